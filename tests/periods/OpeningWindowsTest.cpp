@@ -5,12 +5,19 @@
 // then opened; a purchase and a sale on top costed from the openings; the
 // system rebuild keeping the openings leaves exactly them.
 #include "client/ClientFixture.h"
+#include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
+#include "controls/edits/BtnEdit.h"
+#include "controls/grid/GeneralGrid.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "forms/base/TLedraForm.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
 #include "modules/periods/OpeningWindows.h"
 #include "modules/periods/Openings.h"
 #include "server/BillPackets.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QCoreApplication>
@@ -20,9 +27,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QScopeGuard>
 
 #include <algorithm>
 
@@ -37,6 +48,7 @@ constexpr qint64 kMoney = 10000;   // one yuan at scale 4
 const QString kP = QStringLiteral("000010000100001"); // plain
 const QString kX = QStringLiteral("000010000100003"); // batches
 const QString kY = QStringLiteral("000010000100004"); // serials
+constexpr int kIdKind = 78, kQtyKind = 311;           // the grid's "ID号" and "数量"
 const QString kW1 = QStringLiteral("0000100001");
 const QString kW2 = QStringLiteral("0000100002");
 const QString kS1 = QStringLiteral("0000100001");
@@ -80,6 +92,37 @@ protected:
         exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64")); // serials in book stock
         dm().LoadSysOptions();
     }
+    // The store chosen in the list's store picker, as the base-data picker
+    // answers it (a class of stores with its children).
+    void pickStore(periods::TfrmIniGoodsStocks& list, const QString& id, int children = 0)
+    {
+        forms::setBasePicker([&](const forms::BasePickRequest& request, QList<forms::BasePickedRecord>& picked) {
+            EXPECT_EQ(request.basicType, int(btKtype));
+            picked = {forms::BasePickedRecord{id, id, id, children, 0, 0}};
+            return true;
+        });
+        bool handled = false;
+        list.LblKtype->OnSelectBasic(list.LblKtype, QStringLiteral("BTNCLICK"), handled);
+        forms::setBasePicker({});
+        EXPECT_TRUE(handled);
+    }
+
+    // The grid row of a goods (or class) in the stock list, -1 for none.
+    static int gridRow(const controls::TGeneralGrid& grid, const QString& id)
+    {
+        for (int r = 1; r < grid.Model().RowCount(); ++r)
+            if (grid.GetCell(kIdKind, r).trimmed() == id)
+                return r;
+        return -1;
+    }
+    static int gridRow(const periods::TfrmIniGoodsStocks& list, const QString& id) { return gridRow(*list.GrdMain, id); }
+    // A figure of a list grid's data row (1 the first) by its column kind.
+    static double figure(const controls::TGeneralGrid& grid, const char16_t* kind, int row = 1)
+    {
+        return grid.Model().GetDataCell(grid::KindOfCaption(kind), row).toDouble();
+    }
+    static int dataRows(const controls::TGeneralGrid& grid) { return grid.Model().DataRowCount(); }
+
     void exec(const QString& sql, const QVariantList& args = {})
     {
         db::SqlQuery q(*connection, sql);
@@ -149,13 +192,19 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     // Opening stock by goods and store: the list hands the leaf to the
     // input dialog, whose arithmetic follows the edits.
     TfrmIniGoodsStocks list(dm(), false);
-    list.LblKtype->setText(kW1);
-    emit list.LblKtype->editingFinished();
+    EXPECT_EQ(list.logic().store(), "00000") << "all stores at first";
+    pickStore(list, QStringLiteral("00001"), 2);
+    EXPECT_EQ(list.logic().store(), "00001");
+    list.logic().modify(list.logic().rowOf(QStringLiteral("00001")));
+    EXPECT_EQ(messages.last(), "请选择一个具体的仓库。") << "a class of stores";
+    pickStore(list, kW1);
+    EXPECT_EQ(list.logic().store(), kW1);
     EXPECT_FALSE(list.btnReturn->isEnabled()) << "the top of the tree";
     for (const char* level : {"00001", "0000100001"}) {
         const qsizetype row = list.logic().rowOf(QString::fromLatin1(level));
         ASSERT_GE(row, 0) << level << messages.all().toStdString();
-        emit list.GrdMain->cellDoubleClicked(int(row), 1); // a class: one level down
+        list.GrdMain->SetCurrentRow(gridRow(list, QString::fromLatin1(level)));
+        emit list.GrdMain->OnDblClick(); // a class: one level down
     }
     ASSERT_GE(list.logic().rowOf(kP), 0) << messages.all().toStdString();
     EXPECT_TRUE(list.btnReturn->isEnabled());
@@ -164,7 +213,7 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         handed = goods;
         return false;
     };
-    list.GrdMain->selectRow(int(list.logic().rowOf(kP)));
+    list.GrdMain->SetCurrentRow(gridRow(list, kP));
     list.btnModify->click();
     EXPECT_EQ(handed, kP);
     {
@@ -183,7 +232,17 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     }
     list.logic().load();
     list.reload();
-    EXPECT_EQ(list.GrdMain->item(int(list.logic().rowOf(kP)), 5)->text(), "10");
+    EXPECT_EQ(list.GrdMain->GetCell(kQtyKind, gridRow(list, kP)).toDouble(), 10.0);
+    // The print menu prints the list under the window's caption, its grid
+    // as the body (the three goods and the totals row).
+    ASSERT_NE(list.btnPrint->menu(), nullptr);
+    QStringList entries;
+    for (const QAction* a : list.btnPrint->menu()->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("打   印"), QStringLiteral("打印预览"), QStringLiteral("模板编辑")}));
+    EXPECT_FALSE(list.btnHelp->isHidden());
+    ASSERT_TRUE(forms::FillPrintHead(list, true)) << messages.all().toStdString();
+    EXPECT_EQ(forms::PrintBodyData().rowCount(), 4);
 
     // The batch goods by its batches with their dates.
     {
@@ -224,12 +283,20 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
             return true;
         };
         ASSERT_GE(receivables.logic().rowOf(QStringLiteral("00001")), 0);
-        emit receivables.Main_GenGrid->cellDoubleClicked(int(receivables.logic().rowOf(QStringLiteral("00001"))), 1);
+        receivables.Main_GenGrid->SetCurrentRow(gridRow(*receivables.Main_GenGrid, QStringLiteral("00001")));
+        emit receivables.Main_GenGrid->OnDblClick();
         ASSERT_GE(receivables.logic().rowOf(kC1), 0);
-        receivables.Main_GenGrid->selectRow(int(receivables.logic().rowOf(kC1)));
+        receivables.Main_GenGrid->SetCurrentRow(gridRow(*receivables.Main_GenGrid, kC1));
         receivables.btnModify->click();
-        EXPECT_EQ(receivables.Main_GenGrid->item(int(receivables.logic().rowOf(kC1)), 3)->text(), "200");
-        EXPECT_EQ(receivables.Main_GenGrid->item(int(receivables.logic().rowOf(kC1)), 5)->text(), "200") << "综合应收合计";
+        const int c1 = gridRow(*receivables.Main_GenGrid, kC1);
+        EXPECT_EQ(receivables.Main_GenGrid->GetCell(grid::KindOfCaption(u"金额1"), c1).toDouble(), 200.0);
+        EXPECT_EQ(receivables.Main_GenGrid->GetCell(grid::KindOfCaption(u"金额5"), c1).toDouble(), 200.0) << "综合应收合计";
+        // The print menu prints the list, the help button opens its topic.
+        ASSERT_NE(receivables.btnPrint->menu(), nullptr);
+        EXPECT_EQ(receivables.btnPrint->menu()->actions().size(), 3);
+        EXPECT_FALSE(receivables.btnHelp->isHidden());
+        ASSERT_TRUE(forms::FillPrintHead(receivables, true)) << messages.all().toStdString();
+        EXPECT_EQ(forms::PrintBodyData().rowCount(), dataRows(*receivables.Main_GenGrid) + 1) << "the partners and the totals row";
         EXPECT_TRUE(receivables.btnReturn->isEnabled());
         receivables.btnReturn->click();
         EXPECT_GE(receivables.logic().rowOf(QStringLiteral("00001")), 0) << "back at the top";
@@ -245,12 +312,14 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         EXPECT_EQ(messages.last(), "请录入正确的金额。") << "eleven characters";
         allocation.askAmount = [](const QString&) { return std::optional<QString>(QStringLiteral("120")); };
         allocation.btnAdd->click();
-        ASSERT_EQ(allocation.GrdMain->rowCount(), 1) << messages.all().toStdString();
-        EXPECT_EQ(allocation.GrdMain->item(0, 3)->text(), "120");
-        EXPECT_EQ(allocation.GrdMain->item(0, 4)->text(), "200") << "the partner's own opening beside it";
+        ASSERT_EQ(dataRows(*allocation.GrdMain), 1) << messages.all().toStdString();
+        EXPECT_EQ(figure(*allocation.GrdMain, u"金额1"), 120.0);
+        EXPECT_EQ(figure(*allocation.GrdMain, u"金额3"), 200.0) << "the partner's own opening beside it";
+        EXPECT_TRUE(allocation.btnHelp->isHidden()) << "the list's only";
+        EXPECT_FALSE(allocation.btnPrint->isHidden());
         TfrmIniEARAP comparison(dm(), u'R', 2);
-        ASSERT_EQ(comparison.GrdMain->rowCount(), 1);
-        EXPECT_EQ(comparison.GrdMain->item(0, 5)->text(), "80") << "200 less the 120 the employee holds";
+        ASSERT_EQ(dataRows(*comparison.GrdMain), 1);
+        EXPECT_EQ(figure(*comparison.GrdMain, u"金额3"), 80.0) << "200 less the 120 the employee holds";
     }
 
     // The opening, refused while the serials do not make up the stock.
@@ -455,14 +524,28 @@ TEST_P(OpeningWindows, TheAverageAndThePlannedCostDialogs)
     // An opening outsourcing material issue of the goods keeps its opening as it is.
     exec(QStringLiteral("INSERT INTO cddraft (dcode, billstyle, scid) VALUES (1, 171, :p1)"), {kP});
     list.logic().setStore(kW1);
-    int inputs = 0; // a goods of planned cost keeps its costs by lines: the line window opens
-    list.logic().openBatchDetail = [&](const QString&) { ++inputs; };
+    // A goods with a cost mode keeps its opening by batches with their own
+    // costs: the stock tracking's batch detail window opens, open to changes.
+    QList<std::pair<QString, QVariantList>> routines;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        routines.append({routine, args});
+        return QVariant(true);
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
     list.logic().modify(list.logic().rowOf(kP));
     EXPECT_EQ(messages.last(), "该货品已经产生[期初委外加工领料单]业务，不能修改。");
-    EXPECT_EQ(inputs, 0);
+    EXPECT_TRUE(routines.isEmpty());
     exec(QStringLiteral("DELETE FROM cddraft"));
     list.logic().modify(list.logic().rowOf(kP));
-    EXPECT_EQ(inputs, 1);
+    ASSERT_EQ(routines.size(), 1);
+    EXPECT_EQ(routines.first().first, "ShowJobNumberDetail");
+    EXPECT_EQ(routines.first().second, (QVariantList{kW1, kP, QString()})) << "the store, the goods, not read-only";
+    list.reload(); // the level the logic walked to
+    list.GrdMain->SetCurrentRow(gridRow(list, kP));
+    list.btnSPFB->click();
+    ASSERT_EQ(routines.size(), 2);
+    EXPECT_EQ(routines.last().first, "ShowGoodsDistribution");
+    EXPECT_EQ(routines.last().second, (QVariantList{kP, QStringLiteral("00000"), QStringLiteral("0")}));
     list.logic().setStore(QStringLiteral("00000"));
     const qsizetype after = list.logic().rowOf(kP);
     EXPECT_EQ(list.logic().cell(after, "JHPrice").value<Decimal>().toDouble(), 4.5) << messages.all().toStdString();
@@ -480,20 +563,20 @@ TEST_P(OpeningWindows, TheEmployeeListKeepsTheOtherSide)
         allocation.pick = [partner = partner](QChar) { return partner; };
         allocation.askAmount = [amount = amount](const QString&) { return std::optional<QString>(QString::fromLatin1(amount)); };
         allocation.btnAdd->click();
-        EXPECT_EQ(allocation.GrdMain->rowCount(), 1) << messages.all().toStdString();
+        EXPECT_EQ(dataRows(*allocation.GrdMain), 1) << messages.all().toStdString();
     }
     TfrmIniEARAP receivables(dm(), u'R', 0);
-    ASSERT_EQ(receivables.GrdMain->rowCount(), 1);
-    EXPECT_EQ(receivables.GrdMain->item(0, 4)->text(), "120");
+    ASSERT_EQ(dataRows(*receivables.GrdMain), 1);
+    EXPECT_EQ(figure(*receivables.GrdMain, u"应收金额"), 120.0);
     receivables.pick = [](QChar) { return kE1; };
     receivables.btnAdd->click();
     EXPECT_EQ(messages.last(), "已经存在该职员信息。");
     messages.answers = {forms::mrOk};
     receivables.btnDelete->click();
-    EXPECT_EQ(receivables.GrdMain->rowCount(), 0);
+    EXPECT_EQ(dataRows(*receivables.GrdMain), 0);
     TfrmIniEARAP payables(dm(), u'P', 0);
-    ASSERT_EQ(payables.GrdMain->rowCount(), 1);
-    EXPECT_EQ(payables.GrdMain->item(0, 4)->text(), "50");
+    ASSERT_EQ(dataRows(*payables.GrdMain), 1);
+    EXPECT_EQ(figure(*payables.GrdMain, u"应付金额"), 50.0);
 
     value("iniover", "1");
     payables.btnAdd->click();
@@ -501,7 +584,7 @@ TEST_P(OpeningWindows, TheEmployeeListKeepsTheOtherSide)
     payables.btnDelete->click();
     EXPECT_EQ(messages.last(), "系统已经开账,不能删除。");
     TfrmIniEARAP allocation(dm(), u'P', 1, kE1);
-    ASSERT_EQ(allocation.GrdMain->rowCount(), 1) << "still shown";
+    ASSERT_EQ(dataRows(*allocation.GrdMain), 1) << "still shown";
     allocation.askAmount = [](const QString&) { return std::optional<QString>(QStringLiteral("60")); };
     allocation.btnModify->click();
     EXPECT_EQ(messages.last(), "系统已经开账,不能修改数据。");

@@ -2,7 +2,12 @@
 
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
+#include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
+#include "controls/edits/BtnEdit.h"
+#include "controls/grid/GeneralGrid.h"
+#include "forms/base/ToolButtons.h"
+#include "forms/help/Help.h"
 #include "modules/periods/WindowParts.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
@@ -20,6 +25,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -44,6 +50,39 @@ QTableWidget* table(QWidget* owner, const char* name)
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
     return t;
+}
+
+// The list grid of an opening list: the field lists bound, the totals row.
+controls::TGeneralGrid* listGrid(QWidget* owner, const char* name, const QStringList& bindings, const QStringList& shown,
+                                 const QStringList& computed = {})
+{
+    auto* grid = new controls::TGeneralGrid(owner);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->Model().FieldListNameVs() = bindings;
+    grid->FieldListAll() = shown;
+    grid->Model().FieldListCalc() = computed;
+    grid->Model().SetNeedTotalRow(true);
+    return grid;
+}
+
+// The rows into the window's only grid (cost columns masked without right 1519).
+void showRows(forms::TfrmDialogParent& form, const DataPacket& rows)
+{
+    form.cdsGetRecordSet.open(rows);
+    form.LoadGrid();
+}
+
+// The print button with its menu before `before` in the bottom row: the
+// window's grid under its caption.
+QToolButton* printButton(forms::TfrmDialogParent& form, QPushButton* before)
+{
+    auto* b = new QToolButton(form.pnlBottom);
+    b->setObjectName(QStringLiteral("btnPrint"));
+    b->setText(QStringLiteral("打    印"));
+    auto* row = static_cast<QHBoxLayout*>(form.pnlBottom->layout());
+    row->insertWidget(row->indexOf(before), b);
+    forms::attachPrintMenu(b, form);
+    return b;
 }
 
 QString cellText(const QVariant& v)
@@ -195,19 +234,39 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
     SetTitle(title);
     auto* entry = new QVBoxLayout(pnlEntry);
     auto* storeRow = new QHBoxLayout;
-    storeRow->addWidget(new QLabel(QStringLiteral("仓     库 "), pnlEntry));
-    LblKtype = edit(pnlEntry, "LblKtype", QStringLiteral("00000"));
+    // The store picker of the stock windows: classes and "all stores" may
+    // be chosen (the list shows them; changes need one store).
+    LblKtype = new controls::TLabelBtnEdit(pnlEntry);
+    LblKtype->setObjectName(QStringLiteral("LblKtype"));
+    LblKtype->Binding().BasicType = TBasicType(btKtype);
+    LblKtype->Binding().ShowCustomCaption = true;
+    LblKtype->SetCaption(QStringLiteral("仓     库 "));
+    LblKtype->SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect | TBaseSelectOption::bopAllStrock;
     storeRow->addWidget(LblKtype);
     entry->addLayout(storeRow);
     LblKtype->setVisible(!average);
-    GrdMain = table(pnlEntry, "GrdMain");
-    entry->addWidget(GrdMain);
+    GrdMain = new controls::TGeneralGrid(pnlEntry);
+    GrdMain->setObjectName(QStringLiteral("GrdMain"));
+    setStockColumns(dm);
+    entry->addWidget(GrdMain, 1);
     btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
     btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
     btnDJFS = button(pnlBottom, "btnDJFS", libText(dm, 2783, QStringLiteral("批号序列号管理")));
     btnCe = button(pnlBottom, "btnCe", libText(dm, 3299, QStringLiteral("差异金额")));
+    btnSPFB = button(pnlBottom, "btnSPFB", QStringLiteral("商品分布"));
+    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
     btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
-    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnExit});
+    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnSPFB, btnHelp, btnExit});
+    btnSPFB->setVisible(!average);
+    // The goods' quantity in every store.
+    connect(btnSPFB, &QPushButton::clicked, this, [this] {
+        const QString id = GrdMain->GetCurrentID().trimmed();
+        if (!id.isEmpty())
+            client::runAreaRoutine(QStringLiteral("ShowGoodsDistribution"), {id, QStringLiteral("00000"), QStringLiteral("0")},
+                                   QStringLiteral("商品分布"));
+    });
+    btnPrint = printButton(*this, btnHelp);
+    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初建账－库存商品")); });
     btnCe->setVisible(!average && m_logic.plannedCost());
     btnDJFS->setVisible(!average && dm.SysOption(64));
     connect(btnModify, &QPushButton::clicked, this, [this] {
@@ -217,7 +276,7 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
             m_logic.modify(currentRow());
         reload();
     });
-    connect(GrdMain, &QTableWidget::cellDoubleClicked, this, [this] { btnModify->click(); });
+    connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, [this] { btnModify->click(); });
     connect(btnReturn, &QPushButton::clicked, this, [this] {
         m_logic.up();
         reload();
@@ -231,10 +290,13 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
         reload();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(LblKtype, &QLineEdit::editingFinished, this, [this] {
-        m_logic.setStore(LblKtype->text());
-        reload();
-    });
+    Conditions.set(btKtype, QStringLiteral("00000"));
+    InitControls();
+    OnAfterSelectBaseInfo = [this](QObject* sender, const QList<forms::BasePickedRecord>&) {
+        if (sender == LblKtype)
+            storeChanged();
+    };
+    LblKtype->OnChange = [this](QObject*) { storeChanged(); };
     client::TdmClient* d = &dm;
     m_logic.openInput = [this, d](const QString& goods, double qty, double price, double amount) {
         TfrmIniGoodsStocksInput1 w(*d, goods, m_logic.store(), qty, price, amount, this);
@@ -244,10 +306,11 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
         TfrmIniGoodsStocksLines w(*d, goods, m_logic.store(), qty, false, 0, this);
         w.exec();
     };
-    m_logic.openBatchDetail = m_logic.openBatches ? [this](const QString& goods) {
-        const qsizetype r = m_logic.rowOf(goods);
-        m_logic.openBatches(goods, m_logic.cell(r, "Qty").value<Decimal>().toDouble());
-    } : std::function<void(const QString&)>();
+    // A goods with a cost mode keeps its opening by batches with their own
+    // costs: the stock tracking's batch detail window, open to changes.
+    m_logic.openBatchDetail = [this](const QString& goods) {
+        client::runAreaRoutine(QStringLiteral("ShowJobNumberDetail"), {m_logic.store(), goods, QString()}, QStringLiteral("商品批次详情"));
+    };
     m_logic.openSerials = [this, d](const QString& goods, int flag, double qty) {
         TfrmIniGoodsStocksLines w(*d, goods, m_logic.store(), qty, true, flag, this);
         w.exec();
@@ -265,26 +328,73 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
     reload();
 }
 
+void TfrmIniGoodsStocks::setStockColumns(client::TdmClient& dm)
+{
+    auto shown = [&](const char* kind, int text, const char* fallback) {
+        return QString::fromUtf8(kind) + u';' + libText(dm, text, QString::fromUtf8(fallback));
+    };
+    controls::GeneralGridModel& m = GrdMain->Model();
+    if (m_average) {
+        m.FieldListNameVs() = {QStringLiteral("商品编号;ACode"), QStringLiteral("商品全名;wh_mc"),   QStringLiteral("规格;GG"),
+                               QStringLiteral("型号;Type"),      QStringLiteral("产地;Area"),        QStringLiteral("单位;Unit_mc1"),
+                               QStringLiteral("数量;Qty"),       QStringLiteral("成本单价;CBPrice"), QStringLiteral("成本金额;Total"),
+                               QStringLiteral("ID号;dataid"),    QStringLiteral("儿子数;child")};
+        GrdMain->FieldListAll() = {QStringLiteral("行号;FIX"), QStringLiteral("商品编号"),
+                                   QStringLiteral("商品全名"), QStringLiteral("规格"),
+                                   QStringLiteral("型号"),     QStringLiteral("产地"),
+                                   QStringLiteral("单位"),     QStringLiteral("数量;库存数量"),
+                                   QStringLiteral("成本单价"), QStringLiteral("成本金额;库存金额")};
+    } else {
+        m.FieldListNameVs() = {QStringLiteral("商品编号;ACode"),    QStringLiteral("商品全名;wh_mc"),     QStringLiteral("规格;GG"),
+                               QStringLiteral("型号;Type"),         QStringLiteral("产地;area"),          QStringLiteral("单位;Unit_mc1"),
+                               QStringLiteral("辅助单位;Unit_mc2"), QStringLiteral("单位关系;Unit_pec1"), QStringLiteral("数量;Qty"),
+                               QStringLiteral("成本单价;CBPrice"),  QStringLiteral("成本金额;Total"),     QStringLiteral("ID号;dataid"),
+                               QStringLiteral("儿子数;child"),      QStringLiteral("成本模式;cbsf"),      QStringLiteral("数量1;hz_pz"),
+                               QStringLiteral("数量2;xlh_pz"),      QStringLiteral("预设售价5;JHPrice"),  QStringLiteral("金额2;JHTotal"),
+                               QStringLiteral("金额3;CBCY")};
+        QStringList visible{QStringLiteral("行号;FIX"),
+                            QStringLiteral("商品编号"),
+                            QStringLiteral("商品全名"),
+                            QStringLiteral("规格"),
+                            QStringLiteral("型号"),
+                            QStringLiteral("产地"),
+                            QStringLiteral("单位"),
+                            QStringLiteral("辅助单位"),
+                            shown("数量", 1780, "数量"),
+                            QStringLiteral("字符串3;辅助数量1"),
+                            QStringLiteral("字符串4;辅助数量2"),
+                            shown("成本单价", 1648, "成本单价"),
+                            shown("成本金额", 1676, "成本金额")};
+        if (m_logic.plannedCost())
+            visible += {shown("预设售价5", 3297, "计划单价"), shown("金额2", 3298, "计划金额"), shown("金额3", 3299, "差异金额")};
+        GrdMain->FieldListAll() = visible;
+        m.FieldListCalc() = {QStringLiteral("字符串3;MZW:单位;辅助单位;数量;单位关系"), QStringLiteral("字符串4;数量/单位关系")};
+    }
+    m.SetNeedTotalRow(true);
+}
+
 void TfrmIniGoodsStocks::reload()
 {
-    ColumnList columns{{{QStringLiteral("商品编号"), QStringLiteral("ACode")},
-                        {QStringLiteral("商品全名"), QStringLiteral("wh_mc")},
-                        {QStringLiteral("规格"), QStringLiteral("GG")},
-                        {QStringLiteral("单位"), QStringLiteral("Unit_mc1")},
-                        {QStringLiteral("数量"), QStringLiteral("Qty")},
-                        {QStringLiteral("成本单价"), QStringLiteral("CBPrice")},
-                        {QStringLiteral("成本金额"), QStringLiteral("Total")}}};
-    if (m_logic.plannedCost() && !m_average)
-        columns.columns += {{QStringLiteral("计划单价"), QStringLiteral("JHPrice")},
-                            {QStringLiteral("计划金额"), QStringLiteral("JHTotal")},
-                            {QStringLiteral("差异金额"), QStringLiteral("CBCY")}};
-    fillTable(*GrdMain, m_logic.rows(), columns);
+    showRows(*this, m_logic.rows());
     btnReturn->setEnabled(m_logic.upEnabled());
+}
+
+void TfrmIniGoodsStocks::storeChanged()
+{
+    // The edit's id: while a pick writes the edit, its text changes first.
+    const QString store = LblKtype->Typeid().trimmed();
+    Conditions.set(btKtype, store);
+    const bool isClass = LblKtype->Binding().Sonnum > 0;
+    if (store == m_logic.store())
+        return;
+    m_logic.setStore(store, isClass);
+    reload();
 }
 
 int TfrmIniGoodsStocks::currentRow() const
 {
-    return GrdMain->currentRow();
+    const QString id = GrdMain->GetCurrentID().trimmed();
+    return id.isEmpty() ? -1 : int(m_logic.rowOf(id));
 }
 
 TfrmIniGoodsStocksInput1::TfrmIniGoodsStocksInput1(client::TdmClient& dm, const QString& goods, const QString& store, double qty,
@@ -596,19 +706,38 @@ TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
     setWindowTitle(m_logic.caption());
     SetTitle(m_logic.caption());
     auto* entry = new QVBoxLayout(pnlEntry);
-    Main_GenGrid = table(pnlEntry, "Main_GenGrid");
-    entry->addWidget(Main_GenGrid);
+    if (m_mode == u'C')
+        Main_GenGrid = listGrid(pnlEntry, "Main_GenGrid",
+                                {QStringLiteral("客户编号;ACode"), QStringLiteral("客户全名;wh_mc"), QStringLiteral("金额1;SKTOTAL00"),
+                                 QStringLiteral("金额2;FC_SP00"), QStringLiteral("金额3;FC_SPJ00"), QStringLiteral("金额4;WTJS"),
+                                 QStringLiteral("儿子数;child"), QStringLiteral("ID号;dataid")},
+                                {QStringLiteral("行号;FIX"), QStringLiteral("客户编号"), QStringLiteral("客户全名"),
+                                 QStringLiteral("金额1;") + libText(dm, 1870, QStringLiteral("期初应收")),
+                                 QStringLiteral("金额4;委托结算金额"), QStringLiteral("金额5;综合应收合计")},
+                                {QStringLiteral("金额5;金额1+金额4")});
+    else
+        Main_GenGrid = listGrid(pnlEntry, "Main_GenGrid",
+                                {QStringLiteral("供应商编号;ACode"), QStringLiteral("供应商全名;wh_mc"), QStringLiteral("金额1;FKTOTAL00"),
+                                 QStringLiteral("儿子数;child"), QStringLiteral("ID号;dataid")},
+                                {QStringLiteral("行号;FIX"), QStringLiteral("供应商编号"), QStringLiteral("供应商全名"),
+                                 QStringLiteral("金额1;") + libText(dm, 1873, QStringLiteral("期初应付"))});
+    if (m_mode == u'C' && !dm.HasRight(forms::kCostRight))
+        Main_GenGrid->Model().MaskKinds({grid::KindOfCaption(u"金额2"), grid::KindOfCaption(u"金额3")});
+    entry->addWidget(Main_GenGrid, 1);
     btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
     btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
+    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
     btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
-    buttons(pnlBottom, {btnModify, btnReturn, btnExit});
+    buttons(pnlBottom, {btnModify, btnReturn, btnHelp, btnExit});
+    btnPrint = printButton(*this, btnHelp);
+    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初应收应付账款")); });
     btnModify->setVisible(m_logic.modifyVisible());
     connect(btnModify, &QPushButton::clicked, this, [this] {
         m_logic.modify(currentRow());
         reload();
     });
-    connect(Main_GenGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) {
-        if (m_logic.drillDown(row))
+    connect(Main_GenGrid, &controls::TYtxGrid::OnDblClick, this, [this] {
+        if (m_logic.drillDown(currentRow()))
             reload();
         else if (btnModify->isVisible())
             btnModify->click();
@@ -632,29 +761,14 @@ TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
 
 void TfrmARAPIni::reload()
 {
-    if (m_mode == u'C')
-        fillTable(*Main_GenGrid, m_logic.rows(),
-                  {{{QStringLiteral("客户编号"), QStringLiteral("ACode")},
-                    {QStringLiteral("客户全名"), QStringLiteral("wh_mc")},
-                    {libText(m_dm, 1870, QStringLiteral("期初应收")), QStringLiteral("SKTOTAL00")},
-                    {QStringLiteral("委托结算金额"), QStringLiteral("WTJS")}}});
-    if (m_mode == u'C') {
-        const int column = Main_GenGrid->columnCount();
-        Main_GenGrid->setColumnCount(column + 1);
-        Main_GenGrid->setHorizontalHeaderItem(column, new QTableWidgetItem(QStringLiteral("综合应收合计")));
-        for (int r = 0; r < Main_GenGrid->rowCount(); ++r)
-            Main_GenGrid->setItem(r, column, new QTableWidgetItem(RoundTo4Str(m_logic.combinedReceivable(r))));
-    } else
-        fillTable(*Main_GenGrid, m_logic.rows(),
-                  {{{QStringLiteral("供应商编号"), QStringLiteral("ACode")},
-                    {QStringLiteral("供应商全名"), QStringLiteral("wh_mc")},
-                    {libText(m_dm, 1873, QStringLiteral("期初应付")), QStringLiteral("FKTOTAL00")}}});
+    showRows(*this, m_logic.rows());
     btnReturn->setEnabled(m_logic.upEnabled());
 }
 
 int TfrmARAPIni::currentRow() const
 {
-    return Main_GenGrid->currentRow();
+    const QString id = Main_GenGrid->GetCurrentID().trimmed();
+    return id.isEmpty() ? -1 : int(m_logic.rowOf(id));
 }
 
 TfrmARAPIniInput::TfrmARAPIniInput(client::TdmClient& dm, QChar mode, const PartnerOpeningList::Amounts& a, QWidget* parent)
@@ -712,20 +826,46 @@ TfrmIniEARAP::TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QS
     lblE = new QLabel(kind == 1 ? dm.GetParamFullName(7, employee) : QString(), pnlEntry);
     lblE->setObjectName(QStringLiteral("lblE"));
     entry->addWidget(lblE);
-    GrdMain = table(pnlEntry, "GrdMain");
-    entry->addWidget(GrdMain);
+    if (kind == 0)
+        GrdMain = listGrid(pnlEntry, "GrdMain",
+                           {QStringLiteral("职员部门;Dwh_mc"), QStringLiteral("职员编号;EACode"), QStringLiteral("职员全名;Ewh_mc"),
+                            QStringLiteral("应收金额;ESKTotal00"), QStringLiteral("应付金额;EFKTotal00"), QStringLiteral("ID号;TypeID")},
+                           {QStringLiteral("行号;FIX"), QStringLiteral("职员部门"), QStringLiteral("职员编号"), QStringLiteral("职员全名"),
+                            payables ? QStringLiteral("应付金额") : QStringLiteral("应收金额")});
+    else if (kind == 1)
+        GrdMain = listGrid(pnlEntry, "GrdMain",
+                           {QStringLiteral("单位编号;ACode"), QStringLiteral("单位全名;wh_mc"), QStringLiteral("金额1;ESKTotal00"),
+                            QStringLiteral("金额2;EFKTotal00"), QStringLiteral("金额3;BSKTotal00"), QStringLiteral("金额4;BFKTotal00"),
+                            QStringLiteral("ID号;dataid")},
+                           {QStringLiteral("行号;FIX"), QStringLiteral("单位编号"), QStringLiteral("单位全名"),
+                            payables ? QStringLiteral("金额2;期初应付金额") : QStringLiteral("金额1;期初应收金额"),
+                            payables ? QStringLiteral("金额4;单位期初应付") : QStringLiteral("金额3;单位期初应收")});
+    else
+        GrdMain = listGrid(pnlEntry, "GrdMain",
+                           {QStringLiteral("单位编号;ACode"), QStringLiteral("单位全名;wh_mc"), QStringLiteral("金额1;Total00"),
+                            QStringLiteral("金额2;Total"), QStringLiteral("金额3;ceTotal"), QStringLiteral("ID号;dataid")},
+                           {QStringLiteral("行号;FIX"),
+                            payables ? QStringLiteral("单位编号;供应商编号") : QStringLiteral("单位编号;客户编号"),
+                            payables ? QStringLiteral("单位全名;供应商全名") : QStringLiteral("单位全名;客户全名"),
+                            payables ? QStringLiteral("金额1;供应商期初应付") : QStringLiteral("金额1;客户期初应收"),
+                            QStringLiteral("金额2;分配金额"), QStringLiteral("金额3;差额")});
+    entry->addWidget(GrdMain, 1);
     btnAdd = button(pnlBottom, "btnAdd", QStringLiteral("新增"));
     btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
     btnDelete = button(pnlBottom, "btnDelete", QStringLiteral("删除"));
     btnExam = button(pnlBottom, "btnExam", libText(dm, 3112, QStringLiteral("比较")));
+    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
     btnExit = button(pnlBottom, "btnExit", QStringLiteral("退出"));
-    buttons(pnlBottom, {btnAdd, btnModify, btnDelete, btnExam, btnExit});
+    buttons(pnlBottom, {btnAdd, btnModify, btnDelete, btnExam, btnHelp, btnExit});
+    btnPrint = printButton(*this, btnHelp);
+    btnHelp->setVisible(kind == 0);
+    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始(n)/初始设置/业务初始")); });
     for (QPushButton* b : {btnAdd, btnModify, btnDelete})
         b->setVisible(kind != 2);
     btnExam->setVisible(kind == 0);
     connect(btnAdd, &QPushButton::clicked, this, [this] { add(); });
     connect(btnModify, &QPushButton::clicked, this, [this] { modify(); });
-    connect(GrdMain, &QTableWidget::cellDoubleClicked, this, [this] { modify(); });
+    connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, [this] { modify(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { remove(); });
     connect(btnExam, &QPushButton::clicked, this, [this] {
         TfrmIniEARAP w(m_dm, m_logic.mode(), 2, {}, this);
@@ -749,40 +889,13 @@ TfrmIniEARAP::TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QS
 
 void TfrmIniEARAP::reload()
 {
-    const bool payables = m_logic.mode() == u'P';
-    if (m_kind == 0) {
-        m_rows = m_logic.employees();
-        fillTable(*GrdMain, m_rows,
-                  {{{QStringLiteral("职员部门"), QStringLiteral("Dwh_mc")},
-                    {QStringLiteral("职员编号"), QStringLiteral("EACode")},
-                    {QStringLiteral("职员全名"), QStringLiteral("Ewh_mc")},
-                    payables ? std::pair{QStringLiteral("应付金额"), QStringLiteral("EFKTotal00")}
-                             : std::pair{QStringLiteral("应收金额"), QStringLiteral("ESKTotal00")}}});
-    } else if (m_kind == 1) {
-        m_rows = m_logic.allocation(m_employee);
-        fillTable(*GrdMain, m_rows,
-                  {{{QStringLiteral("单位编号"), QStringLiteral("ACode")},
-                    {QStringLiteral("单位全名"), QStringLiteral("wh_mc")},
-                    payables ? std::pair{QStringLiteral("期初应付金额"), QStringLiteral("EFKTotal00")}
-                             : std::pair{QStringLiteral("期初应收金额"), QStringLiteral("ESKTotal00")},
-                    payables ? std::pair{QStringLiteral("单位期初应付"), QStringLiteral("BFKTotal00")}
-                             : std::pair{QStringLiteral("单位期初应收"), QStringLiteral("BSKTotal00")}}});
-    } else {
-        m_rows = m_logic.comparison();
-        fillTable(*GrdMain, m_rows,
-                  {{{payables ? QStringLiteral("供应商编号") : QStringLiteral("客户编号"), QStringLiteral("ACode")},
-                    {payables ? QStringLiteral("供应商全名") : QStringLiteral("客户全名"), QStringLiteral("wh_mc")},
-                    {payables ? QStringLiteral("供应商期初应付") : QStringLiteral("客户期初应收"), QStringLiteral("Total00")},
-                    {QStringLiteral("分配金额"), QStringLiteral("Total")},
-                    {QStringLiteral("差额"), QStringLiteral("ceTotal")}}});
-    }
+    m_rows = m_kind == 0 ? m_logic.employees() : m_kind == 1 ? m_logic.allocation(m_employee) : m_logic.comparison();
+    showRows(*this, m_rows);
 }
 
 QString TfrmIniEARAP::currentId() const
 {
-    const int r = GrdMain->currentRow();
-    const int f = m_rows.fieldIndex(m_kind == 0 ? QStringLiteral("TypeID") : QStringLiteral("dataid"));
-    return r >= 0 && f >= 0 && r < m_rows.rowCount() ? m_rows.value(r, f).toString() : QString();
+    return GrdMain->GetCurrentID().trimmed();
 }
 
 void TfrmIniEARAP::add()

@@ -12,6 +12,12 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QToolButton;
+
+namespace ledra::controls {
+class TGeneralGrid;
+class TLabelBtnEdit;
+} // namespace ledra::controls
 
 namespace ledra::periods {
 
@@ -69,16 +75,26 @@ public:
     TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWidget* parent = nullptr);
     OpeningStockList& logic() { return m_logic; }
     void reload();
+    // The logic's row of the grid's current row (-1 for none).
     int currentRow() const;
-    QLineEdit* LblKtype = nullptr; // the store's id ("00000" all)
-    QTableWidget* GrdMain = nullptr;
+    controls::TLabelBtnEdit* LblKtype = nullptr; // the store picker ("00000" all)
+    // The list grid (its totals row, cost columns masked without right 1519).
+    controls::TGeneralGrid* GrdMain = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnReturn = nullptr;
     QPushButton* btnDJFS = nullptr;
     QPushButton* btnCe = nullptr;
+    QPushButton* btnSPFB = nullptr; // "商品分布" (not in the weighted-average twin)
+    // The print menu ("打   印", "打印预览", "模板编辑") under the window's caption.
+    QToolButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     QPushButton* btnExit = nullptr;
 
 private:
+    // A store picked (or typed and found): the list of that store.
+    void storeChanged();
+    // The grid's field lists of the list or of its weighted-average twin.
+    void setStockColumns(client::TdmClient& dm);
     OpeningStockList m_logic;
     bool m_average;
 };
@@ -181,9 +197,11 @@ public:
     PartnerOpeningList& logic() { return m_logic; }
     void reload();
     int currentRow() const;
-    QTableWidget* Main_GenGrid = nullptr;
+    controls::TGeneralGrid* Main_GenGrid = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnReturn = nullptr;
+    QToolButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
     QPushButton* btnExit = nullptr;
 
 private:
@@ -215,12 +233,14 @@ public:
     void reload();
     QString currentId() const;
     const DataPacket& rows() const { return m_rows; }
-    QTableWidget* GrdMain = nullptr;
+    controls::TGeneralGrid* GrdMain = nullptr;
     QLabel* lblE = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnDelete = nullptr;
     QPushButton* btnExam = nullptr;
+    QToolButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr; // the list only
     QPushButton* btnExit = nullptr;
     // The amount asked for a partner (the tests answer it).
     std::function<std::optional<QString>(const QString& prompt)> askAmount;

@@ -375,9 +375,10 @@ void OpeningStockList::load()
                     {QStringLiteral("A"), m_level, m_store, m_dm.login().LoginOperatorId});
 }
 
-void OpeningStockList::setStore(const QString& store)
+void OpeningStockList::setStore(const QString& store, bool isClass)
 {
     m_store = store.trimmed().isEmpty() ? kAll : store.trimmed();
+    m_storeIsClass = isClass;
     load();
 }
 
@@ -403,8 +404,8 @@ void OpeningStockList::up()
 
 bool OpeningStockList::storeIsClass()
 {
-    // The store picker of the window offers real stores only; "00000" is all.
-    return m_store == kAll;
+    // "00000" is all stores, a class of its own.
+    return m_store == kAll || m_storeIsClass;
 }
 
 void OpeningStockList::modify(qsizetype row)

@@ -109,7 +109,9 @@ public:
     bool isClass(qsizetype row) const { return cell(row, "child").toInt() > 0; }
 
     void load();
-    void setStore(const QString& store);
+    // The store picked: its id ("00000" all) and whether it is a class of
+    // stores, where changes need a store of its own.
+    void setStore(const QString& store, bool isClass = false);
     // A class row becomes the level shown; true when it did.
     bool drillDown(qsizetype row);
     bool upEnabled() const;
@@ -141,6 +143,7 @@ private:
     bool m_planned = false;
     QString m_level;
     QString m_store;
+    bool m_storeIsClass = false;
     DataPacket m_rows;
 };
 
