@@ -1,0 +1,99 @@
+// The interface voucher window offscreen against a real server on both
+// engines: the list of the month's interface vouchers with the lines of the
+// current one, three taken of which one is refused (its reason shown, the
+// others counted), the taken ones listed again with the option, a waiting
+// one deleted.
+#include "VoucherFixture.h"
+
+#include "modules/vouchers/PreparedVoucherWindows.h"
+#include "session/TdmClient.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+
+namespace ledra::test {
+namespace {
+
+using namespace acct;
+
+class InterfaceVouchersWindowTest : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        books = makeVoucherBooks(GetParam());
+    }
+    void run(const QString& statement, const QVariantList& values)
+    {
+        db::SqlQuery q(*books->db, statement);
+        for (int i = 0; i < values.size(); ++i)
+            q.bind(QStringLiteral("p%1").arg(i + 1), values.at(i));
+        q.exec();
+    }
+    // An interface voucher as its program writes it.
+    void entry(qint64 id, int kind, qint64 dr, qint64 cr)
+    {
+        run(QStringLiteral("INSERT INTO pz_qsd_lead (qdcode, Year, MS_zt, Origindcode, billstyle, Date, Period, ZY) "
+                           "VALUES (:p1, 2026, :p2, :p1, 125, '2026-01-12', 1, '接口')"),
+            {id, kind});
+        run(QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, JF_Ttotal) VALUES (:p1, 1, :p2, :p3)"), {id, k1001, dr});
+        run(QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, DF_Ttotal, proctid) VALUES (:p1, 2, :p2, :p3, :p4)"),
+            {id, k6001, cr, kD1});
+    }
+    int vouchersOfKind(int kind)
+    {
+        db::SqlQuery q(*books->db, QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 2 AND MS_zt = :k"));
+        q.bind(QStringLiteral("k"), kind).exec();
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    std::unique_ptr<VoucherBooks> books;
+    ScriptedMessages messages;
+};
+
+} // namespace
+
+TEST_P(InterfaceVouchersWindowTest, ThreeTakenOneRefusedAndAWaitingOneDeleted)
+{
+    entry(700001, 11, 500000, 500000);
+    entry(700002, 11, 500000, 400000); // unbalanced
+    entry(700003, 12, 300000, 300000);
+    entry(700004, 12, 100000, 100000);
+    vouchers::TfrmGetintfVoucher w(*books->client->dm);
+    w.dtpBegin->setDate(QDate(2026, 1, 1));
+    w.dtpEnd->setDate(QDate(2026, 1, 31));
+    w.requery(); // as the window opens
+    ASSERT_EQ(w.ListGrid->rowCount(), 4);
+    EXPECT_EQ(w.ListGrid->item(0, 4)->text(), QStringLiteral("明岳版"));
+    EXPECT_GE(w.LineGrid->rowCount(), 17);
+    EXPECT_EQ(w.LineGrid->item(0, 3)->text(), QStringLiteral("库存现金"));
+
+    w.ListGrid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 4), true);
+    messages.answers = {forms::mrOk};
+    EXPECT_EQ(w.takeSelected(), 2);
+    EXPECT_TRUE(messages.contains(u"引入凭证错误，原因：借贷方不等，不能保存。")) << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), QStringLiteral("共2张凭证引入成功。"));
+    EXPECT_EQ(vouchersOfKind(11) + vouchersOfKind(12), 2);
+    ASSERT_EQ(w.ListGrid->rowCount(), 2) << "the list asked again shows the waiting ones";
+
+    w.cbTaken->setChecked(true);
+    EXPECT_TRUE(w.btnDelete->isHidden());
+    EXPECT_EQ(w.ListGrid->rowCount(), 4);
+    w.cbTaken->setChecked(false);
+
+    w.cbKind->setCurrentIndex(2); // 松雅汇
+    ASSERT_EQ(w.ListGrid->rowCount(), 1);
+    w.ListGrid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 4), true);
+    messages.answers = {forms::mrOk};
+    EXPECT_EQ(w.deleteSelected(), 1);
+    EXPECT_EQ(messages.last(), QStringLiteral("共1张凭证删除成功。"));
+    EXPECT_EQ(w.ListGrid->rowCount(), 0);
+    EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InterfaceVouchersWindowTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+} // namespace ledra::test
