@@ -34,11 +34,11 @@ protected:
         q.exec();
     }
     // An interface voucher as its program writes it.
-    void entry(qint64 id, int kind, qint64 dr, qint64 cr)
+    void entry(qint64 id, int kind, qint64 dr, qint64 cr, const char* srcKind = "")
     {
-        run(QStringLiteral("INSERT INTO pz_qsd_lead (qdcode, Year, MS_zt, Origindcode, billstyle, Date, Period, ZY) "
-                           "VALUES (:p1, 2026, :p2, :p1, 125, '2026-01-12', 1, '接口')"),
-            {id, kind});
+        run(QStringLiteral("INSERT INTO pz_qsd_lead (qdcode, Year, MS_zt, SrcKind, Origindcode, billstyle, Date, Period, ZY) "
+                           "VALUES (:p1, 2026, :p2, :p3, :p1, 125, '2026-01-12', 1, '接口')"),
+            {id, kind, QString::fromLatin1(srcKind)});
         run(QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, JF_Ttotal) VALUES (:p1, 1, :p2, :p3)"), {id, k1001, dr});
         run(QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, DF_Ttotal, proctid) VALUES (:p1, 2, :p2, :p3, :p4)"),
             {id, k6001, cr, kD1});
@@ -91,6 +91,36 @@ TEST_P(InterfaceVouchersWindowTest, ThreeTakenOneRefusedAndAWaitingOneDeleted)
     EXPECT_EQ(messages.last(), QStringLiteral("共1张凭证删除成功。"));
     EXPECT_EQ(w.ListGrid->rowCount(), 0);
     EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
+}
+
+// The voucher window's picker: an asset voucher chosen and taken, then
+// refused from the list of the taken ones.
+TEST_P(InterfaceVouchersWindowTest, ThePickerChoosesAnAssetVoucherOnce)
+{
+    entry(700010, 2, 200000, 200000, "A");
+    client::TdmClient& dm = *books->client->dm;
+    vouchers::TfrmGetFinanceVoucher picker(dm, 2, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"));
+    ASSERT_EQ(picker.ListGrid->rowCount(), 1);
+    EXPECT_EQ(picker.ListGrid->item(0, 1)->text(), QStringLiteral("固定资产"));
+    EXPECT_EQ(picker.DetailGrid->rowCount(), 2);
+    messages.answers = {forms::mrOk};
+    picker.choose();
+    ASSERT_EQ(picker.chosenRow(), 0);
+    EXPECT_EQ(messages.last(), QStringLiteral("您确定要将选择的业务凭证转成财务凭证吗？"));
+    const vouchers::PreparedVoucherList::Row& row = picker.list().rows()[0];
+    const int voucher = vouchers::takePreparedVoucher(dm, 2, row.id, row.billstyle);
+    ASSERT_GT(voucher, 0) << messages.all().toStdString();
+    EXPECT_EQ(vouchersOfKind(2), 1);
+
+    vouchers::TfrmGetFinanceVoucher taken(dm, 2, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"));
+    EXPECT_EQ(taken.ListGrid->rowCount(), 0);
+    taken.cbOption->setCurrentIndex(1);
+    ASSERT_EQ(taken.ListGrid->rowCount(), 1);
+    taken.choose();
+    EXPECT_EQ(taken.chosenRow(), -1);
+    EXPECT_EQ(messages.last(), QStringLiteral("已经引入的凭证不能再次被引入！"));
+    EXPECT_EQ(vouchers::takePreparedVoucher(dm, 2, row.id, row.billstyle), 0);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("引入凭证错误，原因："))) << messages.last().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InterfaceVouchersWindowTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

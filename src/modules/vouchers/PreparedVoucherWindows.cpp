@@ -1,5 +1,9 @@
 #include "modules/vouchers/PreparedVoucherWindows.h"
 
+#include "common/misc/BasicTypes.h"
+#include "forms/base/core/Conditions.h"
+#include "forms/conditions/TfrmCondBox.h"
+#include "forms/conditions/core/ConditionSets.h"
 #include "modules/vouchers/ListGrids.h"
 #include "session/TdmClient.h"
 
@@ -152,6 +156,115 @@ void ShowInterfaceVouchers(client::TdmClient& dm, QWidget* parent)
     TfrmGetintfVoucher window(dm, parent);
     window.requery();
     window.exec();
+}
+
+// ---- the picker of prepared vouchers --------------------------------------------------------
+
+TfrmGetFinanceVoucher::TfrmGetFinanceVoucher(client::TdmClient& dm, int kind, const QString& begin, const QString& end, QWidget* parent)
+    : QDialog(parent)
+    , m_list(dm)
+    , m_begin(begin)
+    , m_end(end)
+    , m_kind(kind)
+{
+    setObjectName(QStringLiteral("frmGetFinanceVoucher"));
+    setWindowTitle(QStringLiteral("选择其它业务生成的凭证"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("业务类型：") + (kind == 3 ? QStringLiteral("工资") : QStringLiteral("固定资产")), this));
+    top->addWidget(new QLabel(QStringLiteral("开始日期：") + begin, this));
+    top->addWidget(new QLabel(QStringLiteral("结束日期：") + end, this));
+    top->addWidget(new QLabel(QStringLiteral("选项"), this));
+    cbOption = new QComboBox(this);
+    cbOption->addItems({QStringLiteral("显示没有选择过的凭证"), QStringLiteral("显示已经选择过的凭证")});
+    top->addWidget(cbOption);
+    layout->addLayout(top);
+    ListGrid = listGrid({QStringLiteral("行号"), QStringLiteral("类型"), QStringLiteral("日期"), QStringLiteral("摘要"),
+                         QStringLiteral("制单人")},
+                        this);
+    layout->addWidget(ListGrid, 1);
+    DetailGrid = listGrid({QStringLiteral("行号"), QStringLiteral("类型"), QStringLiteral("摘要"), QStringLiteral("科目"),
+                           QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("部门"), QStringLiteral("经办人")},
+                          this);
+    layout->addWidget(DetailGrid, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* pick = new QPushButton(QStringLiteral("选中"), this);
+    auto* again = new QPushButton(QStringLiteral("刷新"), this);
+    auto* cancel = new QPushButton(QStringLiteral("退出"), this);
+    for (QPushButton* b : {pick, again, cancel})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(pick, &QPushButton::clicked, this, &TfrmGetFinanceVoucher::choose);
+    connect(again, &QPushButton::clicked, this, &TfrmGetFinanceVoucher::refresh);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbOption, &QComboBox::currentIndexChanged, this, &TfrmGetFinanceVoucher::refresh);
+    connect(ListGrid, &QTableWidget::currentCellChanged, this, &TfrmGetFinanceVoucher::showLines);
+    connect(ListGrid, &QTableWidget::cellDoubleClicked, this, &TfrmGetFinanceVoucher::choose);
+    refresh();
+}
+
+void TfrmGetFinanceVoucher::refresh()
+{
+    m_list.load(m_kind, m_begin, m_end, cbOption->currentIndex() == 1);
+    const QList<PreparedVoucherList::Row>& rows = m_list.rows();
+    ListGrid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        setRow(ListGrid, r, {QString::number(r + 1), rows[r].kindName, rows[r].date, rows[r].summary, rows[r].maker});
+    if (!rows.isEmpty())
+        ListGrid->setCurrentCell(0, 0);
+    showLines();
+}
+
+void TfrmGetFinanceVoucher::showLines()
+{
+    const int r = ListGrid->currentRow();
+    const QList<PreparedVoucherList::Line> lines = r >= 0 && r < m_list.rows().size() ? m_list.lines(m_list.rows()[r].id)
+                                                                                      : QList<PreparedVoucherList::Line>{};
+    DetailGrid->setRowCount(int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        setRow(DetailGrid, i,
+               {QString::number(i + 1), m_list.rows()[r].kindName, lines[i].summary, lines[i].account, lines[i].debit, lines[i].credit,
+                lines[i].department, lines[i].employee});
+}
+
+void TfrmGetFinanceVoucher::choose()
+{
+    const int r = ListGrid->currentRow();
+    if (m_list.choose(r)) {
+        m_chosen = r;
+        accept();
+    }
+}
+
+bool PickPreparedVoucher(client::TdmClient& dm, int mode, int& kind, qint64& id, int& billstyle, QWidget* parent)
+{
+    Q_UNUSED(mode);
+    using C = forms::TCondControl;
+    forms::TCondition set;
+    set.TitleNo = 1008;
+    forms::TConditionItem k;
+    k.BasicType = btCustom01;
+    k.ControlType = C::ComboBox;
+    k.CustomCaptionNo = 2700;
+    k.ItemList = {dm.GetLibString(1388).isEmpty() ? QStringLiteral("固定资产") : dm.GetLibString(1388), QStringLiteral("工资")};
+    k.DataType = forms::TCondDataType::dtString;
+    forms::TConditionItem b, e;
+    b.BasicType = btDateBegin;
+    b.ControlType = C::Date;
+    e.BasicType = btDateEnd;
+    e.ControlType = C::Date;
+    set.Items = {k, b, e};
+    forms::TConditions conditions;
+    if (!forms::ShowCondBox(dm, conditions, set, forms::TUnitType::utCW))
+        return false;
+    const int chosenKind = int(conditions.integer(btCustom01)) + 2;
+    TfrmGetFinanceVoucher picker(dm, chosenKind, conditions.text(btDateBegin), conditions.text(btDateEnd), parent);
+    if (picker.exec() != QDialog::Accepted || picker.chosenRow() < 0)
+        return false;
+    kind = chosenKind;
+    id = picker.list().rows()[picker.chosenRow()].id;
+    billstyle = picker.list().rows()[picker.chosenRow()].billstyle;
+    return true;
 }
 
 } // namespace ledra::vouchers

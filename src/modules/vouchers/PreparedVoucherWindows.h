@@ -42,4 +42,31 @@ private:
 };
 void ShowInterfaceVouchers(client::TdmClient& dm, QWidget* parent = nullptr);
 
+// "选择其它业务生成的凭证": the vouchers fixed assets or payroll prepared, one
+// chosen ("选中").
+class TfrmGetFinanceVoucher : public QDialog {
+    Q_OBJECT
+public:
+    TfrmGetFinanceVoucher(client::TdmClient& dm, int kind, const QString& begin, const QString& end, QWidget* parent = nullptr);
+    PreparedVoucherList& list() { return m_list; }
+    void refresh();
+    void showLines();
+    // "选中": closes with OK when the current row may be taken.
+    void choose();
+    int chosenRow() const { return m_chosen; }
+
+    QComboBox* cbOption = nullptr; // 0 not taken yet, 1 taken
+    QTableWidget* ListGrid = nullptr;
+    QTableWidget* DetailGrid = nullptr;
+
+private:
+    PreparedVoucherList m_list;
+    QString m_begin, m_end;
+    int m_kind = 2;
+    int m_chosen = -1;
+};
+// The conditions, then the picker: true with the kind (2 fixed assets, 3
+// payroll), the prepared voucher and its bill kind when one was chosen.
+bool PickPreparedVoucher(client::TdmClient& dm, int mode, int& kind, qint64& id, int& billstyle, QWidget* parent = nullptr);
+
 } // namespace ledra::vouchers

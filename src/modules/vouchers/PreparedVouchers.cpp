@@ -126,4 +126,54 @@ int InterfaceVouchers::remove(int first, int last)
     return removed;
 }
 
+// ---- the picker of prepared vouchers ------------------------------------------------------
+
+PreparedVoucherList::PreparedVoucherList(client::TdmClient& dm)
+    : m_dm(dm)
+{
+}
+
+void PreparedVoucherList::load(int kind, const QString& begin, const QString& end, bool taken)
+{
+    m_kind = kind;
+    m_begin = begin;
+    m_end = end;
+    m_taken = taken;
+    m_rows.clear();
+    client::ClientDataSet rows;
+    if (m_dm.OpenProcData(QStringLiteral("Pz_HQ_PZLB;1"), kListParams, {kind, begin, end, taken ? 1 : 0, 0}, rows) != 0)
+        return;
+    for (rows.first(); !rows.eof(); rows.next())
+        m_rows.append({rows.fieldByName(u"dcode").asInteger(), int(rows.fieldByName(u"billstyle").asInteger()),
+                       rows.fieldByName(u"Date").asString(), rows.fieldByName(u"Number").asString(), rows.fieldByName(u"ZY").asString(),
+                       rows.fieldByName(u"ZDR_name").asString(), rows.fieldByName(u"Name").asString()});
+}
+
+QList<PreparedVoucherList::Line> PreparedVoucherList::lines(qint64 id) const
+{
+    QList<Line> out;
+    if (id == 0)
+        return out;
+    client::ClientDataSet rows;
+    m_dm.OpenProcData(QStringLiteral("Pz_HQ_PZLB;1"), kListParams, {m_kind, m_begin, m_end, 1, id}, rows);
+    for (rows.first(); !rows.eof(); rows.next())
+        out.append({rows.fieldByName(u"ZY").asString(), rows.fieldByName(u"Awh_mc").asString(), rows.fieldByName(u"Dwh_mc").asString(),
+                    rows.fieldByName(u"Ewh_mc").asString(), rows.fieldByName(u"JF_TTotal").asString(),
+                    rows.fieldByName(u"DF_TTotal").asString()});
+    return out;
+}
+
+bool PreparedVoucherList::choose(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].id == 0)
+        return false;
+    if (m_taken) {
+        tell(QStringLiteral("已经引入的凭证不能再次被引入！"));
+        return false;
+    }
+    return forms::ShowMsg(QStringLiteral("您确定要将选择的业务凭证转成财务凭证吗？"), QStringLiteral("提示"),
+                          forms::TMsgKind::mkConfirmation, forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+        == forms::mrOk;
+}
+
 } // namespace ledra::vouchers

@@ -44,4 +44,33 @@ private:
     bool m_withTaken = false;
 };
 
+// The vouchers fixed assets (2) and payroll (3) prepared, as the voucher
+// window's picker ("选择其它业务生成的凭证") lists them.
+class PreparedVoucherList {
+public:
+    explicit PreparedVoucherList(client::TdmClient& dm);
+    struct Row {
+        qint64 id = 0;
+        int billstyle = 0;
+        QString date, number, summary, maker, kindName;
+    };
+    struct Line {
+        QString summary, account, department, employee, debit, credit;
+    };
+    void load(int kind, const QString& begin, const QString& end, bool taken);
+    const QList<Row>& rows() const { return m_rows; }
+    QList<Line> lines(qint64 id) const;
+    int kind() const { return m_kind; }
+    // "选中" on a row: refused in the list of taken vouchers, else the
+    // question; true when confirmed.
+    bool choose(int row) const;
+
+private:
+    client::TdmClient& m_dm;
+    QList<Row> m_rows;
+    int m_kind = 2;
+    QString m_begin, m_end;
+    bool m_taken = false;
+};
+
 } // namespace ledra::vouchers
