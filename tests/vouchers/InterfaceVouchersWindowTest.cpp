@@ -123,6 +123,21 @@ TEST_P(InterfaceVouchersWindowTest, ThePickerChoosesAnAssetVoucherOnce)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("引入凭证错误，原因："))) << messages.last().toStdString();
 }
 
+// The voucher window's "引入凭证(&I)" without its picker: a new voucher takes
+// the chosen prepared voucher and shows it; a loaded one refuses.
+TEST_P(InterfaceVouchersWindowTest, TheVoucherWindowBringsInAPreparedVoucherOnlyWhenNew)
+{
+    entry(700020, 3, 800000, 800000);
+    VoucherOnStore v(*books->client->dm);
+    v.doc.newVoucher();
+    ASSERT_TRUE(v.doc.mayTakePrepared()) << messages.all().toStdString();
+    ASSERT_TRUE(v.doc.takePrepared(3, 700020, 125)) << messages.all().toStdString();
+    EXPECT_GT(v.doc.voucherId(), 0);
+    EXPECT_EQ(vouchersOfKind(3), 1);
+    EXPECT_FALSE(v.doc.mayTakePrepared());
+    EXPECT_EQ(messages.last(), QStringLiteral("必须是新建凭证才能够引入凭证。"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InterfaceVouchersWindowTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 
