@@ -7,11 +7,18 @@
 #include "VoucherFixture.h"
 
 #include "common/vouchers/VoucherTextFile.h"
+#include "modules/vouchers/TfrmInOutVoucher.h"
 #include "modules/vouchers/VoucherFiles.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 
 namespace ledra::test {
 namespace {
@@ -207,6 +214,61 @@ TEST_P(VoucherFilesTest, AV800FileIsReadThroughItsCodesAndBadFilesStoreNothing)
     EXPECT_EQ(bad.failures(), QStringList({QStringLiteral("第3行: 6 9999")}));
     EXPECT_FALSE(bad.run().stored);
     EXPECT_EQ(savedVouchers(*books->db), 2);
+}
+
+// The wizard's pages on the main path: an export of a month's vouchers
+// written into the program folder, its file imported into a second set
+// after the data check, with the account codes typed into the mapping grid.
+TEST_P(VoucherFilesTest, TheWizardExportsAndImportsThroughItsPages)
+{
+    auto first = makeVoucherBooks(GetParam());
+    auto second = makeVoucherBooks(GetParam());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_GT(saveVoucherDirect(*first->db, QStringLiteral("2026-01-0%1").arg(i + 1),
+                                    {{k1001, 10000 * (i + 1), 0}, {k6001, 0, 10000 * (i + 1), kD1}}),
+                  0);
+    // The export writes the file 1001 as "X1001" by its mapping.
+    vouchers::saveCodeTable(*first->client->dm, QStringLiteral("2"), {{k1001, QStringLiteral("1001"), QString(), QStringLiteral("X1001")}});
+    vouchers::TfrmInOutVoucher out(*first->client->dm, 2);
+    EXPECT_EQ(out.windowTitle(), QStringLiteral("凭证导出向导"));
+    ASSERT_EQ(out.page(), vouchers::TfrmInOutVoucher::ExportSelectDate);
+    out.dtpBegin->setDate(QDate(2026, 1, 1));
+    out.dtpEnd->setDate(QDate(2026, 1, 31));
+    out.next();
+    ASSERT_EQ(out.page(), vouchers::TfrmInOutVoucher::Advance);
+    ASSERT_EQ(out.mappingRows().size(), 1);
+    out.next();
+    ASSERT_EQ(out.page(), vouchers::TfrmInOutVoucher::ViewVoucher);
+    EXPECT_EQ(out.lblCount->text(), QStringLiteral("凭证张数:3"));
+    EXPECT_EQ(out.ListGrid->item(0, 6)->text(), QStringLiteral("X1001"));
+    out.start();
+    ASSERT_FALSE(out.exportedFile.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("数据文件成功导出，文件路径：")));
+
+    vouchers::TfrmInOutVoucher in(*second->client->dm, 1);
+    EXPECT_EQ(in.windowTitle(), QStringLiteral("凭证导入向导"));
+    in.edtFileName->setText(out.exportedFile);
+    in.next();
+    ASSERT_EQ(in.page(), vouchers::TfrmInOutVoucher::Advance) << messages.all().toStdString();
+    // The file's code typed into the grid with the system's code beside it.
+    in.MapGrid->setRowCount(1);
+    in.MapGrid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("X1001")));
+    in.MapGrid->setItem(0, 2, new QTableWidgetItem(QStringLiteral("1001")));
+    messages.answers = {forms::mrCancel}; // the typed rows are not kept in the table
+    const QList<vouchers::CodeRow> typed = in.mappingRows();
+    in.next();
+    ASSERT_EQ(in.page(), vouchers::TfrmInOutVoucher::Run);
+    EXPECT_FALSE(in.btnStart->isEnabled());
+    EXPECT_FALSE(in.checkData()) << "the typed mapping went with the reload";
+    EXPECT_EQ(in.ErrorList->count(), 3);
+    in.back();
+    in.setMappingRows(typed);
+    in.next();
+    ASSERT_TRUE(in.checkData()) << in.ErrorList->count();
+    EXPECT_TRUE(in.btnStart->isEnabled());
+    in.start();
+    EXPECT_EQ(savedVouchers(*second->db), 3);
+    EXPECT_EQ(balanceRows(*second->db), balanceRows(*first->db));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherFilesTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -4,6 +4,8 @@
 // loss carry-forward.
 #include "modules/vouchers/BillVoucherWindows.h"
 #include "modules/vouchers/PeriodEndWindows.h"
+#include "modules/vouchers/PreparedVoucherWindows.h"
+#include "modules/vouchers/TfrmInOutVoucher.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -41,6 +43,18 @@ void registerMonthEndVouchers(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPLCarryForward"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             vouchers::ShowPLCarryForward(*dm);
+        return 0;
+    });
+    // ShowVoucherImportExport(mode) -> 0: the wizard, 1 import, 2 export.
+    registry.add(QStringLiteral("ShowVoucherImportExport"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowVoucherImportExport(*dm, args.value(0).toInt() == 2 ? 2 : 1, QApplication::activeWindow());
+        return 0;
+    });
+    // ShowInterfaceVouchers() -> 0: "接口凭证引入".
+    registry.add(QStringLiteral("ShowInterfaceVouchers"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            vouchers::ShowInterfaceVouchers(*dm, QApplication::activeWindow());
         return 0;
     });
     // ShowBillPostings(bill id) -> 0: the bill form's "科目详情(&A)".

@@ -1,4 +1,7 @@
 #include "modules/vouchers/Tstandardcountvchwindow.h"
+
+#include "modules/vouchers/PreparedVoucherWindows.h"
+#include "modules/vouchers/TfrmInOutVoucher.h"
 #include "modules/vouchers/CashFlowAllot.h"
 #include "modules/vouchers/VoucherPrint.h"
 
@@ -337,6 +340,14 @@ void Tstandardcountvchwindow::createActions()
     acCashier = action(QStringLiteral("出纳签字"), QKeySequence(Qt::CTRL | Qt::Key_S), guardedRun([&d] { d.cashierSign(); }),
                        QStringLiteral("签 字"));
     acSourceBill = action(QStringLiteral("联查原始单据"), {}, [&d] { d.openSourceBill(); });
+    acTakePrepared = action(QStringLiteral("引入凭证(&I)"), {}, guardedRun([this, &d] {
+                                int kind = 0, billstyle = 0;
+                                qint64 id = 0;
+                                if (d.mayTakePrepared() && PickPreparedVoucher(m_dm, 2, kind, id, billstyle, this))
+                                    d.takePrepared(kind, id, billstyle);
+                            }));
+    acExportVouchers = action(QStringLiteral("导出凭证(&X)"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                              [this] { ShowVoucherImportExport(m_dm, 2, this); });
     // The desktop's own functions, opened by caption as its menu does.
     acCalculator = action(QStringLiteral("计算器"), QKeySequence(Qt::Key_F9), [] { client::openAreaFunction(QStringLiteral("计算器")); });
     acPeriods = action(QStringLiteral("会计期间"), QKeySequence(Qt::Key_F7), [] { client::openAreaFunction(QStringLiteral("会计期间")); });

@@ -77,6 +77,8 @@ public:
     QAction* acMarkError = nullptr;
     QAction* acCashier = nullptr;
     QAction* acSourceBill = nullptr;
+    QAction* acTakePrepared = nullptr;   // "引入凭证(&I)"
+    QAction* acExportVouchers = nullptr; // "导出凭证(&X)"
     QAction* acCalculator = nullptr;
     QAction* acPeriods = nullptr;
     QAction* acHelp = nullptr;

@@ -7,6 +7,7 @@
 #include "common/format/NumberRead.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
+#include "modules/vouchers/PreparedVouchers.h"
 #include "modules/vouchers/VoucherMessages.h"
 
 #include <climits>
@@ -498,6 +499,28 @@ void VoucherDocument::openSourceBill()
     else
         client::runAreaRoutine(QStringLiteral("OpenVoucherSourceBillList"), {m_source, m_voucherId, voucherText},
                                QStringLiteral("凭证单据列表"));
+}
+
+// ---- vouchers prepared by other modules ----------------------------------------------------
+
+bool VoucherDocument::mayTakePrepared()
+{
+    if (m_voucherId != 0) {
+        inform(QStringLiteral("必须是新建凭证才能够引入凭证。"));
+        return false;
+    }
+    const int loginPeriod = m_dm.GetPeriodOfDate(m_dm.login().LoginDateText);
+    if (loginPeriod < m_dm.GetAccPeriod()) {
+        inform(QStringLiteral("登录期间%1已经结账，不能再引入。").arg(loginPeriod));
+        return false;
+    }
+    return true;
+}
+
+bool VoucherDocument::takePrepared(int kind, qint64 id, int billstyle)
+{
+    const int voucher = takePreparedVoucher(m_dm, kind, id, billstyle);
+    return voucher > 0 && loadVoucherId(voucher);
 }
 
 } // namespace ledra::vouchers

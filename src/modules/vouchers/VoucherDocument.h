@@ -224,6 +224,11 @@ public:
     // The one bill the voucher was made from opens read-only; several go to
     // the source bill list; none is said.
     void openSourceBill();
+    // "引入凭证(&I)": whether a prepared voucher may be brought in (a new
+    // voucher, the log-in period open; the refusal shown), and the take of
+    // the chosen one with the voucher loaded.
+    bool mayTakePrepared();
+    bool takePrepared(int kind, qint64 id, int billstyle);
 
     // --- the current balance -----------------------------------------------------------------
     struct Pending {

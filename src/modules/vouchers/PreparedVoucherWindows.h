@@ -1,0 +1,72 @@
+#pragma once
+
+#include "modules/vouchers/PreparedVouchers.h"
+
+#include <QtWidgets/QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace ledra::vouchers {
+
+// "接口凭证引入": the interface vouchers by kind and dates, the lines of the
+// current one, taken into finance vouchers or deleted.
+class TfrmGetintfVoucher : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmGetintfVoucher(client::TdmClient& dm, QWidget* parent = nullptr);
+    InterfaceVouchers& vouchers() { return m_vouchers; }
+    // The list again with the window's kind, dates and option.
+    void requery();
+    void showLines();
+    int takeSelected();
+    int deleteSelected();
+
+    QComboBox* cbKind = nullptr;
+    QDateEdit *dtpBegin = nullptr, *dtpEnd = nullptr;
+    QCheckBox* cbTaken = nullptr;
+    QTableWidget* ListGrid = nullptr;
+    QTableWidget* LineGrid = nullptr;
+    QPushButton *btnTake = nullptr, *btnDelete = nullptr;
+
+private:
+    int kindValue() const;
+    void fill();
+    std::pair<int, int> selectedRows() const;
+    client::TdmClient& m_dm;
+    InterfaceVouchers m_vouchers;
+    bool m_changed = false; // "全部" asks 5 at opening, 0 after a change
+};
+void ShowInterfaceVouchers(client::TdmClient& dm, QWidget* parent = nullptr);
+
+// "选择其它业务生成的凭证": the vouchers fixed assets or payroll prepared, one
+// chosen ("选中").
+class TfrmGetFinanceVoucher : public QDialog {
+    Q_OBJECT
+public:
+    TfrmGetFinanceVoucher(client::TdmClient& dm, int kind, const QString& begin, const QString& end, QWidget* parent = nullptr);
+    PreparedVoucherList& list() { return m_list; }
+    void refresh();
+    void showLines();
+    // "选中": closes with OK when the current row may be taken.
+    void choose();
+    int chosenRow() const { return m_chosen; }
+
+    QComboBox* cbOption = nullptr; // 0 not taken yet, 1 taken
+    QTableWidget* ListGrid = nullptr;
+    QTableWidget* DetailGrid = nullptr;
+
+private:
+    PreparedVoucherList m_list;
+    QString m_begin, m_end;
+    int m_kind = 2;
+    int m_chosen = -1;
+};
+// The conditions, then the picker: true with the kind (2 fixed assets, 3
+// payroll), the prepared voucher and its bill kind when one was chosen.
+bool PickPreparedVoucher(client::TdmClient& dm, int mode, int& kind, qint64& id, int& billstyle, QWidget* parent = nullptr);
+
+} // namespace ledra::vouchers
