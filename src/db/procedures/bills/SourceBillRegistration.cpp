@@ -83,7 +83,7 @@ CallRight orderListRight(const ProcedureCall& call)
 {
     const int type = orderTypeOf(call);
     if (type == 0)
-        throw DbError(QStringLiteral("Suc_HQ_DDlb1 lists the orders of type 150 or 151 only"));
+        throw DbError(QStringLiteral("Suc_HQ_DDlb1 只列出类型 150 或 151 的订单。"));
     return CallRight{.changes = false, .billType = type};
 }
 

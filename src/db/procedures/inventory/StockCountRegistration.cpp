@@ -170,7 +170,7 @@ Decimal quantityText(const ProcedureCall& call, QStringView name, int scale)
         return Decimal(0, scale);
     const std::optional<Decimal> d = Decimal::parse(t);
     if (!d)
-        throw DbError(QStringLiteral("%1 is not a number").arg(name.toString()));
+        throw DbError(QStringLiteral("参数 %1 的值 '%2' 不是数字。").arg(name.toString(), t));
     return d->rescaled(scale);
 }
 
