@@ -5,6 +5,9 @@
 #include "modules/receivables/TfrmCQYSKQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
+#include "modules/receivables/TfrmPNotBalanceQuery.h"
+#include "modules/receivables/TfrmPSaleBalanceQuery.h"
+#include "modules/receivables/TfrmQryCommission.h"
 #include "modules/receivables/TfrmWLDZ.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -64,6 +67,24 @@ void registerReceivables(EntryRegistry& registry)
         const QString side = args.value(0).toString().trimmed();
         if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
             receivables::ShowBillSettlementQuery(*dm, side.at(0).toUpper());
+        return {};
+    });
+
+    // Consignment: the unsettled goods, the settlement of shipped goods by
+    // customer and the consignment stock statistics (mode 1, 4 or 5).
+    registry.add(QStringLiteral("ShowUnsettledGoodsDetail"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowUnsettledGoodsDetail(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowShippedGoodsSettlement"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowShippedGoodsSettlement(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowConsignmentStockStat"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowConsignmentStockStat(*dm, args.value(0).toInt());
         return {};
     });
 }

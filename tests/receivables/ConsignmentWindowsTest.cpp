@@ -1,0 +1,200 @@
+// The consignment windows offscreen against a real server holding the
+// demonstration business, on both engines: goods shipped to a customer of
+// the test's own (23), part settled (24) and part returned (29). The
+// unsettled goods, the settlement by customer and the shipped-goods stock
+// agree with each other and with the moves the posting engine wrote into
+// the shipping store.
+#include "receivables/ReceivablesFixture.h"
+
+#include "controls/grid/GeneralGrid.h"
+#include "modules/bills/BillStorage.h"
+#include "modules/receivables/TfrmPNotBalanceQuery.h"
+#include "modules/receivables/TfrmPSaleBalanceQuery.h"
+#include "modules/receivables/TfrmQryCommission.h"
+
+#include <QtWidgets/QCheckBox>
+
+using namespace ledra;
+using ledra::test::ReceivablesTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+constexpr int kGoodsId = 78, kQty = 311, kCost = 391, kAmount = 385, kShipped = 418, kSettled = 419, kBalance = 420, kCostAmount = 421,
+              kBroughtForward = 423;
+
+class ConsignmentWindows : public ReceivablesTest {
+protected:
+    // A goods in stock in a real warehouse (batches off): its id and the warehouse.
+    std::pair<QString, QString> stockedGoods()
+    {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT k.scid, k.ccid FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
+                                      "WHERE k.qty >= 500000000 AND g.hz_pz = 0 AND k.ccid NOT LIKE '99999%' "
+                                      "ORDER BY k.scid, k.ccid"));
+        q.exec();
+        return q.next() ? std::pair{q.text(0), q.text(1)} : std::pair<QString, QString>{};
+    }
+    // A bill of one row (qty of the goods at price, no tax) saved and posted
+    // through the storage calls as the bill window saves it; its code.
+    int postTrade(int billstyle, const QString& partner, const QString& goods, const QString& store, double qty, double price,
+                  int sourceRow = 0)
+    {
+        bills::TBillTitleData title;
+        title.Date = day(dm().login().LoginDate);
+        title.Number = QStringLiteral("WST-%1-%2").arg(billstyle).arg(++m_numbers);
+        title.billstyle = billstyle;
+        title.dcid = partner;
+        title.ccid = store;
+        title.ZDR = dm().login().LoginOperatorId;
+        title.dTotal = qty * price;
+        bills::TBillDetailDatas rows;
+        bills::TBillDetailData* r = rows.Add();
+        r->billstyle = billstyle;
+        r->Date = title.Date;
+        r->dcid = partner;
+        r->ccid = store;
+        r->scid = goods;
+        r->Red_Z = QStringLiteral("F");
+        r->Unit = 1;
+        r->UsedType = 1;
+        r->Qty = qty;
+        r->Price = r->agiPrice = r->HS_Price = price;
+        r->Total = r->agiTotal = r->HS_Total = r->CJ_Total = qty * price;
+        r->agi = 1;
+        r->Sourcedj_jlid = sourceRow;
+        controls::TParams out;
+        return bills::SaveBill(bills::processBillOf(dm()), false, title, rows, nullptr, QVariantList{0, billstyle, QString(), QString()},
+                               &out);
+    }
+    int firstRow(int dcode) { return sqlValue(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {dcode}).toInt(); }
+    // The posting engine's moves of the goods with the customer in the shipping store: quantity and cost.
+    std::pair<double, double> shippingStore(const QString& customer, const QString& goods)
+    {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT COALESCE(SUM(Qty), 0), COALESCE(SUM(cbTotal), 0) FROM kc_mx "
+                                      "WHERE ccid = '9999900001' AND dcid = :p1 AND scid = :p2"));
+        q.bind(QStringLiteral("p1"), customer);
+        q.bind(QStringLiteral("p2"), goods);
+        q.exec();
+        EXPECT_TRUE(q.next());
+        return {double(q.integer(0)) / 1e8, double(q.integer(1)) / 1e4};
+    }
+    // The grid row whose id is `id` (0 none).
+    static int rowOf(const controls::GeneralGridModel& m, const QString& id)
+    {
+        for (int r = 1; r <= m.DataRowCount(); ++r)
+            if (m.GetDataCell(kGoodsId, r).trimmed() == id)
+                return r;
+        return 0;
+    }
+    static double cell(const controls::GeneralGridModel& m, int kind, int row) { return m.GetDataCell(kind, row).toDouble(); }
+
+    int m_numbers = 0;
+};
+
+TEST_P(ConsignmentWindows, ShippedSettledAndReturnedGoodsAgreeWithTheShippingStore)
+{
+    const auto [goods, store] = stockedGoods();
+    ASSERT_FALSE(goods.isEmpty());
+    const QString customer = newCustomer(QStringLiteral("发货测试客户"));
+    const int shipped = postTrade(23, customer, goods, store, 4, 10);
+    ASSERT_GT(shipped, 0) << messages.all().toStdString();
+    ASSERT_GT(postTrade(24, customer, goods, store, 1, 10, firstRow(shipped)), 0) << messages.all().toStdString();
+    ASSERT_GT(postTrade(29, customer, goods, store, 1, 10), 0) << messages.all().toStdString();
+    // Independently of the readers: the engine's moves leave 2 with the customer.
+    const auto [storeQty, storeCost] = shippingStore(customer, goods);
+    ASSERT_NEAR(storeQty, 2, 1e-6);
+    ASSERT_GT(storeCost, 0);
+    const QString begin = day(periodStart()), end = day(dm().login().LoginDate);
+
+    // The unsettled goods: 2 left of the shipment, at price and at cost.
+    receivables::TfrmPNotBalanceQuery unsettled(dm());
+    unsettled.Conditions.set(btBtype, customer);
+    unsettled.Conditions.set(btDateBegin, begin);
+    unsettled.Conditions.set(btDateEnd, end);
+    unsettled.SetBillKind(1);
+    unsettled.SetBillKind(0);
+    {
+        const auto& m = unsettled.GrdMain->Model();
+        ASSERT_EQ(m.DataRowCount(), 1) << messages.all().toStdString();
+        EXPECT_EQ(m.GetDataCell(1, 1).trimmed(),
+                  sqlValue(QStringLiteral("SELECT ACode FROM gtion WHERE dataid = :p1"), {goods}).toString());
+        EXPECT_NEAR(cell(m, kQty, 1), 2, 1e-6);
+        EXPECT_NEAR(cell(m, kAmount, 1), 20, 1e-6);
+        EXPECT_NEAR(cell(m, kCost, 1), storeCost, 0.005);
+        EXPECT_EQ(unsettled.Conditions.value(btLMode).toInt(), 0);
+        EXPECT_EQ(unsettled.Conditions.value(btCustom01).toInt(), 0);
+    }
+    unsettled.SetBillKind(1);
+    EXPECT_EQ(unsettled.GrdMain->Model().DataRowCount(), 0) << "nothing consigned out";
+
+    // The settlement by customer, in the tree and in the list of all customers.
+    receivables::TfrmPSaleBalanceQuery settlement(dm());
+    settlement.Conditions.set(btDateBegin, begin);
+    settlement.Conditions.set(btDateEnd, end);
+    settlement.AskListRange = [] { return 1; };
+    for (bool list : {false, true}) {
+        if (list) {
+            settlement.GrdMain->Model().SetCurrentRow(1);
+            settlement.SwitchList();
+            ASSERT_TRUE(settlement.listMode());
+        } else {
+            ASSERT_GE(settlement.RunQuery(), 0) << messages.all().toStdString();
+        }
+        const auto& m = settlement.GrdMain->Model();
+        const int row = rowOf(m, customer);
+        ASSERT_GT(row, 0) << (list ? "list" : "tree");
+        EXPECT_NEAR(cell(m, kBroughtForward, row), 0, 1e-6);
+        EXPECT_NEAR(cell(m, kShipped, row), 30, 1e-6) << "40 shipped, 10 returned";
+        EXPECT_NEAR(cell(m, kSettled, row), 10, 1e-6);
+        EXPECT_NEAR(cell(m, kBalance, row), 20, 1e-6) << "the unsettled amount";
+        if (dm().IsCwEndStateIn())
+            EXPECT_NEAR(cell(m, kCostAmount, row), storeCost, 0.005);
+    }
+    settlement.SwitchList();
+    EXPECT_FALSE(settlement.listMode());
+
+    // The shipped-goods stock (mode 4) of the customer: the store's figures.
+    receivables::TfrmQryCommission stock(dm(), 4);
+    stock.Query();
+    stock.EndSetup();
+    stock.SetPartner(customer);
+    EXPECT_EQ(stock.Conditions.text(btBtype), customer);
+    // Down the goods tree to the goods.
+    for (int level = 0; level < 8; ++level) {
+        const auto& m = stock.GrdMain->Model();
+        ASSERT_GT(m.DataRowCount(), 0) << messages.all().toStdString();
+        if (rowOf(m, goods) > 0)
+            break;
+        int into = 0;
+        for (int r = 1; r <= m.DataRowCount() && into == 0; ++r)
+            if (goods.startsWith(m.GetDataCell(kGoodsId, r).trimmed()))
+                into = r;
+        ASSERT_GT(into, 0);
+        stock.GrdMain->Model().SetCurrentRow(into);
+        ASSERT_TRUE(stock.WalkDown());
+    }
+    const auto& m = stock.GrdMain->Model();
+    const int row = rowOf(m, goods);
+    ASSERT_GT(row, 0);
+    EXPECT_NEAR(cell(m, kQty, row), storeQty, 1e-6);
+    EXPECT_NEAR(cell(m, kCost, row), storeCost, 0.005);
+    EXPECT_NEAR(cell(m, kAmount, row), 20, 1e-6);
+    // The list of all goods holds the same row.
+    stock.AskListRange = [] { return 1; };
+    receivables::TfrmQryCommissionList* list = receivables::ShowConsignmentStockList(dm(), 4, QStringLiteral("00000"), customer);
+    ASSERT_NE(list, nullptr);
+    const int listRow = rowOf(list->GrdMain->Model(), goods);
+    ASSERT_GT(listRow, 0);
+    EXPECT_NEAR(cell(list->GrdMain->Model(), kQty, listRow), storeQty, 1e-6);
+    delete list;
+    // Climbing back to the top and closing there.
+    while (!stock.Tree().atTop())
+        stock.LeaveLevel();
+    EXPECT_EQ(stock.Conditions.text(btPtype), QStringLiteral("00000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConsignmentWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
+
+} // namespace
