@@ -6,11 +6,15 @@
 // the shipping store.
 #include "receivables/ReceivablesFixture.h"
 
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/BillStorage.h"
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
 #include "modules/receivables/TfrmPSaleBalanceQuery.h"
 #include "modules/receivables/TfrmQryCommission.h"
+#include "modules/receivables/TfrmQryUpdCommissionIni.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <QtWidgets/QCheckBox>
 
@@ -193,6 +197,87 @@ TEST_P(ConsignmentWindows, ShippedSettledAndReturnedGoodsAgreeWithTheShippingSto
     while (!stock.Tree().atTop())
         stock.LeaveLevel();
     EXPECT_EQ(stock.Conditions.text(btPtype), QStringLiteral("00000"));
+}
+
+// An opening of shipped goods entered for a customer before the books are
+// opened: checked on the client, saved and listed; once the books are opened the server refuses it.
+TEST_P(ConsignmentWindows, AnOpeningIsEnteredBeforeTheBooksAreOpenedAndRefusedAfter)
+{
+    const auto [goods, store] = stockedGoods();
+    ASSERT_FALSE(goods.isEmpty());
+    const QString goodsClass = sqlValue(QStringLiteral("SELECT Pid FROM gtion WHERE dataid = :p1"), {goods}).toString();
+    const QString customer = newCustomer(QStringLiteral("期初发货客户"));
+    const QString opened = db::readSysValue(*demo->db, QStringLiteral("iniover"), db::SysValueSide::Trade);
+    auto setOpened = [&](const QString& value) { db::writeSysValue(*demo->db, QStringLiteral("iniover"), value, db::SysValueSide::Trade); };
+    setOpened(QStringLiteral("0"));
+    const auto cleanUp = qScopeGuard([&] {
+        setOpened(opened);
+        sql(QStringLiteral("DELETE FROM qsckgoods WHERE dcid = '%1'").arg(customer));
+    });
+    auto position = [&] {
+        return sqlValue(QStringLiteral(
+                            "SELECT COALESCE(SUM(Qty), 0) FROM qsckgoods WHERE ccid = '9999900001' AND dcid = :p1 AND scid = :p2"),
+                        {customer, goods})
+            .toLongLong();
+    };
+
+    receivables::TfrmQryUpdCommissionIni w(dm(), 4);
+    w.RunQuery();
+    w.EndSetup();
+    EXPECT_FALSE(w.btnEdit->isHidden());
+    QList<receivables::ConsignmentOpeningValues> typed;
+    w.InputOpening = [&](int, receivables::ConsignmentOpeningValues& v) {
+        if (typed.isEmpty())
+            return false;
+        v = typed.takeFirst();
+        return true;
+    };
+    auto editGoods = [&] {
+        const int row = rowOf(w.GrdMain->Model(), goods);
+        EXPECT_GT(row, 0);
+        w.GrdMain->Model().SetCurrentRow(row);
+        messages.shown.clear();
+        return w.EditCurrent();
+    };
+    w.Conditions.set(btParID, goodsClass);
+    w.RunQuery();
+    // No partner chosen yet.
+    ASSERT_FALSE(editGoods());
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(2118));
+    w.SetPartner(customer);
+
+    // Refused on the client: a negative quantity, and goods shipped without cost or amount.
+    struct Refused {
+        receivables::ConsignmentOpeningValues values;
+        QString message;
+    };
+    for (const Refused& r : {Refused{{-1, 0, 10, 5}, dm().GetServerMessage(2159)},
+                             Refused{{3, 0, 36, 0}, QStringLiteral("期初的成本金额或结算金额不能小于等于零。")},
+                             Refused{{3, 0, 0, 18}, QStringLiteral("期初的成本金额或结算金额不能小于等于零。")}}) {
+        typed = {r.values};
+        EXPECT_FALSE(editGoods());
+        EXPECT_EQ(messages.last(), r.message);
+    }
+    EXPECT_EQ(position(), 0);
+
+    typed = {{3, 0, 36, 18}};
+    ASSERT_TRUE(editGoods()) << messages.all().toStdString();
+    EXPECT_EQ(position(), 300000000);
+    const int row = rowOf(w.GrdMain->Model(), goods);
+    ASSERT_GT(row, 0);
+    EXPECT_NEAR(cell(w.GrdMain->Model(), kQty, row), 3, 1e-6);
+    EXPECT_NEAR(cell(w.GrdMain->Model(), 422, row), 36, 1e-6);
+    EXPECT_NEAR(cell(w.GrdMain->Model(), kCost, row), 18, 1e-6);
+
+    // The books opened: the window offers no change, and the server refuses one.
+    setOpened(QStringLiteral("1"));
+    typed = {{5, 0, 60, 30}};
+    EXPECT_FALSE(editGoods());
+    EXPECT_TRUE(messages.contains(dm().GetServerMessage(2162))) << messages.all().toStdString();
+    EXPECT_EQ(position(), 300000000);
+    receivables::TfrmQryUpdCommissionIni after(dm(), 4);
+    after.RunQuery();
+    EXPECT_TRUE(after.btnEdit->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConsignmentWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

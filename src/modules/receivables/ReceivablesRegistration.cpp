@@ -8,6 +8,7 @@
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
 #include "modules/receivables/TfrmPSaleBalanceQuery.h"
 #include "modules/receivables/TfrmQryCommission.h"
+#include "modules/receivables/TfrmQryUpdCommissionIni.h"
 #include "modules/receivables/TfrmWLDZ.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -85,6 +86,12 @@ void registerReceivables(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowConsignmentStockStat"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             receivables::ShowConsignmentStockStat(*dm, args.value(0).toInt());
+        return {};
+    });
+    // ShowConsignmentOpening(mode 1, 4 or 5) -> null: the consignment openings.
+    registry.add(QStringLiteral("ShowConsignmentOpening"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowConsignmentOpening(*dm, args.value(0).toInt());
         return {};
     });
 }
