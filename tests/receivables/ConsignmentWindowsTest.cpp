@@ -9,6 +9,7 @@
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/BillStorage.h"
+#include "modules/receivables/TfrmCommissionQuery.h"
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
 #include "modules/receivables/TfrmPSaleBalanceQuery.h"
 #include "modules/receivables/TfrmQryCommission.h"
@@ -72,14 +73,16 @@ protected:
                                &out);
     }
     int firstRow(int dcode) { return sqlValue(QStringLiteral("SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1"), {dcode}).toInt(); }
-    // The posting engine's moves of the goods with the customer in the shipping store: quantity and cost.
-    std::pair<double, double> shippingStore(const QString& customer, const QString& goods)
+    // The posting engine's moves of the goods with the customer in a business store: quantity and cost.
+    std::pair<double, double> shippingStore(const QString& customer, const QString& goods,
+                                            const QString& store = QStringLiteral("9999900001"))
     {
         db::SqlQuery q(*demo->db,
                        QStringLiteral("SELECT COALESCE(SUM(Qty), 0), COALESCE(SUM(cbTotal), 0) FROM kc_mx "
-                                      "WHERE ccid = '9999900001' AND dcid = :p1 AND scid = :p2"));
+                                      "WHERE ccid = :p3 AND dcid = :p1 AND scid = :p2"));
         q.bind(QStringLiteral("p1"), customer);
         q.bind(QStringLiteral("p2"), goods);
+        q.bind(QStringLiteral("p3"), store);
         q.exec();
         EXPECT_TRUE(q.next());
         return {double(q.integer(0)) / 1e8, double(q.integer(1)) / 1e4};
@@ -278,6 +281,45 @@ TEST_P(ConsignmentWindows, AnOpeningIsEnteredBeforeTheBooksAreOpenedAndRefusedAf
     receivables::TfrmQryUpdCommissionIni after(dm(), 4);
     after.RunQuery();
     EXPECT_TRUE(after.btnEdit->isHidden());
+}
+
+// Goods consigned out to a customer (25), part settled (26): the customer's
+// consignment receivable in the tree and the list is what the consignment
+// store holds; a customer without consignment shows only with the box unticked.
+TEST_P(ConsignmentWindows, ConsignedOutGoodsShowByCustomerAsTheConsignmentStoreHoldsThem)
+{
+    const auto [goods, store] = stockedGoods();
+    ASSERT_FALSE(goods.isEmpty());
+    const QString customer = newCustomer(QStringLiteral("委托代销客户"));
+    const QString idle = newCustomer(QStringLiteral("无委托客户"));
+    const int consigned = postTrade(25, customer, goods, store, 4, 15);
+    ASSERT_GT(consigned, 0) << messages.all().toStdString();
+    ASSERT_GT(postTrade(26, customer, goods, store, 2, 15, firstRow(consigned)), 0) << messages.all().toStdString();
+    const auto [qty, cost] = shippingStore(customer, goods, QStringLiteral("9999900002"));
+    ASSERT_NEAR(qty, 2, 1e-6);
+
+    receivables::TfrmCommissionQuery w(dm(), u'C');
+    w.Query();
+    w.EndSetup();
+    for (bool list : {false, true}) {
+        if (list)
+            w.SwitchList();
+        const auto& m = w.GrdMain->Model();
+        const int row = rowOf(m, customer);
+        ASSERT_GT(row, 0) << (list ? "list" : "tree");
+        EXPECT_NEAR(cell(m, kShipped, row), 30, 1e-6) << "2 left at 15";
+        EXPECT_NEAR(cell(m, kSettled, row), cost, 0.005);
+        EXPECT_NEAR(cell(m, kQty, row), 2, 1e-6);
+        EXPECT_EQ(rowOf(m, idle), 0);
+        w.GCheckBox1->setChecked(false);
+        EXPECT_GT(rowOf(m, idle), 0) << "shown without a new query";
+        w.GCheckBox1->setChecked(true);
+    }
+    EXPECT_EQ(w.btnList->text(), QStringLiteral("分组"));
+    // The suppliers' side has no cost column and no such customer.
+    receivables::TfrmCommissionQuery suppliers(dm(), u'S');
+    suppliers.Query();
+    EXPECT_EQ(rowOf(suppliers.GrdMain->Model(), customer), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConsignmentWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

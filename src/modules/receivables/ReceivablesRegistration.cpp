@@ -3,6 +3,7 @@
 #include "modules/receivables/TfrmBalanceQuery.h"
 #include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
 #include "modules/receivables/TfrmCQYSKQuery.h"
+#include "modules/receivables/TfrmCommissionQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
@@ -92,6 +93,13 @@ void registerReceivables(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowConsignmentOpening"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             receivables::ShowConsignmentOpening(*dm, args.value(0).toInt());
+        return {};
+    });
+    // ShowConsignmentARAPQuery(side 'C' or 'S') -> null: consignment receivables or payables by partner.
+    registry.add(QStringLiteral("ShowConsignmentARAPQuery"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowConsignmentARAPQuery(*dm, side.at(0).toUpper());
         return {};
     });
 }
