@@ -10,6 +10,7 @@
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/BillStorage.h"
 #include "modules/receivables/TfrmCommissionQuery.h"
+#include "modules/receivables/TfrmCommissionSummary.h"
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
 #include "modules/receivables/TfrmPSaleBalanceQuery.h"
 #include "modules/receivables/TfrmQryCommission.h"
@@ -316,6 +317,34 @@ TEST_P(ConsignmentWindows, ConsignedOutGoodsShowByCustomerAsTheConsignmentStoreH
         w.GCheckBox1->setChecked(true);
     }
     EXPECT_EQ(w.btnList->text(), QStringLiteral("分组"));
+    // The period's summary by customer and by goods: 60 consigned, 30 settled, 30 left.
+    const QString begin = day(periodStart()), end = day(dm().login().LoginDate);
+    receivables::TfrmCommissionSummary byPartner(dm(), false, u'S', QChar());
+    receivables::TfrmCommissionSummary byGoods(dm(), true, u'S', u'T');
+    byGoods.Conditions.set(btCType, customer);
+    byGoods.AskListRange = byPartner.AskListRange = [] { return 1; };
+    for (receivables::TfrmCommissionSummary* summary : {&byPartner, &byGoods}) {
+        summary->Conditions.set(btDateBegin, begin);
+        summary->Conditions.set(btDateEnd, end);
+        ASSERT_GE(summary->RunQuery(), 0) << messages.all().toStdString();
+        summary->GrdMain->Model().SetCurrentRow(1);
+        summary->SwitchList();
+        ASSERT_TRUE(summary->listMode());
+        const auto& m = summary->GrdMain->Model();
+        const int row = rowOf(m, summary->byGoods() ? goods : customer);
+        ASSERT_GT(row, 0);
+        const int consignedKind = summary->byGoods() ? 420 : 419, settledKind = summary->byGoods() ? 422 : 420,
+                  leftKind = summary->byGoods() ? 424 : 421;
+        EXPECT_NEAR(cell(m, consignedKind, row), 60, 1e-6);
+        EXPECT_NEAR(cell(m, settledKind, row), 30, 1e-6);
+        EXPECT_NEAR(cell(m, leftKind, row), 30, 1e-6);
+        if (!summary->byGoods())
+            EXPECT_NEAR(cell(m, 422, row), 30, 1e-6) << "consigned less settled";
+        else
+            EXPECT_NEAR(cell(m, 334, row), 2, 1e-6) << "2 left";
+        summary->SwitchList();
+        EXPECT_FALSE(summary->listMode());
+    }
     // The suppliers' side has no cost column and no such customer.
     receivables::TfrmCommissionQuery suppliers(dm(), u'S');
     suppliers.Query();

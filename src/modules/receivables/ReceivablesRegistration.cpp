@@ -4,6 +4,7 @@
 #include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
 #include "modules/receivables/TfrmCQYSKQuery.h"
 #include "modules/receivables/TfrmCommissionQuery.h"
+#include "modules/receivables/TfrmCommissionSummary.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
@@ -100,6 +101,20 @@ void registerReceivables(EntryRegistry& registry)
         const QString side = args.value(0).toString().trimmed();
         if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
             receivables::ShowConsignmentARAPQuery(*dm, side.at(0).toUpper());
+        return {};
+    });
+    // ShowConsignmentGoodsSummary(side 'I' / 'S', kind 'T' / 'C' / blank), ShowConsignmentPartnerSummary(side) -> null.
+    registry.add(QStringLiteral("ShowConsignmentGoodsSummary"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        const QString kind = args.value(1).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowConsignmentGoodsSummary(*dm, side.at(0).toUpper(), kind.isEmpty() ? QChar(u' ') : kind.at(0).toUpper());
+        return {};
+    });
+    registry.add(QStringLiteral("ShowConsignmentPartnerSummary"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowConsignmentPartnerSummary(*dm, side.at(0).toUpper());
         return {};
     });
 }
