@@ -9,6 +9,8 @@
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/BillStorage.h"
+#include "common/grid/ColumnKindCatalogue.h"
+#include "modules/receivables/TfrmCommissionDetail.h"
 #include "modules/receivables/TfrmCommissionQuery.h"
 #include "modules/receivables/TfrmCommissionSummary.h"
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
@@ -344,6 +346,40 @@ TEST_P(ConsignmentWindows, ConsignedOutGoodsShowByCustomerAsTheConsignmentStoreH
             EXPECT_NEAR(cell(m, 334, row), 2, 1e-6) << "2 left";
         summary->SwitchList();
         EXPECT_FALSE(summary->listMode());
+    }
+    // The customer's detail list: the consignment and the settlement, the
+    // unsettled part running down to the subtotal, then the grand total.
+    // By goods ('T') the amounts take the other kinds: the same figures.
+    receivables::TfrmCommissionDetail byCustomer(dm(), false, u'S'), ofGoods(dm(), true, u'T');
+    ASSERT_GE(byCustomer.ShowFor(customer, QStringLiteral("00000"), begin, end), 0) << messages.all().toStdString();
+    ASSERT_GE(ofGoods.ShowFor(customer, goods, begin, end), 0) << messages.all().toStdString();
+    for (receivables::TfrmCommissionDetail* detail : {&byCustomer, &ofGoods}) {
+        const auto& m = detail->GrdMain->Model();
+        const int label = grid::KindOfCaption(u"字符串2");
+        QStringList labels;
+        int subtotal = 0, total = 0;
+        for (int r = 1; r <= m.DataRowCount(); ++r) {
+            const QString text = m.GetDataCell(label, r).trimmed();
+            if (text == u"小计")
+                subtotal = r;
+            if (text == u"合计")
+                total = r;
+        }
+        ASSERT_GT(subtotal, 0);
+        ASSERT_GT(total, subtotal);
+        const bool g = detail->byGoods();
+        const int consignedQty = 331, settledQty = 332, leftQty = 333, consignedMoney = g ? 419 : 418, settledMoney = g ? 421 : 419,
+                  leftMoney = g ? 422 : 420, leftUnit = g ? 372 : 370;
+        EXPECT_NEAR(cell(m, consignedQty, subtotal), 4, 1e-6);
+        EXPECT_NEAR(cell(m, consignedMoney, subtotal), 60, 1e-6);
+        EXPECT_NEAR(cell(m, settledQty, subtotal), 2, 1e-6);
+        EXPECT_NEAR(cell(m, settledMoney, subtotal), 30, 1e-6);
+        EXPECT_NEAR(cell(m, leftQty, subtotal), 2, 1e-6) << "the last bill's running value";
+        EXPECT_NEAR(cell(m, leftMoney, subtotal), 30, 1e-6);
+        EXPECT_NEAR(cell(m, leftQty, subtotal - 1), 2, 1e-6);
+        EXPECT_NEAR(cell(m, leftUnit, subtotal), 15, 1e-6) << "the unsettled unit price";
+        EXPECT_EQ(m.GetDataCell(leftUnit, total).trimmed(), QString()) << "no unit price on the grand total";
+        EXPECT_NEAR(cell(m, consignedQty, total), 4, 1e-6);
     }
     // The suppliers' side has no cost column and no such customer.
     receivables::TfrmCommissionQuery suppliers(dm(), u'S');

@@ -3,6 +3,7 @@
 #include "modules/receivables/TfrmBalanceQuery.h"
 #include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
 #include "modules/receivables/TfrmCQYSKQuery.h"
+#include "modules/receivables/TfrmCommissionDetail.h"
 #include "modules/receivables/TfrmCommissionQuery.h"
 #include "modules/receivables/TfrmCommissionSummary.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
@@ -115,6 +116,19 @@ void registerReceivables(EntryRegistry& registry)
         const QString side = args.value(0).toString().trimmed();
         if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
             receivables::ShowConsignmentPartnerSummary(*dm, side.at(0).toUpper());
+        return {};
+    });
+    // ShowConsignmentGoodsDetail(letter 'S' / 'T' / 'C'), ShowConsignmentPartnerDetail(side 'I' / 'S') -> null.
+    registry.add(QStringLiteral("ShowConsignmentGoodsDetail"), [](const QVariantList& args) -> QVariant {
+        const QString letter = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !letter.isEmpty())
+            receivables::ShowConsignmentGoodsDetail(*dm, letter.at(0).toUpper());
+        return {};
+    });
+    registry.add(QStringLiteral("ShowConsignmentPartnerDetail"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowConsignmentPartnerDetail(*dm, side.at(0).toUpper());
         return {};
     });
 }

@@ -2,6 +2,7 @@
 
 #include "controls/edits/Buttons.h"
 #include "forms/conditions/TfrmCondBox.h"
+#include "modules/receivables/TfrmCommissionDetail.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "session/TdmClient.h"
 
@@ -134,9 +135,11 @@ TfrmCommissionSummary::TfrmCommissionSummary(client::TdmClient& dm, bool byGoods
     , m_dm(dm)
     , m_byGoods(byGoods)
     , m_side(side == u'I' ? u'I' : u'S')
+    , m_kind(kind)
 {
     AskListRange = [this] { return basedata::SelectOneOf(m_dm, m_dm.GetLibString(1632), {1627, 1628}, 1, this); };
     AddCommand(QStringLiteral("tblCond"), QStringLiteral("查询条件"), gbtQueryCond, [this] { AskConditions(); });
+    AddCommand(QStringLiteral("tblDetail"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] { OpenDetail(); });
     tblList = AddCommand(QStringLiteral("tblList"), QStringLiteral("列表"), gbtList, [this] { SwitchList(); });
     AddPrintAndHelp();
     tblPrior = AddCommand(QStringLiteral("tblPrior"), QStringLiteral("上一级"), gbtCustom20, [this] { LevelUp(); });
@@ -184,6 +187,24 @@ void TfrmCommissionSummary::RowDoubleClicked()
         return;
     Conditions.set(treeSlot(), CurrentId());
     RunQuery();
+}
+
+void TfrmCommissionSummary::OpenDetail()
+{
+    const QString id = CurrentId();
+    if (id.isEmpty())
+        return;
+    if (CurrentSons() > 0) {
+        Inform(m_byGoods            ? s(u"不能查看一类商品的明细账!")
+                   : m_side == u'I' ? s(u"不能查看一类供应商的明细账!")
+                                    : s(u"不能查看一类客户的明细账!"));
+        return;
+    }
+    const QString begin = Conditions.text(btDateBegin), end = Conditions.text(btDateEnd);
+    if (m_byGoods)
+        ShowConsignmentGoodsDetailFor(m_dm, m_side == u'I' ? u'S' : m_kind == u'C' ? u'C' : u'T', Conditions.text(btBtype), id, begin, end);
+    else
+        ShowConsignmentPartnerDetailFor(m_dm, m_side, id, Conditions.text(btPtype), begin, end);
 }
 
 void TfrmCommissionSummary::LevelUp()

@@ -23,6 +23,8 @@ public:
     // 列表 / 分组: from the tree the list of all rows (choice 1) or of the current class (2); back to the tree.
     void SwitchList();
     void LevelUp();
+    // 明细账: the detail list of the current goods or partner over the period.
+    void OpenDetail();
 
     // The choice of the list's range (1 all, 2 the class; else nothing); SelectOneOf unless replaced.
     std::function<int()> AskListRange;
@@ -41,6 +43,7 @@ private:
     client::TdmClient& m_dm;
     bool m_byGoods;
     QChar m_side;
+    QChar m_kind;
     bool m_listMode = false;
     QString m_savedParent;
 };
