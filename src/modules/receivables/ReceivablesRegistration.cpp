@@ -3,8 +3,15 @@
 #include "modules/receivables/TfrmBalanceQuery.h"
 #include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
 #include "modules/receivables/TfrmCQYSKQuery.h"
+#include "modules/receivables/TfrmCommissionDetail.h"
+#include "modules/receivables/TfrmCommissionQuery.h"
+#include "modules/receivables/TfrmCommissionSummary.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
+#include "modules/receivables/TfrmPNotBalanceQuery.h"
+#include "modules/receivables/TfrmPSaleBalanceQuery.h"
+#include "modules/receivables/TfrmQryCommission.h"
+#include "modules/receivables/TfrmQryUpdCommissionIni.h"
 #include "modules/receivables/TfrmWLDZ.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -64,6 +71,64 @@ void registerReceivables(EntryRegistry& registry)
         const QString side = args.value(0).toString().trimmed();
         if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
             receivables::ShowBillSettlementQuery(*dm, side.at(0).toUpper());
+        return {};
+    });
+
+    // Consignment: the unsettled goods, the settlement of shipped goods by
+    // customer and the consignment stock statistics (mode 1, 4 or 5).
+    registry.add(QStringLiteral("ShowUnsettledGoodsDetail"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowUnsettledGoodsDetail(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowShippedGoodsSettlement"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowShippedGoodsSettlement(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowConsignmentStockStat"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowConsignmentStockStat(*dm, args.value(0).toInt());
+        return {};
+    });
+    // ShowConsignmentOpening(mode 1, 4 or 5) -> null: the consignment openings.
+    registry.add(QStringLiteral("ShowConsignmentOpening"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowConsignmentOpening(*dm, args.value(0).toInt());
+        return {};
+    });
+    // ShowConsignmentARAPQuery(side 'C' or 'S') -> null: consignment receivables or payables by partner.
+    registry.add(QStringLiteral("ShowConsignmentARAPQuery"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowConsignmentARAPQuery(*dm, side.at(0).toUpper());
+        return {};
+    });
+    // ShowConsignmentGoodsSummary(side 'I' / 'S', kind 'T' / 'C' / blank), ShowConsignmentPartnerSummary(side) -> null.
+    registry.add(QStringLiteral("ShowConsignmentGoodsSummary"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        const QString kind = args.value(1).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowConsignmentGoodsSummary(*dm, side.at(0).toUpper(), kind.isEmpty() ? QChar(u' ') : kind.at(0).toUpper());
+        return {};
+    });
+    registry.add(QStringLiteral("ShowConsignmentPartnerSummary"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowConsignmentPartnerSummary(*dm, side.at(0).toUpper());
+        return {};
+    });
+    // ShowConsignmentGoodsDetail(letter 'S' / 'T' / 'C'), ShowConsignmentPartnerDetail(side 'I' / 'S') -> null.
+    registry.add(QStringLiteral("ShowConsignmentGoodsDetail"), [](const QVariantList& args) -> QVariant {
+        const QString letter = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !letter.isEmpty())
+            receivables::ShowConsignmentGoodsDetail(*dm, letter.at(0).toUpper());
+        return {};
+    });
+    registry.add(QStringLiteral("ShowConsignmentPartnerDetail"), [](const QVariantList& args) -> QVariant {
+        const QString side = args.value(0).toString().trimmed();
+        if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
+            receivables::ShowConsignmentPartnerDetail(*dm, side.at(0).toUpper());
         return {};
     });
 }

@@ -183,22 +183,6 @@ void consignmentByPartner(ProcedureCall& call, bool list)
 
 // ---- by goods: "Suc_BB_wstkccx" ----------------------------------------------
 
-// The virtual store of a stock statistics mode: 1 consigned out, 4 shipped,
-// 5 consigned in.
-QString storeOfMode(qint64 mode)
-{
-    switch (mode) {
-    case 1:
-        return kConsignedOutStore;
-    case 4:
-        return kShippedStore;
-    case 5:
-        return kConsignedInStore;
-    default:
-        return {};
-    }
-}
-
 // @lMode 1 one level of the goods tree under @szscid (a class sums its
 // goods), 2 the goods under it (@szParID, when given, the class or goods
 // the list narrows to); @zdy1 the mode; @szdcid the partner or class. Per
@@ -210,7 +194,7 @@ void consignmentStock(ProcedureCall& call)
 {
     Connection& c = call.connection();
     callerOperator(call, u"@Oper_ID");
-    const QString store = storeOfMode(call.integer(u"@zdy1"));
+    const QString store = consignmentStoreOfMode(call.integer(u"@zdy1"));
     const qint64 view = call.integer(u"@lMode", 1);
     if (store.isEmpty() || (view != 1 && view != 2)) {
         call.setReturnValue(kUnknownKind);

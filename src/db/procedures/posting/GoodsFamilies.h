@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/misc/ConsignmentStores.h"
 #include "db/procedures/posting/StockCosting.h"
 
 #include <QtCore/QHash>
@@ -41,12 +42,8 @@ struct GoodsFamily {
 int realSide(const GoodsFamily& f);
 int positionSide(const GoodsFamily& f);
 
-// The virtual stores: shipped goods, goods consigned out, goods consigned
-// in; their stock rows carry the partner (sckgoods.dcid) and stay outside
+// The virtual stores (common/misc/ConsignmentStores.h): their stock rows carry the partner (sckgoods.dcid) and stay outside
 // the goods' pool.
-inline const QString kShippedStore = QStringLiteral("9999900001");
-inline const QString kConsignedOutStore = QStringLiteral("9999900002");
-inline const QString kConsignedInStore = QStringLiteral("9999900003");
 inline bool isVirtualStore(const QString& ccid)
 {
     return ccid == kShippedStore || ccid == kConsignedOutStore || ccid == kConsignedInStore;

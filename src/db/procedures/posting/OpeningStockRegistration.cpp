@@ -6,6 +6,7 @@
 // positions ("Suc_HQ_QCwst", "Suc_XG_qcwstkc"). Opening the books turns
 // them into the maintained stock (StockOpenings).
 #include "db/catalogue/Catalogues.h"
+#include "common/misc/ConsignmentStores.h"
 #include "common/numeric/Decimal.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
@@ -443,16 +444,10 @@ int changeOpeningLine(const ProcedureCall& call)
 // 4 goods shipped, 5 goods consigned in.
 QString positionStore(qint64 kind)
 {
-    switch (kind) {
-    case 1:
-        return QStringLiteral("9999900002");
-    case 4:
-        return QStringLiteral("9999900001");
-    case 5:
-        return QStringLiteral("9999900003");
-    default:
+    const QString store = consignmentStoreOfMode(kind);
+    if (store.isEmpty())
         throw DbError(QStringLiteral("寄售期初的类别 %1 不对（1 委托代销，4 发出商品，5 受托代销）。").arg(kind));
-    }
+    return store;
 }
 
 int consignmentRight(qint64 kind)
