@@ -312,3 +312,71 @@ TEST_P(Administration, DataRightsOfAClassCoverItsRecordsInEveryPicker)
 
 INSTANTIATE_TEST_SUITE_P(Engines, Administration, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+namespace {
+
+class SystemConfiguration : public Administration {};
+
+} // namespace
+
+// The option switches of the two modes under their rights, the guard of a
+// switch that data depends on, the company data and the bill options.
+TEST_P(SystemConfiguration, OptionsCompanyDataAndBillOptionsAreStoredUnderTheirRules)
+{
+    const auto options = [&](ServerConnection& s, int mode) {
+        return column(openProc(s, QStringLiteral("X_HQ_syscon;1"), pairs({{QStringLiteral("@lMode"), mode}})), QStringLiteral("CONID"));
+    };
+    EXPECT_TRUE(options(*c, 1).contains(QStringLiteral("64")));
+    EXPECT_FALSE(options(*c, 1).contains(QStringLiteral("88")));
+    EXPECT_TRUE(options(*c, 5).contains(QStringLiteral("88")));
+    const auto option = [&](int conid) {
+        return db->scalar(QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = :p1"), {conid}).toInt();
+    };
+    const auto save = [&](ServerConnection& s, int mode, int conid, const QString& state) {
+        return refused(s, QStringLiteral("X_Savesyscon"),
+                       {{QStringLiteral("@lMode"), mode},
+                        {QStringLiteral("@zdy1"), QString::number(conid)},
+                        {QStringLiteral("@zdy2"), state}});
+    };
+
+    db->addOperator(kBuyer, QStringLiteral("007"), QStringLiteral("出纳"), QStringLiteral("出纳-1"));
+    db->grant(kBuyer, 3006); // 财务控制 only
+    auto clerk = openSession(*server, kBuyer, QStringLiteral("出纳-1"));
+    EXPECT_EQ(save(*clerk, 1, 9, QStringLiteral("0")), QStringLiteral("您没有使用「账套选项」的权限。"));
+    EXPECT_EQ(option(9), 1);
+    EXPECT_EQ(save(*clerk, 5, 88, QStringLiteral("1")), QString());
+    EXPECT_EQ(option(88), 1);
+    EXPECT_EQ(save(*c, 5, 9, QStringLiteral("0")), QStringLiteral("没有选项 9。")) << "an option of the other mode";
+    EXPECT_EQ(save(*c, 1, 9, QStringLiteral("2")), QStringLiteral("选项的状态只能是 1 或 0。"));
+
+    db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, aCode, wh_mc, JC_WB) VALUES ('00009', '', '1009', '外币存款', 1)"));
+    EXPECT_EQ(save(*c, 5, 88, QStringLiteral("0")), QStringLiteral("会计科目 \"外币存款\" 已经核算了外币，不能取消配置。"));
+    EXPECT_EQ(option(88), 1);
+    db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {kP});
+    ASSERT_EQ(save(*c, 1, 64, QStringLiteral("1")), QString());
+    EXPECT_EQ(save(*c, 1, 64, QStringLiteral("0")), QStringLiteral("商品 \"%1\" 已经使用了批号序列号管理，不能取消配置。").arg(kP));
+
+    const auto sysData = [&](std::initializer_list<std::pair<QString, QVariant>> inputs) {
+        return refused(*c, QStringLiteral("X_Savesysdata"), inputs);
+    };
+    EXPECT_EQ(sysData({{QStringLiteral("@szOrder17"), QStringLiteral("0")},
+                       {QStringLiteral("@szOrder3"), QStringLiteral(" 甲公司 ")},
+                       {QStringLiteral("@szOrder7"), QStringLiteral("91110000")}}),
+              QString());
+    EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("companyname")}).result.toString().trimmed(), QStringLiteral("甲公司"));
+    struct {
+        const char* rows;
+        const char16_t* told;
+    } const bills[] = {{"0", u"请录入正确的单据最大行数。"}, {"5001", u"单据最大行数不能高于5000。"}, {"5000", u""}};
+    for (const auto& k : bills)
+        EXPECT_EQ(sysData({{QStringLiteral("@szOrder17"), QStringLiteral("1")},
+                           {QStringLiteral("@szOrder9"), QString::fromLatin1(k.rows)},
+                           {QStringLiteral("@szOrder11"), QStringLiteral("13")}}),
+                  QString::fromUtf16(k.told))
+            << k.rows;
+    EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("billrow")}).result.toString().trimmed(), QStringLiteral("5000"));
+    EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("allrate")}).result.toString().trimmed(), QStringLiteral("13"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SystemConfiguration, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
