@@ -2,6 +2,7 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/admin/BackupWindows.h"
+#include "modules/admin/GiftWindows.h"
 #include "modules/admin/OperatorWindows.h"
 #include "modules/admin/RunSystemUpdate.h"
 #include "modules/admin/TFrmUserRightSetup.h"
@@ -62,6 +63,10 @@ void registerAdmin(EntryRegistry& registry)
     // ShowSysConfig(mode): 1 账套选项, 5 财务控制.
     withDm("ShowSysConfig", [](TdmClient& dm, const QVariantList& args) {
         admin::ShowSysConfig(dm, args.value(0, 1).toInt(), QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowGiftConfig", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowGiftConfig(dm, QApplication::activeWindow());
         return QVariant();
     });
     withDm("ShowChangePassword", [](TdmClient& dm, const QVariantList&) {
