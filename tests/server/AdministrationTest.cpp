@@ -278,6 +278,15 @@ TEST_P(Administration, DataRightsOfAClassCoverItsRecordsInEveryPicker)
     const QStringList found = QStringList{QStringLiteral("00002"), classId} + inClass; // with the classes on the way
     EXPECT_EQ(storesFound(*buyer), found);
     EXPECT_TRUE(storesBelow(*buyer, QStringLiteral("00001")).isEmpty());
+    // The base list window's reads too.
+    const auto listed = [&](const QString& proc, const QString& parent) {
+        return column(openProc(*buyer, proc,
+                               pairs({{QStringLiteral("@cMode"), QStringLiteral("K")}, {QStringLiteral("@szTypeID"), parent}})),
+                      QStringLiteral("dataid"));
+    };
+    EXPECT_EQ(listed(QStringLiteral("B_Base_zu;1"), classId), inClass);
+    EXPECT_EQ(listed(QStringLiteral("B_Base_lb;1"), QStringLiteral("00000")), found);
+    EXPECT_TRUE(listed(QStringLiteral("B_Base_zu;1"), QStringLiteral("00001")).isEmpty());
 
     const DataPacket rights = openProc(*c, QStringLiteral("Jb_HQ_ETypeRt"),
                                        pairs({{QStringLiteral("@cRBaseType"), QStringLiteral("K")},

@@ -17,6 +17,18 @@ bool restricted(Connection& c, const CallerInfo& caller, const QString& letter)
 
 } // namespace
 
+QString dataRightLetterOfKind(const QString& baseKindLetter)
+{
+    const QString k = baseKindLetter.trimmed().toUpper();
+    if (k == u"B")
+        return QStringLiteral("S");
+    if (k == u"AC")
+        return QStringLiteral("A");
+    static const QStringList same{QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("E"), QStringLiteral("K"),
+                                  QStringLiteral("D"), QStringLiteral("M"), QStringLiteral("J"), QStringLiteral("A")};
+    return same.contains(k) ? k : QString();
+}
+
 bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id)
 {
     if (id.trimmed().isEmpty() || !restricted(c, caller, letter))
@@ -52,6 +64,12 @@ QString dataRightClause(Connection& c, const CallerInfo& caller, const QStringLi
     if (alternatives.isEmpty())
         return {};
     return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString andDataRights(const ProcedureCall& call, const QStringList& letters, QList<std::pair<QString, QVariant>>& values)
+{
+    const QString clause = dataRightClause(call.connection(), call.caller(), letters, QStringLiteral("t"), values);
+    return clause.isEmpty() ? QString() : QStringLiteral(" AND ") + clause;
 }
 
 } // namespace ledra::db

@@ -20,6 +20,10 @@ class Connection;
 // granted to him (a record, or every record under a granted class), and
 // the pickers show the classes on the way to them. The manager uses all.
 
+// The data-right letter of a base kind's letter ("B" suppliers: "S"; "AC"
+// accounts: "A"); empty for a kind without data rights.
+QString dataRightLetterOfKind(const QString& baseKindLetter);
+
 // Whether the operator may use the record (id) of the kind.
 bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id);
 
@@ -28,5 +32,9 @@ bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& lett
 // values appended; empty when the caller is not restricted in them.
 QString dataRightClause(Connection& c, const CallerInfo& caller, const QStringList& letters, const QString& alias,
                         QList<std::pair<QString, QVariant>>& values);
+
+// The same for a call's caller on the rows of alias t, as a further
+// " AND ..." condition (empty when he is not restricted).
+QString andDataRights(const ProcedureCall& call, const QStringList& letters, QList<std::pair<QString, QVariant>>& values);
 
 } // namespace ledra::db
