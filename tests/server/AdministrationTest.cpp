@@ -6,6 +6,9 @@
 
 #include "server/execution/LoginGuard.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+
 namespace {
 
 const QString kBuyer = QStringLiteral("0000000007");
@@ -388,4 +391,51 @@ TEST_P(SystemConfiguration, OptionsCompanyDataAndBillOptionsAreStoredUnderTheirR
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SystemConfiguration, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+namespace {
+
+// A small file system mounted over a folder while it lives (only where the
+// test may mount: as root, with mount allowed).
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                       QStringLiteral("tmpfs"), folder})
+            == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+class FullDisk : public Administration {};
+
+} // namespace
+
+// A backup that the disk cannot hold fails with the disk's words and
+// leaves no file under the backup's name and no catalogue entry.
+TEST_P(FullDisk, ABackupToAFullDiskLeavesNothingUnderItsName)
+{
+    const QString folder = server->folder() + QStringLiteral("/backup");
+    const SmallDisk disk(folder);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small file system is not allowed here";
+    const QString told = refusal(*c, u"BackUpDataBase", {QStringLiteral("Voll1"), QStringLiteral("测试账套"), 0});
+    EXPECT_TRUE(told.contains(QStringLiteral("full")) || told.contains(QStringLiteral("No space left"))) << told.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "no backup, no partial file, no catalogue entry";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FullDisk, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
