@@ -2,9 +2,11 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/admin/BackupWindows.h"
+#include "modules/admin/GiftWindows.h"
 #include "modules/admin/OperatorWindows.h"
 #include "modules/admin/RunSystemUpdate.h"
 #include "modules/admin/TFrmUserRightSetup.h"
+#include "modules/admin/TfrmSysConfig.h"
 #include "modules/admin/TfrmAccountSets.h"
 
 #include <QtWidgets/QApplication>
@@ -56,6 +58,15 @@ void registerAdmin(EntryRegistry& registry)
     });
     withDm("ShowDataRights", [](TdmClient& dm, const QVariantList&) {
         admin::ShowDataRights(dm, QApplication::activeWindow());
+        return QVariant();
+    });
+    // ShowSysConfig(mode): 1 账套选项, 5 财务控制.
+    withDm("ShowSysConfig", [](TdmClient& dm, const QVariantList& args) {
+        admin::ShowSysConfig(dm, args.value(0, 1).toInt(), QApplication::activeWindow());
+        return QVariant();
+    });
+    withDm("ShowGiftConfig", [](TdmClient& dm, const QVariantList&) {
+        admin::ShowGiftConfig(dm, QApplication::activeWindow());
         return QVariant();
     });
     withDm("ShowChangePassword", [](TdmClient& dm, const QVariantList&) {

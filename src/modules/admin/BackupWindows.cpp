@@ -1,4 +1,5 @@
 #include "modules/admin/BackupWindows.h"
+#include "modules/admin/AdminWidgets.h"
 
 #include "common/routines/ConfigFile.h"
 #include "session/TdmClient.h"
@@ -19,14 +20,6 @@
 
 namespace ledra::admin {
 namespace {
-
-QPushButton* addButton(QWidget* panel, QBoxLayout* layout, const QString& caption, const char* name)
-{
-    auto* b = new QPushButton(caption, panel);
-    b->setObjectName(QLatin1StringView(name));
-    layout->addWidget(b);
-    return b;
-}
 
 QProgressBar* makeProgressBar(QWidget* parent)
 {
@@ -80,8 +73,10 @@ TfrmBackUp::TfrmBackUp(client::TdmClient& dm, QWidget* parent)
     connect(m_auto, &QCheckBox::clicked, this, [this](bool on) { m_logic.setAutoBackup(on); });
     auto* buttons = new QHBoxLayout(pnlBottom);
     buttons->addStretch();
-    connect(addButton(pnlBottom, buttons, QStringLiteral("确定"), "btnOK"), &QPushButton::clicked, this, &TfrmBackUp::btnOKClick);
-    connect(addButton(pnlBottom, buttons, QStringLiteral("取消"), "btnCancel"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(addButton(pnlBottom, buttons, QStringLiteral("确定"), QStringLiteral("btnOK")), &QPushButton::clicked, this,
+            &TfrmBackUp::btnOKClick);
+    connect(addButton(pnlBottom, buttons, QStringLiteral("取消"), QStringLiteral("btnCancel")), &QPushButton::clicked, this,
+            &QDialog::reject);
 }
 
 void TfrmBackUp::btnOKClick()
@@ -137,10 +132,12 @@ TfrmRestore::TfrmRestore(client::TdmClient& dm, QWidget* parent)
     auto* buttons = new QHBoxLayout(pnlBottom);
     buttons->addStretch();
     const QString restoreCaption = dm.GetLibString(3380).isEmpty() ? QStringLiteral("恢复") : dm.GetLibString(3380);
-    connect(addButton(pnlBottom, buttons, restoreCaption, "btnRestoreServer"), &QPushButton::clicked, this,
+    connect(addButton(pnlBottom, buttons, restoreCaption, QStringLiteral("btnRestoreServer")), &QPushButton::clicked, this,
             &TfrmRestore::btnRestoreServerClick);
-    connect(addButton(pnlBottom, buttons, QStringLiteral("删除"), "btnDelete"), &QPushButton::clicked, this, &TfrmRestore::btnDeleteClick);
-    connect(addButton(pnlBottom, buttons, QStringLiteral("退出"), "btnExit"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(addButton(pnlBottom, buttons, QStringLiteral("删除"), QStringLiteral("btnDelete")), &QPushButton::clicked, this,
+            &TfrmRestore::btnDeleteClick);
+    connect(addButton(pnlBottom, buttons, QStringLiteral("退出"), QStringLiteral("btnExit")), &QPushButton::clicked, this,
+            &QDialog::reject);
     fillGrid();
 }
 

@@ -1,4 +1,5 @@
 #include "modules/admin/OperatorWindows.h"
+#include "modules/admin/AdminWidgets.h"
 
 #include "common/misc/BasicTypes.h"
 #include "session/AreaContext.h"
@@ -19,14 +20,6 @@
 
 namespace ledra::admin {
 namespace {
-
-QPushButton* addButton(QWidget* panel, QLayout* layout, const QString& caption)
-{
-    auto* b = new QPushButton(caption, panel);
-    b->setObjectName(caption);
-    layout->addWidget(b);
-    return b;
-}
 
 QTableWidget* makeGrid(QWidget* parent, const QStringList& headers)
 {

@@ -1,6 +1,7 @@
 // The base list's procedures: one level of a kind's tree ("B_Base_zu;1"),
 // everything below a class ("B_Base_lb;1"), deleting a record, the
 // stopped and used checks, and the base-data rules ("Jb_HQ_Baspz").
+#include "db/procedures/operators/DataRights.h"
 #include "db/procedures/basedata/BaseDataAreas.h"
 #include "db/procedures/basedata/BaseKinds.h"
 #include "db/procedures/basedata/BaseTree.h"
@@ -27,13 +28,21 @@ QString classOf(const ProcedureCall& call)
     return id.isEmpty() ? kRootId : id;
 }
 
+// The caller's data rights over a kind's rows, if the kind carries them.
+QString dataRightsOf(const ProcedureCall& call, const BaseKind& kind, QList<std::pair<QString, QVariant>>& values)
+{
+    const QString letter = dataRightLetterOfKind(QString::fromLatin1(kind.letter));
+    return letter.isEmpty() ? QString() : andDataRights(call, {letter}, values);
+}
+
 // "@cMode" the kind's letter, "@szTypeID" a class: the records directly
 // below it.
 void oneLevel(ProcedureCall& call)
 {
     const BaseKind& kind = requiredKind(call.text(u"@cMode"), "@cMode");
-    call.setResult(selectRecords(call.connection(), kind, QStringLiteral("t.Pid = :p AND ") + kindFilter(kind),
-                                 {{QStringLiteral("p"), classOf(call)}}));
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("p"), classOf(call)}};
+    const QString rights = dataRightsOf(call, kind, values);
+    call.setResult(selectRecords(call.connection(), kind, QStringLiteral("t.Pid = :p AND ") + kindFilter(kind) + rights, values));
     call.setReturnValue(0);
 }
 
@@ -43,14 +52,17 @@ void allBelow(ProcedureCall& call)
 {
     const BaseKind& kind = requiredKind(call.text(u"@cMode"), "@cMode");
     const QString id = classOf(call);
-    const QString filter = QStringLiteral(" AND ") + kindFilter(kind);
+    QList<std::pair<QString, QVariant>> values;
+    QString where;
     if (id == kRootId) {
-        call.setResult(
-            selectRecords(call.connection(), kind, QStringLiteral("t.dataid <> :root") + filter, {{QStringLiteral("root"), kRootId}}));
+        where = QStringLiteral("t.dataid <> :root");
+        values = {{QStringLiteral("root"), kRootId}};
     } else {
-        call.setResult(selectRecords(call.connection(), kind, QStringLiteral("substr(t.dataid, 1, :n) = :p AND t.dataid <> :p2") + filter,
-                                     {{QStringLiteral("n"), int(id.size())}, {QStringLiteral("p"), id}, {QStringLiteral("p2"), id}}));
+        where = QStringLiteral("substr(t.dataid, 1, :n) = :p AND t.dataid <> :p2");
+        values = {{QStringLiteral("n"), int(id.size())}, {QStringLiteral("p"), id}, {QStringLiteral("p2"), id}};
     }
+    const QString rights = dataRightsOf(call, kind, values);
+    call.setResult(selectRecords(call.connection(), kind, where + QStringLiteral(" AND ") + kindFilter(kind) + rights, values));
     call.setReturnValue(0);
 }
 

@@ -60,14 +60,6 @@ QList<std::pair<QString, QVariant>> matchValues(const QString& pattern)
             {QStringLiteral("pat4"), pattern}};
 }
 
-// The caller's data rights over the rows (alias t) of the kinds, as a
-// further " AND ..." condition; empty when they do not restrict him.
-QString rightsOf(const ProcedureCall& call, const QStringList& letters, QList<std::pair<QString, QVariant>>& values)
-{
-    const QString clause = dataRightClause(call.connection(), call.caller(), letters, QStringLiteral("t"), values);
-    return clause.isEmpty() ? QString() : QStringLiteral(" AND ") + clause;
-}
-
 // The data-right letters of a partner choice: 2 customers, 1 suppliers, else both.
 QStringList partnerRightLetters(qint64 clientType)
 {
@@ -78,13 +70,11 @@ QStringList partnerRightLetters(qint64 clientType)
     return {QStringLiteral("C"), QStringLiteral("S")};
 }
 
-// The simple kinds that carry data rights under their own letter.
+// The data-right letter of a simple kind, if it carries data rights.
 QStringList simpleRightLetters(const char* letter)
 {
-    const QString l = QString::fromLatin1(letter);
-    static const QStringList withRights{QStringLiteral("K"), QStringLiteral("E"), QStringLiteral("D"), QStringLiteral("J"),
-                                        QStringLiteral("M")};
-    return withRights.contains(l) ? QStringList{l} : QStringList{};
+    const QString l = dataRightLetterOfKind(QString::fromLatin1(letter));
+    return l.isEmpty() ? QStringList{} : QStringList{l};
 }
 
 QString live(const BaseKind& kind)
@@ -165,7 +155,7 @@ void goodsSelection(ProcedureCall& call, Stock source, const char* storeParam)
         where += QStringLiteral(" AND (t.child > 0 OR t.GoodsProp = :method)");
         values.append({QStringLiteral("method"), method});
     }
-    where += rightsOf(call, {QStringLiteral("P")}, values);
+    where += andDataRights(call, {QStringLiteral("P")}, values);
     const int childLength = parent == kRootId ? 10 : int(parent.size()) + 5;
     call.setResult(goodsRows(call.connection(), where, values, call.integer(u"@bHaveQty") != 0, source, storeOf(call, source, storeParam),
                              childLength));
@@ -180,7 +170,7 @@ void goodsSearch(ProcedureCall& call)
     QList<std::pair<QString, QVariant>> values = matchValues(patternOf(call, "@zdy1"));
     values.append({QStringLiteral("root"), kRootId});
     const QString mode = call.text(u"@zdy2").trimmed();
-    const QString rights = rightsOf(call, {QStringLiteral("P")}, values);
+    const QString rights = andDataRights(call, {QStringLiteral("P")}, values);
     call.setResult(goodsRows(call.connection(),
                              QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind, true) + rights,
                              values, !mode.isEmpty() && mode != u"0", mode == u"2" ? Stock::Physical : Stock::Book,
@@ -241,7 +231,7 @@ void partnerSelection(ProcedureCall& call)
     const QString parent = parentOf(call);
     QList<std::pair<QString, QVariant>> values{{QStringLiteral("p"), parent}};
     const qint64 clientType = call.integer(u"@clienttype");
-    const QString rights = rightsOf(call, partnerRightLetters(clientType), values);
+    const QString rights = andDataRights(call, partnerRightLetters(clientType), values);
     call.setResult(partnerRows(call.connection(), QStringLiteral("t.Pid = :p AND t.deled = 0") + clientTypeFilter(clientType) + rights,
                                values, call.integer(u"@bHaveTotal") != 0, parent == kRootId ? 10 : int(parent.size()) + 5));
     call.setReturnValue(0);
@@ -256,7 +246,7 @@ void partnerSearch(ProcedureCall& call)
     const qint64 clientType = who == u"1" ? 2 : who == u"0" ? 1 : 3;
     QList<std::pair<QString, QVariant>> values = matchValues(patternOf(call, "@zdy1"));
     values.append({QStringLiteral("root"), kRootId});
-    const QString rights = rightsOf(call, partnerRightLetters(clientType), values);
+    const QString rights = andDataRights(call, partnerRightLetters(clientType), values);
     call.setResult(partnerRows(call.connection(),
                                QStringLiteral("t.deled = 0 AND t.child = 0 AND t.dataid <> :root AND ") + matchSql(kind)
                                    + clientTypeFilter(clientType) + rights,
@@ -299,7 +289,7 @@ void simpleSelection(ProcedureCall& call, const SimplePick& p)
     const BaseKind& kind = *kindByLetter(QString::fromLatin1(p.letter));
     QList<std::pair<QString, QVariant>> values{
         {QStringLiteral("p"), parentOf(call, QLatin1StringView(p.letter) == u"DW" ? "@szacid" : "@szpid")}};
-    const QString filter = extraFilter(call, p, nullptr, values) + rightsOf(call, simpleRightLetters(p.letter), values);
+    const QString filter = extraFilter(call, p, nullptr, values) + andDataRights(call, simpleRightLetters(p.letter), values);
     call.setResult(selectRecords(call.connection(), kind, QStringLiteral("t.Pid = :p AND ") + live(kind) + filter, values));
     call.setReturnValue(0);
 }
@@ -309,7 +299,7 @@ void simpleSearch(ProcedureCall& call, const SimplePick& p)
     const BaseKind& kind = *kindByLetter(QString::fromLatin1(p.letter));
     QList<std::pair<QString, QVariant>> values = matchValues(patternOf(call, "@zdy1"));
     values.append({QStringLiteral("root"), kRootId});
-    const QString filter = extraFilter(call, p, "@zdy2", values) + rightsOf(call, simpleRightLetters(p.letter), values);
+    const QString filter = extraFilter(call, p, "@zdy2", values) + andDataRights(call, simpleRightLetters(p.letter), values);
     call.setResult(selectRecords(call.connection(), kind,
                                  QStringLiteral("t.dataid <> :root AND ") + live(kind) + QStringLiteral(" AND ") + matchSql(kind) + filter,
                                  values, QStringLiteral("t.%1, t.dataid").arg(QLatin1StringView(kind.codeColumn))));
@@ -389,7 +379,7 @@ void accountSelection(ProcedureCall& call)
         b = {true, ledger::Calendar::load(call.connection()).year(), int(call.integer(u"@Period"))};
     }
     QList<std::pair<QString, QVariant>> values{{QStringLiteral("p"), parentOf(call, "@szPid")}};
-    const QString rights = rightsOf(call, {QStringLiteral("A")}, values);
+    const QString rights = andDataRights(call, {QStringLiteral("A")}, values);
     call.setResult(accountRows(call.connection(), QStringLiteral("t.pid = :p") + rights, values, b));
     call.setReturnValue(0);
 }
@@ -401,7 +391,7 @@ void accountSearch(ProcedureCall& call)
     QList<std::pair<QString, QVariant>> values{{QStringLiteral("pat"), pattern},
                                                {QStringLiteral("pat2"), pattern},
                                                {QStringLiteral("pat3"), pattern}};
-    const QString rights = rightsOf(call, {QStringLiteral("A")}, values);
+    const QString rights = andDataRights(call, {QStringLiteral("A")}, values);
     call.setResult(accountRows(call.connection(),
                                QStringLiteral("(t.aCode LIKEI :pat OR t.wh_mc LIKEI :pat2 OR t.mc_py LIKEI :pat3)") + rights, values, {}));
     call.setReturnValue(0);

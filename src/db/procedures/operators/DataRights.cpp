@@ -17,6 +17,30 @@ bool restricted(Connection& c, const CallerInfo& caller, const QString& letter)
 
 } // namespace
 
+QSet<QString> restrictedKinds(Connection& c, const CallerInfo& caller)
+{
+    QSet<QString> kinds;
+    if (caller.operatorId.isEmpty() || isManagerOperator(c, caller.operatorId))
+        return kinds;
+    SqlQuery q(c, QStringLiteral("SELECT DISTINCT RtType FROM Jb_Rt WHERE zcid = :z"));
+    q.bind(QStringLiteral("z"), caller.operatorId).exec();
+    while (q.next())
+        kinds.insert(q.value(0).toString().trimmed());
+    return kinds;
+}
+
+QString dataRightLetterOfKind(const QString& baseKindLetter)
+{
+    const QString k = baseKindLetter.trimmed().toUpper();
+    if (k == u"B")
+        return QStringLiteral("S");
+    if (k == u"AC")
+        return QStringLiteral("A");
+    static const QStringList same{QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("E"), QStringLiteral("K"),
+                                  QStringLiteral("D"), QStringLiteral("M"), QStringLiteral("J"), QStringLiteral("A")};
+    return same.contains(k) ? k : QString();
+}
+
 bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id)
 {
     if (id.trimmed().isEmpty() || !restricted(c, caller, letter))
@@ -30,6 +54,39 @@ bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& lett
         .bind(QStringLiteral("id2"), id.trimmed())
         .exec();
     return q.next();
+}
+
+QString dataRightRefusal(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id)
+{
+    const QString record = id.trimmed();
+    if (record.isEmpty())
+        return {};
+    QString kind = letter;
+    if (letter == u"B") { // a partner: the customer's or the supplier's right
+        SqlQuery q(c, QStringLiteral("SELECT if_KH FROM ction WHERE dataid = :d"));
+        q.bind(QStringLiteral("d"), record).exec();
+        kind = q.next() && q.value(0).toInt() == 1 ? QStringLiteral("C") : QStringLiteral("S");
+    }
+    if (holdsDataRight(c, caller, kind, record))
+        return {};
+    struct Table {
+        const char16_t* letter;
+        const char* table;
+        const char16_t* caption;
+    };
+    static const Table kTables[] = {{u"K", "stion", u"仓库"},
+                                    {u"P", "gtion", u"商品"},
+                                    {u"E", "etion", u"职员"},
+                                    {u"C", "ction", u"客户"},
+                                    {u"S", "ction", u"供应商"}};
+    for (const Table& t : kTables)
+        if (kind == QStringView(t.letter)) {
+            SqlQuery q(c, QStringLiteral("SELECT wh_mc FROM %1 WHERE dataid = :d").arg(QLatin1StringView(t.table)));
+            q.bind(QStringLiteral("d"), record).exec();
+            const QString name = q.next() ? q.value(0).toString().trimmed() : QString();
+            return QStringLiteral("您没有使用%1「%2」的权限。").arg(QString::fromUtf16(t.caption), name.isEmpty() ? record : name);
+        }
+    return QStringLiteral("您没有使用「%1」的权限。").arg(record);
 }
 
 QString dataRightClause(Connection& c, const CallerInfo& caller, const QStringList& letters, const QString& alias,
@@ -52,6 +109,12 @@ QString dataRightClause(Connection& c, const CallerInfo& caller, const QStringLi
     if (alternatives.isEmpty())
         return {};
     return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString andDataRights(const ProcedureCall& call, const QStringList& letters, QList<std::pair<QString, QVariant>>& values)
+{
+    const QString clause = dataRightClause(call.connection(), call.caller(), letters, QStringLiteral("t"), values);
+    return clause.isEmpty() ? QString() : QStringLiteral(" AND ") + clause;
 }
 
 } // namespace ledra::db

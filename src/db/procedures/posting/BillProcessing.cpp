@@ -195,25 +195,29 @@ private:
         return function <= 0 || holds(function, found.manager);
     }
 
-    // The stores a bill names must be the operator's by his data rights.
-    void requireStoreRights(const BillHead& h, const QList<BillRow>& rows)
+    // The base records a bill names (warehouses, goods, the partner, the
+    // handler) must be the operator's by his data rights.
+    void requireDataRights(const BillHead& h, const QList<BillRow>& rows)
     {
         if (m_system)
             return;
-        QStringList stores{h.ccid, h.ccid2};
+        const QSet<QString> restricted = restrictedKinds(m_c, m_caller); // one read for an operator without data rights
+        if (restricted.isEmpty())
+            return;
+        QList<std::pair<const char16_t*, QString>> named{{u"K", h.ccid}, {u"K", h.ccid2}, {u"B", h.dcid}, {u"E", h.zcid}};
         for (const BillRow& r : rows)
-            stores << r.ccid << r.ccid2;
+            named << std::pair{u"K", r.ccid} << std::pair{u"K", r.ccid2} << std::pair{u"P", r.scid};
         QSet<QString> checked;
-        for (const QString& raw : stores) {
-            const QString store = raw.trimmed();
-            if (store.isEmpty() || checked.contains(store))
+        for (const auto& [letter, raw] : named) {
+            const QString kind = QString::fromUtf16(letter);
+            const QString key = kind + u'/' + raw.trimmed();
+            const bool mayBeRestricted = kind == u"B" ? restricted.contains(QStringLiteral("C")) || restricted.contains(QStringLiteral("S"))
+                                                      : restricted.contains(kind);
+            if (!mayBeRestricted || raw.trimmed().isEmpty() || checked.contains(key))
                 continue;
-            checked.insert(store);
-            if (!holdsDataRight(m_c, m_caller, QStringLiteral("K"), store)) {
-                SqlQuery q(m_c, QStringLiteral("SELECT wh_mc FROM stion WHERE dataid = :d"));
-                q.bind(QStringLiteral("d"), store).exec();
-                throw DbError(QStringLiteral("您没有使用仓库「%1」的权限。").arg(q.next() ? q.value(0).toString().trimmed() : store));
-            }
+            checked.insert(key);
+            if (const QString refusal = dataRightRefusal(m_c, m_caller, QString::fromUtf16(letter), raw); !refusal.isEmpty())
+                throw DbError(refusal);
         }
     }
 
@@ -246,7 +250,7 @@ private:
         const PostingSettings s = m_store.settingsOn(h.date, period, {h.billstyle, m_caller.operatorId, h.dcid, h.ccid}, found);
         if (!mayUseBillType(found, h.billstyle))
             return refusal(kRightMissing);
-        requireStoreRights(h, p.rows);
+        requireDataRights(h, p.rows);
         if (!m_system && !m_turningEstimate)
             if (const int held = auditGateOfPosting(m_c, p.info.dcode, h.billstyle, h.dTotal, found.auditOrder); held != 0)
                 return refusal(held);
@@ -889,7 +893,7 @@ public:
             throw DbError(QStringLiteral("单据类型 %1 的改动还不能办理。").arg(style));
         if (!mayUseBillType(style))
             return refusal(kRightMissing);
-        requireStoreRights(head->head, p.rows);
+        requireDataRights(head->head, p.rows);
         if (const std::optional<int> taken = takenLockValue(m_c, dcode); taken && *taken != head->gxzt)
             return refusal(kChangedElsewhere);
         const PostingSettings s = m_store.settings();
@@ -1153,7 +1157,7 @@ private:
             h.billstyle = p.info.billstyle;
         if (!mayUseBillType(h.billstyle)) // a draft needs the right its posting needs
             return refusal(kRightMissing);
-        requireStoreRights(h, p.rows);
+        requireDataRights(h, p.rows);
         if (h.zdr.isEmpty())
             h.zdr = m_caller.operatorId;
         h.draft = (h.billstyle == 170 || h.billstyle == 171) ? 8 : kDraftState;
@@ -1283,7 +1287,7 @@ private:
             throw BillPacketError(QStringLiteral("单据类型 %1 不是订单。").arg(h.billstyle));
         if (!mayUseBillType(h.billstyle))
             return refusal(kRightMissing);
-        requireStoreRights(h, p.rows);
+        requireDataRights(h, p.rows);
         if (!h.dcid.isEmpty() && !m_store.partnerUsable(h.dcid))
             return refusal(-6013, {}, {}, h.dcid);
         for (const BillRow& r : p.rows)

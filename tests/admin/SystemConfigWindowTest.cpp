@@ -1,0 +1,72 @@
+// The configuration window offscreen against a real server on both
+// engines: the company data saved, an option switched from its page, the
+// guarded option refused, the bill options checked.
+#include "AdminWindowTest.h"
+#include "modules/admin/TfrmSysConfig.h"
+#include "session/TdmClient.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+class SystemConfigWindow : public AdminWindowTest {
+protected:
+    static int rowOf(const QTableWidget* grid, int option)
+    {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1) && grid->item(r, 1)->data(Qt::UserRole).toInt() == option)
+                return r;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_P(SystemConfigWindow, CompanyOptionsAndBillOptionsFromTheirPages)
+{
+    admin::TfrmSysConfig w(dm(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("账套选项"));
+    w.companyEdit(QStringLiteral("companyname"))->setText(QStringLiteral("  乙商行 "));
+    w.companyEdit(QStringLiteral("tel"))->setText(QStringLiteral("010-1234"));
+    w.companyEdit(QStringLiteral("AdjustTaxTotal"))->setText(QStringLiteral("0.1"));
+    w.saveCompany();
+    EXPECT_EQ(messages.last(), QStringLiteral("公司信息保存成功！")) << "0.1 asks nothing";
+    EXPECT_EQ(dm().ReadSysValue(QStringLiteral("companyname")).trimmed(), QStringLiteral("乙商行"));
+    w.companyEdit(QStringLiteral("AdjustTaxTotal"))->setText(QStringLiteral("0.5"));
+    messages.answers = {forms::mrCancel};
+    w.saveCompany();
+    EXPECT_EQ(messages.last(), QStringLiteral("你录入的税额调整幅度大于0.1元,是否继续?"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE SubName = 'AdjustTaxTotal'")), QStringLiteral("0.1"));
+
+    w.fillOptions(1);
+    const int row = rowOf(w.optionGrid(1), 9);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.optionGrid(1)->item(row, 2)->text(), QStringLiteral("T"));
+    emit w.optionGrid(1)->cellDoubleClicked(row, 2);
+    EXPECT_EQ(w.optionGrid(1)->item(rowOf(w.optionGrid(1), 9), 2)->text(), QStringLiteral("F"));
+    EXPECT_FALSE(dm().SysOption(9)) << "the options were read again";
+
+    run(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 88"));
+    run(QStringLiteral("INSERT INTO ation_pz (dataid, pid, aCode, wh_mc, JC_WB) VALUES ('00009', '', '1009', '外币存款', 1)"));
+    w.fillOptions(3);
+    ASSERT_GE(rowOf(w.optionGrid(3), 88), 0);
+    emit w.optionGrid(3)->cellDoubleClicked(rowOf(w.optionGrid(3), 88), 2);
+    EXPECT_EQ(messages.last(), QStringLiteral("会计科目 \"外币存款\" 已经核算了外币，不能取消配置。"));
+    EXPECT_EQ(w.optionGrid(3)->item(rowOf(w.optionGrid(3), 88), 2)->text(), QStringLiteral("T"));
+
+    for (const auto& [rows, told] : {std::pair{u"0", u"请录入正确的单据最大行数。"}, std::pair{u"5001", u"单据最大行数不能高于5000。"},
+                                     std::pair{u"5000", u"信息保存成功！"}}) {
+        w.billRowsEdit()->setText(QString::fromUtf16(rows));
+        w.saveBillOptions();
+        EXPECT_EQ(messages.last(), QString::fromUtf16(told));
+    }
+    EXPECT_EQ(dm().ReadSysValue(QStringLiteral("billrow")).trimmed(), QStringLiteral("5000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SystemConfigWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);
