@@ -10,9 +10,13 @@
 #include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/system/SysValues.h"
 #include "modules/accounts/BillAccountSetup.h"
+#include "modules/accounts/FinanceOpenings.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/accounts/TfrmDiffSet.h"
 #include "modules/accounts/TfrmFixSet.h"
+#include "modules/accounts/TfrmSelecthzhs.h"
+#include "modules/basedata/BaseKinds.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "controls/edits/BtnEdit.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -60,7 +64,8 @@ protected:
     }
     // The year's calendar from this month on and the opening stock of one
     // goods, then the books opened as the open-books step does.
-    void openBooks()
+    // The open-books step's answer (0 opened).
+    int openBooks()
     {
         const QDate today = QDate::currentDate();
         db::Connection& c = *own->db;
@@ -80,10 +85,12 @@ protected:
         sql(u"INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES ('000000000100002', '0000000001', 10000000000, 100000000, 1000000)"_qs);
         c.beginTransaction(db::TransactionMode::Write);
         const int opened = db::openTheBooks(c, 1);
-        c.commitTransaction();
-        ASSERT_EQ(opened, 0);
-        // The stock's opening on the finance side as well, for the check.
+        if (opened == 0)
+            c.commitTransaction();
+        else
+            c.rollbackTransaction();
         dm().LoadSysOptions();
+        return opened;
     }
     // Picks the account of the code in the account picker.
     static void pickInPicker(const QString& caption)
@@ -121,7 +128,7 @@ TEST_P(BillAccountsTest, ASaleAfterTheSetUpReachesTheQueueOnTheItemsAccount)
         EXPECT_EQ(sqlValue(u"SELECT acid FROM Pz_KMDB WHERE dbxm_no = 9"_qs).toString(), kOtherReceivables);
         EXPECT_EQ(sqlValue(u"SELECT IsCheck FROM Pz_KMDB WHERE dbxm_no = 9"_qs).toInt(), 1);
     }
-    openBooks();
+    ASSERT_EQ(openBooks(), 0);
     const int sale = postSale(u"0000000001"_qs, 25);
     ASSERT_GT(sale, 0) << messages.all().toStdString();
     EXPECT_EQ(sqlValue(u"SELECT SUM(q.JF_Ttotal) FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
@@ -173,6 +180,60 @@ TEST_P(BillAccountsTest, AnItemRefusesTheAccountsItMayNotPostTo)
 
 namespace ledra::client {
 void registerAccounts(EntryRegistry& registry);
+}
+
+// Finance openings whose debits and credits differ keep the books from
+// opening: the open-books step answers 4 and nothing changes.
+TEST_P(BillAccountsTest, UnbalancedOpeningsKeepTheBooksClosed)
+{
+    FinanceOpenings openings(dm());
+    ASSERT_TRUE(openings.saveAccountOpening(u"0000100001"_qs, {}, 1000, {}, 0)); // cash without its capital
+    ASSERT_TRUE(openings.load());
+    EXPECT_FALSE(openings.trialBalance().balanced());
+    EXPECT_EQ(openBooks(), 4);
+    EXPECT_NE(sqlValue(u"SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'iniover'"_qs).toString(), u"1"_qs);
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sckgoods"_qs).toInt(), 0) << "the opening stock stays an opening";
+}
+
+// The project of a posted sale's queued line on an account with project
+// accounting, chosen after the post; a bill without such lines asks nothing.
+TEST_P(BillAccountsTest, TheProjectOfAPostedBillsQueuedLineIsChosenAfterThePost)
+{
+    ASSERT_EQ(openBooks(), 0);
+    const int plain = postSale(u"0000000001"_qs, 20);
+    ASSERT_GT(plain, 0) << messages.all().toStdString();
+    EXPECT_FALSE(TfrmSelecthzhs(dm(), plain).load()) << "no line needs a project";
+    sql(u"UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00000' WHERE dataid = '0000600001'"_qs); // 6001 by project
+    const int sale = postSale(u"0000000001"_qs, 30);
+    ASSERT_GT(sale, 0) << messages.all().toStdString();
+    TfrmSelecthzhs w(dm(), sale);
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(w.Main_GenGrid->rowCount(), 1);
+    EXPECT_EQ(w.Main_GenGrid->item(0, 1)->text(), u"6001"_qs);
+    QString project = u"0000000099"_qs; // no such project
+    QStringList restricted;
+    const auto previous = basedata::registerPickerOverride(basedata::kindOfLetter(u'M'),
+                                                           [&](const basedata::PickRequest& r, basedata::TBaseArray& out) {
+                                                               restricted.append(r.assistant1);
+                                                               basedata::TBaseRecord rec;
+                                                               rec.TypeID = project;
+                                                               rec.FullName = u"项目"_qs;
+                                                               out = {rec};
+                                                               return true;
+                                                           });
+    w.pickProject(0);
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(messages.last(), u"项目已经被分类或删除,更改辅助核算失败!"_qs);
+    project = u"0000000002"_qs;
+    w.pickProject(0);
+    basedata::registerPickerOverride(basedata::kindOfLetter(u'M'), previous);
+    EXPECT_EQ(restricted.value(0), u"00000"_qs) << "first restricted by the line's project class";
+    EXPECT_TRUE(w.save());
+    EXPECT_EQ(sqlValue(u"SELECT q.McID FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode WHERE e.Origindcode = :p1 AND q.acid = "
+                       "'0000600001'"_qs,
+                       {sale})
+                  .toString(),
+              u"0000000002"_qs);
 }
 
 // The business purposes of a bill type kept from their windows; a sales

@@ -16,8 +16,13 @@
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
+
+#include <QtPrintSupport/QPrinter>
 
 #include <QtCore/QScopeGuard>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -230,6 +235,15 @@ TEST_P(FinanceOpeningsTest, TheDemoBooksAreOpenedFromTheWindowsAndCheckedAgainst
             c.reject();
         });
         w.Check_Button->click();
+
+        // The print: the rows as shown, the local columns without foreign currency.
+        print::interaction().printerAvailable = [] { return false; };
+        print::interaction().choosePrinter = [](QWidget*, QPrinter&) { return false; };
+        w.Print_Button->click();
+        print::resetInteraction();
+        EXPECT_EQ(forms::PrintBodyData().fieldCount(), 9);
+        EXPECT_EQ(forms::PrintBodyData().rowCount(), w.openings().rows().size());
+        EXPECT_EQ(forms::PrintHeadData().value(0, forms::PrintHeadData().fieldIndex(u"表名")).toString(), u"账务初始数据录入"_qs);
     }
     {
         // Opened again: nothing to bring into line, no question.
@@ -238,7 +252,15 @@ TEST_P(FinanceOpeningsTest, TheDemoBooksAreOpenedFromTheWindowsAndCheckedAgainst
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
         // One stock opening changed on the finance side.
         enterOpening(w, u"1405"_qs, u"5500"_qs);
-        enterOpening(w, u"4001"_qs, u"31500"_qs);
+        // Enter in the grid opens the row's dialog as 修改数据 does.
+        w.Main_Grid->setCurrentCell(w.rowOfCode(u"4001"_qs), 1);
+        whenModal<TFrmBeginData2>([](TFrmBeginData2& d) {
+            d.Begin_Edit->setText(u"31500"_qs);
+            d.recalcYearOpening();
+            d.Ok_Button->click();
+        });
+        QTest::keyClick(w.Main_Grid, Qt::Key_Return);
+        EXPECT_EQ(opening(kCapital), -31500);
         EXPECT_TRUE(w.openings().trialBalance().balanced());
     }
     {
@@ -333,6 +355,28 @@ TEST_P(FinanceOpeningsTest, RefusedOpeningsStoreNothing)
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(w.Input_Button->text(), u"查看数据(&M)"_qs);
     EXPECT_TRUE(w.Label1->isVisibleTo(&w));
+}
+
+// Esc in an amount asks: Cancel leaves without saving, OK saves and closes.
+TEST_P(FinanceOpeningsTest, EscapeInAnAmountAsksWhetherToSave)
+{
+    FinanceOpenings openings(dm());
+    ASSERT_TRUE(openings.load());
+    const OpeningRow* cash = nullptr;
+    for (const OpeningRow& r : openings.rows())
+        if (r.dataid == kCash)
+            cash = &r;
+    ASSERT_NE(cash, nullptr);
+    for (const auto& [answer, stored] : {std::pair{int(forms::mrCancel), 0.0}, std::pair{int(forms::mrOk), 700.0}}) {
+        TFrmBeginData2 d(dm(), *cash);
+        d.Begin_Edit->setText(u"700"_qs);
+        messages.answers = {answer};
+        QTest::keyClick(d.Begin_Edit, Qt::Key_Escape);
+        EXPECT_EQ(messages.last(), u"是：保存基本信息，继续录入。\r否：不保存基本信息，并退出。"_qs);
+        EXPECT_EQ(d.result(), answer == forms::mrOk ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(d.saved(), answer == forms::mrOk);
+        EXPECT_EQ(opening(kCash), stored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinanceOpeningsTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

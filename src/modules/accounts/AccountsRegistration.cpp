@@ -6,6 +6,8 @@
 #include "modules/accounts/TfrmACinfoNew.h"
 #include "modules/accounts/TFrmBeginData.h"
 #include "modules/accounts/TFrmSetWaiBi.h"
+#include "modules/accounts/TfrmSelecthzhs.h"
+#include "modules/accounts/TfrmCustomItemSetList.h"
 #include "modules/accounts/TfrmDiffSet.h"
 #include "modules/accounts/TfrmFixSet.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
@@ -106,6 +108,18 @@ void registerAccounts(EntryRegistry& registry)
             && accounts::EditBillTypeAccount(*dm, a.value(0).toString(), a.value(1).toInt(),
                                              {a.value(3).toString(), a.value(2).toString(), a.value(5).toString(), a.value(4).toString()},
                                              QApplication::activeWindow());
+    });
+    // ShowCustomItems(): the custom items of voucher lines, an MDI child.
+    registry.add(QStringLiteral("ShowCustomItems"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            accounts::ShowCustomItems(*dm);
+        return {};
+    });
+    // EditLineProjectItem(dcode) -> whether the projects of the posted
+    // bill's voucher lines were stored (nothing asked when none needs one).
+    registry.add(QStringLiteral("EditLineProjectItem"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && accounts::EditLineProjectItem(*dm, args.value(0).toLongLong(), QApplication::activeWindow());
     });
     // SelectAccountRecord(search text, allow parent) -> [code, name, id], null when none was chosen.
     registry.add(QStringLiteral("SelectAccountRecord"), [](const QVariantList& args) -> QVariant {

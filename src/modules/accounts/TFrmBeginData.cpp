@@ -6,11 +6,16 @@
 #include "common/misc/AccountTexts.h"
 #include "common/routines/NumberParsers.h"
 #include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
+#include "common/error/UserError.h"
+#include "common/misc/CellGridRoutines.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 #include "common/routines/TextHelpers.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -79,16 +84,11 @@ double typed(const QLineEdit* e)
 
 const char* const kItemHeads[] = {"部门名称", "往来单位名称（供应商）", "职员姓名", "往来单位名称(客户)", "项目名称", "期初数量"};
 
-// A grid of whole rows, one selected at a time.
-QTableWidget* rowsGrid(QWidget* owner, QVBoxLayout* layout)
+// The dialogs' own Esc in their edits: the question, then save or leave.
+bool escapeIn(QObject* watched, QEvent* event, const QList<QLineEdit*>& edits)
 {
-    auto* grid = new QTableWidget(owner);
-    grid->setObjectName(QStringLiteral("Main_Grid"));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    layout->addWidget(grid, 1);
-    return grid;
+    return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && edits.contains(qobject_cast<QLineEdit*>(watched));
 }
 
 // The entry dialogs' head: the account's name and its currency.
@@ -150,12 +150,14 @@ TFrmBeginData::TFrmBeginData(client::TdmClient& dm, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
     layout->addWidget(Label1);
-    Main_Grid = rowsGrid(pnlEntry, layout);
+    Main_Grid = rowsTable(pnlEntry, "Main_Grid");
+    layout->addWidget(Main_Grid, 1);
     Main_Grid->setColumnCount(14);
     auto* buttons = new QHBoxLayout;
     Input_Button = addButton(pnlEntry, buttons, QStringLiteral("修改数据(&M)"), "Input_Button");
     Account_Button = addButton(pnlEntry, buttons, QStringLiteral("试算平衡(&B)"), "Account_Button");
     Check_Button = addButton(pnlEntry, buttons, QStringLiteral("开账检查(&C)"), "Check_Button");
+    Print_Button = addButton(pnlEntry, buttons, QStringLiteral("打印(&P)"), "Print_Button");
     Help_Button = addButton(pnlEntry, buttons, QStringLiteral("帮助(&H)"), "Help_Button");
     Close_Button = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"), "Close_Button");
     buttons->addStretch();
@@ -175,12 +177,31 @@ TFrmBeginData::TFrmBeginData(client::TdmClient& dm, QWidget* parent)
 
     connect(Input_Button, &QPushButton::clicked, this, &TFrmBeginData::editCurrentAccount);
     connect(Main_Grid, &QTableWidget::cellDoubleClicked, this, &TFrmBeginData::editCurrentAccount);
+    Main_Grid->installEventFilter(this);
     connect(Account_Button, &QPushButton::clicked, this, &TFrmBeginData::showTrialBalance);
     connect(Check_Button, &QPushButton::clicked, this, &TFrmBeginData::showCheck);
+    connect(Print_Button, &QPushButton::clicked, this, &TFrmBeginData::printOpenings);
     connect(Help_Button, &QPushButton::clicked, this,
             [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("期初账务数据"))); });
     connect(Close_Button, &QPushButton::clicked, this, &QWidget::close);
     resize(980, 600);
+}
+
+// Enter in the grid edits the row as 修改数据 does; Esc closes the window.
+bool TFrmBeginData::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Main_Grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            editCurrentAccount();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+    }
+    return TfrmDialogParent::eventFilter(watched, event);
 }
 
 bool TFrmBeginData::prepare()
@@ -284,15 +305,39 @@ void TFrmBeginData::showCheck()
     reload();
 }
 
+void TFrmBeginData::printOpenings()
+{
+    // With foreign currency every column, else the local ones only.
+    const bool foreign = services().dataModule().SysOption(88);
+    const QList<int> columns = foreign ? QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13} : QList<int>{0, 1, 2, 3, 4, 6, 8, 10, 12};
+    QList<QStringList> rows;
+    rows.append(foreign ? QStringList{QStringLiteral("行号"), QStringLiteral("编号"), QStringLiteral("科目名称"), QStringLiteral("方向"),
+                                      QStringLiteral("年初本币"), QStringLiteral("年初外币"), QStringLiteral("借方本币"),
+                                      QStringLiteral("借方外币"), QStringLiteral("贷方本币"), QStringLiteral("贷方外币"),
+                                      QStringLiteral("期初本币"), QStringLiteral("期初外币"), QStringLiteral("损益本币"),
+                                      QStringLiteral("损益外币")}
+                        : QStringList{QStringLiteral("行号"), QStringLiteral("编号"), QStringLiteral("科目名称"), QStringLiteral("方向"),
+                                      QStringLiteral("年初本币"), QStringLiteral("借方本币"), QStringLiteral("贷方本币"),
+                                      QStringLiteral("期初本币"), QStringLiteral("损益本币")});
+    for (int r = 0; r < m_openings.rows().size(); ++r) {
+        QStringList cells;
+        for (int c : columns)
+            cells.append(cellText(Main_Grid, r, c));
+        rows.append(cells);
+    }
+    try {
+        forms::PrintBodyFromSupGrid(RowsCellGrid(rows), false);
+        forms::SetPrintHead(1, {{QStringLiteral("表名"), 20, Main_Label->text()}});
+        forms::PrintReport(QStringLiteral("初始帐务数据录入"));
+    } catch (const UserError& e) {
+        notice(e.message());
+    }
+}
+
 void ShowFinanceOpening(client::TdmClient& dm, QWidget* parent)
 {
     TFrmBeginData window(dm, parent);
-    bool ready = false;
-    {
-        forms::BusyCursor busy;
-        ready = window.prepare();
-    }
-    if (ready)
+    if (window.prepare())
         window.exec();
 }
 
@@ -364,7 +409,32 @@ TFrmBeginData2::TFrmBeginData2(client::TdmClient& dm, const OpeningRow& row, QWi
             accept();
     });
     connect(Cancel_Button, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* e :
+         {QCDebit_Edit, Debit_Edit, Lend_Edit, Begin_Edit, DlAll_Edit, QCwDebit_Edit, wDebit_Edit, wLend_Edit, wBegin_Edit, wDlAll_Edit})
+        e->installEventFilter(this);
     Debit_Edit->setFocus();
+}
+
+bool TFrmBeginData2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (escapeIn(watched, event,
+                 {QCDebit_Edit, Debit_Edit, Lend_Edit, Begin_Edit, DlAll_Edit, QCwDebit_Edit, wDebit_Edit, wLend_Edit, wBegin_Edit,
+                  wDlAll_Edit})) {
+        escape();
+        return true;
+    }
+    return TfrmDialogParent::eventFilter(watched, event);
+}
+
+void TFrmBeginData2::escape()
+{
+    if (!confirm(QStringLiteral("是：保存基本信息，继续录入。\r否：不保存基本信息，并退出。"),
+                 QStringLiteral("是否保存才编辑的基本信息？"))) {
+        reject();
+        return;
+    }
+    if (save())
+        accept();
 }
 
 void TFrmBeginData2::recalcOpening()
@@ -416,7 +486,8 @@ TFrmBeginData_InputD::TFrmBeginData_InputD(client::TdmClient& dm, const AuxAccou
     Main_Label = new QLabel(title, pnlEntry);
     Main_Label->setObjectName(QStringLiteral("Main_Label"));
     layout->addWidget(Main_Label);
-    Main_Grid = rowsGrid(pnlEntry, layout);
+    Main_Grid = rowsTable(pnlEntry, "Main_Grid");
+    layout->addWidget(Main_Grid, 1);
     auto* buttons = new QHBoxLayout;
     Btn_Add = addButton(pnlEntry, buttons, QStringLiteral("添加"), "Btn_Add");
     Input_Button = addButton(pnlEntry, buttons, QStringLiteral("修改"), "Input_Button");
@@ -612,6 +683,34 @@ TFrmBeginData5::TFrmBeginData5(client::TdmClient& dm, const AuxAccount& account,
             accept();
     });
     connect(Cancel_Button, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* e : {BeginQty_Edit, Begin_Edit, Debit_Edit, Lend_Edit, DlAll_Edit, wBegin_Edit, wDebit_Edit, wLend_Edit, wDlAll_Edit})
+        e->installEventFilter(this);
+    for (QLineEdit* e : itemEdits)
+        e->installEventFilter(this);
+}
+
+bool TFrmBeginData5::eventFilter(QObject* watched, QEvent* event)
+{
+    QList<QLineEdit*> edits{BeginQty_Edit, Begin_Edit,  Debit_Edit, Lend_Edit,  DlAll_Edit,
+                            wBegin_Edit,   wDebit_Edit, wLend_Edit, wDlAll_Edit};
+    for (QLineEdit* e : itemEdits)
+        edits.append(e);
+    if (escapeIn(watched, event, edits)) {
+        escape();
+        return true;
+    }
+    return TfrmDialogParent::eventFilter(watched, event);
+}
+
+void TFrmBeginData5::escape()
+{
+    if (!confirm(QStringLiteral("是：保存期初信息，继续录入。\r否：不保存基本信息，并退出。"),
+                 QStringLiteral("是否保存才编辑的期初信息？"))) {
+        reject();
+        return;
+    }
+    if (saveRow())
+        accept();
 }
 
 void TFrmBeginData5::pickItem(int item)

@@ -30,6 +30,9 @@ public:
     void editCurrentAccount();
     void showTrialBalance();
     void showCheck();
+    // 打印(&P): the rows as shown under the table name of Main_Label,
+    // template "初始帐务数据录入".
+    void printOpenings();
     FinanceOpenings& openings() { return m_openings; }
     // The grid row of an account code; -1 when none.
     int rowOfCode(const QString& code) const;
@@ -37,8 +40,11 @@ public:
     QTableWidget* Main_Grid = nullptr;
     QLabel* Main_Label = nullptr;
     QLabel* Label1 = nullptr;
-    QPushButton *Input_Button = nullptr, *Account_Button = nullptr, *Check_Button = nullptr, *Help_Button = nullptr,
-                *Close_Button = nullptr;
+    QPushButton *Input_Button = nullptr, *Account_Button = nullptr, *Check_Button = nullptr, *Print_Button = nullptr,
+                *Help_Button = nullptr, *Close_Button = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();
@@ -55,12 +61,17 @@ public:
     void recalcYearOpening();
     bool save();
     bool saved() const { return m_saved; }
+    // Esc in an amount: save and close (OK) or close without saving.
+    void escape();
 
     QLineEdit *QCDebit_Edit = nullptr, *Debit_Edit = nullptr, *Lend_Edit = nullptr, *Begin_Edit = nullptr, *DlAll_Edit = nullptr;
     QLineEdit *QCwDebit_Edit = nullptr, *wDebit_Edit = nullptr, *wLend_Edit = nullptr, *wBegin_Edit = nullptr, *wDlAll_Edit = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QLabel *Main_Label = nullptr, *Waibi_Label = nullptr;
     QPushButton *Ok_Button = nullptr, *Cancel_Button = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     OpeningRow m_row;
@@ -97,6 +108,9 @@ public:
     void pickItem(int item);
     bool saveRow();
     bool saved() const { return m_saved; }
+    // Esc in an amount, the quantity or an item: save and close (OK) or
+    // close without saving.
+    void escape();
 
     std::array<QLineEdit*, 5> itemEdits{}; // Dtype_Edit, Btype_Edit, Etype_Edit, Client_Edit, Mtype_Edit
     QLineEdit *BeginQty_Edit = nullptr, *Begin_Edit = nullptr, *Debit_Edit = nullptr, *Lend_Edit = nullptr, *DlAll_Edit = nullptr;
@@ -104,6 +118,9 @@ public:
     QGroupBox* GroupBox2 = nullptr;
     QLabel *Main_Label = nullptr, *Waibi_Label = nullptr;
     QPushButton *Ok_Button = nullptr, *Cancel_Button = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* editOf(AuxRowField field) const;

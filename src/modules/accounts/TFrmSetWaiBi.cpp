@@ -20,22 +20,12 @@
 
 namespace ledra::accounts {
 
-using forms::TMsgButton;
-using forms::TMsgKind;
-
 namespace {
 
 QTableWidget* rowGrid(QWidget* owner, const char* name, const QStringList& heads)
 {
-    auto* g = new QTableWidget(owner);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setColumnCount(int(heads.size()) + 1);
-    g->setHorizontalHeaderLabels(heads);
+    auto* g = rowsTable(owner, name, heads + QStringList{QString()});
     g->setColumnHidden(int(heads.size()), true); // the row's id
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
     return g;
 }
 
@@ -152,7 +142,7 @@ bool TFrmSetWaiBi::loadRates()
                 "系统还没有%1%2年的汇率数据！\r如果您需要添加汇率模板，请按[确定]按钮。\r如果您不需要添加汇率模板，请按[取消]按钮。")
                 .arg(c->name)
                 .arg(YearEdit->value());
-        if (forms::ShowMsg(ask, QStringLiteral("提示"), TMsgKind::mkInformation, TMsgButton::mbtOK | TMsgButton::mbtCancel) != forms::mrOk)
+        if (!confirm(ask))
             return false;
         if (const QString refused = m_currencies.createRates(c->id, YearEdit->value()); !refused.isEmpty()) {
             notice(refused);
@@ -204,9 +194,7 @@ void TFrmSetWaiBi::deleteCurrency()
         notice(QStringLiteral("没有需要您删除的外币币种数据！"));
         return;
     }
-    if (forms::ShowMsg(QStringLiteral("数据删除后不能恢复，请确认删除！"), QStringLiteral("提示"), TMsgKind::mkInformation,
-                       TMsgButton::mbtOK | TMsgButton::mbtCancel)
-        != forms::mrOk)
+    if (!confirm(QStringLiteral("数据删除后不能恢复，请确认删除！")))
         return;
     if (const QString refused = m_currencies.remove(c->id); !refused.isEmpty())
         notice(refused);

@@ -20,13 +20,6 @@
 
 namespace ledra::accounts {
 
-using forms::TMsgButton;
-using forms::TMsgKind;
-
-namespace {
-
-} // namespace
-
 TfrmDiffSet::TfrmDiffSet(client::TdmClient& dm, QWidget* parent)
     : TfrmDialogParent(dm, parent)
     , m_store(dm)
@@ -44,14 +37,8 @@ TfrmDiffSet::TfrmDiffSet(client::TdmClient& dm, QWidget* parent)
     lblTitle = new QLabel(pnlEntry);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     right->addWidget(lblTitle);
-    GeneralGrid1 = new QTableWidget(pnlEntry);
-    GeneralGrid1->setObjectName(QStringLiteral("GeneralGrid1"));
-    GeneralGrid1->setColumnCount(3);
-    GeneralGrid1->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("对应科目名称"), QStringLiteral("业务用途描述")});
-    GeneralGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GeneralGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    GeneralGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GeneralGrid1->verticalHeader()->hide();
+    GeneralGrid1 = rowsTable(pnlEntry, "GeneralGrid1",
+                             {QStringLiteral("行号"), QStringLiteral("对应科目名称"), QStringLiteral("业务用途描述")});
     right->addWidget(GeneralGrid1, 1);
     auto* buttons = new QHBoxLayout;
     btnNew = addButton(pnlEntry, buttons, QStringLiteral("新增"));
@@ -138,9 +125,7 @@ void TfrmDiffSet::deletePurpose()
     const int r = GeneralGrid1->currentRow();
     if (r < 0 || r >= m_purposes.size() || m_purposes[r].description.isEmpty())
         return;
-    if (forms::ShowMsg(QStringLiteral("确定要删除业务用途描述:{%1}吗？").arg(m_purposes[r].description), QStringLiteral("提示信息"),
-                       TMsgKind::mkInformation, TMsgButton::mbtOK | TMsgButton::mbtCancel)
-        != forms::mrOk)
+    if (!confirm(QStringLiteral("确定要删除业务用途描述:{%1}吗？").arg(m_purposes[r].description), QStringLiteral("提示信息")))
         return;
     if (const QString refused = m_store.remove(m_type, m_purposes[r].record); !refused.isEmpty())
         notice(refused);

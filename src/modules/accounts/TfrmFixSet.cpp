@@ -1,5 +1,7 @@
 #include "modules/accounts/TfrmFixSet.h"
 
+#include "modules/accounts/SetupWindowKit.h"
+
 #include "common/format/NumberFormat.h"
 #include "forms/help/Help.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
@@ -22,9 +24,9 @@ namespace {
 
 const QString kCaption = QStringLiteral("提示信息");
 
-void notice(const QString& text)
+void tell(const QString& text)
 {
-    forms::ShowMsg(text, kCaption, TMsgKind::mkInformation, TMsgButton::mbtOK);
+    notice(text, kCaption);
 }
 
 bool ask(const QString& text)
@@ -34,13 +36,7 @@ bool ask(const QString& text)
 
 QTableWidget* grid(QWidget* owner, const QStringList& heads)
 {
-    auto* g = new QTableWidget(owner);
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
+    auto* g = rowsTable(owner, nullptr, heads);
     g->setColumnWidth(0, 30);
     g->setColumnWidth(1, 120);
     g->setColumnWidth(2, 150);
@@ -142,7 +138,7 @@ void TfrmFixSet::changeAccount(int row)
     if (row < 0 || row >= m_setup.items().size())
         return;
     if (const QString locked = m_setup.mayChange(row); !locked.isEmpty()) {
-        notice(locked);
+        tell(locked);
         return;
     }
     if (!ask(QStringLiteral("设置会计科目会使账务产生影响，确定设置科目吗？")))
@@ -152,7 +148,7 @@ void TfrmFixSet::changeAccount(int row)
         || chosen.dataid.trimmed().isEmpty())
         return;
     if (const QString refused = m_setup.setAccount(row, chosen.dataid); !refused.isEmpty()) {
-        notice(refused);
+        tell(refused);
         return;
     }
     put(GdgSubject, row, 2, m_setup.items().at(row).accountText);
@@ -172,7 +168,7 @@ void TfrmFixSet::confirmSave()
         return;
     if (ask(QStringLiteral("是否保存科目设置的修改？"))) {
         m_setup.save();
-        notice(QStringLiteral("科目设置修改完成。"));
+        tell(QStringLiteral("科目设置修改完成。"));
     }
     reload();
 }

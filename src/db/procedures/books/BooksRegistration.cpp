@@ -1079,13 +1079,16 @@ CallRight schemeRight(const ProcedureCall& call)
     return CallRight{.changes = true, .anyOperator = true}; // the session's own schemes
 }
 
-// "PZ_zdyxm_lb": the names of the custom items 1..16.
+// "PZ_zdyxm_lb": the custom items 1..16: names, data type, length and
+// whether a voucher line must fill them ("TRUE" / "FALSE").
 void customItemNames(ProcedureCall& call)
 {
     SqlQuery q(call.connection(),
-               QStringLiteral("SELECT ItemId, ItemName FROM Pz_zdyationxm WHERE ItemId BETWEEN 1 AND 16 ORDER BY ItemId"));
+               QStringLiteral("SELECT ItemId, ItemName, DataType, MaxLength, CASE WHEN NotNeed = 1 THEN 'TRUE' ELSE "
+                              "'FALSE' END FROM Pz_zdyationxm WHERE ItemId BETWEEN 1 AND 16 ORDER BY ItemId"));
     q.exec();
-    call.setResult(q.fetchPacket({intField("ItemId"), textField("ItemName", 30)}));
+    call.setResult(q.fetchPacket(
+        {intField("ItemId"), textField("ItemName", 30), intField("DataType"), intField("MaxLength"), textField("NotNeed", 5)}));
     call.setReturnValue(0);
 }
 

@@ -1,0 +1,290 @@
+#include "modules/accounts/TfrmCustomItemSetList.h"
+
+#include "forms/help/Help.h"
+#include "modules/accounts/SetupWindowKit.h"
+#include "session/TdmClient.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::accounts {
+TfrmCustomItemSetList::TfrmCustomItemSetList(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_items(dm)
+{
+    setObjectName(QStringLiteral("frmCustomItemSetList"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FunctionCaption = QStringLiteral("科目自定义项");
+    setWindowTitle(QStringLiteral("科目自定义项设置"));
+    SetTitle(QStringLiteral("科目自定义项设置"));
+    auto* layout = new QVBoxLayout(pnlEntry);
+    gdgItemList = rowsTable(pnlEntry, "gdgItemList");
+    gdgItemList->setColumnCount(7);
+    gdgItemList->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("项目号"), QStringLiteral("类型"),
+                                            QStringLiteral("长度"), QStringLiteral("项目名称"), QStringLiteral("是否必输"),
+                                            QStringLiteral("ID")});
+    gdgItemList->setColumnHidden(6, true);
+    gdgItemList->setColumnWidth(0, 30);
+    layout->addWidget(gdgItemList, 1);
+    auto* buttons = new QHBoxLayout;
+    btnSet = addButton(pnlEntry, buttons, QStringLiteral("设置(&S)"));
+    btnDefine = addButton(pnlEntry, buttons, QStringLiteral("定义(&D)"));
+    btnHelp = addButton(pnlEntry, buttons, QStringLiteral("帮助(&H)"));
+    btnExit = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"));
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(btnSet, &QPushButton::clicked, this, [this] { editItem(gdgItemList->currentRow()); });
+    connect(gdgItemList, &QTableWidget::cellDoubleClicked, this, [this](int row) { editItem(row); });
+    connect(btnDefine, &QPushButton::clicked, this, [this] { ShowAccountCustomItems(services().dataModule(), this); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("科目自定义项"))); });
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    resize(620, 460);
+}
+
+void TfrmCustomItemSetList::load()
+{
+    m_rows = m_items.items();
+    gdgItemList->clearContents();
+    gdgItemList->setRowCount(int(m_rows.size()));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const CustomItem& i = m_rows[r];
+        const QStringList cells{QString::number(r + 1),
+                                QStringLiteral("自定义项目%1").arg(i.id),
+                                i.dataType,
+                                i.maxLength,
+                                i.name,
+                                i.mustFill ? QStringLiteral("是") : QStringLiteral("否"),
+                                QString::number(i.id)};
+        for (int c = 0; c < cells.size(); ++c)
+            gdgItemList->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+void TfrmCustomItemSetList::editItem(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    CustomItem item = m_rows[row];
+    if (EditCustomItem(services().dataModule(), item, this) && !m_items.storeItem(item))
+        notice(QStringLiteral("数据保存失败"));
+    load();
+}
+
+void ShowCustomItems(client::TdmClient& dm)
+{
+    auto* window = new TfrmCustomItemSetList(dm);
+    forms::ShowMdiChild(window);
+    window->load();
+}
+
+// ---- one item --------------------------------------------------------------------------------
+
+TfrmCustomItemEdit::TfrmCustomItemEdit(client::TdmClient& dm, const CustomItem& item, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_item(item)
+{
+    setObjectName(QStringLiteral("frmCustomItemEdit"));
+    setWindowTitle(QStringLiteral("自定义项目设置"));
+    SetTitle(QStringLiteral("自定义项目设置"));
+    auto* form = new QFormLayout(pnlEntry);
+    for (const auto& [caption, value] :
+         {std::pair{"项目号", QString::number(item.id)}, std::pair{"类型", item.dataType}, std::pair{"长度", item.maxLength}}) {
+        auto* e = new QLineEdit(value, pnlEntry);
+        e->setReadOnly(true);
+        form->addRow(QString::fromUtf8(caption), e);
+    }
+    edtName = new QLineEdit(item.name, pnlEntry);
+    edtName->setMaxLength(66);
+    form->addRow(QStringLiteral("项目名称"), edtName);
+    chkMustFill = new QCheckBox(QStringLiteral("是否必输:"), pnlEntry);
+    chkMustFill->setChecked(item.mustFill);
+    form->addRow(chkMustFill);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOk = addButton(pnlEntry, buttons, QStringLiteral("确定(&O)"));
+    btnCancel = addButton(pnlEntry, buttons, QStringLiteral("退出"));
+    form->addRow(buttons);
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        if (edtName->text().isEmpty()) {
+            notice(QStringLiteral("自定义项目名称不能为空。"));
+            edtName->setFocus();
+            return;
+        }
+        m_confirmed = true;
+        accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        const bool changed = edtName->text() != m_item.name || chkMustFill->isChecked() != m_item.mustFill;
+        m_confirmed = changed && confirm(QStringLiteral("自定义项目信息修改，是否保存？"));
+        done(m_confirmed ? Accepted : Rejected);
+    });
+}
+
+CustomItem TfrmCustomItemEdit::item() const
+{
+    CustomItem i = m_item;
+    i.name = edtName->text();
+    i.mustFill = chkMustFill->isChecked();
+    return i;
+}
+
+bool EditCustomItem(client::TdmClient& dm, CustomItem& item, QWidget* parent)
+{
+    TfrmCustomItemEdit dialog(dm, item, parent);
+    dialog.exec();
+    if (!dialog.confirmed())
+        return false;
+    item = dialog.item();
+    return true;
+}
+
+// ---- accounts by item ------------------------------------------------------------------------
+
+TfrmAtypeCustomItem::TfrmAtypeCustomItem(client::TdmClient& dm, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_store(dm)
+{
+    setObjectName(QStringLiteral("frmAtypeCustomItem"));
+    setWindowTitle(QStringLiteral("定义自定义项"));
+    SetTitle(QStringLiteral("定义自定义项"));
+    auto* layout = new QVBoxLayout(pnlEntry);
+    GridMain = rowsTable(pnlEntry, "GridMain");
+    layout->addWidget(GridMain, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* set = addButton(pnlEntry, buttons, QStringLiteral("设置(&S)"));
+    auto* exit = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"));
+    layout->addLayout(buttons);
+    connect(set, &QPushButton::clicked, this, &TfrmAtypeCustomItem::setItems);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(GridMain, &QTableWidget::cellDoubleClicked, this, &TfrmAtypeCustomItem::toggle);
+    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    connect(f8, &QShortcut::activated, this, &TfrmAtypeCustomItem::switchNames);
+    resize(820, 520);
+}
+
+void TfrmAtypeCustomItem::load()
+{
+    m_items = m_store.items();
+    m_accounts = m_store.accounts();
+    GridMain->clear();
+    GridMain->setColumnCount(int(m_items.size()) + 1);
+    QStringList heads{m_names ? QStringLiteral("科目名称") : QStringLiteral("科目编码")};
+    for (const CustomItem& i : m_items)
+        heads << i.name;
+    GridMain->setHorizontalHeaderLabels(heads);
+    GridMain->setRowCount(int(m_accounts.size()));
+    for (int r = 0; r < m_accounts.size(); ++r) {
+        GridMain->setItem(r, 0, new QTableWidgetItem(m_names ? m_accounts[r].name : m_accounts[r].code));
+        for (int k = 0; k < m_items.size(); ++k)
+            GridMain->setItem(r, k + 1,
+                              new QTableWidgetItem(CustomItems::uses(m_accounts[r].selection, m_items[k].id) ? QStringLiteral("Y")
+                                                                                                             : QString()));
+    }
+}
+
+void TfrmAtypeCustomItem::toggle(int row, int column)
+{
+    if (row < 0 || row >= m_accounts.size() || column < 1 || column > m_items.size())
+        return;
+    QTableWidgetItem* cell = GridMain->item(row, column);
+    cell->setText(cell->text().isEmpty() ? QStringLiteral("Y") : QString());
+    storeRow(row);
+}
+
+bool TfrmAtypeCustomItem::storeRow(int row)
+{
+    QList<bool> used(16, false);
+    for (int k = 0; k < m_items.size(); ++k)
+        if (m_items[k].id >= 1 && m_items[k].id <= 16)
+            used[m_items[k].id - 1] = !GridMain->item(row, k + 1)->text().isEmpty();
+    const QString selection = CustomItems::selectionOf(used);
+    if (!m_store.storeSelection(m_accounts[row].dataid, selection)) {
+        notice(QStringLiteral("数据保存失败。"));
+        return false;
+    }
+    m_accounts[row].selection = selection;
+    return true;
+}
+
+void TfrmAtypeCustomItem::setItems()
+{
+    const int row = GridMain->currentRow();
+    if (row < 0 || row >= m_accounts.size())
+        return;
+    QStringList names;
+    for (const CustomItem& i : m_items)
+        names.append(i.name);
+    const QString chosen = EditAccountCustomItems(services().dataModule(), m_accounts[row].selection, names, GridMain->item(row, 0)->text(),
+                                                  this);
+    if (!chosen.isEmpty())
+        for (int k = 0; k < m_items.size(); ++k)
+            GridMain->item(row, k + 1)->setText(CustomItems::uses(chosen, m_items[k].id) ? QStringLiteral("Y") : QString());
+    storeRow(row);
+}
+
+void TfrmAtypeCustomItem::switchNames()
+{
+    m_names = !m_names;
+    load();
+}
+
+void ShowAccountCustomItems(client::TdmClient& dm, QWidget* parent)
+{
+    TfrmAtypeCustomItem window(dm, parent);
+    window.load();
+    window.exec();
+}
+
+} // namespace ledra::accounts
+
+namespace ledra::accounts {
+
+TFrmAtypeCustomSet::TFrmAtypeCustomSet(client::TdmClient& dm, const QString& selection, const QStringList& names, const QString& account,
+                                       QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+{
+    setObjectName(QStringLiteral("FrmAtypeCustomSet"));
+    setWindowTitle(QStringLiteral("科目自定义项设置-") + account);
+    SetTitle(QStringLiteral("科目自定义项设置-") + account);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    auto* grid = new QGridLayout;
+    for (int k = 0; k < names.size(); ++k) {
+        auto* box = new QCheckBox(names[k], pnlEntry);
+        box->setChecked(CustomItems::uses(selection, k + 1));
+        grid->addWidget(box, k % 8, k / 8);
+        boxes.append(box);
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOk = addButton(pnlEntry, buttons, QStringLiteral("确定(&O)"));
+    btnCancel = addButton(pnlEntry, buttons, QStringLiteral("取消(&C)"));
+    layout->addLayout(buttons);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFrmAtypeCustomSet::selection() const
+{
+    QList<bool> used;
+    for (const QCheckBox* b : boxes)
+        used.append(b->isChecked());
+    return CustomItems::selectionOf(used);
+}
+
+QString EditAccountCustomItems(client::TdmClient& dm, const QString& selection, const QStringList& names, const QString& account,
+                               QWidget* parent)
+{
+    TFrmAtypeCustomSet dialog(dm, selection, names, account, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selection() : QString();
+}
+
+} // namespace ledra::accounts

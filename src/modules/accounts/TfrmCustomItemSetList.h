@@ -1,0 +1,86 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/accounts/CustomItems.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace ledra::accounts {
+
+// "科目自定义项设置": the custom items with their names and must-fill marks.
+class TfrmCustomItemSetList : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TfrmCustomItemSetList(client::TdmClient& dm, QWidget* parent = nullptr);
+    void load();
+    // 设置: the item dialog for the row, stored when confirmed.
+    void editItem(int row);
+    QTableWidget* gdgItemList = nullptr;
+    QPushButton *btnSet = nullptr, *btnDefine = nullptr, *btnHelp = nullptr, *btnExit = nullptr;
+
+private:
+    CustomItems m_items;
+    QList<CustomItem> m_rows;
+};
+
+// "自定义项目设置": one item's name and must-fill mark.
+class TfrmCustomItemEdit : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmCustomItemEdit(client::TdmClient& dm, const CustomItem& item, QWidget* parent = nullptr);
+    bool confirmed() const { return m_confirmed; }
+    CustomItem item() const;
+    QLineEdit* edtName = nullptr;
+    QCheckBox* chkMustFill = nullptr;
+    QPushButton *btnOk = nullptr, *btnCancel = nullptr;
+
+private:
+    CustomItem m_item;
+    bool m_confirmed = false;
+};
+
+// "定义自定义项": the detail accounts by the items they use.
+class TfrmAtypeCustomItem : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    explicit TfrmAtypeCustomItem(client::TdmClient& dm, QWidget* parent = nullptr);
+    void load();
+    // Toggles an item of an account and stores the account.
+    void toggle(int row, int column);
+    // F8: names or codes in the account column.
+    void switchNames();
+    // 设置(&S): the current account's items in the check-box dialog.
+    void setItems();
+    QTableWidget* GridMain = nullptr;
+
+private:
+    bool storeRow(int row);
+    CustomItems m_store;
+    QList<CustomItem> m_items;
+    QList<CustomItemAccount> m_accounts;
+    bool m_names = true;
+};
+
+// "科目自定义项设置-<account>": one box per item, eight to a column.
+class TFrmAtypeCustomSet : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TFrmAtypeCustomSet(client::TdmClient& dm, const QString& selection, const QStringList& names, const QString& account,
+                       QWidget* parent = nullptr);
+    // The 30 marks of the boxes (item 1 rightmost).
+    QString selection() const;
+    QList<QCheckBox*> boxes;
+    QPushButton *btnOk = nullptr, *btnCancel = nullptr;
+};
+
+void ShowCustomItems(client::TdmClient& dm);
+// The new selection, or empty when cancelled.
+QString EditAccountCustomItems(client::TdmClient& dm, const QString& selection, const QStringList& names, const QString& account,
+                               QWidget* parent = nullptr);
+bool EditCustomItem(client::TdmClient& dm, CustomItem& item, QWidget* parent = nullptr);
+void ShowAccountCustomItems(client::TdmClient& dm, QWidget* parent = nullptr);
+
+} // namespace ledra::accounts
