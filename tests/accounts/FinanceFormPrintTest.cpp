@@ -7,7 +7,11 @@
 
 #include "common/format/FileRoutines.h"
 #include "common/text/Cp936.h"
+#include "common/data/DataPacket.h"
+#include "controls/dataset/QueryDataSet.h"
 #include "controls/edits/LabelLabel.h"
+#include "controls/grid/QmxGrid.h"
+#include "session/TdmClient.h"
 #include "forms/base/Tqmxcwform.h"
 #include "modules/accounts/TfrmCustomItemSetList.h"
 
@@ -143,6 +147,63 @@ TEST_P(FinanceFormPrintTest, TheAccountsByItemWindowPrintsItsGrid)
     EXPECT_TRUE(cash) << "the demo set's cash account 100101";
     EXPECT_EQ(rows.records.first().first(), w.GridMain->item(0, 0)->text());
     EXPECT_TRUE(readDbf(u"table_b1.dbf"_qs).names.isEmpty()) << "no labelled control on this window";
+}
+
+// The double grid by its column definitions: row numbers with ".." where
+// the named field is above 0, fields by name, the rows after the last
+// emptied.
+TEST_P(FinanceFormPrintTest, TheDoubleGridIsFilledByItsColumnDefinitions)
+{
+    controls::TQmxDoubleGrid grid;
+    grid.SetAllColCount(3);
+    grid.SetFieldName({u"行##行号Sub"_qs, u"编号##aCode"_qs, u"名称##wh_mc"_qs});
+    DataPacket three({{u"aCode"_qs, FieldType::String, 10}, {u"wh_mc"_qs, FieldType::String, 20}, {u"Sub"_qs, FieldType::Integer, 0}});
+    three.appendRow({u"1001"_qs, u"库存现金"_qs, 0});
+    three.appendRow({u"1002"_qs, u"银行存款"_qs, 2});
+    three.appendRow({u"1122"_qs, u"应收账款"_qs, 0});
+    FillDoubleGrid(three, grid);
+    DataPacket one(three.fields());
+    one.appendRow({u"6001"_qs, u"主营业务收入"_qs, 0});
+    FillDoubleGrid(one, grid);
+    EXPECT_EQ(grid.Body().Model().TotalRowCount(), 2);
+    const struct {
+        int col, row;
+        QString text;
+    } cases[] = {{0, 1, u"1"_qs}, {1, 1, u"6001"_qs}, {2, 1, u"主营业务收入"_qs}, {1, 2, QString()}, {2, 3, QString()}};
+    for (const auto& c : cases)
+        EXPECT_EQ(grid.GetCell(c.col, c.row), c.text) << c.col << "," << c.row;
+    FillDoubleGrid(three, grid);
+    EXPECT_EQ(grid.GetCell(0, 2), u"2.."_qs) << "the second row has sub-rows";
+    EXPECT_EQ(grid.GetCell(0, 3), u"3"_qs);
+}
+
+// The names of the labelled controls' records from the server's look-ups;
+// a query of look-ups only leaves the double grid as it is.
+TEST_P(FinanceFormPrintTest, LabelledControlsShowTheNamesOfTheirRecords)
+{
+    Tqmxcwform form(dm());
+    auto* account = new controls::TLabelLabel(form.pnlBody);
+    account->Binding().BasicType = btAtype;
+    account->SetTypeid(u"0000100001"_qs);
+    auto* plain = new controls::TLabelLabel(form.pnlBody);
+    plain->SetCaptionValue(u"不查"_qs);
+    plain->SetTypeid(u"0000100001"_qs); // no kind, no look-up
+    auto* grid = new controls::TQmxDoubleGrid(form.pnlBody);
+    grid->SetAllColCount(1);
+    grid->SetFieldName({u"编号##aCode"_qs});
+    DataPacket kept({{u"aCode"_qs, FieldType::String, 10}});
+    kept.appendRow({u"留着"_qs});
+    FillDoubleGrid(kept, *grid);
+    ASSERT_EQ(grid->GetCell(0, 1), u"留着"_qs);
+    controls::TQueryDataSet query;
+    query.SetRemoteCall([this](QStringView method, const QVariantList& args) { return dm().call(method, args); });
+    query.SetFetchType(controls::TFetchType::ftTypes);
+    query.FetchProcParams();
+    form.ResolveControlNames(query);
+    EXPECT_EQ(account->CaptionValue(), sqlValue(u"SELECT wh_mc FROM ation_pz WHERE dataid = '0000100001'"_qs).toString());
+    EXPECT_FALSE(account->CaptionValue().isEmpty());
+    EXPECT_EQ(plain->CaptionValue(), u"不查"_qs);
+    EXPECT_EQ(grid->GetCell(0, 1), u"留着"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinanceFormPrintTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

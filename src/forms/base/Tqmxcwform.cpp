@@ -8,12 +8,19 @@
 #include "controls/edits/BtnEdit.h"
 #include "controls/edits/LabelEdits.h"
 #include "controls/edits/LabelLabel.h"
+#include "controls/dataset/QueryDataSet.h"
+#include "controls/grid/QmxGrid.h"
+#include "common/data/DataPacket.h"
+#include "common/numeric/Decimal.h"
 #include "forms/print/FormPrint.h"
 #include "forms/print/core/PrintData.h"
 #include "session/messages/Messages.h"
 #include "session/services/SharedLookups.h"
 
 #include <QtCore/QDir>
+
+#include <functional>
+#include <optional>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -36,7 +43,82 @@ bool startTable(DATABASEFILE& table, QChar letter)
     return table.f_new(GetDataDir() + u'/' + localTableFile(letter));
 }
 
+// A labelled control as the form reads and fills it.
+struct Labelled {
+    QString caption, value, id;
+    int kind = btNo;
+    std::function<void(const QString&)> show;
+};
+
+std::optional<Labelled> labelledOf(QWidget* c)
+{
+    if (auto* l = qobject_cast<controls::TLabelLabel*>(c))
+        return Labelled{l->CaptionName(), l->CaptionValue(), l->Typeid(), l->Binding().BasicType,
+                        [l](const QString& v) { l->SetCaptionValue(v); }};
+    if (auto* m = qobject_cast<controls::TLabelMemo*>(c))
+        return Labelled{m->Caption(), m->toPlainText(), m->Typeid(), m->Binding().BasicType, [m](const QString& v) { m->setPlainText(v); }};
+    if (auto* b = qobject_cast<controls::TLabelComboBox*>(c))
+        return Labelled{b->Caption(), b->currentText(), QString(), b->Binding().BasicType, {}};
+    if (auto* e = qobject_cast<controls::TLabelBtnEdit*>(c))
+        return Labelled{e->Caption(), e->Text(), e->Typeid(), e->Binding().BasicType, [e](const QString& v) { e->SetText(v); }};
+    return std::nullopt;
+}
+
+bool above0(const QVariant& v)
+{
+    return v.canConvert<Decimal>() && v.typeId() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toDouble() > 0 : v.toDouble() > 0;
+}
+
 } // namespace
+
+QString lookupOfKind(int basicType)
+{
+    switch (basicType) {
+    case btAtype:
+        return QStringLiteral("Atype");
+    case btPtype:
+        return QStringLiteral("Ptype");
+    case btBtype:
+        return QStringLiteral("Btype");
+    case btEtype:
+        return QStringLiteral("Etype");
+    case btKtype:
+        return QStringLiteral("Ktype");
+    case btDtype:
+        return QStringLiteral("Dtype");
+    case btArea:
+        return QStringLiteral("Ztype");
+    default:
+        return {};
+    }
+}
+
+void FillDoubleGrid(const DataPacket& rows, controls::TQmxDoubleGrid& grid)
+{
+    const QStringList& definitions = grid.Body().Model().FieldName();
+    const int columns = grid.Body().Model().AllColCount();
+    const auto fieldText = [&](qsizetype row, QStringView name) {
+        const int f = rows.fieldIndex(name.toString());
+        return f < 0 ? QVariant() : rows.value(row, f);
+    };
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        const int n = int(r) + 1;
+        for (int c = 0; c < columns && c < definitions.size(); ++c) {
+            const qsizetype at = definitions[c].indexOf(u"##");
+            const QStringView part = at < 0 ? QStringView(definitions[c]) : QStringView(definitions[c]).mid(at + 2);
+            if (part.startsWith(u"行号"))
+                grid.SetCell(c, n, QString::number(n) + (above0(fieldText(r, part.mid(2))) ? QStringLiteral("..") : QString()));
+            else
+                grid.SetCell(c, n, fieldText(r, part).toString());
+        }
+    }
+    grid.SetTotalRowCount(int(rows.rowCount()) + 1);
+    for (int n = int(rows.rowCount()) + 1; n < grid.GetRowCount(); ++n)
+        for (int c = 0; c < columns; ++c)
+            grid.SetCell(c, n, QString());
+    grid.LoadLayout();
+    grid.ApplyColumns();
+}
 
 QString UniqueCaption(const QList<QmxPrintEntry>& entries, int filled, const QString& caption)
 {
@@ -148,6 +230,40 @@ Tqmxcwform::Tqmxcwform(client::TdmClient& dm, QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, &Tqmxcwform::BitBtn2Click);
 }
 
+void Tqmxcwform::ResolveControlNames(controls::TQueryDataSet& query)
+{
+    const bool types = query.FetchType() != controls::TFetchType::ftDataSet;
+    const bool rows = query.FetchType() != controls::TFetchType::ftTypes;
+    const auto lookupOf = [&](const Labelled& l) -> controls::TTypeLookupItem* {
+        const QString name = lookupOfKind(l.kind);
+        return name.isEmpty() || l.id.isEmpty() ? nullptr : query.TypesSet().FindItem(name);
+    };
+    const QList<QWidget*> controls = findChildren<QWidget*>();
+    if (types)
+        for (QWidget* c : controls)
+            if (const auto l = labelledOf(c); l && c->isVisibleTo(this))
+                if (controls::TTypeLookupItem* item = lookupOf(*l))
+                    if (controls::TParam* id = item->Params().FindParam(u"@ID"))
+                        id->Value = l->id;
+    // Look-ups alone run without the rows' request.
+    if (rows)
+        query.Open();
+    else
+        query.Execute();
+    for (QWidget* c : controls) {
+        if (!c->isVisibleTo(this))
+            continue;
+        if (const auto l = labelledOf(c); l && types && l->show) {
+            if (controls::TTypeLookupItem* item = lookupOf(*l))
+                if (const controls::TParam* name = item->Params().FindParam(u"@Name"))
+                    l->show(name->AsString());
+        } else if (auto* grid = qobject_cast<controls::TQmxDoubleGrid*>(c); grid && rows) {
+            FillDoubleGrid(query.Data(), *grid);
+        }
+    }
+    query.Close();
+}
+
 QList<QmxPrintEntry> Tqmxcwform::labelledEntries() const
 {
     QList<QmxPrintEntry> entries;
@@ -157,18 +273,9 @@ QList<QmxPrintEntry> Tqmxcwform::labelledEntries() const
         const QString cut = value.left(80);
         entries.append({UniqueCaption(entries, int(entries.size()), caption.left(30)), int(cut.size()) + 5, cut});
     };
-    for (QWidget* c : findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(this))
-            continue;
-        if (auto* label = qobject_cast<controls::TLabelLabel*>(c))
-            add(label->CaptionName(), label->CaptionValue());
-        else if (auto* memo = qobject_cast<controls::TLabelMemo*>(c))
-            add(memo->Caption(), memo->toPlainText());
-        else if (auto* box = qobject_cast<controls::TLabelComboBox*>(c))
-            add(box->Caption(), box->currentText());
-        else if (auto* edit = qobject_cast<controls::TLabelBtnEdit*>(c))
-            add(edit->Caption(), edit->Text());
-    }
+    for (QWidget* c : findChildren<QWidget*>())
+        if (const auto l = labelledOf(c); l && c->isVisibleTo(this))
+            add(l->caption, l->value);
     return entries;
 }
 

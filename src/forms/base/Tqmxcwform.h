@@ -6,6 +6,13 @@
 #include <QtCore/QString>
 
 class QBoxLayout;
+namespace ledra {
+class DataPacket;
+}
+namespace ledra::controls {
+class TQmxDoubleGrid;
+class TQueryDataSet;
+} // namespace ledra::controls
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -43,6 +50,16 @@ struct QmxGridRows {
 };
 QmxGridRows gridRowsOf(const QTableWidget& grid);
 
+// The look-up of the query's types set that names records of a base kind
+// ("Atype", "Ptype", ...); empty for a kind without one.
+QString lookupOfKind(int basicType);
+
+// Fills the double grid from the rows by its column definitions: the part
+// after "##" names the field; "行号" numbers the rows from 1, followed by
+// ".." where the rest names a field above 0 in the row. The rows after
+// the last are emptied, then the grid's saved layout is applied.
+void FillDoubleGrid(const DataPacket& rows, controls::TQmxDoubleGrid& grid);
+
 // The local tables of a print; false when a table could not be started or
 // opened (OpenLocalTable shows its own message).
 bool WriteLabelTable(const QList<QmxPrintEntry>& entries);
@@ -55,6 +72,14 @@ public:
 
     // The print template, without its extension; the window's title when empty.
     QString YtxFile;
+
+    // Opens the query the descendant set up (procedure, parameters and the
+    // look-ups' parameter lists fetched): the ids of the visible labelled
+    // controls go to the look-ups of their kinds (not for ftDataSet), their
+    // names come back into the controls, and every visible double grid is
+    // filled from the rows (not for ftTypes). Controls of one kind share a
+    // look-up: the last id set wins. The dataset is closed again.
+    void ResolveControlNames(controls::TQueryDataSet& query);
 
     // 打印: the two tables, then the template.
     void BitBtn2Click();
