@@ -14,6 +14,7 @@
 #include "session/TdmClient.h"
 #include "forms/base/Tqmxcwform.h"
 #include "modules/accounts/TfrmCustomItemSetList.h"
+#include "modules/accounts/TfrmFixSet.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
@@ -204,6 +205,24 @@ TEST_P(FinanceFormPrintTest, LabelledControlsShowTheNamesOfTheirRecords)
     EXPECT_FALSE(account->CaptionValue().isEmpty());
     EXPECT_EQ(plain->CaptionValue(), u"不查"_qs);
     EXPECT_EQ(grid->GetCell(0, 1), u"留着"_qs);
+}
+
+// The business accounts window prints the page shown: its items with
+// their accounts.
+TEST_P(FinanceFormPrintTest, TheBusinessAccountsWindowPrintsThePageShown)
+{
+    accounts::TfrmFixSet w(dm());
+    w.reload();
+    EXPECT_EQ(w.YtxFile, u"业务单据核算科目设置"_qs);
+    ASSERT_GT(w.GdgSubject->rowCount(), 0);
+    ASSERT_TRUE(w.writePrintTables());
+    const DbfContent rows = readDbf(u"table_m1.dbf"_qs);
+    EXPECT_EQ(rows.names, (QStringList{u"行号"_qs, u"业务项目"_qs, u"总账科目"_qs, u"余额对比"_qs}));
+    int filled = w.GdgSubject->rowCount();
+    while (filled > 0 && gridRowsOf(*w.GdgSubject).rows[filled - 1].join(QString()).trimmed().isEmpty())
+        --filled;
+    ASSERT_EQ(rows.records.size(), filled);
+    EXPECT_EQ(rows.records.first().value(1), w.GdgSubject->item(0, 1)->text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinanceFormPrintTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
