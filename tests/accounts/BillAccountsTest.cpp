@@ -18,8 +18,10 @@
 #include "modules/basedata/BaseKinds.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "controls/edits/BtnEdit.h"
+#include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 
@@ -200,12 +202,24 @@ TEST_P(BillAccountsTest, UnbalancedOpeningsKeepTheBooksClosed)
 TEST_P(BillAccountsTest, TheProjectOfAPostedBillsQueuedLineIsChosenAfterThePost)
 {
     ASSERT_EQ(openBooks(), 0);
+    // The bill window asks for the projects through the accounts area's
+    // routine right after the post, only when a line needs one.
+    QList<QVariantList> asked;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        if (routine == u"EditLineProjectItem"_qs)
+            asked.append(args);
+        return QVariant(false);
+    });
+    const auto resetRunner = qScopeGuard([] { client::setAreaRoutineRunner({}); });
     const int plain = postSale(u"0000000001"_qs, 20);
     ASSERT_GT(plain, 0) << messages.all().toStdString();
     EXPECT_FALSE(TfrmSelecthzhs(dm(), plain).load()) << "no line needs a project";
+    EXPECT_TRUE(asked.isEmpty()) << "a voucher without project lines asks nothing";
     sql(u"UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00000' WHERE dataid = '0000600001'"_qs); // 6001 by project
     const int sale = postSale(u"0000000001"_qs, 30);
     ASSERT_GT(sale, 0) << messages.all().toStdString();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().value(0).toLongLong(), sale);
     TfrmSelecthzhs w(dm(), sale);
     ASSERT_TRUE(w.load());
     ASSERT_EQ(w.Main_GenGrid->rowCount(), 1);

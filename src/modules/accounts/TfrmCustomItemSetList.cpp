@@ -148,22 +148,22 @@ bool EditCustomItem(client::TdmClient& dm, CustomItem& item, QWidget* parent)
 // ---- accounts by item ------------------------------------------------------------------------
 
 TfrmAtypeCustomItem::TfrmAtypeCustomItem(client::TdmClient& dm, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : Tqmxcwform(dm, parent)
     , m_store(dm)
 {
     setObjectName(QStringLiteral("frmAtypeCustomItem"));
     setWindowTitle(QStringLiteral("定义自定义项"));
-    SetTitle(QStringLiteral("定义自定义项"));
-    auto* layout = new QVBoxLayout(pnlEntry);
-    GridMain = rowsTable(pnlEntry, "GridMain");
+    YtxFile = QStringLiteral("定义自定义项");
+    auto* layout = new QVBoxLayout(pnlBody);
+    layout->setContentsMargins(0, 0, 0, 0);
+    GridMain = rowsTable(pnlBody, "GridMain");
     layout->addWidget(GridMain, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* set = addButton(pnlEntry, buttons, QStringLiteral("设置(&S)"));
-    auto* exit = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"));
-    layout->addLayout(buttons);
+    auto* set = new QPushButton(QStringLiteral("设置(&S)"), pnlBottom);
+    set->setAutoDefault(false);
+    bottomRow()->insertWidget(1, set);
+    BitBtn1->setText(QStringLiteral("退出(&X)"));
     connect(set, &QPushButton::clicked, this, &TfrmAtypeCustomItem::setItems);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(GridMain, &QTableWidget::cellDoubleClicked, this, &TfrmAtypeCustomItem::toggle);
     auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
     connect(f8, &QShortcut::activated, this, &TfrmAtypeCustomItem::switchNames);

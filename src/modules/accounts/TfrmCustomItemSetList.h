@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/base/Tqmxcwform.h"
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/accounts/CustomItems.h"
 
@@ -43,7 +44,7 @@ private:
 };
 
 // "定义自定义项": the detail accounts by the items they use.
-class TfrmAtypeCustomItem : public forms::TfrmDialogParent {
+class TfrmAtypeCustomItem : public forms::Tqmxcwform {
     Q_OBJECT
 public:
     explicit TfrmAtypeCustomItem(client::TdmClient& dm, QWidget* parent = nullptr);

@@ -53,15 +53,16 @@ void put(QTableWidget* g, int row, int column, const QString& text, const QColor
 } // namespace
 
 TfrmFixSet::TfrmFixSet(client::TdmClient& dm, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : Tqmxcwform(dm, parent)
     , m_setup(dm)
 {
     setObjectName(QStringLiteral("frmFixSet"));
     FunctionCaption = QStringLiteral("业务单据核算科目设置");
     setWindowTitle(QStringLiteral("业务单据核算科目设置"));
-    SetTitle(QStringLiteral("业务单据核算科目设置"));
-    auto* layout = new QVBoxLayout(pnlEntry);
-    pages = new QTabWidget(pnlEntry);
+    YtxFile = QStringLiteral("业务单据核算科目设置");
+    auto* layout = new QVBoxLayout(pnlBody);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages = new QTabWidget(pnlBody);
     GdgSubject = grid(pages, {QStringLiteral("行号"), QStringLiteral("业务项目"), QStringLiteral("总账科目"), QStringLiteral("余额对比")});
     GdgSubject->setObjectName(QStringLiteral("GdgSubject"));
     GdgCheck = grid(pages,
@@ -71,14 +72,14 @@ TfrmFixSet::TfrmFixSet(client::TdmClient& dm, QWidget* parent)
     pages->addTab(GdgSubject, QStringLiteral("科目设置(&K)"));
     pages->addTab(GdgCheck, QStringLiteral("余额对比(&Y)"));
     layout->addWidget(pages, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (auto [b, caption] : {std::pair{&BitBtn3, "确定(&O)"}, std::pair{&BitBtn1, "退出(&X)"}, std::pair{&BitBtn4, "帮助(&H)"}}) {
-        *b = new QPushButton(QString::fromUtf8(caption), pnlEntry);
-        (*b)->setAutoDefault(false);
-        buttons->addWidget(*b);
-    }
-    layout->addLayout(buttons);
+    // 确定 before the base's 打印 and 退出, 帮助 after them.
+    BitBtn3 = new QPushButton(QStringLiteral("确定(&O)"), pnlBottom);
+    BitBtn4 = new QPushButton(QStringLiteral("帮助(&H)"), pnlBottom);
+    for (QPushButton* b : {BitBtn3, BitBtn4})
+        b->setAutoDefault(false);
+    bottomRow()->insertWidget(1, BitBtn3);
+    bottomRow()->addWidget(BitBtn4);
+    BitBtn1->setText(QStringLiteral("退出(&X)"));
     connect(GdgSubject, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == 2)
             changeAccount(row);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/base/TfrmDialogParent.h"
+#include "forms/base/Tqmxcwform.h"
 #include "modules/accounts/BillAccountSetup.h"
 
 class QPushButton;
@@ -11,7 +11,7 @@ namespace ledra::accounts {
 
 // "业务单据核算科目设置": the accounts of the key items business bills post
 // to, with their comparison marks, and the fixed-asset comparison.
-class TfrmFixSet : public forms::TfrmDialogParent {
+class TfrmFixSet : public forms::Tqmxcwform {
     Q_OBJECT
 public:
     explicit TfrmFixSet(client::TdmClient& dm, QWidget* parent = nullptr);
@@ -26,7 +26,7 @@ public:
 
     QTabWidget* pages = nullptr;
     QTableWidget *GdgSubject = nullptr, *GdgCheck = nullptr;
-    QPushButton *BitBtn3 = nullptr, *BitBtn1 = nullptr, *BitBtn4 = nullptr;
+    QPushButton *BitBtn3 = nullptr, *BitBtn4 = nullptr;
 
 private:
     void fill();

@@ -1,6 +1,7 @@
 #include "modules/bills/BillActions.h"
 
 #include "session/TdmClient.h"
+#include "session/AreaContext.h"
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "common/routines/BillKindNames.h"
@@ -459,11 +460,28 @@ bool BillActions::draftNumberFree()
     return true;
 }
 
+// The voucher lines of the bill just posted that are on accounts with
+// project accounting get their projects chosen at once, in the accounts
+// area's window; a voucher without such lines asks nothing.
+void BillActions::askLineProjects()
+{
+    static const QStringList kParams{QStringLiteral("@cMode"), QStringLiteral("@dcode"), QStringLiteral("@acid"), QStringLiteral("@mcid"),
+                                     QStringLiteral("@nTYPE")};
+    client::ClientDataSet lines;
+    const std::optional<int> listed = serverCall([&] {
+        return m_dm.OpenProcData(QStringLiteral("Suc_GZ_fzhs"), kParams, {QStringLiteral("L"), m_doc.dcode(), QString(), QString(), 0},
+                                 lines);
+    });
+    if (listed && *listed >= 0 && lines.data().rowCount() > 0)
+        client::runAreaRoutine(QStringLiteral("EditLineProjectItem"), {m_doc.dcode()}, QStringLiteral("设置科目辅助核算-项目"));
+}
+
 // What follows a posting in the window: the draft it came from goes, the
 // numbering moves on, the user is told when option 67 asks for it. The
 // part paid on the bill is booked by the posting itself (its money rows).
 bool BillActions::settleAfterPost(int oldDcode, bool wasDraft)
 {
+    askLineProjects();
     if (m_dm.SysOption(13) && SaveKind != 1 && SaveKind != 2 && SaveKind != 3 && m_dm.ReadSysValue(QStringLiteral("SNLex2")) == u"0"
         && !(wasDraft && m_dm.SysOption(72)))
         m_dm.GetVchNumber3(m_doc.billstyle(), m_doc.headValue(hfBillDate));

@@ -115,6 +115,7 @@ private:
     void showReversalRefusal(int result, const controls::TParams& out);
     void rightRefused(int buttonKind, const QString& caption);
     bool settleAfterPost(int oldDcode, bool wasDraft);
+    void askLineProjects();
     void tellSaved(const QString& text);
     std::optional<int> checkFlow();
     bool enterAuditFlow();
