@@ -8,6 +8,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
+#include <QtCore/QThread>
 
 namespace {
 
@@ -266,6 +267,20 @@ TEST_P(Administration, APasswordChangeNeedsTheOldPasswordUnderTheLogInThrottle)
     // unchecked, as log-ins are (the waits double, so one lands early).
     for (int i = 0; i < server::LoginGuard::kFreeAttempts; ++i)
         EXPECT_EQ(change(QStringLiteral("旧-1"), QStringLiteral("x")), 1) << "attempt " << i;
+    // After the free failures each one doubles the wait (1 s, 2 s, 4 s), counted from the failed
+    // attempt's start; a password check on a loaded machine can outlast the first wait, so fail
+    // twice more, waiting out the refusals, until the wait is well beyond one check.
+    for (int failures = 0, tries = 0; failures < 2 && tries < 100; ++tries) {
+        const QString answer = refused(*buyer, QStringLiteral("X_mod_pass"),
+                                       {{QStringLiteral("@szOldPassword"), QStringLiteral("旧-1")},
+                                        {QStringLiteral("@szNewPassword"), QStringLiteral("x")}});
+        if (answer.isEmpty()) {
+            ++failures;
+            continue;
+        }
+        ASSERT_TRUE(answer.startsWith(QStringLiteral("登录尝试过于频繁"))) << answer.toStdString();
+        QThread::msleep(200);
+    }
     QString early;
     for (int i = 0; i < 8 && early.isEmpty(); ++i)
         early = refused(*buyer, QStringLiteral("X_mod_pass"),
