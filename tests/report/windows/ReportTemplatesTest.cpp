@@ -157,6 +157,31 @@ TEST_P(ReportTemplates, TheIncomeStatementsNetProfitIsWhatTheCarryForwardMoves)
               -(closingNet(QStringLiteral("6001"), true, true) + closingNet(QStringLiteral("6051"), true, true)));
 }
 
+// Every template shipped for the demo set's industry opens and computes for
+// December without a formula error, and the profit distribution's
+// undistributed profit is the balance sheet's.
+TEST_P(ReportTemplates, EveryShippedTemplateComputesAndTheDistributionMatchesTheBalanceSheet)
+{
+    TemplateLibrary library(kSource);
+    const QStringList names = library.templates(QStringLiteral("2006年会计准则"));
+    for (const char* name : {"资产负债表", "利润表", "现金流量表", "利润分配表"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const auto book = filled(name);
+        EXPECT_EQ(book->sheet(1).cell(0, 0)->text, name) << "the title names the report";
+    }
+    const auto sheet = filled(QStringLiteral("资产负债表"));
+    const auto distribution = filled(QStringLiteral("利润分配表"));
+    const qint64 undistributed = units(*distribution, 2, rowOf(*distribution, 0, QStringLiteral("三、未分配利润")));
+    EXPECT_EQ(undistributed, units(*sheet, 4, rowOf(*sheet, 3, QStringLiteral("未分配利润"))));
+    // The year's net profit is the income statement's.
+    const auto income = filled(QStringLiteral("利润表"));
+    EXPECT_EQ(units(*distribution, 2, rowOf(*distribution, 0, QStringLiteral("一、净利润"))),
+              units(*income, 2, rowOf(*income, 0, QStringLiteral("四、净利润"))));
+    EXPECT_EQ(units(*distribution, 1, rowOf(*distribution, 0, QStringLiteral("一、净利润"))), 18800000);
+}
+
 TEST_P(ReportTemplates, BuildingTheCommonReportsOpensEveryTemplateOfTheIndustry)
 {
     test::ScriptedMessages messages;
@@ -202,7 +227,9 @@ TEST(TemplateLibraryTest, ListsPathsAndEditsWithPlainNamesOnly)
     QFile::copy(kSource + QStringLiteral("/ldrTemplate.ini"), dir.file(QStringLiteral("ldrTemplate.ini")));
     TemplateLibrary lib(dir.path());
     EXPECT_EQ(lib.industries(), QStringList{QStringLiteral("2006年会计准则")});
-    EXPECT_EQ(lib.templates(QStringLiteral("2006年会计准则")), (QStringList{QStringLiteral("资产负债表"), QStringLiteral("利润表")}));
+    EXPECT_EQ(lib.templates(QStringLiteral("2006年会计准则")),
+              (QStringList{QStringLiteral("资产负债表"), QStringLiteral("利润表"), QStringLiteral("现金流量表"),
+                           QStringLiteral("利润分配表")}));
     EXPECT_EQ(lib.industryOf(QStringLiteral(" 5 ")), QStringLiteral("2006年会计准则"));
     EXPECT_EQ(lib.industryOf(QStringLiteral("  ")), std::nullopt);
     EXPECT_EQ(lib.industryOf(QStringLiteral("9")), QString());
