@@ -219,10 +219,17 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         if (m_loginAgain && m_loginAgain())
             UpdateStatusBar();
     });
-    QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    withReport(windows->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
-    withReport(windows->addAction(QStringLiteral("水平排列(&H)"), m_area, &QMdiArea::tileSubWindows));
-    withReport(windows->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    withReport(m_windowMenu->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
+    withReport(m_windowMenu->addAction(QStringLiteral("水平排列(&H)"), this, [this] { tileReports(true); }));
+    withReport(m_windowMenu->addAction(QStringLiteral("垂直排列(&V)"), this, [this] { tileReports(false); }));
+    withReport(m_windowMenu->addAction(QStringLiteral("全部最小化(&M)"), this, [this] {
+        for (QMdiSubWindow* sub : m_area->subWindowList())
+            sub->showMinimized();
+    }));
+    withReport(m_windowMenu->addAction(QStringLiteral("窗口重排(&A)"), this, [this] { arrangeMinimized(); }));
+    withReport(m_windowMenu->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowList(); });
 
     buildToolbars();
     // The page popup: the editing entries of the menus.
@@ -415,6 +422,81 @@ TfmChildForm* TfmReportMain::adopt(TfmChildForm* report)
     m_area->setActiveSubWindow(sub);
     updateCommands();
     return report;
+}
+
+// The Window menu's list of report windows after its commands: one entry
+// per window, numbered, its caption, the active one checked.
+void TfmReportMain::fillWindowList()
+{
+    for (QAction* a : std::as_const(m_windowEntries)) {
+        m_windowMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowEntries.clear();
+    const QList<QMdiSubWindow*> subs = m_area->subWindowList();
+    if (subs.isEmpty())
+        return;
+    m_windowEntries << m_windowMenu->addSeparator();
+    QMdiSubWindow* active = m_area->activeSubWindow();
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* sub = subs[i];
+        const QString caption = QStringLiteral("%1%2 %3").arg(i < 9 ? QStringLiteral("&") : QString()).arg(i + 1).arg(sub->windowTitle());
+        QAction* a = m_windowMenu->addAction(caption, this, [this, sub] {
+            if (sub->isMinimized())
+                sub->showNormal();
+            m_area->setActiveSubWindow(sub);
+        });
+        a->setCheckable(true);
+        a->setChecked(sub == active);
+        m_windowEntries << a;
+    }
+}
+
+QList<QAction*> TfmReportMain::windowListEntries() const
+{
+    QList<QAction*> out;
+    for (QAction* a : m_windowEntries)
+        if (!a->isSeparator())
+            out << a;
+    return out;
+}
+
+// "水平排列" stacks the windows one above the other across the full width,
+// "垂直排列" sets them side by side over the full height.
+void TfmReportMain::tileReports(bool horizontal)
+{
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (!sub->isMinimized())
+            subs << sub;
+    if (subs.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int n = int(subs.size());
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        if (horizontal) {
+            const int h = area.height() / n;
+            subs[i]->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
+        } else {
+            const int w = area.width() / n;
+            subs[i]->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
+        }
+    }
+}
+
+// "窗口重排": the minimized windows in a row along the bottom edge.
+void TfmReportMain::arrangeMinimized()
+{
+    const QRect area = m_area->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        sub->move(x, area.height() - size.height());
+        x += size.width();
+    }
 }
 
 TfmChildForm* TfmReportMain::activeReport() const

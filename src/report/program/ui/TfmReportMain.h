@@ -75,6 +75,12 @@ public:
     void SetFullUI(bool show);
     bool fullUI() const { return m_full; }
     void runSteps(bool redo, int entry);
+    // The Window menu's list of report windows (refilled as the menu opens).
+    void fillWindowList();
+    QList<QAction*> windowListEntries() const;
+    QMenu* windowMenu() const { return m_windowMenu; }
+    void tileReports(bool horizontal);
+    void arrangeMinimized();
 
 private:
     void buildToolbars();
@@ -101,6 +107,8 @@ private:
     QList<QAction*> m_fullOnly;
     QList<QWidget*> m_fullBars;
     QMenu* m_popup = nullptr; // the page popup
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowEntries; // the window list's separator and entries
     QLabel* m_cellReference = nullptr;
     QLineEdit* m_cellText = nullptr;
     bool m_full = true;
