@@ -4,6 +4,7 @@
 #include "report/program/ClientLedger.h"
 #include "report/program/TemplateLibrary.h"
 #include "report/program/ui/FormulaDialogs.h"
+#include "report/program/ui/PageSetupDialog.h"
 #include "report/program/ui/PasswordDialogs.h"
 #include "report/program/ui/ReportPrinter.h"
 #include "report/program/ui/TemplateDialogs.h"
@@ -127,7 +128,15 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
                 r.saveAs(name);
         });
     }));
+    withReport(file->addAction(QStringLiteral("另存为Excel格式..."), this, [this] {
+        const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("另存为Excel格式"), QString(),
+                                                          QStringLiteral("Excel 97-2003 (*.xls)"));
+        if (!name.isEmpty())
+            saveAsExcel(name);
+    }));
     file->addSeparator();
+    withReport(file->addAction(QStringLiteral("页面设置(&U)"), this,
+                               [this] { onReport([this](TfmChildForm& r) { EditPageSetup(r.book(), this); }); }));
     withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] {
         onReport([this](TfmChildForm& r) {
             QPrinter printer(QPrinter::HighResolution);
@@ -422,6 +431,17 @@ TfmChildForm* TfmReportMain::adopt(TfmChildForm* report)
     m_area->setActiveSubWindow(sub);
     updateCommands();
     return report;
+}
+
+bool TfmReportMain::saveAsExcel(const QString& chosenName)
+{
+    TfmChildForm* report = activeReport();
+    if (!report)
+        return false;
+    QString name = chosenName;
+    if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        name += QStringLiteral(".xls");
+    return report->saveAs(name);
 }
 
 // The Window menu's list of report windows after its commands: one entry

@@ -75,6 +75,10 @@ public:
     void SetFullUI(bool show);
     bool fullUI() const { return m_full; }
     void runSteps(bool redo, int entry);
+    // "另存为Excel格式...": the active report as a plain spreadsheet under the
+    // chosen name with ".xls" added when it lacks it; the window keeps its
+    // file name.
+    bool saveAsExcel(const QString& chosenName);
     // The Window menu's list of report windows (refilled as the menu opens).
     void fillWindowList();
     QList<QAction*> windowListEntries() const;
