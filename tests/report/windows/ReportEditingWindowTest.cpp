@@ -185,11 +185,13 @@ TEST(ReportEditingWindow, TheWindowMenuListsAndActivatesTheReportWindows)
     EXPECT_EQ(firstSub->geometry().height(), secondSub->geometry().height());
     EXPECT_NE(firstSub->geometry().left(), secondSub->geometry().left());
     EXPECT_EQ(firstSub->geometry().top(), secondSub->geometry().top());
-    // Saved as Excel: ".xls" added, the window keeps its (empty) file name.
+    // Saved as Excel: the extension becomes ".xls", the window keeps its
+    // (empty) file name.
     ASSERT_TRUE(main.saveAsExcel(dir.file(QStringLiteral("b"))));
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("b.xls"))));
-    ASSERT_TRUE(main.saveAsExcel(dir.file(QStringLiteral("c.XLS"))));
-    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("c.XLS"))));
+    ASSERT_TRUE(main.saveAsExcel(dir.file(QStringLiteral("c.exl"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("c.xls"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("c.exl"))));
     EXPECT_TRUE(main.activeReport()->fileName().isEmpty());
     // Closing a window takes it off the list.
     first.book().history.Clear();

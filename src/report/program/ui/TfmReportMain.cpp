@@ -438,10 +438,10 @@ bool TfmReportMain::saveAsExcel(const QString& chosenName)
     TfmChildForm* report = activeReport();
     if (!report)
         return false;
-    QString name = chosenName;
-    if (!name.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xls");
-    return report->saveAs(name);
+    // The extension becomes ".xls" (replacing any other).
+    const QFileInfo chosen(chosenName);
+    const QString base = chosen.suffix().isEmpty() ? chosenName : chosenName.left(chosenName.size() - chosen.suffix().size() - 1);
+    return report->saveAs(base + QStringLiteral(".xls"));
 }
 
 // The Window menu's list of report windows after its commands: one entry
@@ -550,6 +550,41 @@ bool TfmReportMain::openBook(const QString& fileName, bool quiet)
     }
     adopt(report.release());
     return true;
+}
+
+bool TfmReportMain::openFromCommandLine(const QString& fileName)
+{
+    TfmChildForm* report = NewReport();
+    try {
+        if (!report->loadFromCommandLine(fileName)) {
+            if (QWidget* sub = report->parentWidget())
+                sub->close();
+            return false;
+        }
+    } catch (const UserError&) {
+        forms::SystemMessageBox(QStringLiteral("打开报表模板文件 %1 出错，请检查模板文件是否存在！").arg(fileName), kCaption,
+                                forms::SystemIcon::Warning);
+        return false;
+    }
+    SetFullUI(true);
+    updateCommands();
+    return true;
+}
+
+void TfmReportMain::openClientFile(const QString& fileName)
+{
+    if (fileName.isEmpty()) {
+        SetFullUI(false);
+        return;
+    }
+    if (QFileInfo(fileName).isFile()) {
+        openFromCommandLine(fileName);
+    } else {
+        forms::SystemMessageBox(QStringLiteral("不能打开报表文件 %1 ，请检查文件是否被删除。").arg(fileName), kCaption,
+                                forms::SystemIcon::Error);
+        SetFullUI(false);
+    }
+    setWindowTitle(QApplication::applicationDisplayName() + fileName);
 }
 
 bool TfmReportMain::openTemplate(const QString& industry, const QString& name)
