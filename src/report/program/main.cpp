@@ -10,7 +10,6 @@
 #include "forms/messagebox/TfrmMessageBox.h"
 #include "report/engine/file/ExcelFileWriter.h"
 
-#include <QtCore/QFileInfo>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -81,15 +80,7 @@ int main(int argc, char* argv[])
                 // The relay look-up belongs to the client's connection layer, which comes later.
                 ui.lookupServerAddress = [](const QString&, const QString&, const QString&) { return QString(); };
                 report::connectFromArguments(dm, args, ui);
-                const QString file = args.value(10);
-                if (!file.isEmpty()) {
-                    if (QFileInfo(file).isFile())
-                        window.openBook(file);
-                    else
-                        QMessageBox::critical(&window, QStringLiteral("提示"),
-                                              QStringLiteral("不能打开报表文件 %1 ，请检查文件是否被删除。").arg(file));
-                    window.setWindowTitle(QApplication::applicationDisplayName() + file);
-                }
+                window.openClientFile(args.value(10));
             } else {
                 if (!client::ShowLogin(dm, noRoutines, nullptr, 0, &window)) {
                     exitCode = 0;

@@ -8,6 +8,8 @@
 #include "support/TempDir.h"
 
 #include <QtGui/QAction>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTableView>
 
 #include <gtest/gtest.h>
@@ -136,6 +138,67 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     EXPECT_EQ(w.fileName(), dir.file(QStringLiteral("r.exl")));
     EXPECT_FALSE(w.saveAs(dir.file(QStringLiteral("missing/r.xlsx"))));
     EXPECT_FALSE(messages.last().isEmpty());
+}
+
+// The Window menu lists the report windows by their captions, the active
+// one checked; an entry activates its window (a minimized one restored);
+// the tiling commands lay the windows out over the whole area.
+TEST(ReportEditingWindow, TheWindowMenuListsAndActivatesTheReportWindows)
+{
+    test::TempDir dir;
+    client::TdmClient dm(dir.path());
+    test::ScriptedMessages messages;
+    TfmReportMain main(dm);
+    main.resize(900, 700);
+    main.show();
+    main.fillWindowList();
+    EXPECT_TRUE(main.windowListEntries().isEmpty()) << "no report open";
+    TfmChildForm& first = *main.NewReport();
+    first.setWindowTitle(QStringLiteral("资产负债表"));
+    TfmChildForm& second = *main.NewReport();
+    second.setWindowTitle(QStringLiteral("利润表"));
+    main.fillWindowList();
+    main.fillWindowList(); // refilled, not added to
+    const QList<QAction*> entries = main.windowListEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1 资产负债表"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("&2 利润表"));
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked()) << "the active window";
+    EXPECT_EQ(main.activeReport(), &second);
+    QMdiSubWindow* firstSub = qobject_cast<QMdiSubWindow*>(first.parentWidget());
+    ASSERT_TRUE(firstSub);
+    firstSub->showMinimized();
+    entries[0]->trigger();
+    EXPECT_EQ(main.activeReport(), &first);
+    EXPECT_FALSE(firstSub->isMinimized());
+    main.fillWindowList();
+    EXPECT_TRUE(main.windowListEntries()[0]->isChecked());
+
+    // Across the width one above the other, then side by side.
+    QMdiSubWindow* secondSub = qobject_cast<QMdiSubWindow*>(second.parentWidget());
+    main.tileReports(true);
+    EXPECT_EQ(firstSub->geometry().width(), secondSub->geometry().width());
+    EXPECT_EQ(firstSub->geometry().left(), secondSub->geometry().left());
+    EXPECT_NE(firstSub->geometry().top(), secondSub->geometry().top());
+    main.tileReports(false);
+    EXPECT_EQ(firstSub->geometry().height(), secondSub->geometry().height());
+    EXPECT_NE(firstSub->geometry().left(), secondSub->geometry().left());
+    EXPECT_EQ(firstSub->geometry().top(), secondSub->geometry().top());
+    // Saved as Excel: the extension becomes ".xls", the window keeps its
+    // (empty) file name.
+    ASSERT_TRUE(main.saveAsExcel(dir.file(QStringLiteral("b"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("b.xls"))));
+    ASSERT_TRUE(main.saveAsExcel(dir.file(QStringLiteral("c.exl"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("c.xls"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("c.exl"))));
+    EXPECT_TRUE(main.activeReport()->fileName().isEmpty());
+    // Closing a window takes it off the list.
+    first.book().history.Clear();
+    ASSERT_TRUE(firstSub->close());
+    main.fillWindowList();
+    ASSERT_EQ(main.windowListEntries().size(), 1);
+    EXPECT_EQ(main.windowListEntries()[0]->text(), QStringLiteral("&1 利润表"));
 }
 
 } // namespace

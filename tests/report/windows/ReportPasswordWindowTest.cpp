@@ -123,6 +123,58 @@ TEST_F(ReportPasswordWindow, TheFilePasswordIsAskedFirstAndCancelOpensNothingWit
     EXPECT_FALSE(HasPassword(w.book(), ReportPassword::Format));
 }
 
+// The report file the client names on the command line: opened without a
+// file name (saving asks, the file stays), its file password asked first
+// (refused: the window closes again); a missing file and an unreadable one
+// each show their message. The main window's caption names the file.
+TEST_F(ReportPasswordWindow, TheCommandLinesReportOpensAsATemplateWithItsPasswords)
+{
+    TfmReportMain w(dm);
+    script(w);
+    const QString file = saved(QStringLiteral("k1"), QString(), 1);
+    answers = {QStringLiteral("k1")};
+    w.openClientFile(file);
+    ASSERT_EQ(w.reports().size(), 1);
+    EXPECT_EQ(asked, QList<ReportPassword>{ReportPassword::File});
+    TfmChildForm& r = *w.reports().first();
+    EXPECT_TRUE(r.fileName().isEmpty()) << "saving asks for a name";
+    EXPECT_FALSE(r.book().history.CanUndo());
+    EXPECT_EQ(r.book().sheet(0).cell(0, 0)->text, QStringLiteral("资产负债表"));
+    EXPECT_TRUE(w.fullUI());
+    EXPECT_TRUE(w.windowTitle().endsWith(file));
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    // A refused file password closes the new window again.
+    answers = {QStringLiteral("wrong")};
+    messages.answers = {};
+    EXPECT_FALSE(w.openFromCommandLine(file));
+    EXPECT_EQ(w.reports().size(), 1);
+
+    struct Case {
+        QString file;
+        QString message;
+        int windows;
+        bool full;
+    };
+    QFile junk(dir.file(QStringLiteral("junk.exl")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a report");
+    junk.close();
+    const Case cases[] = {
+        {dir.file(QStringLiteral("gone.exl")), QStringLiteral("不能打开报表文件 %1 ，请检查文件是否被删除。"), 0, false},
+        {dir.file(QStringLiteral("junk.exl")), QStringLiteral("打开报表模板文件 %1 出错，请检查模板文件是否存在！"), 1, true},
+    };
+    for (const Case& c : cases) {
+        TfmReportMain main(dm);
+        script(main);
+        main.openClientFile(c.file);
+        EXPECT_EQ(messages.last(), c.message.arg(c.file));
+        EXPECT_EQ(main.reports().size(), c.windows) << "an unreadable file leaves the empty window";
+        EXPECT_EQ(main.fullUI(), c.full);
+        EXPECT_TRUE(main.windowTitle().endsWith(c.file));
+    }
+}
+
 TEST_F(ReportPasswordWindow, TheNewPasswordMustBeConfirmed)
 {
     TfmlcSetFilePassword dialog(ReportPassword::Format, true);

@@ -19,6 +19,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -42,11 +44,22 @@ protected:
         const QString k1001 = QStringLiteral("0000100001"), k6001 = QStringLiteral("0000600001");
         if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE acid = :p1"), {k6001}).toInt() == 0) {
             const QString date = QStringLiteral("2026-12-05");
-            ASSERT_GT(test::saveVoucherDirect(*demo->db, date, {{k1001, 50000000, 0}, {k6001, 0, 50000000}}), 0);
+            const int sale = test::saveVoucherDirect(*demo->db, date, {{k1001, 50000000, 0}, {k6001, 0, 50000000}});
+            ASSERT_GT(sale, 0);
             ASSERT_GT(test::saveVoucherDirect(*demo->db, date,
                                               {{QStringLiteral("0000700001"), 30000000, 0}, {QStringLiteral("0000100012"), 0, 30000000}}),
                       0);
-            ASSERT_GT(test::saveVoucherDirect(*demo->db, date, {{QStringLiteral("0000700006"), 1200000, 0}, {k1001, 0, 1200000}}), 0);
+            const int charge = test::saveVoucherDirect(*demo->db, date, {{QStringLiteral("0000700006"), 1200000, 0}, {k1001, 0, 1200000}});
+            ASSERT_GT(charge, 0);
+            // The cash they move, allotted to the cash-flow items the
+            // template names; March's inflow of 1,000.00 kept by its close.
+            sql(QStringLiteral(
+                "INSERT INTO pz_ql_lx (aCode, Name, Direction, JF_PRT03) VALUES ('0101', '销售商品、提供劳务收到的现金', '+', 10000000)"));
+            sql(QStringLiteral("INSERT INTO pz_ql_lx (aCode, Name, Direction) VALUES ('0107', '支付其他与经营活动有关的现金', '-')"));
+            for (const auto& [voucher, item, in, out] : {std::tuple{sale, "0101", 50000000, 0}, std::tuple{charge, "0107", 0, 1200000}})
+                sqlValue(QStringLiteral("INSERT INTO pz_sd_ql (cwPz_id, dataid, Input, Output, Year, Period) "
+                                        "SELECT :p1, Id, :p2, :p3, 2026, 12 FROM pz_ql_lx WHERE aCode = :p4"),
+                         {voucher, in, out, QString::fromLatin1(item)});
         }
     }
     // The closing balance of D(acid) through December (all saved vouchers),
@@ -157,6 +170,49 @@ TEST_P(ReportTemplates, TheIncomeStatementsNetProfitIsWhatTheCarryForwardMoves)
               -(closingNet(QStringLiteral("6001"), true, true) + closingNet(QStringLiteral("6051"), true, true)));
 }
 
+// Every template shipped for the demo set's industry opens and computes for
+// December without a formula error, and the profit distribution's
+// undistributed profit is the balance sheet's.
+TEST_P(ReportTemplates, EveryShippedTemplateComputesAndTheDistributionMatchesTheBalanceSheet)
+{
+    TemplateLibrary library(kSource);
+    const QStringList names = library.templates(QStringLiteral("2006年会计准则"));
+    for (const char* name : {"资产负债表", "利润表", "现金流量表", "利润分配表"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const auto book = filled(name);
+        EXPECT_EQ(book->sheet(1).cell(0, 0)->text, name) << "the title names the report";
+    }
+    const auto sheet = filled(QStringLiteral("资产负债表"));
+    const auto distribution = filled(QStringLiteral("利润分配表"));
+    const qint64 undistributed = units(*distribution, 2, rowOf(*distribution, 0, QStringLiteral("三、未分配利润")));
+    EXPECT_EQ(undistributed, units(*sheet, 4, rowOf(*sheet, 3, QStringLiteral("未分配利润"))));
+    // The year's net profit is the income statement's.
+    const auto income = filled(QStringLiteral("利润表"));
+    EXPECT_EQ(units(*distribution, 2, rowOf(*distribution, 0, QStringLiteral("一、净利润"))),
+              units(*income, 2, rowOf(*income, 0, QStringLiteral("四、净利润"))));
+    EXPECT_EQ(units(*distribution, 1, rowOf(*distribution, 0, QStringLiteral("一、净利润"))), 18800000);
+
+    // The cash flow: December's live allotments; the year adds March's kept
+    // inflow.
+    const auto cash = filled(QStringLiteral("现金流量表"));
+    struct Figure {
+        const char* caption;
+        qint64 month, year;
+    };
+    const Figure figures[] = {
+        {"销售商品、提供劳务收到的现金", 50000000, 60000000}, {"支付其他与经营活动有关的现金", 1200000, 1200000},
+        {"经营活动产生的现金流量净额", 48800000, 58800000},   {"投资活动产生的现金流量净额", 0, 0},
+        {"四、现金及现金等价物净增加额", 48800000, 58800000},
+    };
+    for (const Figure& f : figures) {
+        const int row = rowOf(*cash, 0, QString::fromUtf8(f.caption));
+        EXPECT_EQ(units(*cash, 1, row), f.month) << f.caption;
+        EXPECT_EQ(units(*cash, 2, row), f.year) << f.caption;
+    }
+}
+
 TEST_P(ReportTemplates, BuildingTheCommonReportsOpensEveryTemplateOfTheIndustry)
 {
     test::ScriptedMessages messages;
@@ -202,7 +258,9 @@ TEST(TemplateLibraryTest, ListsPathsAndEditsWithPlainNamesOnly)
     QFile::copy(kSource + QStringLiteral("/ldrTemplate.ini"), dir.file(QStringLiteral("ldrTemplate.ini")));
     TemplateLibrary lib(dir.path());
     EXPECT_EQ(lib.industries(), QStringList{QStringLiteral("2006年会计准则")});
-    EXPECT_EQ(lib.templates(QStringLiteral("2006年会计准则")), (QStringList{QStringLiteral("资产负债表"), QStringLiteral("利润表")}));
+    EXPECT_EQ(lib.templates(QStringLiteral("2006年会计准则")),
+              (QStringList{QStringLiteral("资产负债表"), QStringLiteral("利润表"), QStringLiteral("现金流量表"),
+                           QStringLiteral("利润分配表")}));
     EXPECT_EQ(lib.industryOf(QStringLiteral(" 5 ")), QStringLiteral("2006年会计准则"));
     EXPECT_EQ(lib.industryOf(QStringLiteral("  ")), std::nullopt);
     EXPECT_EQ(lib.industryOf(QStringLiteral("9")), QString());

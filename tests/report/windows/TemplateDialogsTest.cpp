@@ -33,8 +33,10 @@ class TemplateDialogs : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const QString& f : {QStringLiteral("ldrTemplate.ini"), QStringLiteral("mouldboard/2006年会计准则/资产负债表.exl"),
-                                 QStringLiteral("mouldboard/2006年会计准则/利润表.exl")}) {
+        for (const QString& f :
+             {QStringLiteral("ldrTemplate.ini"), QStringLiteral("mouldboard/2006年会计准则/资产负债表.exl"),
+              QStringLiteral("mouldboard/2006年会计准则/利润表.exl"), QStringLiteral("mouldboard/2006年会计准则/现金流量表.exl"),
+              QStringLiteral("mouldboard/2006年会计准则/利润分配表.exl")}) {
             QDir().mkpath(QFileInfo(dir.file(f)).path());
             ASSERT_TRUE(QFile::copy(kSource + u'/' + f, dir.file(f)));
         }
@@ -48,7 +50,7 @@ TEST_F(TemplateDialogs, ThePickerListsTheIndustriesAndTheirTemplates)
     TemplateLibrary library(dir.path());
     TfmlcTempSelectTemplate picker(library);
     EXPECT_EQ(picker.industryBox()->currentText(), kIndustry);
-    EXPECT_EQ(picker.templateBox()->count(), 2);
+    EXPECT_EQ(picker.templateBox()->count(), 4);
     EXPECT_EQ(picker.templateBox()->currentText(), QStringLiteral("资产负债表"));
 
     // "报表模板" opens the chosen one without a file name; nothing chosen warns.
@@ -91,13 +93,13 @@ TEST_F(TemplateDialogs, TheManagerAddsRenamesAndDeletes)
     entries = {{QStringLiteral("利润表"), kSource + QStringLiteral("/mouldboard/2006年会计准则/利润表.exl")}};
     manager.add();
     EXPECT_EQ(messages.last(), QStringLiteral("“利润表 ”已在行业列表中存在，请重新输入"));
-    EXPECT_EQ(library.templates(kIndustry).size(), 2);
+    EXPECT_EQ(library.templates(kIndustry).size(), 4);
     entries = {{QStringLiteral("月报"), kSource + QStringLiteral("/mouldboard/2006年会计准则/利润表.exl")}};
     manager.add();
     EXPECT_EQ(library.templateFile(kIndustry, QStringLiteral("月报")), QStringLiteral("月报.exl"));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("mouldboard/2006年会计准则/月报.exl"))));
     // Renamed: the file keeps its name.
-    manager.list()->setCurrentRow(2);
+    manager.list()->setCurrentRow(4);
     entries = {{QStringLiteral("季报"), QString()}};
     manager.change();
     EXPECT_EQ(library.templateFile(kIndustry, QStringLiteral("季报")), QStringLiteral("月报.exl"));
@@ -106,13 +108,13 @@ TEST_F(TemplateDialogs, TheManagerAddsRenamesAndDeletes)
     manager.remove();
     EXPECT_EQ(messages.last(), QStringLiteral("您真的要删除模板 季报 ？"));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("mouldboard/2006年会计准则/月报.exl"))));
-    EXPECT_EQ(manager.list()->count(), 2);
+    EXPECT_EQ(manager.list()->count(), 4);
     // An industry renamed moves its files.
     manager.back();
     entries = {{QStringLiteral("新准则"), QString()}};
     manager.change();
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("mouldboard/新准则/利润表.exl"))));
-    EXPECT_EQ(library.templates(QStringLiteral("新准则")).size(), 2);
+    EXPECT_EQ(library.templates(QStringLiteral("新准则")).size(), 4);
 
     // The name dialog's checks.
     TfmlcTempCustomSet ask(1, 0, QString(), QString());

@@ -109,6 +109,15 @@ void TfmChildForm::loadTemplate(const QString& path)
     rebuildTabs();
 }
 
+bool TfmChildForm::loadFromCommandLine(const QString& path)
+{
+    if (!load(path))
+        return false;
+    m_book->resetDataPageCounter();
+    m_fileName.clear();
+    return true;
+}
+
 void TfmChildForm::insertRowsByCount()
 {
     int count = 1;

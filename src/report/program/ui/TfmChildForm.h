@@ -50,6 +50,11 @@ public:
     bool load(const QString& fileName);
     // A template: loaded without a file name, history and page counter clear.
     void loadTemplate(const QString& path);
+    // The report file named on the command line (the client hands over a
+    // template's path): loaded with the password checks as load() does, then
+    // kept without a file name, history and page counter clear, so that saving
+    // asks for a name and the file stays as it is. False: a password refused.
+    bool loadFromCommandLine(const QString& path);
 
     bool formatUnlocked() const { return m_formatUnlocked; }
     // Shows the page; false when the format password was refused.

@@ -4,6 +4,7 @@
 #include "report/program/ClientLedger.h"
 #include "report/program/TemplateLibrary.h"
 #include "report/program/ui/FormulaDialogs.h"
+#include "report/program/ui/PageSetupDialog.h"
 #include "report/program/ui/PasswordDialogs.h"
 #include "report/program/ui/ReportPrinter.h"
 #include "report/program/ui/TemplateDialogs.h"
@@ -127,7 +128,15 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
                 r.saveAs(name);
         });
     }));
+    withReport(file->addAction(QStringLiteral("另存为Excel格式..."), this, [this] {
+        const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("另存为Excel格式"), QString(),
+                                                          QStringLiteral("Excel 97-2003 (*.xls)"));
+        if (!name.isEmpty())
+            saveAsExcel(name);
+    }));
     file->addSeparator();
+    withReport(file->addAction(QStringLiteral("页面设置(&U)"), this,
+                               [this] { onReport([this](TfmChildForm& r) { EditPageSetup(r.book(), this); }); }));
     withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] {
         onReport([this](TfmChildForm& r) {
             QPrinter printer(QPrinter::HighResolution);
@@ -219,10 +228,17 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         if (m_loginAgain && m_loginAgain())
             UpdateStatusBar();
     });
-    QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    withReport(windows->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
-    withReport(windows->addAction(QStringLiteral("水平排列(&H)"), m_area, &QMdiArea::tileSubWindows));
-    withReport(windows->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    withReport(m_windowMenu->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
+    withReport(m_windowMenu->addAction(QStringLiteral("水平排列(&H)"), this, [this] { tileReports(true); }));
+    withReport(m_windowMenu->addAction(QStringLiteral("垂直排列(&V)"), this, [this] { tileReports(false); }));
+    withReport(m_windowMenu->addAction(QStringLiteral("全部最小化(&M)"), this, [this] {
+        for (QMdiSubWindow* sub : m_area->subWindowList())
+            sub->showMinimized();
+    }));
+    withReport(m_windowMenu->addAction(QStringLiteral("窗口重排(&A)"), this, [this] { arrangeMinimized(); }));
+    withReport(m_windowMenu->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowList(); });
 
     buildToolbars();
     // The page popup: the editing entries of the menus.
@@ -417,6 +433,92 @@ TfmChildForm* TfmReportMain::adopt(TfmChildForm* report)
     return report;
 }
 
+bool TfmReportMain::saveAsExcel(const QString& chosenName)
+{
+    TfmChildForm* report = activeReport();
+    if (!report)
+        return false;
+    // The extension becomes ".xls" (replacing any other).
+    const QFileInfo chosen(chosenName);
+    const QString base = chosen.suffix().isEmpty() ? chosenName : chosenName.left(chosenName.size() - chosen.suffix().size() - 1);
+    return report->saveAs(base + QStringLiteral(".xls"));
+}
+
+// The Window menu's list of report windows after its commands: one entry
+// per window, numbered, its caption, the active one checked.
+void TfmReportMain::fillWindowList()
+{
+    for (QAction* a : std::as_const(m_windowEntries)) {
+        m_windowMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowEntries.clear();
+    const QList<QMdiSubWindow*> subs = m_area->subWindowList();
+    if (subs.isEmpty())
+        return;
+    m_windowEntries << m_windowMenu->addSeparator();
+    QMdiSubWindow* active = m_area->activeSubWindow();
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* sub = subs[i];
+        const QString caption = QStringLiteral("%1%2 %3").arg(i < 9 ? QStringLiteral("&") : QString()).arg(i + 1).arg(sub->windowTitle());
+        QAction* a = m_windowMenu->addAction(caption, this, [this, sub] {
+            if (sub->isMinimized())
+                sub->showNormal();
+            m_area->setActiveSubWindow(sub);
+        });
+        a->setCheckable(true);
+        a->setChecked(sub == active);
+        m_windowEntries << a;
+    }
+}
+
+QList<QAction*> TfmReportMain::windowListEntries() const
+{
+    QList<QAction*> out;
+    for (QAction* a : m_windowEntries)
+        if (!a->isSeparator())
+            out << a;
+    return out;
+}
+
+// "水平排列" stacks the windows one above the other across the full width,
+// "垂直排列" sets them side by side over the full height.
+void TfmReportMain::tileReports(bool horizontal)
+{
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (!sub->isMinimized())
+            subs << sub;
+    if (subs.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int n = int(subs.size());
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        if (horizontal) {
+            const int h = area.height() / n;
+            subs[i]->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
+        } else {
+            const int w = area.width() / n;
+            subs[i]->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
+        }
+    }
+}
+
+// "窗口重排": the minimized windows in a row along the bottom edge.
+void TfmReportMain::arrangeMinimized()
+{
+    const QRect area = m_area->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        sub->move(x, area.height() - size.height());
+        x += size.width();
+    }
+}
+
 TfmChildForm* TfmReportMain::activeReport() const
 {
     QMdiSubWindow* sub = m_area->activeSubWindow();
@@ -448,6 +550,41 @@ bool TfmReportMain::openBook(const QString& fileName, bool quiet)
     }
     adopt(report.release());
     return true;
+}
+
+bool TfmReportMain::openFromCommandLine(const QString& fileName)
+{
+    TfmChildForm* report = NewReport();
+    try {
+        if (!report->loadFromCommandLine(fileName)) {
+            if (QWidget* sub = report->parentWidget())
+                sub->close();
+            return false;
+        }
+    } catch (const UserError&) {
+        forms::SystemMessageBox(QStringLiteral("打开报表模板文件 %1 出错，请检查模板文件是否存在！").arg(fileName), kCaption,
+                                forms::SystemIcon::Warning);
+        return false;
+    }
+    SetFullUI(true);
+    updateCommands();
+    return true;
+}
+
+void TfmReportMain::openClientFile(const QString& fileName)
+{
+    if (fileName.isEmpty()) {
+        SetFullUI(false);
+        return;
+    }
+    if (QFileInfo(fileName).isFile()) {
+        openFromCommandLine(fileName);
+    } else {
+        forms::SystemMessageBox(QStringLiteral("不能打开报表文件 %1 ，请检查文件是否被删除。").arg(fileName), kCaption,
+                                forms::SystemIcon::Error);
+        SetFullUI(false);
+    }
+    setWindowTitle(QApplication::applicationDisplayName() + fileName);
 }
 
 bool TfmReportMain::openTemplate(const QString& industry, const QString& name)

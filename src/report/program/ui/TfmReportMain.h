@@ -38,6 +38,13 @@ public:
     // false (after the message unless quiet, none for a refused password)
     // when it can't be read.
     bool openBook(const QString& fileName, bool quiet = false);
+    // The report file the client names on the command line: opened in a new
+    // window (loadFromCommandLine; a load error shows "打开报表模板文件 %s
+    // 出错…" and leaves the empty window, a refused password closes it); a
+    // missing file shows "不能打开报表文件 %s …" and the reduced window. The
+    // main window's caption names the file in both cases.
+    bool openFromCommandLine(const QString& fileName);
+    void openClientFile(const QString& fileName);
     // The active report window (none while no report is open).
     TfmChildForm* activeReport() const;
     QList<TfmChildForm*> reports() const;
@@ -75,6 +82,16 @@ public:
     void SetFullUI(bool show);
     bool fullUI() const { return m_full; }
     void runSteps(bool redo, int entry);
+    // "另存为Excel格式...": the active report as a plain spreadsheet under the
+    // chosen name with the extension ".xls" (replacing any other); the window keeps its
+    // file name.
+    bool saveAsExcel(const QString& chosenName);
+    // The Window menu's list of report windows (refilled as the menu opens).
+    void fillWindowList();
+    QList<QAction*> windowListEntries() const;
+    QMenu* windowMenu() const { return m_windowMenu; }
+    void tileReports(bool horizontal);
+    void arrangeMinimized();
 
 private:
     void buildToolbars();
@@ -101,6 +118,8 @@ private:
     QList<QAction*> m_fullOnly;
     QList<QWidget*> m_fullBars;
     QMenu* m_popup = nullptr; // the page popup
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowEntries; // the window list's separator and entries
     QLabel* m_cellReference = nullptr;
     QLineEdit* m_cellText = nullptr;
     bool m_full = true;
