@@ -3,6 +3,7 @@
 // price tracks and line calculation, footer totals), and the checks before
 // saving of a 500-row sale.
 #include "client/ClientFixture.h"
+#include "support/ClientBenchMain.h"
 #include "common/format/FileRoutines.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
@@ -163,15 +164,5 @@ BENCHMARK(BM_Checks500RowBill)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LEDRA_MANAGER_INITIAL_PASSWORD", test::kManagerPassword);
-    QApplication app(argc, argv);
-    QTemporaryDir programFolder;
-    setProgramFolder(programFolder.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_client.reset();
-    return 0;
+    return ledra::bench::runClientBenchmarks(argc, argv, [] { g_client.reset(); });
 }

@@ -2,6 +2,7 @@
 // type opening (layout loaded and applied, numbered), and a stored 500-row
 // posted sale loaded through the server and shown.
 #include "client/ClientFixture.h"
+#include "support/ClientBenchMain.h"
 #include "common/format/FileRoutines.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
@@ -103,15 +104,5 @@ BENCHMARK(BM_Stored500RowBillLoadsAndShows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LEDRA_MANAGER_INITIAL_PASSWORD", test::kManagerPassword);
-    QApplication app(argc, argv);
-    QTemporaryDir programFolder;
-    setProgramFolder(programFolder.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_client.reset();
-    return 0;
+    return ledra::bench::runClientBenchmarks(argc, argv, [] { g_client.reset(); });
 }

@@ -3,6 +3,7 @@
 // grid, the condition box of the largest common set opening, and the same
 // window over 1,000,000 rows read in pages.
 #include "client/ClientFixture.h"
+#include "support/ClientBenchMain.h"
 #include "common/format/FileRoutines.h"
 #include "controls/edits/BtnEdit.h"
 #include "controls/grid/GeneralGrid.h"
@@ -139,15 +140,5 @@ BENCHMARK(BM_PagedQueryWindowFirstPageOf1M)->Unit(benchmark::kMillisecond)->MinT
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LEDRA_MANAGER_INITIAL_PASSWORD", test::kManagerPassword);
-    QApplication app(argc, argv);
-    QTemporaryDir programFolder;
-    setProgramFolder(programFolder.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_client.reset();
-    return 0;
+    return ledra::bench::runClientBenchmarks(argc, argv, [] { g_client.reset(); });
 }

@@ -5,6 +5,7 @@
 // file read, checked and imported (one transaction). Reported as seconds
 // of each and their ratio in the same run (goal: import / save <= 1.2).
 #include "client/ClientFixture.h"
+#include "support/ClientBenchMain.h"
 #include "common/format/FileRoutines.h"
 #include "common/vouchers/VoucherTextFile.h"
 #include "db/engine/Connection.h"
@@ -148,15 +149,5 @@ BENCHMARK(BM_ImportAgainstSave)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LEDRA_MANAGER_INITIAL_PASSWORD", test::kManagerPassword);
-    QApplication app(argc, argv);
-    QTemporaryDir programFolder;
-    setProgramFolder(programFolder.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_client.reset();
-    return 0;
+    return ledra::bench::runClientBenchmarks(argc, argv, [] { g_client.reset(); });
 }

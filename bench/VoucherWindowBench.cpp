@@ -3,6 +3,7 @@
 // from one 1,000-line voucher to the next (each move loads the voucher
 // shown), beside the same move between 10-line vouchers.
 #include "client/ClientFixture.h"
+#include "support/ClientBenchMain.h"
 #include "common/format/FileRoutines.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
@@ -124,15 +125,5 @@ BENCHMARK(BM_Move10LineVouchers)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LEDRA_MANAGER_INITIAL_PASSWORD", test::kManagerPassword);
-    QApplication app(argc, argv);
-    QTemporaryDir programFolder;
-    setProgramFolder(programFolder.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_client.reset();
-    return 0;
+    return ledra::bench::runClientBenchmarks(argc, argv, [] { g_client.reset(); });
 }
