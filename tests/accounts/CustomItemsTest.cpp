@@ -75,6 +75,15 @@ TEST_P(CustomItemsTest, ItemsAreRenamedAndAccountsMarkTheItemsTheyUse)
     whenModal<TfrmCustomItemEdit>([](TfrmCustomItemEdit& d) { d.btnCancel->click(); });
     list->editItem(2);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    // 设置 opens the item of the current row.
+    list->gdgItemList->Body().Model().SetCurrentRow(3);
+    int opened = 0;
+    whenModal<TfrmCustomItemEdit>([&opened](TfrmCustomItemEdit& d) {
+        opened = d.item().id;
+        d.btnCancel->click();
+    });
+    list->btnSet->click();
+    EXPECT_EQ(opened, 3);
     list->close();
 
     TfrmAtypeCustomItem accounts(dm());
