@@ -5,6 +5,7 @@
 
 #include "modules/accounts/CustomItems.h"
 #include "modules/accounts/TfrmCustomItemSetList.h"
+#include "controls/grid/QmxGrid.h"
 #include "session/TdmClient.h"
 
 #include <QtWidgets/QCheckBox>
@@ -52,9 +53,11 @@ TEST_P(CustomItemsTest, ItemsAreRenamedAndAccountsMarkTheItemsTheyUse)
 {
     auto* list = new TfrmCustomItemSetList(dm());
     list->load();
-    ASSERT_EQ(list->gdgItemList->rowCount(), 16);
-    EXPECT_EQ(list->gdgItemList->item(0, 1)->text(), u"自定义项目1"_qs);
-    EXPECT_EQ(list->gdgItemList->item(0, 5)->text(), u"否"_qs);
+    ASSERT_EQ(list->gdgItemList->Body().Model().TotalRowCount(), 16 + 1) << "the grid's data rows count from 1";
+    EXPECT_EQ(list->cell(0, 1), u"1"_qs);
+    EXPECT_EQ(list->cell(1, 1), u"自定义项目1"_qs);
+    EXPECT_EQ(list->cell(5, 1), u"否"_qs);
+    EXPECT_EQ(list->cell(6, 16), u"16"_qs);
     whenModal<TfrmCustomItemEdit>([this](TfrmCustomItemEdit& d) {
         d.edtName->clear();
         d.btnOk->click();
@@ -63,15 +66,24 @@ TEST_P(CustomItemsTest, ItemsAreRenamedAndAccountsMarkTheItemsTheyUse)
         d.chkMustFill->setChecked(true);
         d.btnOk->click();
     });
-    list->editItem(0);
-    EXPECT_EQ(list->gdgItemList->item(0, 4)->text(), u"合同号"_qs);
-    EXPECT_EQ(list->gdgItemList->item(0, 5)->text(), u"是"_qs);
+    list->editItem(1);
+    EXPECT_EQ(list->cell(4, 1), u"合同号"_qs);
+    EXPECT_EQ(list->cell(5, 1), u"是"_qs);
     EXPECT_EQ(sqlValue(u"SELECT NotNeed FROM Pz_zdyationxm WHERE ItemId = 1"_qs).toInt(), 1);
     // Cancel without a change asks nothing and stores nothing.
     messages.shown.clear();
     whenModal<TfrmCustomItemEdit>([](TfrmCustomItemEdit& d) { d.btnCancel->click(); });
-    list->editItem(1);
+    list->editItem(2);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    // 设置 opens the item of the current row.
+    list->gdgItemList->Body().Model().SetCurrentRow(3);
+    int opened = 0;
+    whenModal<TfrmCustomItemEdit>([&opened](TfrmCustomItemEdit& d) {
+        opened = d.item().id;
+        d.btnCancel->click();
+    });
+    list->btnSet->click();
+    EXPECT_EQ(opened, 3);
     list->close();
 
     TfrmAtypeCustomItem accounts(dm());

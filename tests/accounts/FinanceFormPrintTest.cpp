@@ -150,6 +150,28 @@ TEST_P(FinanceFormPrintTest, TheAccountsByItemWindowPrintsItsGrid)
     EXPECT_TRUE(readDbf(u"table_b1.dbf"_qs).names.isEmpty()) << "no labelled control on this window";
 }
 
+// The custom item list prints its double grid through the base form: all
+// its columns (the hidden item number too), its rows as the list shows
+// them, nothing of its own buttons.
+TEST_P(FinanceFormPrintTest, TheCustomItemListPrintsItsDoubleGrid)
+{
+    sql(u"UPDATE Pz_zdyationxm SET NotNeed = 1 WHERE ItemId = 2"_qs);
+    auto* list = new accounts::TfrmCustomItemSetList(dm());
+    list->load();
+    EXPECT_EQ(list->BitBtn1, list->btnExit);
+    EXPECT_EQ(list->YtxFile, u"科目自定义项设置"_qs);
+    ASSERT_TRUE(list->writePrintTables());
+    const DbfContent rows = readDbf(u"table_m1.dbf"_qs);
+    EXPECT_EQ(rows.names, (QStringList{u"行号"_qs, u"项目号"_qs, u"类型"_qs, u"长度"_qs, u"项目名称"_qs, u"是否必输"_qs, u"ID"_qs}));
+    ASSERT_EQ(rows.records.size(), 16);
+    EXPECT_EQ(rows.records[1].mid(0, 2), (QStringList{u"2"_qs, u"自定义项目2"_qs}));
+    EXPECT_EQ(rows.records[1].value(5), u"是"_qs);
+    EXPECT_EQ(rows.records[1].value(6), u"2"_qs);
+    EXPECT_EQ(rows.records[0].value(5), sqlValue(u"SELECT NotNeed FROM Pz_zdyationxm WHERE ItemId = 1"_qs).toInt() ? u"是"_qs : u"否"_qs);
+    EXPECT_TRUE(readDbf(u"table_b1.dbf"_qs).names.isEmpty()) << "no labelled control on this window";
+    list->close();
+}
+
 // The double grid by its column definitions: row numbers with ".." where
 // the named field is above 0, fields by name, the rows after the last
 // emptied.

@@ -153,6 +153,7 @@ public:
     ~TQmxDoubleGrid() override;
 
     TQmxGrid& Body() { return *m_body; }
+    const TQmxGrid& Body() const { return *m_body; }
     QTableWidget& HeadBar() { return *m_headBar; }
     bool HeadVisible() const { return m_headVisible; }
     void SetHeadVisible(bool on);

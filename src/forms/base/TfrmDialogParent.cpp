@@ -55,7 +55,7 @@ void setMdiHost(MdiHost host)
     mdiHost() = std::move(host);
 }
 
-void ShowMdiChild(TfrmMDIParent* window)
+void ShowMdiChild(TLedraForm* window)
 {
     if (mdiHost())
         mdiHost()(window);

@@ -95,7 +95,7 @@ private:
 using MdiHost = std::function<void(QWidget* window)>;
 void setMdiHost(MdiHost host);
 // Shows a module window in the MDI area of the program.
-void ShowMdiChild(TfrmMDIParent* window);
+void ShowMdiChild(TLedraForm* window);
 
 class TfrmDialogQueryParent : public TfrmDialogParent {
     Q_OBJECT

@@ -160,6 +160,25 @@ QmxGridRows gridRowsOf(const QTableWidget& grid)
     return out;
 }
 
+QmxGridRows gridRowsOf(const controls::TQmxDoubleGrid& grid)
+{
+    const controls::QmxGridModel& model = grid.Body().Model();
+    QmxGridRows out;
+    for (int c = 0; c < model.AllColCount(); ++c) {
+        // The heading cell keeps its options after "@@".
+        const QString head = model.MasterCell(c, 0);
+        out.headings.append(head.left(head.indexOf(u"@@")));
+        out.widths.append(model.Column(c).width);
+    }
+    for (int r = 1; r < std::max(model.TotalRowCount(), model.RowCount()); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.AllColCount(); ++c)
+            cells.append(model.MasterCell(c, r));
+        out.rows.append(cells);
+    }
+    return out;
+}
+
 bool WriteLabelTable(const QList<QmxPrintEntry>& entries)
 {
     DATABASEFILE table(tableMessage);
@@ -279,20 +298,25 @@ QList<QmxPrintEntry> Tqmxcwform::labelledEntries() const
     return entries;
 }
 
-QList<const QTableWidget*> Tqmxcwform::visibleGrids() const
+QList<QmxGridRows> Tqmxcwform::visibleGridRows() const
 {
-    QList<const QTableWidget*> grids;
-    for (QTableWidget* g : findChildren<QTableWidget*>())
-        if (g->isVisibleTo(this))
-            grids.append(g);
+    QList<QmxGridRows> grids;
+    for (QWidget* g : findChildren<QWidget*>())
+        if (!g->isVisibleTo(this))
+            continue;
+        else if (const auto* plain = qobject_cast<const QTableWidget*>(g);
+                 plain && !qobject_cast<const controls::TQmxDoubleGrid*>(g->parentWidget()))
+            grids.append(gridRowsOf(*plain));
+        else if (const auto* twin = qobject_cast<const controls::TQmxDoubleGrid*>(g))
+            grids.append(gridRowsOf(*twin));
     return grids;
 }
 
 bool Tqmxcwform::writePrintTables()
 {
     // Each grid writes the rows table as it comes; the last one stays.
-    for (const QTableWidget* g : visibleGrids())
-        if (!WriteGridTable(gridRowsOf(*g)))
+    for (const QmxGridRows& g : visibleGridRows())
+        if (!WriteGridTable(g))
             return false;
     return WriteLabelTable(labelledEntries());
 }
@@ -306,9 +330,9 @@ void Tqmxcwform::BitBtn2Click()
         head.append(PrintHeadEntry(e.caption, e.value));
     try {
         SetPrintHead(int(head.size()), head);
-        const QList<const QTableWidget*> grids = visibleGrids();
+        const QList<QmxGridRows> grids = visibleGridRows();
         if (!grids.isEmpty()) {
-            const QmxGridRows rows = gridRowsOf(*grids.last());
+            const QmxGridRows& rows = grids.last();
             QList<QStringList> table{rows.headings};
             table.append(rows.rows);
             PrintBodyFromSupGrid(RowsCellGrid(table), false);

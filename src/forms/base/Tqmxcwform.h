@@ -49,6 +49,8 @@ struct QmxGridRows {
     QList<QStringList> rows;
 };
 QmxGridRows gridRowsOf(const QTableWidget& grid);
+// A double grid's columns (hidden ones included) and its data rows.
+QmxGridRows gridRowsOf(const controls::TQmxDoubleGrid& grid);
 
 // The look-up of the query's types set that names records of a base kind
 // ("Atype", "Ptype", ...); empty for a kind without one.
@@ -97,7 +99,8 @@ protected:
 
 private:
     QList<QmxPrintEntry> labelledEntries() const;
-    QList<const QTableWidget*> visibleGrids() const;
+    // The visible grids, plain and double, in component order.
+    QList<QmxGridRows> visibleGridRows() const;
     QBoxLayout* m_bottomRow = nullptr;
 };
 

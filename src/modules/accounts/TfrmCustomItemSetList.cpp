@@ -2,6 +2,8 @@
 
 #include "forms/help/Help.h"
 #include "modules/accounts/SetupWindowKit.h"
+#include "controls/dataset/QueryDataSet.h"
+#include "controls/grid/QmxGrid.h"
 #include "session/TdmClient.h"
 
 #include <QtGui/QKeyEvent>
@@ -15,63 +17,88 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::accounts {
+
+namespace {
+// The data columns of the item list, as its field list defines them.
+enum ItemColumn { colRowNo, colItemNo, colType, colLength, colName, colMustFill, colId, colCount };
+} // namespace
+
 TfrmCustomItemSetList::TfrmCustomItemSetList(client::TdmClient& dm, QWidget* parent)
-    : TfrmMDIParent(dm, parent)
+    : Tqmxcwform(dm, parent)
     , m_items(dm)
 {
     setObjectName(QStringLiteral("frmCustomItemSetList"));
     setAttribute(Qt::WA_DeleteOnClose);
     FunctionCaption = QStringLiteral("科目自定义项");
     setWindowTitle(QStringLiteral("科目自定义项设置"));
-    SetTitle(QStringLiteral("科目自定义项设置"));
-    auto* layout = new QVBoxLayout(pnlEntry);
-    gdgItemList = rowsTable(pnlEntry, "gdgItemList");
-    gdgItemList->setColumnCount(7);
-    gdgItemList->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("项目号"), QStringLiteral("类型"),
-                                            QStringLiteral("长度"), QStringLiteral("项目名称"), QStringLiteral("是否必输"),
-                                            QStringLiteral("ID")});
-    gdgItemList->setColumnHidden(6, true);
-    gdgItemList->setColumnWidth(0, 30);
+    YtxFile = QStringLiteral("科目自定义项设置");
+    auto* layout = new QVBoxLayout(pnlBody);
+    layout->setContentsMargins(0, 0, 0, 0);
+    gdgItemList = new controls::TQmxDoubleGrid(pnlBody);
+    gdgItemList->setObjectName(QStringLiteral("gdgItemList"));
+    gdgItemList->Body().Model().SetNoteFileName(QStringLiteral("CustomItemList"));
+    gdgItemList->SetAllColCount(colCount);
+    gdgItemList->SetFieldName({QStringLiteral("行号@@strf##行号"), QStringLiteral("项目号@@str##ItemId"),
+                               QStringLiteral("类型@@str##DataType"), QStringLiteral("长度@@str##MaxLength"),
+                               QStringLiteral("项目名称@@str##ItemName"), QStringLiteral("是否必输@@str##NotNeed"),
+                               QStringLiteral("ID@@num##ItemId")});
+    gdgItemList->SetVisibleColCount(colId); // the item number column stays hidden
     layout->addWidget(gdgItemList, 1);
-    auto* buttons = new QHBoxLayout;
-    btnSet = addButton(pnlEntry, buttons, QStringLiteral("设置(&S)"));
-    btnDefine = addButton(pnlEntry, buttons, QStringLiteral("定义(&D)"));
-    btnHelp = addButton(pnlEntry, buttons, QStringLiteral("帮助(&H)"));
-    btnExit = addButton(pnlEntry, buttons, QStringLiteral("退出(&X)"));
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(btnSet, &QPushButton::clicked, this, [this] { editItem(gdgItemList->currentRow()); });
-    connect(gdgItemList, &QTableWidget::cellDoubleClicked, this, [this](int row) { editItem(row); });
+    const auto add = [this](int at, const QString& caption) {
+        auto* b = new QPushButton(caption, pnlBottom);
+        b->setAutoDefault(false);
+        bottomRow()->insertWidget(at, b);
+        return b;
+    };
+    btnSet = add(0, QStringLiteral("设置(&S)"));
+    btnDefine = add(1, QStringLiteral("定义(&D)"));
+    btnHelp = add(2, QStringLiteral("帮助(&H)"));
+    btnExit = BitBtn1;
+    btnExit->setText(QStringLiteral("退出(&X)"));
+    const auto currentRow = [this] {
+        return gdgItemList->Body().Model().Cell(gdgItemList->Body().Model().AllColCount(), gdgItemList->GetRow()).toInt();
+    };
+    connect(btnSet, &QPushButton::clicked, this, [this, currentRow] { editItem(currentRow()); });
+    connect(gdgItemList, &controls::TQmxDoubleGrid::OnDblClick, this, [this, currentRow] { editItem(currentRow()); });
     connect(btnDefine, &QPushButton::clicked, this, [this] { ShowAccountCustomItems(services().dataModule(), this); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("科目自定义项"))); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     resize(620, 460);
 }
 
+QString TfrmCustomItemSetList::cell(int column, int row) const
+{
+    return gdgItemList->Body().Model().MasterCell(column, row);
+}
+
 void TfrmCustomItemSetList::load()
 {
-    m_rows = m_items.items();
-    gdgItemList->clearContents();
-    gdgItemList->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const CustomItem& i = m_rows[r];
-        const QStringList cells{QString::number(r + 1),
-                                QStringLiteral("自定义项目%1").arg(i.id),
-                                i.dataType,
-                                i.maxLength,
-                                i.name,
-                                i.mustFill ? QStringLiteral("是") : QStringLiteral("否"),
-                                QString::number(i.id)};
-        for (int c = 0; c < cells.size(); ++c)
-            gdgItemList->setItem(r, c, new QTableWidgetItem(cells[c]));
+    controls::TQueryDataSet query;
+    client::TdmClient& dm = services().dataModule();
+    query.SetRemoteCall([&dm](QStringView method, const QVariantList& args) { return dm.call(method, args); });
+    query.SetProcedureName(QStringLiteral("PZ_zdyxm_lb"));
+    query.SetFetchType(controls::TFetchType::ftDataSet);
+    query.FetchProcParams();
+    ResolveControlNames(query);
+    auto& model = gdgItemList->Body().Model();
+    for (int row = 1; row < model.TotalRowCount(); ++row) {
+        model.SetDataCell(colItemNo, row, QStringLiteral("自定义项目") + cell(colItemNo, row).trimmed());
+        model.SetDataCell(colMustFill, row, cell(colMustFill, row).toUpper() == u"TRUE" ? QStringLiteral("是") : QStringLiteral("否"));
     }
+    gdgItemList->ApplyColumns();
+    gdgItemList->SetColWidth(0, 30);
 }
 
 void TfrmCustomItemSetList::editItem(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 1 || cell(colRowNo, row).isEmpty())
         return;
-    CustomItem item = m_rows[row];
+    CustomItem item;
+    item.id = cell(colId, row).toInt();
+    item.dataType = cell(colType, row);
+    item.maxLength = cell(colLength, row);
+    item.name = cell(colName, row);
+    item.mustFill = cell(colMustFill, row) == u"是";
     if (EditCustomItem(services().dataModule(), item, this) && !m_items.storeItem(item))
         notice(QStringLiteral("数据保存失败"));
     load();
@@ -87,30 +114,30 @@ void ShowCustomItems(client::TdmClient& dm)
 // ---- one item --------------------------------------------------------------------------------
 
 TfrmCustomItemEdit::TfrmCustomItemEdit(client::TdmClient& dm, const CustomItem& item, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : Tqmxcwform(dm, parent)
     , m_item(item)
 {
     setObjectName(QStringLiteral("frmCustomItemEdit"));
     setWindowTitle(QStringLiteral("自定义项目设置"));
-    SetTitle(QStringLiteral("自定义项目设置"));
-    auto* form = new QFormLayout(pnlEntry);
+    auto* form = new QFormLayout(pnlBody);
     for (const auto& [caption, value] :
          {std::pair{"项目号", QString::number(item.id)}, std::pair{"类型", item.dataType}, std::pair{"长度", item.maxLength}}) {
-        auto* e = new QLineEdit(value, pnlEntry);
+        auto* e = new QLineEdit(value, pnlBody);
         e->setReadOnly(true);
         form->addRow(QString::fromUtf8(caption), e);
     }
-    edtName = new QLineEdit(item.name, pnlEntry);
+    edtName = new QLineEdit(item.name, pnlBody);
     edtName->setMaxLength(66);
     form->addRow(QStringLiteral("项目名称"), edtName);
-    chkMustFill = new QCheckBox(QStringLiteral("是否必输:"), pnlEntry);
+    chkMustFill = new QCheckBox(QStringLiteral("是否必输:"), pnlBody);
     chkMustFill->setChecked(item.mustFill);
     form->addRow(chkMustFill);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOk = addButton(pnlEntry, buttons, QStringLiteral("确定(&O)"));
-    btnCancel = addButton(pnlEntry, buttons, QStringLiteral("退出"));
-    form->addRow(buttons);
+    // The edits are no labelled controls: a print would be empty.
+    BitBtn2->hide();
+    btnOk = new QPushButton(QStringLiteral("确定(&O)"), pnlBottom);
+    btnOk->setAutoDefault(false);
+    bottomRow()->insertWidget(bottomRow()->indexOf(BitBtn1), btnOk);
+    btnCancel = BitBtn1;
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (edtName->text().isEmpty()) {
             notice(QStringLiteral("自定义项目名称不能为空。"));

@@ -1,34 +1,42 @@
 #pragma once
 
-#include "forms/base/Tqmxcwform.h"
 #include "forms/base/TfrmDialogParent.h"
+#include "forms/base/Tqmxcwform.h"
 #include "modules/accounts/CustomItems.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+namespace ledra::controls {
+class TQmxDoubleGrid;
+}
 
 namespace ledra::accounts {
 
 // "科目自定义项设置": the custom items with their names and must-fill marks.
-class TfrmCustomItemSetList : public forms::TfrmMDIParent {
+// Its own buttons stand before the base form's 打印 and 退出(&X).
+class TfrmCustomItemSetList : public forms::Tqmxcwform {
     Q_OBJECT
 public:
     explicit TfrmCustomItemSetList(client::TdmClient& dm, QWidget* parent = nullptr);
+    // "PZ_zdyxm_lb" through the base form's query loading.
     void load();
-    // 设置: the item dialog for the row, stored when confirmed.
+    // 设置: the item dialog for the grid row (data rows from 1), stored
+    // when confirmed; nothing for a row whose first cell is empty.
     void editItem(int row);
-    QTableWidget* gdgItemList = nullptr;
+    // The cell of a data column in a grid row (data rows from 1).
+    QString cell(int column, int row) const;
+    controls::TQmxDoubleGrid* gdgItemList = nullptr;
     QPushButton *btnSet = nullptr, *btnDefine = nullptr, *btnHelp = nullptr, *btnExit = nullptr;
 
 private:
     CustomItems m_items;
-    QList<CustomItem> m_rows;
 };
 
-// "自定义项目设置": one item's name and must-fill mark.
-class TfrmCustomItemEdit : public forms::TfrmDialogParent {
+// "自定义项目设置": one item's name and must-fill mark. 确定(&O) stands
+// before the base form's 退出, which cancels; nothing of it prints.
+class TfrmCustomItemEdit : public forms::Tqmxcwform {
     Q_OBJECT
 public:
     TfrmCustomItemEdit(client::TdmClient& dm, const CustomItem& item, QWidget* parent = nullptr);
