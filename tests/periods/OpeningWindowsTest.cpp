@@ -8,6 +8,7 @@
 #include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
 #include "controls/edits/BtnEdit.h"
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -29,6 +30,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -241,6 +243,26 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         entries << a->text();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("打   印"), QStringLiteral("打印预览"), QStringLiteral("模板编辑")}));
     EXPECT_FALSE(list.btnHelp->isHidden());
+    // An MDI list window: its commands sit on its tool bar.
+    for (const QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{list.btnModify, list.btnReturn, list.btnPrint, list.btnHelp, list.btnExit})
+        EXPECT_TRUE(list.ToolBar->isAncestorOf(b)) << b->objectName().toStdString();
+    // The menu's entries open the list and its weighted-average twin in the
+    // MDI area without waiting for them to close.
+    {
+        QList<QWidget*> hosted;
+        forms::setMdiHost([&](QWidget* w) { hosted.append(w); });
+        const auto unhost = qScopeGuard([] { forms::setMdiHost({}); });
+        ShowOpeningStock(dm());
+        ShowOpeningStockAvg(dm());
+        ASSERT_EQ(hosted.size(), 2);
+        const QStringList names{hosted[0]->objectName(), hosted[1]->objectName()};
+        EXPECT_EQ(names, (QStringList{QStringLiteral("frmIniGoodsStocks"), QStringLiteral("frmIniGoodsStocksAvg")}));
+        for (QWidget* w : hosted) {
+            EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+            delete w;
+        }
+    }
     ASSERT_TRUE(forms::FillPrintHead(list, true)) << messages.all().toStdString();
     EXPECT_EQ(forms::PrintBodyData().rowCount(), 4);
 
@@ -497,7 +519,8 @@ TEST_P(OpeningWindows, TheAverageAndThePlannedCostDialogs)
     exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:p1, :p2, :p3, :p4, :p5)"),
          {kP, kW1, 10 * kQty, 5 * kQty, 50 * kMoney});
     TfrmIniGoodsStocks list(dm(), false);
-    EXPECT_TRUE(list.btnCe->isVisibleTo(&list)) << "planned cost";
+    // The tool bar lays its buttons out once shown: the window hides none.
+    EXPECT_FALSE(list.btnCe->isHidden()) << "planned cost";
     for (const char* level : {"00001", "0000100001"})
         list.logic().drillDown(list.logic().rowOf(QString::fromLatin1(level)));
     const qsizetype row = list.logic().rowOf(kP);

@@ -5,6 +5,7 @@
 #include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
 #include "controls/edits/BtnEdit.h"
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/base/ToolButtons.h"
 #include "forms/help/Help.h"
@@ -66,7 +67,7 @@ controls::TGeneralGrid* listGrid(QWidget* owner, const char* name, const QString
 }
 
 // The rows into the window's only grid (cost columns masked without right 1519).
-void showRows(forms::TfrmDialogParent& form, const DataPacket& rows)
+template <class Form> void showRows(Form& form, const DataPacket& rows)
 {
     form.cdsGetRecordSet.open(rows);
     form.LoadGrid();
@@ -224,7 +225,7 @@ RebuildChoices TfrmSystemReBuild::choices() const
 // ---- opening stock --------------------------------------------------------------------------
 
 TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : TfrmQueryParent(dm, parent)
     , m_logic(dm)
     , m_average(average)
 {
@@ -249,27 +250,27 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
     GrdMain->setObjectName(QStringLiteral("GrdMain"));
     setStockColumns(dm);
     entry->addWidget(GrdMain, 1);
-    btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
-    btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
-    btnDJFS = button(pnlBottom, "btnDJFS", libText(dm, 2783, QStringLiteral("批号序列号管理")));
-    btnCe = button(pnlBottom, "btnCe", libText(dm, 3299, QStringLiteral("差异金额")));
-    btnSPFB = button(pnlBottom, "btnSPFB", QStringLiteral("商品分布"));
-    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
-    btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
-    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnSPFB, btnHelp, btnExit});
+    btnModify = m_tools.add(QStringLiteral("btnModify"), QStringLiteral("修改"), controls::gbtEdit);
+    btnReturn = m_tools.add(QStringLiteral("btnReturn"), QStringLiteral("上一级"), controls::gbtNone);
+    btnDJFS = m_tools.add(QStringLiteral("btnDJFS"), libText(dm, 2783, QStringLiteral("批号序列号管理")), controls::gbtNone);
+    btnCe = m_tools.add(QStringLiteral("btnCe"), libText(dm, 3299, QStringLiteral("差异金额")), controls::gbtNone);
+    btnSPFB = m_tools.add(QStringLiteral("btnSPFB"), QStringLiteral("商品分布"), controls::gbtGoodsDist);
+    btnPrint = m_tools.add(QStringLiteral("btnPrint"), QStringLiteral("打    印"), controls::gbtPrint);
+    btnHelp = m_tools.add(QStringLiteral("btnHelp"), QStringLiteral("帮助"), controls::gbtHelp);
+    btnExit = m_tools.add(QStringLiteral("btnExit"), QStringLiteral("关闭"), controls::gbtClose);
     btnSPFB->setVisible(!average);
     // The goods' quantity in every store.
-    connect(btnSPFB, &QPushButton::clicked, this, [this] {
+    connect(btnSPFB, &QAbstractButton::clicked, this, [this] {
         const QString id = GrdMain->GetCurrentID().trimmed();
         if (!id.isEmpty())
             client::runAreaRoutine(QStringLiteral("ShowGoodsDistribution"), {id, QStringLiteral("00000"), QStringLiteral("0")},
                                    QStringLiteral("商品分布"));
     });
-    btnPrint = printButton(*this, btnHelp);
-    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初建账－库存商品")); });
+    forms::attachPrintMenu(btnPrint, *this);
+    connect(btnHelp, &QAbstractButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初建账－库存商品")); });
     btnCe->setVisible(!average && m_logic.plannedCost());
     btnDJFS->setVisible(!average && dm.SysOption(64));
-    connect(btnModify, &QPushButton::clicked, this, [this] {
+    connect(btnModify, &QAbstractButton::clicked, this, [this] {
         if (m_average)
             m_logic.modifyAverage(currentRow());
         else
@@ -277,19 +278,19 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
         reload();
     });
     connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, [this] { btnModify->click(); });
-    connect(btnReturn, &QPushButton::clicked, this, [this] {
+    connect(btnReturn, &QAbstractButton::clicked, this, [this] {
         m_logic.up();
         reload();
     });
-    connect(btnDJFS, &QPushButton::clicked, this, [this] {
+    connect(btnDJFS, &QAbstractButton::clicked, this, [this] {
         m_logic.batchesOrSerials(currentRow());
         reload();
     });
-    connect(btnCe, &QPushButton::clicked, this, [this] {
+    connect(btnCe, &QAbstractButton::clicked, this, [this] {
         m_logic.difference(currentRow());
         reload();
     });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnExit, &QAbstractButton::clicked, this, &QWidget::close);
     Conditions.set(btKtype, QStringLiteral("00000"));
     InitControls();
     OnAfterSelectBaseInfo = [this](QObject* sender, const QList<forms::BasePickedRecord>&) {
@@ -974,16 +975,23 @@ void ShowSystemRebuild(client::TdmClient& dm)
     w.exec();
 }
 
+namespace {
+void openStockList(client::TdmClient& dm, bool average)
+{
+    auto* window = new TfrmIniGoodsStocks(dm, average);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    forms::ShowMdiChild(window);
+}
+} // namespace
+
 void ShowOpeningStock(client::TdmClient& dm)
 {
-    TfrmIniGoodsStocks w(dm, false);
-    w.exec();
+    openStockList(dm, false);
 }
 
 void ShowOpeningStockAvg(client::TdmClient& dm)
 {
-    TfrmIniGoodsStocks w(dm, true);
-    w.exec();
+    openStockList(dm, true);
 }
 
 void ShowARAPOpening(client::TdmClient& dm, QChar mode)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
+#include "forms/base/TfrmQueryParent.h"
+#include "forms/base/ToolButtons.h"
 #include "modules/periods/Openings.h"
 
 #include <optional>
@@ -16,6 +18,7 @@ class QToolButton;
 
 namespace ledra::controls {
 class TGeneralGrid;
+class TGSpeedBtn;
 class TLabelBtnEdit;
 } // namespace ledra::controls
 
@@ -67,8 +70,9 @@ private:
     SystemRebuild m_logic;
 };
 
-// The opening stock list ("帐面库存") over the goods tree and a store.
-class TfrmIniGoodsStocks : public forms::TfrmDialogParent {
+// The opening stock list ("帐面库存") over the goods tree and a store: an
+// MDI list window with its commands on the tool bar.
+class TfrmIniGoodsStocks : public forms::TfrmQueryParent {
     Q_OBJECT
 public:
     // `average`: the weighted-average twin (all stores, one amount per goods).
@@ -80,21 +84,22 @@ public:
     controls::TLabelBtnEdit* LblKtype = nullptr; // the store picker ("00000" all)
     // The list grid (its totals row, cost columns masked without right 1519).
     controls::TGeneralGrid* GrdMain = nullptr;
-    QPushButton* btnModify = nullptr;
-    QPushButton* btnReturn = nullptr;
-    QPushButton* btnDJFS = nullptr;
-    QPushButton* btnCe = nullptr;
-    QPushButton* btnSPFB = nullptr; // "商品分布" (not in the weighted-average twin)
+    controls::TGSpeedBtn* btnModify = nullptr;
+    controls::TGSpeedBtn* btnReturn = nullptr;
+    controls::TGSpeedBtn* btnDJFS = nullptr;
+    controls::TGSpeedBtn* btnCe = nullptr;
+    controls::TGSpeedBtn* btnSPFB = nullptr; // "商品分布" (not in the weighted-average twin)
     // The print menu ("打   印", "打印预览", "模板编辑") under the window's caption.
-    QToolButton* btnPrint = nullptr;
-    QPushButton* btnHelp = nullptr;
-    QPushButton* btnExit = nullptr;
+    controls::TGSpeedBtn* btnPrint = nullptr;
+    controls::TGSpeedBtn* btnHelp = nullptr;
+    controls::TGSpeedBtn* btnExit = nullptr;
 
 private:
     // A store picked (or typed and found): the list of that store.
     void storeChanged();
     // The grid's field lists of the list or of its weighted-average twin.
     void setStockColumns(client::TdmClient& dm);
+    forms::ToolPanel m_tools{ToolBar};
     OpeningStockList m_logic;
     bool m_average;
 };
