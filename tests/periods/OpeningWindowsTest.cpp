@@ -232,9 +232,12 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         input.btnOK->click();
         EXPECT_EQ(input.result(), QDialog::Accepted) << messages.all().toStdString();
     }
+    exec(QStringLiteral("UPDATE gtion SET Unit_pec1 = :p1 WHERE dataid = :p2"), {2 * kQty, kP}); // two units a pack
     list.logic().load();
     list.reload();
     EXPECT_EQ(list.GrdMain->GetCell(kQtyKind, gridRow(list, kP)).toDouble(), 10.0);
+    EXPECT_EQ(list.GrdMain->GetCell(grid::KindOfCaption(u"字符串4"), gridRow(list, kP)).toDouble(), 5.0)
+        << "the computed packs follow the rows";
     // The print menu prints the list under the window's caption, its grid
     // as the body (the three goods and the totals row).
     ASSERT_NE(list.btnPrint->menu(), nullptr);
@@ -247,17 +250,23 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     for (const QAbstractButton* b :
          std::initializer_list<QAbstractButton*>{list.btnModify, list.btnReturn, list.btnPrint, list.btnHelp, list.btnExit})
         EXPECT_TRUE(list.ToolBar->isAncestorOf(b)) << b->objectName().toStdString();
-    // The menu's entries open the list and its weighted-average twin in the
-    // MDI area without waiting for them to close.
+    // The menu's entries open the stock list, its weighted-average twin and
+    // the partners' lists in the MDI area without waiting for them to close.
     {
         QList<QWidget*> hosted;
         forms::setMdiHost([&](QWidget* w) { hosted.append(w); });
         const auto unhost = qScopeGuard([] { forms::setMdiHost({}); });
         ShowOpeningStock(dm());
         ShowOpeningStockAvg(dm());
-        ASSERT_EQ(hosted.size(), 2);
-        const QStringList names{hosted[0]->objectName(), hosted[1]->objectName()};
-        EXPECT_EQ(names, (QStringList{QStringLiteral("frmIniGoodsStocks"), QStringLiteral("frmIniGoodsStocksAvg")}));
+        ShowARAPOpening(dm(), u'C');
+        ShowARAPOpening(dm(), u'S');
+        QStringList names;
+        for (const QWidget* w : hosted)
+            names << w->objectName() + u' ' + w->windowTitle();
+        EXPECT_EQ(names,
+                  (QStringList{list.objectName() + u' ' + list.windowTitle(), QStringLiteral("frmIniGoodsStocksAvg 期初建账-库存商品"),
+                               QStringLiteral("frmARAPIni ") + PartnerOpeningList(dm(), u'C').caption(),
+                               QStringLiteral("frmARAPIni ") + PartnerOpeningList(dm(), u'S').caption()}));
         for (QWidget* w : hosted) {
             EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
             delete w;
@@ -313,6 +322,20 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         const int c1 = gridRow(*receivables.Main_GenGrid, kC1);
         EXPECT_EQ(receivables.Main_GenGrid->GetCell(grid::KindOfCaption(u"金额1"), c1).toDouble(), 200.0);
         EXPECT_EQ(receivables.Main_GenGrid->GetCell(grid::KindOfCaption(u"金额5"), c1).toDouble(), 200.0) << "综合应收合计";
+        // A partner double-clicked asks its amounts, the window not shown yet.
+        int asked = 0;
+        receivables.logic().askAmounts = [&](const QString&, PartnerOpeningList::Amounts&) {
+            ++asked;
+            return false;
+        };
+        receivables.Main_GenGrid->SetCurrentRow(c1);
+        emit receivables.Main_GenGrid->OnDblClick();
+        EXPECT_EQ(asked, 1);
+        // An MDI list window: its commands sit on its tool bar.
+        for (const QAbstractButton* b :
+             std::initializer_list<QAbstractButton*>{receivables.btnModify, receivables.btnReturn, receivables.btnPrint,
+                                                     receivables.btnHelp, receivables.btnExit})
+            EXPECT_TRUE(receivables.ToolBar->isAncestorOf(b)) << b->objectName().toStdString();
         // The print menu prints the list, the help button opens its topic.
         ASSERT_NE(receivables.btnPrint->menu(), nullptr);
         EXPECT_EQ(receivables.btnPrint->menu()->actions().size(), 3);

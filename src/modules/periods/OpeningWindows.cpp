@@ -67,10 +67,20 @@ controls::TGeneralGrid* listGrid(QWidget* owner, const char* name, const QString
 }
 
 // The rows into the window's only grid (cost columns masked without right 1519).
-template <class Form> void showRows(Form& form, const DataPacket& rows)
+void showRows(forms::TfrmDialogParent& form, const DataPacket& rows)
 {
     form.cdsGetRecordSet.open(rows);
     form.LoadGrid();
+}
+
+// The same in an MDI list window: its loads keep the field list applied
+// once, so the computed columns follow the new rows here.
+void showRows(forms::TfrmQueryParent& form, controls::TGeneralGrid& grid, const DataPacket& rows)
+{
+    form.cdsGetRecordSet.open(rows);
+    form.LoadGrid();
+    grid.Model().ApplyCalcColumns();
+    grid.Model().RenderView();
 }
 
 // The print button with its menu before `before` in the bottom row: the
@@ -372,11 +382,12 @@ void TfrmIniGoodsStocks::setStockColumns(client::TdmClient& dm)
         m.FieldListCalc() = {QStringLiteral("字符串3;MZW:单位;辅助单位;数量;单位关系"), QStringLiteral("字符串4;数量/单位关系")};
     }
     m.SetNeedTotalRow(true);
+    GrdMain->ApplyFieldList(); // once: the query parent's loads keep it
 }
 
 void TfrmIniGoodsStocks::reload()
 {
-    showRows(*this, m_logic.rows());
+    showRows(*this, *GrdMain, m_logic.rows());
     btnReturn->setEnabled(m_logic.upEnabled());
 }
 
@@ -698,7 +709,7 @@ void TfrmIniGoodsStocksLines::reject()
 // ---- partner openings -----------------------------------------------------------------------
 
 TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : TfrmQueryParent(dm, parent)
     , m_dm(dm)
     , m_logic(dm, mode)
     , m_mode(mode.toUpper() == u'S' ? u'S' : u'C')
@@ -722,32 +733,34 @@ TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
                                  QStringLiteral("儿子数;child"), QStringLiteral("ID号;dataid")},
                                 {QStringLiteral("行号;FIX"), QStringLiteral("供应商编号"), QStringLiteral("供应商全名"),
                                  QStringLiteral("金额1;") + libText(dm, 1873, QStringLiteral("期初应付"))});
-    if (m_mode == u'C' && !dm.HasRight(forms::kCostRight))
-        Main_GenGrid->Model().MaskKinds({grid::KindOfCaption(u"金额2"), grid::KindOfCaption(u"金额3")});
+    // The consignment columns are cost figures.
+    if (m_mode == u'C')
+        CostMaskedKinds = {grid::KindOfCaption(u"金额2"), grid::KindOfCaption(u"金额3")};
+    Main_GenGrid->ApplyFieldList(); // once: the query parent's loads keep it
     entry->addWidget(Main_GenGrid, 1);
-    btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
-    btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
-    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
-    btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
-    buttons(pnlBottom, {btnModify, btnReturn, btnHelp, btnExit});
-    btnPrint = printButton(*this, btnHelp);
-    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初应收应付账款")); });
+    btnModify = m_tools.add(QStringLiteral("btnModify"), QStringLiteral("修改"), controls::gbtEdit);
+    btnReturn = m_tools.add(QStringLiteral("btnReturn"), QStringLiteral("上一级"), controls::gbtNone);
+    btnPrint = m_tools.add(QStringLiteral("btnPrint"), QStringLiteral("打    印"), controls::gbtPrint);
+    btnHelp = m_tools.add(QStringLiteral("btnHelp"), QStringLiteral("帮助"), controls::gbtHelp);
+    btnExit = m_tools.add(QStringLiteral("btnExit"), QStringLiteral("关闭"), controls::gbtClose);
+    forms::attachPrintMenu(btnPrint, *this);
+    connect(btnHelp, &QAbstractButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初应收应付账款")); });
     btnModify->setVisible(m_logic.modifyVisible());
-    connect(btnModify, &QPushButton::clicked, this, [this] {
+    connect(btnModify, &QAbstractButton::clicked, this, [this] {
         m_logic.modify(currentRow());
         reload();
     });
     connect(Main_GenGrid, &controls::TYtxGrid::OnDblClick, this, [this] {
         if (m_logic.drillDown(currentRow()))
             reload();
-        else if (btnModify->isVisible())
+        else if (!btnModify->isHidden()) // not by the tool bar's overflow: hidden by the window
             btnModify->click();
     });
-    connect(btnReturn, &QPushButton::clicked, this, [this] {
+    connect(btnReturn, &QAbstractButton::clicked, this, [this] {
         m_logic.up();
         reload();
     });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnExit, &QAbstractButton::clicked, this, &QWidget::close);
     client::TdmClient* d = &dm;
     m_logic.askAmounts = [this, d](const QString&, PartnerOpeningList::Amounts& a) {
         TfrmARAPIniInput w(*d, m_mode, a, this);
@@ -762,7 +775,7 @@ TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
 
 void TfrmARAPIni::reload()
 {
-    showRows(*this, m_logic.rows());
+    showRows(*this, *Main_GenGrid, m_logic.rows());
     btnReturn->setEnabled(m_logic.upEnabled());
 }
 
@@ -996,8 +1009,9 @@ void ShowOpeningStockAvg(client::TdmClient& dm)
 
 void ShowARAPOpening(client::TdmClient& dm, QChar mode)
 {
-    TfrmARAPIni w(dm, mode);
-    w.exec();
+    auto* window = new TfrmARAPIni(dm, mode);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    forms::ShowMdiChild(window);
 }
 
 void ShowEmployeeARAPOpening(client::TdmClient& dm, QChar mode)

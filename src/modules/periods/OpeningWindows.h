@@ -194,8 +194,9 @@ private:
     int m_serialFlag;
 };
 
-// The partners' opening receivables ('C') or payables ('S').
-class TfrmARAPIni : public forms::TfrmDialogParent {
+// The partners' opening receivables ('C') or payables ('S'): an MDI list
+// window with its commands on the tool bar.
+class TfrmARAPIni : public forms::TfrmQueryParent {
     Q_OBJECT
 public:
     TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent = nullptr);
@@ -203,13 +204,14 @@ public:
     void reload();
     int currentRow() const;
     controls::TGeneralGrid* Main_GenGrid = nullptr;
-    QPushButton* btnModify = nullptr;
-    QPushButton* btnReturn = nullptr;
-    QToolButton* btnPrint = nullptr;
-    QPushButton* btnHelp = nullptr;
-    QPushButton* btnExit = nullptr;
+    controls::TGSpeedBtn* btnModify = nullptr;
+    controls::TGSpeedBtn* btnReturn = nullptr;
+    controls::TGSpeedBtn* btnPrint = nullptr;
+    controls::TGSpeedBtn* btnHelp = nullptr;
+    controls::TGSpeedBtn* btnExit = nullptr;
 
 private:
+    forms::ToolPanel m_tools{ToolBar};
     client::TdmClient& m_dm;
     PartnerOpeningList m_logic;
     QChar m_mode;
