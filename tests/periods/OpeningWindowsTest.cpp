@@ -250,8 +250,9 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     for (const QAbstractButton* b :
          std::initializer_list<QAbstractButton*>{list.btnModify, list.btnReturn, list.btnPrint, list.btnHelp, list.btnExit})
         EXPECT_TRUE(list.ToolBar->isAncestorOf(b)) << b->objectName().toStdString();
-    // The menu's entries open the stock list, its weighted-average twin and
-    // the partners' lists in the MDI area without waiting for them to close.
+    // The menu's entries open the stock list, its weighted-average twin, the
+    // partners' and the employees' lists in the MDI area without waiting for
+    // them to close.
     {
         QList<QWidget*> hosted;
         forms::setMdiHost([&](QWidget* w) { hosted.append(w); });
@@ -260,13 +261,15 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         ShowOpeningStockAvg(dm());
         ShowARAPOpening(dm(), u'C');
         ShowARAPOpening(dm(), u'S');
+        ShowEmployeeARAPOpening(dm(), u'R');
         QStringList names;
         for (const QWidget* w : hosted)
             names << w->objectName() + u' ' + w->windowTitle();
         EXPECT_EQ(names,
                   (QStringList{list.objectName() + u' ' + list.windowTitle(), QStringLiteral("frmIniGoodsStocksAvg 期初建账-库存商品"),
                                QStringLiteral("frmARAPIni ") + PartnerOpeningList(dm(), u'C').caption(),
-                               QStringLiteral("frmARAPIni ") + PartnerOpeningList(dm(), u'S').caption()}));
+                               QStringLiteral("frmARAPIni ") + PartnerOpeningList(dm(), u'S').caption(),
+                               QStringLiteral("frmIniEARAP 职员期初应收 ")}));
         for (QWidget* w : hosted) {
             EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
             delete w;
@@ -360,7 +363,7 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         ASSERT_EQ(dataRows(*allocation.GrdMain), 1) << messages.all().toStdString();
         EXPECT_EQ(figure(*allocation.GrdMain, u"金额1"), 120.0);
         EXPECT_EQ(figure(*allocation.GrdMain, u"金额3"), 200.0) << "the partner's own opening beside it";
-        EXPECT_TRUE(allocation.btnHelp->isHidden()) << "the list's only";
+        EXPECT_EQ(allocation.findChild<QAbstractButton*>(QStringLiteral("btnHelp")), nullptr) << "the list's only";
         EXPECT_FALSE(allocation.btnPrint->isHidden());
         TfrmIniEARAP comparison(dm(), u'R', 2);
         ASSERT_EQ(dataRows(*comparison.GrdMain), 1);
@@ -611,16 +614,28 @@ TEST_P(OpeningWindows, TheEmployeeListKeepsTheOtherSide)
         allocation.btnAdd->click();
         EXPECT_EQ(dataRows(*allocation.GrdMain), 1) << messages.all().toStdString();
     }
-    TfrmIniEARAP receivables(dm(), u'R', 0);
+    TfrmIniEARAPList receivables(dm(), u'R');
     ASSERT_EQ(dataRows(*receivables.GrdMain), 1);
     EXPECT_EQ(figure(*receivables.GrdMain, u"应收金额"), 120.0);
+    // An MDI list window: its commands sit on its tool bar; "修改" opens the
+    // employee's allocation.
+    for (const QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{receivables.btnAdd, receivables.btnModify, receivables.btnDelete, receivables.btnExam,
+                                                 receivables.btnPrint, receivables.btnHelp, receivables.btnExit})
+        EXPECT_TRUE(receivables.ToolBar->isAncestorOf(b)) << b->objectName().toStdString();
+    EXPECT_FALSE(receivables.btnHelp->isHidden());
+    QStringList allocated;
+    receivables.logic().openAllocation = [&](const QString& e) { allocated << e; };
+    receivables.GrdMain->SetCurrentRow(gridRow(*receivables.GrdMain, kE1));
+    receivables.btnModify->click();
+    EXPECT_EQ(allocated, QStringList{kE1});
     receivables.pick = [](QChar) { return kE1; };
     receivables.btnAdd->click();
     EXPECT_EQ(messages.last(), "已经存在该职员信息。");
     messages.answers = {forms::mrOk};
     receivables.btnDelete->click();
     EXPECT_EQ(dataRows(*receivables.GrdMain), 0);
-    TfrmIniEARAP payables(dm(), u'P', 0);
+    TfrmIniEARAPList payables(dm(), u'P');
     ASSERT_EQ(dataRows(*payables.GrdMain), 1);
     EXPECT_EQ(figure(*payables.GrdMain, u"应付金额"), 50.0);
 

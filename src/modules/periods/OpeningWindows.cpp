@@ -121,6 +121,14 @@ QString pickBase(QChar letter)
     return list.isEmpty() ? QString() : list.first().toMap().value(QStringLiteral("TypeID")).toString();
 }
 
+// An amount asked under the window's caption (nothing when cancelled).
+std::optional<QString> askText(QWidget* window, const QString& prompt)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getText(window, window->windowTitle(), prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? std::optional<QString>(t) : std::nullopt;
+}
+
 } // namespace
 
 void fillTable(QTableWidget& t, const DataPacket& rows, const ColumnList& columns)
@@ -820,33 +828,110 @@ PartnerOpeningList::Amounts TfrmARAPIniInput::amounts() const
 
 // ---- employee openings ----------------------------------------------------------------------
 
+TfrmIniEARAPList::TfrmIniEARAPList(client::TdmClient& dm, QChar mode, QWidget* parent)
+    : TfrmQueryParent(dm, parent)
+    , m_dm(dm)
+    , m_logic(dm, mode)
+{
+    const bool payables = m_logic.mode() == u'P';
+    setObjectName(QStringLiteral("frmIniEARAP"));
+    const QString title = payables ? QStringLiteral("职员期初应付 ") : QStringLiteral("职员期初应收 ");
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* entry = new QVBoxLayout(pnlEntry);
+    GrdMain = listGrid(pnlEntry, "GrdMain",
+                       {QStringLiteral("职员部门;Dwh_mc"), QStringLiteral("职员编号;EACode"), QStringLiteral("职员全名;Ewh_mc"),
+                        QStringLiteral("应收金额;ESKTotal00"), QStringLiteral("应付金额;EFKTotal00"), QStringLiteral("ID号;TypeID")},
+                       {QStringLiteral("行号;FIX"), QStringLiteral("职员部门"), QStringLiteral("职员编号"), QStringLiteral("职员全名"),
+                        payables ? QStringLiteral("应付金额") : QStringLiteral("应收金额")});
+    GrdMain->ApplyFieldList(); // once: the query parent's loads keep it
+    entry->addWidget(GrdMain, 1);
+    btnAdd = m_tools.add(QStringLiteral("btnAdd"), QStringLiteral("新增"), controls::gbtNew);
+    btnModify = m_tools.add(QStringLiteral("btnModify"), QStringLiteral("修改"), controls::gbtEdit);
+    btnDelete = m_tools.add(QStringLiteral("btnDelete"), QStringLiteral("删除"), controls::gbtDelete);
+    btnExam = m_tools.add(QStringLiteral("btnExam"), libText(dm, 3112, QStringLiteral("比较")), controls::gbtCompare);
+    btnPrint = m_tools.add(QStringLiteral("btnPrint"), QStringLiteral("打    印"), controls::gbtPrint);
+    btnHelp = m_tools.add(QStringLiteral("btnHelp"), QStringLiteral("帮助"), controls::gbtHelp);
+    btnExit = m_tools.add(QStringLiteral("btnExit"), QStringLiteral("退出"), controls::gbtClose);
+    forms::attachPrintMenu(btnPrint, *this);
+    connect(btnHelp, &QAbstractButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始(n)/初始设置/业务初始")); });
+    connect(btnAdd, &QAbstractButton::clicked, this, [this] { add(); });
+    // An employee opens its allocation over partners.
+    auto allocate = [this] {
+        const QString id = currentId();
+        if (id.isEmpty())
+            return;
+        if (m_logic.openAllocation)
+            m_logic.openAllocation(id);
+        reload();
+    };
+    connect(btnModify, &QAbstractButton::clicked, this, allocate);
+    connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, allocate);
+    connect(btnDelete, &QAbstractButton::clicked, this, [this] { remove(); });
+    connect(btnExam, &QAbstractButton::clicked, this, [this] {
+        TfrmIniEARAP w(m_dm, m_logic.mode(), 2, {}, this);
+        w.exec();
+    });
+    connect(btnExit, &QAbstractButton::clicked, this, &QWidget::close);
+    pick = [](QChar letter) { return pickBase(letter); };
+    askAmount = [this](const QString& prompt) { return askText(this, prompt); };
+    m_logic.openAllocation = [this](const QString& e) {
+        TfrmIniEARAP w(m_dm, m_logic.mode(), 1, e, this);
+        w.pick = pick;
+        w.askAmount = askAmount;
+        w.exec();
+    };
+    reload();
+}
+
+void TfrmIniEARAPList::reload()
+{
+    m_rows = m_logic.employees();
+    showRows(*this, *GrdMain, m_rows);
+}
+
+QString TfrmIniEARAPList::currentId() const
+{
+    return GrdMain->GetCurrentID().trimmed();
+}
+
+void TfrmIniEARAPList::add()
+{
+    if (!booksNotOpened(m_dm)) {
+        forms::ShowMsg(QStringLiteral("系统已经开账,不能新增数据。"), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return;
+    }
+    m_logic.addEmployee(pick(u'E'), m_rows);
+    reload();
+}
+
+void TfrmIniEARAPList::remove()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    m_logic.removeEmployee(id);
+    reload();
+}
+
 TfrmIniEARAP::TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QString& employee, QWidget* parent)
     : TfrmDialogParent(dm, parent)
     , m_dm(dm)
     , m_logic(dm, mode)
-    , m_kind(kind)
+    , m_kind(kind == 2 ? 2 : 1)
     , m_employee(employee)
 {
     const bool payables = m_logic.mode() == u'P';
-    setObjectName(kind == 0       ? QStringLiteral("frmIniEARAP")
-                      : kind == 1 ? QStringLiteral("frmIniEARAPFenPei")
-                                  : QStringLiteral("frmEARAPExec"));
-    const QString title = kind == 0 ? (payables ? QStringLiteral("职员期初应付 ") : QStringLiteral("职员期初应收 "))
-        : kind == 1                 ? (payables ? QStringLiteral("职员期初应付") : QStringLiteral("职员期初应收"))
-                                    : (payables ? QStringLiteral("职员期初应付比较") : QStringLiteral("职员期初应收比较"));
+    setObjectName(m_kind == 1 ? QStringLiteral("frmIniEARAPFenPei") : QStringLiteral("frmEARAPExec"));
+    const QString title = m_kind == 1 ? (payables ? QStringLiteral("职员期初应付") : QStringLiteral("职员期初应收"))
+                                      : (payables ? QStringLiteral("职员期初应付比较") : QStringLiteral("职员期初应收比较"));
     setWindowTitle(title);
     SetTitle(title);
     auto* entry = new QVBoxLayout(pnlEntry);
-    lblE = new QLabel(kind == 1 ? dm.GetParamFullName(7, employee) : QString(), pnlEntry);
+    lblE = new QLabel(m_kind == 1 ? dm.GetParamFullName(7, employee) : QString(), pnlEntry);
     lblE->setObjectName(QStringLiteral("lblE"));
     entry->addWidget(lblE);
-    if (kind == 0)
-        GrdMain = listGrid(pnlEntry, "GrdMain",
-                           {QStringLiteral("职员部门;Dwh_mc"), QStringLiteral("职员编号;EACode"), QStringLiteral("职员全名;Ewh_mc"),
-                            QStringLiteral("应收金额;ESKTotal00"), QStringLiteral("应付金额;EFKTotal00"), QStringLiteral("ID号;TypeID")},
-                           {QStringLiteral("行号;FIX"), QStringLiteral("职员部门"), QStringLiteral("职员编号"), QStringLiteral("职员全名"),
-                            payables ? QStringLiteral("应付金额") : QStringLiteral("应收金额")});
-    else if (kind == 1)
+    if (m_kind == 1)
         GrdMain = listGrid(pnlEntry, "GrdMain",
                            {QStringLiteral("单位编号;ACode"), QStringLiteral("单位全名;wh_mc"), QStringLiteral("金额1;ESKTotal00"),
                             QStringLiteral("金额2;EFKTotal00"), QStringLiteral("金额3;BSKTotal00"), QStringLiteral("金额4;BFKTotal00"),
@@ -867,43 +952,24 @@ TfrmIniEARAP::TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QS
     btnAdd = button(pnlBottom, "btnAdd", QStringLiteral("新增"));
     btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
     btnDelete = button(pnlBottom, "btnDelete", QStringLiteral("删除"));
-    btnExam = button(pnlBottom, "btnExam", libText(dm, 3112, QStringLiteral("比较")));
-    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
     btnExit = button(pnlBottom, "btnExit", QStringLiteral("退出"));
-    buttons(pnlBottom, {btnAdd, btnModify, btnDelete, btnExam, btnHelp, btnExit});
-    btnPrint = printButton(*this, btnHelp);
-    btnHelp->setVisible(kind == 0);
-    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始(n)/初始设置/业务初始")); });
+    buttons(pnlBottom, {btnAdd, btnModify, btnDelete, btnExit});
+    btnPrint = printButton(*this, btnExit);
     for (QPushButton* b : {btnAdd, btnModify, btnDelete})
-        b->setVisible(kind != 2);
-    btnExam->setVisible(kind == 0);
+        b->setVisible(m_kind == 1);
     connect(btnAdd, &QPushButton::clicked, this, [this] { add(); });
     connect(btnModify, &QPushButton::clicked, this, [this] { modify(); });
     connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, [this] { modify(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { remove(); });
-    connect(btnExam, &QPushButton::clicked, this, [this] {
-        TfrmIniEARAP w(m_dm, m_logic.mode(), 2, {}, this);
-        w.exec();
-    });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     pick = [](QChar letter) { return pickBase(letter); };
-    askAmount = [this](const QString& prompt) -> std::optional<QString> {
-        bool ok = false;
-        const QString t = QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Normal, QString(), &ok);
-        return ok ? std::optional<QString>(t) : std::nullopt;
-    };
-    m_logic.openAllocation = [this](const QString& e) {
-        TfrmIniEARAP w(m_dm, m_logic.mode(), 1, e, this);
-        w.pick = pick;
-        w.askAmount = askAmount;
-        w.exec();
-    };
+    askAmount = [this](const QString& prompt) { return askText(this, prompt); };
     reload();
 }
 
 void TfrmIniEARAP::reload()
 {
-    m_rows = m_kind == 0 ? m_logic.employees() : m_kind == 1 ? m_logic.allocation(m_employee) : m_logic.comparison();
+    m_rows = m_kind == 1 ? m_logic.allocation(m_employee) : m_logic.comparison();
     showRows(*this, m_rows);
 }
 
@@ -919,11 +985,8 @@ void TfrmIniEARAP::add()
         forms::ShowMsg(QStringLiteral("系统已经开账,不能新增数据。"), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return;
     }
-    if (m_kind == 0) {
-        m_logic.addEmployee(pick(u'E'), m_rows);
-        reload();
+    if (m_kind != 1)
         return;
-    }
     const QString partner = pick(payables ? u'S' : u'C');
     if (partner.isEmpty())
         return;
@@ -941,12 +1004,6 @@ void TfrmIniEARAP::modify()
     const QString id = currentId();
     if (id.isEmpty())
         return;
-    if (m_kind == 0) {
-        if (m_logic.openAllocation)
-            m_logic.openAllocation(id);
-        reload();
-        return;
-    }
     if (m_kind != 1)
         return;
     const bool payables = m_logic.mode() == u'P';
@@ -967,9 +1024,7 @@ void TfrmIniEARAP::remove()
     const QString id = currentId();
     if (id.isEmpty())
         return;
-    if (m_kind == 0)
-        m_logic.removeEmployee(id);
-    else if (m_kind == 1)
+    if (m_kind == 1)
         m_logic.removePartner(m_employee, id);
     reload();
 }
@@ -1016,8 +1071,9 @@ void ShowARAPOpening(client::TdmClient& dm, QChar mode)
 
 void ShowEmployeeARAPOpening(client::TdmClient& dm, QChar mode)
 {
-    TfrmIniEARAP w(dm, mode, 0);
-    w.exec();
+    auto* window = new TfrmIniEARAPList(dm, mode);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    forms::ShowMdiChild(window);
 }
 
 } // namespace ledra::periods

@@ -229,12 +229,42 @@ public:
     QPushButton* btnOK = nullptr;
 };
 
-// The employees' openings: the list ("职员期初应收 "), one employee's
-// allocation over partners and the comparison with the partners' openings.
+// The employees' openings list ("职员期初应收 " / "职员期初应付 "): an MDI list
+// window with its commands on the tool bar; an employee opens its allocation.
+class TfrmIniEARAPList : public forms::TfrmQueryParent {
+    Q_OBJECT
+public:
+    TfrmIniEARAPList(client::TdmClient& dm, QChar mode, QWidget* parent = nullptr);
+    EmployeeOpenings& logic() { return m_logic; }
+    void reload();
+    QString currentId() const;
+    const DataPacket& rows() const { return m_rows; }
+    controls::TGeneralGrid* GrdMain = nullptr;
+    controls::TGSpeedBtn* btnAdd = nullptr;
+    controls::TGSpeedBtn* btnModify = nullptr;
+    controls::TGSpeedBtn* btnDelete = nullptr;
+    controls::TGSpeedBtn* btnExam = nullptr;
+    controls::TGSpeedBtn* btnPrint = nullptr;
+    controls::TGSpeedBtn* btnHelp = nullptr;
+    controls::TGSpeedBtn* btnExit = nullptr;
+    // Handed to the allocation (the tests answer them).
+    std::function<std::optional<QString>(const QString& prompt)> askAmount;
+    std::function<QString(QChar letter)> pick;
+
+private:
+    void add();
+    void remove();
+    forms::ToolPanel m_tools{ToolBar};
+    client::TdmClient& m_dm;
+    EmployeeOpenings m_logic;
+    DataPacket m_rows;
+};
+
+// One employee's allocation over partners (kind 1) and the comparison with
+// the partners' openings (kind 2), modal over the employees' list.
 class TfrmIniEARAP : public forms::TfrmDialogParent {
     Q_OBJECT
 public:
-    // kind 0 the list, 1 the allocation of `employee`, 2 the comparison.
     TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QString& employee = {}, QWidget* parent = nullptr);
     EmployeeOpenings& logic() { return m_logic; }
     void reload();
@@ -245,13 +275,11 @@ public:
     QPushButton* btnAdd = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnDelete = nullptr;
-    QPushButton* btnExam = nullptr;
     QToolButton* btnPrint = nullptr;
-    QPushButton* btnHelp = nullptr; // the list only
     QPushButton* btnExit = nullptr;
     // The amount asked for a partner (the tests answer it).
     std::function<std::optional<QString>(const QString& prompt)> askAmount;
-    // The picker (the tests answer it): the id of the employee or partner.
+    // The picker (the tests answer it): the id of the partner.
     std::function<QString(QChar letter)> pick;
 
 private:
