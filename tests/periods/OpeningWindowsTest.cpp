@@ -8,6 +8,7 @@
 #include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
 #include "controls/edits/BtnEdit.h"
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -29,6 +30,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -230,9 +232,12 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         input.btnOK->click();
         EXPECT_EQ(input.result(), QDialog::Accepted) << messages.all().toStdString();
     }
+    exec(QStringLiteral("UPDATE gtion SET Unit_pec1 = :p1 WHERE dataid = :p2"), {2 * kQty, kP}); // two units a pack
     list.logic().load();
     list.reload();
     EXPECT_EQ(list.GrdMain->GetCell(kQtyKind, gridRow(list, kP)).toDouble(), 10.0);
+    EXPECT_EQ(list.GrdMain->GetCell(grid::KindOfCaption(u"字符串4"), gridRow(list, kP)).toDouble(), 5.0)
+        << "the computed packs follow the rows";
     // The print menu prints the list under the window's caption, its grid
     // as the body (the three goods and the totals row).
     ASSERT_NE(list.btnPrint->menu(), nullptr);
@@ -241,6 +246,35 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         entries << a->text();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("打   印"), QStringLiteral("打印预览"), QStringLiteral("模板编辑")}));
     EXPECT_FALSE(list.btnHelp->isHidden());
+    // An MDI list window: its commands sit on its tool bar.
+    for (const QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{list.btnModify, list.btnReturn, list.btnPrint, list.btnHelp, list.btnExit})
+        EXPECT_TRUE(list.ToolBar->isAncestorOf(b)) << b->objectName().toStdString();
+    // The menu's entries open the stock list, its weighted-average twin, the
+    // partners' and the employees' lists in the MDI area without waiting for
+    // them to close.
+    {
+        QList<QWidget*> hosted;
+        forms::setMdiHost([&](QWidget* w) { hosted.append(w); });
+        const auto unhost = qScopeGuard([] { forms::setMdiHost({}); });
+        ShowOpeningStock(dm());
+        ShowOpeningStockAvg(dm());
+        ShowARAPOpening(dm(), u'C');
+        ShowARAPOpening(dm(), u'S');
+        ShowEmployeeARAPOpening(dm(), u'R');
+        QStringList names;
+        for (const QWidget* w : hosted)
+            names << w->objectName() + u' ' + w->windowTitle();
+        EXPECT_EQ(names,
+                  (QStringList{list.objectName() + u' ' + list.windowTitle(), QStringLiteral("frmIniGoodsStocksAvg 期初建账-库存商品"),
+                               QStringLiteral("frmARAPIni ") + PartnerOpeningList(dm(), u'C').caption(),
+                               QStringLiteral("frmARAPIni ") + PartnerOpeningList(dm(), u'S').caption(),
+                               QStringLiteral("frmIniEARAP 职员期初应收 ")}));
+        for (QWidget* w : hosted) {
+            EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+            delete w;
+        }
+    }
     ASSERT_TRUE(forms::FillPrintHead(list, true)) << messages.all().toStdString();
     EXPECT_EQ(forms::PrintBodyData().rowCount(), 4);
 
@@ -291,6 +325,20 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         const int c1 = gridRow(*receivables.Main_GenGrid, kC1);
         EXPECT_EQ(receivables.Main_GenGrid->GetCell(grid::KindOfCaption(u"金额1"), c1).toDouble(), 200.0);
         EXPECT_EQ(receivables.Main_GenGrid->GetCell(grid::KindOfCaption(u"金额5"), c1).toDouble(), 200.0) << "综合应收合计";
+        // A partner double-clicked asks its amounts, the window not shown yet.
+        int asked = 0;
+        receivables.logic().askAmounts = [&](const QString&, PartnerOpeningList::Amounts&) {
+            ++asked;
+            return false;
+        };
+        receivables.Main_GenGrid->SetCurrentRow(c1);
+        emit receivables.Main_GenGrid->OnDblClick();
+        EXPECT_EQ(asked, 1);
+        // An MDI list window: its commands sit on its tool bar.
+        for (const QAbstractButton* b :
+             std::initializer_list<QAbstractButton*>{receivables.btnModify, receivables.btnReturn, receivables.btnPrint,
+                                                     receivables.btnHelp, receivables.btnExit})
+            EXPECT_TRUE(receivables.ToolBar->isAncestorOf(b)) << b->objectName().toStdString();
         // The print menu prints the list, the help button opens its topic.
         ASSERT_NE(receivables.btnPrint->menu(), nullptr);
         EXPECT_EQ(receivables.btnPrint->menu()->actions().size(), 3);
@@ -315,7 +363,7 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
         ASSERT_EQ(dataRows(*allocation.GrdMain), 1) << messages.all().toStdString();
         EXPECT_EQ(figure(*allocation.GrdMain, u"金额1"), 120.0);
         EXPECT_EQ(figure(*allocation.GrdMain, u"金额3"), 200.0) << "the partner's own opening beside it";
-        EXPECT_TRUE(allocation.btnHelp->isHidden()) << "the list's only";
+        EXPECT_EQ(allocation.findChild<QAbstractButton*>(QStringLiteral("btnHelp")), nullptr) << "the list's only";
         EXPECT_FALSE(allocation.btnPrint->isHidden());
         TfrmIniEARAP comparison(dm(), u'R', 2);
         ASSERT_EQ(dataRows(*comparison.GrdMain), 1);
@@ -497,7 +545,8 @@ TEST_P(OpeningWindows, TheAverageAndThePlannedCostDialogs)
     exec(QStringLiteral("INSERT INTO qsckgoods (scid, ccid, Qty, Price, Total) VALUES (:p1, :p2, :p3, :p4, :p5)"),
          {kP, kW1, 10 * kQty, 5 * kQty, 50 * kMoney});
     TfrmIniGoodsStocks list(dm(), false);
-    EXPECT_TRUE(list.btnCe->isVisibleTo(&list)) << "planned cost";
+    // The tool bar lays its buttons out once shown: the window hides none.
+    EXPECT_FALSE(list.btnCe->isHidden()) << "planned cost";
     for (const char* level : {"00001", "0000100001"})
         list.logic().drillDown(list.logic().rowOf(QString::fromLatin1(level)));
     const qsizetype row = list.logic().rowOf(kP);
@@ -565,16 +614,28 @@ TEST_P(OpeningWindows, TheEmployeeListKeepsTheOtherSide)
         allocation.btnAdd->click();
         EXPECT_EQ(dataRows(*allocation.GrdMain), 1) << messages.all().toStdString();
     }
-    TfrmIniEARAP receivables(dm(), u'R', 0);
+    TfrmIniEARAPList receivables(dm(), u'R');
     ASSERT_EQ(dataRows(*receivables.GrdMain), 1);
     EXPECT_EQ(figure(*receivables.GrdMain, u"应收金额"), 120.0);
+    // An MDI list window: its commands sit on its tool bar; "修改" opens the
+    // employee's allocation.
+    for (const QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{receivables.btnAdd, receivables.btnModify, receivables.btnDelete, receivables.btnExam,
+                                                 receivables.btnPrint, receivables.btnHelp, receivables.btnExit})
+        EXPECT_TRUE(receivables.ToolBar->isAncestorOf(b)) << b->objectName().toStdString();
+    EXPECT_FALSE(receivables.btnHelp->isHidden());
+    QStringList allocated;
+    receivables.logic().openAllocation = [&](const QString& e) { allocated << e; };
+    receivables.GrdMain->SetCurrentRow(gridRow(*receivables.GrdMain, kE1));
+    receivables.btnModify->click();
+    EXPECT_EQ(allocated, QStringList{kE1});
     receivables.pick = [](QChar) { return kE1; };
     receivables.btnAdd->click();
     EXPECT_EQ(messages.last(), "已经存在该职员信息。");
     messages.answers = {forms::mrOk};
     receivables.btnDelete->click();
     EXPECT_EQ(dataRows(*receivables.GrdMain), 0);
-    TfrmIniEARAP payables(dm(), u'P', 0);
+    TfrmIniEARAPList payables(dm(), u'P');
     ASSERT_EQ(dataRows(*payables.GrdMain), 1);
     EXPECT_EQ(figure(*payables.GrdMain, u"应付金额"), 50.0);
 

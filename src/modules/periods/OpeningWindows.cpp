@@ -5,6 +5,7 @@
 #include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
 #include "controls/edits/BtnEdit.h"
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/base/ToolButtons.h"
 #include "forms/help/Help.h"
@@ -72,6 +73,16 @@ void showRows(forms::TfrmDialogParent& form, const DataPacket& rows)
     form.LoadGrid();
 }
 
+// The same in an MDI list window: its loads keep the field list applied
+// once, so the computed columns follow the new rows here.
+void showRows(forms::TfrmQueryParent& form, controls::TGeneralGrid& grid, const DataPacket& rows)
+{
+    form.cdsGetRecordSet.open(rows);
+    form.LoadGrid();
+    grid.Model().ApplyCalcColumns();
+    grid.Model().RenderView();
+}
+
 // The print button with its menu before `before` in the bottom row: the
 // window's grid under its caption.
 QToolButton* printButton(forms::TfrmDialogParent& form, QPushButton* before)
@@ -108,6 +119,14 @@ QString pickBase(QChar letter)
     const QVariant picked = client::runAreaRoutine(QStringLiteral("SelectBaseByLetter"), {QString(letter)}, QString());
     const QVariantList list = picked.toList();
     return list.isEmpty() ? QString() : list.first().toMap().value(QStringLiteral("TypeID")).toString();
+}
+
+// An amount asked under the window's caption (nothing when cancelled).
+std::optional<QString> askText(QWidget* window, const QString& prompt)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getText(window, window->windowTitle(), prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? std::optional<QString>(t) : std::nullopt;
 }
 
 } // namespace
@@ -224,7 +243,7 @@ RebuildChoices TfrmSystemReBuild::choices() const
 // ---- opening stock --------------------------------------------------------------------------
 
 TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : TfrmQueryParent(dm, parent)
     , m_logic(dm)
     , m_average(average)
 {
@@ -249,27 +268,27 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
     GrdMain->setObjectName(QStringLiteral("GrdMain"));
     setStockColumns(dm);
     entry->addWidget(GrdMain, 1);
-    btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
-    btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
-    btnDJFS = button(pnlBottom, "btnDJFS", libText(dm, 2783, QStringLiteral("批号序列号管理")));
-    btnCe = button(pnlBottom, "btnCe", libText(dm, 3299, QStringLiteral("差异金额")));
-    btnSPFB = button(pnlBottom, "btnSPFB", QStringLiteral("商品分布"));
-    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
-    btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
-    buttons(pnlBottom, {btnModify, btnReturn, btnDJFS, btnCe, btnSPFB, btnHelp, btnExit});
+    btnModify = m_tools.add(QStringLiteral("btnModify"), QStringLiteral("修改"), controls::gbtEdit);
+    btnReturn = m_tools.add(QStringLiteral("btnReturn"), QStringLiteral("上一级"), controls::gbtNone);
+    btnDJFS = m_tools.add(QStringLiteral("btnDJFS"), libText(dm, 2783, QStringLiteral("批号序列号管理")), controls::gbtNone);
+    btnCe = m_tools.add(QStringLiteral("btnCe"), libText(dm, 3299, QStringLiteral("差异金额")), controls::gbtNone);
+    btnSPFB = m_tools.add(QStringLiteral("btnSPFB"), QStringLiteral("商品分布"), controls::gbtGoodsDist);
+    btnPrint = m_tools.add(QStringLiteral("btnPrint"), QStringLiteral("打    印"), controls::gbtPrint);
+    btnHelp = m_tools.add(QStringLiteral("btnHelp"), QStringLiteral("帮助"), controls::gbtHelp);
+    btnExit = m_tools.add(QStringLiteral("btnExit"), QStringLiteral("关闭"), controls::gbtClose);
     btnSPFB->setVisible(!average);
     // The goods' quantity in every store.
-    connect(btnSPFB, &QPushButton::clicked, this, [this] {
+    connect(btnSPFB, &QAbstractButton::clicked, this, [this] {
         const QString id = GrdMain->GetCurrentID().trimmed();
         if (!id.isEmpty())
             client::runAreaRoutine(QStringLiteral("ShowGoodsDistribution"), {id, QStringLiteral("00000"), QStringLiteral("0")},
                                    QStringLiteral("商品分布"));
     });
-    btnPrint = printButton(*this, btnHelp);
-    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初建账－库存商品")); });
+    forms::attachPrintMenu(btnPrint, *this);
+    connect(btnHelp, &QAbstractButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初建账－库存商品")); });
     btnCe->setVisible(!average && m_logic.plannedCost());
     btnDJFS->setVisible(!average && dm.SysOption(64));
-    connect(btnModify, &QPushButton::clicked, this, [this] {
+    connect(btnModify, &QAbstractButton::clicked, this, [this] {
         if (m_average)
             m_logic.modifyAverage(currentRow());
         else
@@ -277,19 +296,19 @@ TfrmIniGoodsStocks::TfrmIniGoodsStocks(client::TdmClient& dm, bool average, QWid
         reload();
     });
     connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, [this] { btnModify->click(); });
-    connect(btnReturn, &QPushButton::clicked, this, [this] {
+    connect(btnReturn, &QAbstractButton::clicked, this, [this] {
         m_logic.up();
         reload();
     });
-    connect(btnDJFS, &QPushButton::clicked, this, [this] {
+    connect(btnDJFS, &QAbstractButton::clicked, this, [this] {
         m_logic.batchesOrSerials(currentRow());
         reload();
     });
-    connect(btnCe, &QPushButton::clicked, this, [this] {
+    connect(btnCe, &QAbstractButton::clicked, this, [this] {
         m_logic.difference(currentRow());
         reload();
     });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnExit, &QAbstractButton::clicked, this, &QWidget::close);
     Conditions.set(btKtype, QStringLiteral("00000"));
     InitControls();
     OnAfterSelectBaseInfo = [this](QObject* sender, const QList<forms::BasePickedRecord>&) {
@@ -371,11 +390,12 @@ void TfrmIniGoodsStocks::setStockColumns(client::TdmClient& dm)
         m.FieldListCalc() = {QStringLiteral("字符串3;MZW:单位;辅助单位;数量;单位关系"), QStringLiteral("字符串4;数量/单位关系")};
     }
     m.SetNeedTotalRow(true);
+    GrdMain->ApplyFieldList(); // once: the query parent's loads keep it
 }
 
 void TfrmIniGoodsStocks::reload()
 {
-    showRows(*this, m_logic.rows());
+    showRows(*this, *GrdMain, m_logic.rows());
     btnReturn->setEnabled(m_logic.upEnabled());
 }
 
@@ -697,7 +717,7 @@ void TfrmIniGoodsStocksLines::reject()
 // ---- partner openings -----------------------------------------------------------------------
 
 TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : TfrmQueryParent(dm, parent)
     , m_dm(dm)
     , m_logic(dm, mode)
     , m_mode(mode.toUpper() == u'S' ? u'S' : u'C')
@@ -721,32 +741,34 @@ TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
                                  QStringLiteral("儿子数;child"), QStringLiteral("ID号;dataid")},
                                 {QStringLiteral("行号;FIX"), QStringLiteral("供应商编号"), QStringLiteral("供应商全名"),
                                  QStringLiteral("金额1;") + libText(dm, 1873, QStringLiteral("期初应付"))});
-    if (m_mode == u'C' && !dm.HasRight(forms::kCostRight))
-        Main_GenGrid->Model().MaskKinds({grid::KindOfCaption(u"金额2"), grid::KindOfCaption(u"金额3")});
+    // The consignment columns are cost figures.
+    if (m_mode == u'C')
+        CostMaskedKinds = {grid::KindOfCaption(u"金额2"), grid::KindOfCaption(u"金额3")};
+    Main_GenGrid->ApplyFieldList(); // once: the query parent's loads keep it
     entry->addWidget(Main_GenGrid, 1);
-    btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
-    btnReturn = button(pnlBottom, "btnReturn", QStringLiteral("上一级"));
-    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
-    btnExit = button(pnlBottom, "btnExit", QStringLiteral("关闭"));
-    buttons(pnlBottom, {btnModify, btnReturn, btnHelp, btnExit});
-    btnPrint = printButton(*this, btnHelp);
-    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初应收应付账款")); });
+    btnModify = m_tools.add(QStringLiteral("btnModify"), QStringLiteral("修改"), controls::gbtEdit);
+    btnReturn = m_tools.add(QStringLiteral("btnReturn"), QStringLiteral("上一级"), controls::gbtNone);
+    btnPrint = m_tools.add(QStringLiteral("btnPrint"), QStringLiteral("打    印"), controls::gbtPrint);
+    btnHelp = m_tools.add(QStringLiteral("btnHelp"), QStringLiteral("帮助"), controls::gbtHelp);
+    btnExit = m_tools.add(QStringLiteral("btnExit"), QStringLiteral("关闭"), controls::gbtClose);
+    forms::attachPrintMenu(btnPrint, *this);
+    connect(btnHelp, &QAbstractButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始化/期初应收应付账款")); });
     btnModify->setVisible(m_logic.modifyVisible());
-    connect(btnModify, &QPushButton::clicked, this, [this] {
+    connect(btnModify, &QAbstractButton::clicked, this, [this] {
         m_logic.modify(currentRow());
         reload();
     });
     connect(Main_GenGrid, &controls::TYtxGrid::OnDblClick, this, [this] {
         if (m_logic.drillDown(currentRow()))
             reload();
-        else if (btnModify->isVisible())
+        else if (!btnModify->isHidden()) // not by the tool bar's overflow: hidden by the window
             btnModify->click();
     });
-    connect(btnReturn, &QPushButton::clicked, this, [this] {
+    connect(btnReturn, &QAbstractButton::clicked, this, [this] {
         m_logic.up();
         reload();
     });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnExit, &QAbstractButton::clicked, this, &QWidget::close);
     client::TdmClient* d = &dm;
     m_logic.askAmounts = [this, d](const QString&, PartnerOpeningList::Amounts& a) {
         TfrmARAPIniInput w(*d, m_mode, a, this);
@@ -761,7 +783,7 @@ TfrmARAPIni::TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent)
 
 void TfrmARAPIni::reload()
 {
-    showRows(*this, m_logic.rows());
+    showRows(*this, *Main_GenGrid, m_logic.rows());
     btnReturn->setEnabled(m_logic.upEnabled());
 }
 
@@ -806,33 +828,110 @@ PartnerOpeningList::Amounts TfrmARAPIniInput::amounts() const
 
 // ---- employee openings ----------------------------------------------------------------------
 
+TfrmIniEARAPList::TfrmIniEARAPList(client::TdmClient& dm, QChar mode, QWidget* parent)
+    : TfrmQueryParent(dm, parent)
+    , m_dm(dm)
+    , m_logic(dm, mode)
+{
+    const bool payables = m_logic.mode() == u'P';
+    setObjectName(QStringLiteral("frmIniEARAP"));
+    const QString title = payables ? QStringLiteral("职员期初应付 ") : QStringLiteral("职员期初应收 ");
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* entry = new QVBoxLayout(pnlEntry);
+    GrdMain = listGrid(pnlEntry, "GrdMain",
+                       {QStringLiteral("职员部门;Dwh_mc"), QStringLiteral("职员编号;EACode"), QStringLiteral("职员全名;Ewh_mc"),
+                        QStringLiteral("应收金额;ESKTotal00"), QStringLiteral("应付金额;EFKTotal00"), QStringLiteral("ID号;TypeID")},
+                       {QStringLiteral("行号;FIX"), QStringLiteral("职员部门"), QStringLiteral("职员编号"), QStringLiteral("职员全名"),
+                        payables ? QStringLiteral("应付金额") : QStringLiteral("应收金额")});
+    GrdMain->ApplyFieldList(); // once: the query parent's loads keep it
+    entry->addWidget(GrdMain, 1);
+    btnAdd = m_tools.add(QStringLiteral("btnAdd"), QStringLiteral("新增"), controls::gbtNew);
+    btnModify = m_tools.add(QStringLiteral("btnModify"), QStringLiteral("修改"), controls::gbtEdit);
+    btnDelete = m_tools.add(QStringLiteral("btnDelete"), QStringLiteral("删除"), controls::gbtDelete);
+    btnExam = m_tools.add(QStringLiteral("btnExam"), libText(dm, 3112, QStringLiteral("比较")), controls::gbtCompare);
+    btnPrint = m_tools.add(QStringLiteral("btnPrint"), QStringLiteral("打    印"), controls::gbtPrint);
+    btnHelp = m_tools.add(QStringLiteral("btnHelp"), QStringLiteral("帮助"), controls::gbtHelp);
+    btnExit = m_tools.add(QStringLiteral("btnExit"), QStringLiteral("退出"), controls::gbtClose);
+    forms::attachPrintMenu(btnPrint, *this);
+    connect(btnHelp, &QAbstractButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始(n)/初始设置/业务初始")); });
+    connect(btnAdd, &QAbstractButton::clicked, this, [this] { add(); });
+    // An employee opens its allocation over partners.
+    auto allocate = [this] {
+        const QString id = currentId();
+        if (id.isEmpty())
+            return;
+        if (m_logic.openAllocation)
+            m_logic.openAllocation(id);
+        reload();
+    };
+    connect(btnModify, &QAbstractButton::clicked, this, allocate);
+    connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, allocate);
+    connect(btnDelete, &QAbstractButton::clicked, this, [this] { remove(); });
+    connect(btnExam, &QAbstractButton::clicked, this, [this] {
+        TfrmIniEARAP w(m_dm, m_logic.mode(), 2, {}, this);
+        w.exec();
+    });
+    connect(btnExit, &QAbstractButton::clicked, this, &QWidget::close);
+    pick = [](QChar letter) { return pickBase(letter); };
+    askAmount = [this](const QString& prompt) { return askText(this, prompt); };
+    m_logic.openAllocation = [this](const QString& e) {
+        TfrmIniEARAP w(m_dm, m_logic.mode(), 1, e, this);
+        w.pick = pick;
+        w.askAmount = askAmount;
+        w.exec();
+    };
+    reload();
+}
+
+void TfrmIniEARAPList::reload()
+{
+    m_rows = m_logic.employees();
+    showRows(*this, *GrdMain, m_rows);
+}
+
+QString TfrmIniEARAPList::currentId() const
+{
+    return GrdMain->GetCurrentID().trimmed();
+}
+
+void TfrmIniEARAPList::add()
+{
+    if (!booksNotOpened(m_dm)) {
+        forms::ShowMsg(QStringLiteral("系统已经开账,不能新增数据。"), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return;
+    }
+    m_logic.addEmployee(pick(u'E'), m_rows);
+    reload();
+}
+
+void TfrmIniEARAPList::remove()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    m_logic.removeEmployee(id);
+    reload();
+}
+
 TfrmIniEARAP::TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QString& employee, QWidget* parent)
     : TfrmDialogParent(dm, parent)
     , m_dm(dm)
     , m_logic(dm, mode)
-    , m_kind(kind)
+    , m_kind(kind == 2 ? 2 : 1)
     , m_employee(employee)
 {
     const bool payables = m_logic.mode() == u'P';
-    setObjectName(kind == 0       ? QStringLiteral("frmIniEARAP")
-                      : kind == 1 ? QStringLiteral("frmIniEARAPFenPei")
-                                  : QStringLiteral("frmEARAPExec"));
-    const QString title = kind == 0 ? (payables ? QStringLiteral("职员期初应付 ") : QStringLiteral("职员期初应收 "))
-        : kind == 1                 ? (payables ? QStringLiteral("职员期初应付") : QStringLiteral("职员期初应收"))
-                                    : (payables ? QStringLiteral("职员期初应付比较") : QStringLiteral("职员期初应收比较"));
+    setObjectName(m_kind == 1 ? QStringLiteral("frmIniEARAPFenPei") : QStringLiteral("frmEARAPExec"));
+    const QString title = m_kind == 1 ? (payables ? QStringLiteral("职员期初应付") : QStringLiteral("职员期初应收"))
+                                      : (payables ? QStringLiteral("职员期初应付比较") : QStringLiteral("职员期初应收比较"));
     setWindowTitle(title);
     SetTitle(title);
     auto* entry = new QVBoxLayout(pnlEntry);
-    lblE = new QLabel(kind == 1 ? dm.GetParamFullName(7, employee) : QString(), pnlEntry);
+    lblE = new QLabel(m_kind == 1 ? dm.GetParamFullName(7, employee) : QString(), pnlEntry);
     lblE->setObjectName(QStringLiteral("lblE"));
     entry->addWidget(lblE);
-    if (kind == 0)
-        GrdMain = listGrid(pnlEntry, "GrdMain",
-                           {QStringLiteral("职员部门;Dwh_mc"), QStringLiteral("职员编号;EACode"), QStringLiteral("职员全名;Ewh_mc"),
-                            QStringLiteral("应收金额;ESKTotal00"), QStringLiteral("应付金额;EFKTotal00"), QStringLiteral("ID号;TypeID")},
-                           {QStringLiteral("行号;FIX"), QStringLiteral("职员部门"), QStringLiteral("职员编号"), QStringLiteral("职员全名"),
-                            payables ? QStringLiteral("应付金额") : QStringLiteral("应收金额")});
-    else if (kind == 1)
+    if (m_kind == 1)
         GrdMain = listGrid(pnlEntry, "GrdMain",
                            {QStringLiteral("单位编号;ACode"), QStringLiteral("单位全名;wh_mc"), QStringLiteral("金额1;ESKTotal00"),
                             QStringLiteral("金额2;EFKTotal00"), QStringLiteral("金额3;BSKTotal00"), QStringLiteral("金额4;BFKTotal00"),
@@ -853,43 +952,24 @@ TfrmIniEARAP::TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QS
     btnAdd = button(pnlBottom, "btnAdd", QStringLiteral("新增"));
     btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
     btnDelete = button(pnlBottom, "btnDelete", QStringLiteral("删除"));
-    btnExam = button(pnlBottom, "btnExam", libText(dm, 3112, QStringLiteral("比较")));
-    btnHelp = button(pnlBottom, "btnHelp", QStringLiteral("帮助"));
     btnExit = button(pnlBottom, "btnExit", QStringLiteral("退出"));
-    buttons(pnlBottom, {btnAdd, btnModify, btnDelete, btnExam, btnHelp, btnExit});
-    btnPrint = printButton(*this, btnHelp);
-    btnHelp->setVisible(kind == 0);
-    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("系统初始(n)/初始设置/业务初始")); });
+    buttons(pnlBottom, {btnAdd, btnModify, btnDelete, btnExit});
+    btnPrint = printButton(*this, btnExit);
     for (QPushButton* b : {btnAdd, btnModify, btnDelete})
-        b->setVisible(kind != 2);
-    btnExam->setVisible(kind == 0);
+        b->setVisible(m_kind == 1);
     connect(btnAdd, &QPushButton::clicked, this, [this] { add(); });
     connect(btnModify, &QPushButton::clicked, this, [this] { modify(); });
     connect(GrdMain, &controls::TYtxGrid::OnDblClick, this, [this] { modify(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { remove(); });
-    connect(btnExam, &QPushButton::clicked, this, [this] {
-        TfrmIniEARAP w(m_dm, m_logic.mode(), 2, {}, this);
-        w.exec();
-    });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     pick = [](QChar letter) { return pickBase(letter); };
-    askAmount = [this](const QString& prompt) -> std::optional<QString> {
-        bool ok = false;
-        const QString t = QInputDialog::getText(this, windowTitle(), prompt, QLineEdit::Normal, QString(), &ok);
-        return ok ? std::optional<QString>(t) : std::nullopt;
-    };
-    m_logic.openAllocation = [this](const QString& e) {
-        TfrmIniEARAP w(m_dm, m_logic.mode(), 1, e, this);
-        w.pick = pick;
-        w.askAmount = askAmount;
-        w.exec();
-    };
+    askAmount = [this](const QString& prompt) { return askText(this, prompt); };
     reload();
 }
 
 void TfrmIniEARAP::reload()
 {
-    m_rows = m_kind == 0 ? m_logic.employees() : m_kind == 1 ? m_logic.allocation(m_employee) : m_logic.comparison();
+    m_rows = m_kind == 1 ? m_logic.allocation(m_employee) : m_logic.comparison();
     showRows(*this, m_rows);
 }
 
@@ -905,11 +985,8 @@ void TfrmIniEARAP::add()
         forms::ShowMsg(QStringLiteral("系统已经开账,不能新增数据。"), QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return;
     }
-    if (m_kind == 0) {
-        m_logic.addEmployee(pick(u'E'), m_rows);
-        reload();
+    if (m_kind != 1)
         return;
-    }
     const QString partner = pick(payables ? u'S' : u'C');
     if (partner.isEmpty())
         return;
@@ -927,12 +1004,6 @@ void TfrmIniEARAP::modify()
     const QString id = currentId();
     if (id.isEmpty())
         return;
-    if (m_kind == 0) {
-        if (m_logic.openAllocation)
-            m_logic.openAllocation(id);
-        reload();
-        return;
-    }
     if (m_kind != 1)
         return;
     const bool payables = m_logic.mode() == u'P';
@@ -953,9 +1024,7 @@ void TfrmIniEARAP::remove()
     const QString id = currentId();
     if (id.isEmpty())
         return;
-    if (m_kind == 0)
-        m_logic.removeEmployee(id);
-    else if (m_kind == 1)
+    if (m_kind == 1)
         m_logic.removePartner(m_employee, id);
     reload();
 }
@@ -974,28 +1043,37 @@ void ShowSystemRebuild(client::TdmClient& dm)
     w.exec();
 }
 
+namespace {
+void openStockList(client::TdmClient& dm, bool average)
+{
+    auto* window = new TfrmIniGoodsStocks(dm, average);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    forms::ShowMdiChild(window);
+}
+} // namespace
+
 void ShowOpeningStock(client::TdmClient& dm)
 {
-    TfrmIniGoodsStocks w(dm, false);
-    w.exec();
+    openStockList(dm, false);
 }
 
 void ShowOpeningStockAvg(client::TdmClient& dm)
 {
-    TfrmIniGoodsStocks w(dm, true);
-    w.exec();
+    openStockList(dm, true);
 }
 
 void ShowARAPOpening(client::TdmClient& dm, QChar mode)
 {
-    TfrmARAPIni w(dm, mode);
-    w.exec();
+    auto* window = new TfrmARAPIni(dm, mode);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    forms::ShowMdiChild(window);
 }
 
 void ShowEmployeeARAPOpening(client::TdmClient& dm, QChar mode)
 {
-    TfrmIniEARAP w(dm, mode, 0);
-    w.exec();
+    auto* window = new TfrmIniEARAPList(dm, mode);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    forms::ShowMdiChild(window);
 }
 
 } // namespace ledra::periods

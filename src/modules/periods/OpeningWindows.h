@@ -1,6 +1,8 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
+#include "forms/base/TfrmQueryParent.h"
+#include "forms/base/ToolButtons.h"
 #include "modules/periods/Openings.h"
 
 #include <optional>
@@ -16,6 +18,7 @@ class QToolButton;
 
 namespace ledra::controls {
 class TGeneralGrid;
+class TGSpeedBtn;
 class TLabelBtnEdit;
 } // namespace ledra::controls
 
@@ -67,8 +70,9 @@ private:
     SystemRebuild m_logic;
 };
 
-// The opening stock list ("帐面库存") over the goods tree and a store.
-class TfrmIniGoodsStocks : public forms::TfrmDialogParent {
+// The opening stock list ("帐面库存") over the goods tree and a store: an
+// MDI list window with its commands on the tool bar.
+class TfrmIniGoodsStocks : public forms::TfrmQueryParent {
     Q_OBJECT
 public:
     // `average`: the weighted-average twin (all stores, one amount per goods).
@@ -80,21 +84,22 @@ public:
     controls::TLabelBtnEdit* LblKtype = nullptr; // the store picker ("00000" all)
     // The list grid (its totals row, cost columns masked without right 1519).
     controls::TGeneralGrid* GrdMain = nullptr;
-    QPushButton* btnModify = nullptr;
-    QPushButton* btnReturn = nullptr;
-    QPushButton* btnDJFS = nullptr;
-    QPushButton* btnCe = nullptr;
-    QPushButton* btnSPFB = nullptr; // "商品分布" (not in the weighted-average twin)
+    controls::TGSpeedBtn* btnModify = nullptr;
+    controls::TGSpeedBtn* btnReturn = nullptr;
+    controls::TGSpeedBtn* btnDJFS = nullptr;
+    controls::TGSpeedBtn* btnCe = nullptr;
+    controls::TGSpeedBtn* btnSPFB = nullptr; // "商品分布" (not in the weighted-average twin)
     // The print menu ("打   印", "打印预览", "模板编辑") under the window's caption.
-    QToolButton* btnPrint = nullptr;
-    QPushButton* btnHelp = nullptr;
-    QPushButton* btnExit = nullptr;
+    controls::TGSpeedBtn* btnPrint = nullptr;
+    controls::TGSpeedBtn* btnHelp = nullptr;
+    controls::TGSpeedBtn* btnExit = nullptr;
 
 private:
     // A store picked (or typed and found): the list of that store.
     void storeChanged();
     // The grid's field lists of the list or of its weighted-average twin.
     void setStockColumns(client::TdmClient& dm);
+    forms::ToolPanel m_tools{ToolBar};
     OpeningStockList m_logic;
     bool m_average;
 };
@@ -189,8 +194,9 @@ private:
     int m_serialFlag;
 };
 
-// The partners' opening receivables ('C') or payables ('S').
-class TfrmARAPIni : public forms::TfrmDialogParent {
+// The partners' opening receivables ('C') or payables ('S'): an MDI list
+// window with its commands on the tool bar.
+class TfrmARAPIni : public forms::TfrmQueryParent {
     Q_OBJECT
 public:
     TfrmARAPIni(client::TdmClient& dm, QChar mode, QWidget* parent = nullptr);
@@ -198,13 +204,14 @@ public:
     void reload();
     int currentRow() const;
     controls::TGeneralGrid* Main_GenGrid = nullptr;
-    QPushButton* btnModify = nullptr;
-    QPushButton* btnReturn = nullptr;
-    QToolButton* btnPrint = nullptr;
-    QPushButton* btnHelp = nullptr;
-    QPushButton* btnExit = nullptr;
+    controls::TGSpeedBtn* btnModify = nullptr;
+    controls::TGSpeedBtn* btnReturn = nullptr;
+    controls::TGSpeedBtn* btnPrint = nullptr;
+    controls::TGSpeedBtn* btnHelp = nullptr;
+    controls::TGSpeedBtn* btnExit = nullptr;
 
 private:
+    forms::ToolPanel m_tools{ToolBar};
     client::TdmClient& m_dm;
     PartnerOpeningList m_logic;
     QChar m_mode;
@@ -222,12 +229,42 @@ public:
     QPushButton* btnOK = nullptr;
 };
 
-// The employees' openings: the list ("职员期初应收 "), one employee's
-// allocation over partners and the comparison with the partners' openings.
+// The employees' openings list ("职员期初应收 " / "职员期初应付 "): an MDI list
+// window with its commands on the tool bar; an employee opens its allocation.
+class TfrmIniEARAPList : public forms::TfrmQueryParent {
+    Q_OBJECT
+public:
+    TfrmIniEARAPList(client::TdmClient& dm, QChar mode, QWidget* parent = nullptr);
+    EmployeeOpenings& logic() { return m_logic; }
+    void reload();
+    QString currentId() const;
+    const DataPacket& rows() const { return m_rows; }
+    controls::TGeneralGrid* GrdMain = nullptr;
+    controls::TGSpeedBtn* btnAdd = nullptr;
+    controls::TGSpeedBtn* btnModify = nullptr;
+    controls::TGSpeedBtn* btnDelete = nullptr;
+    controls::TGSpeedBtn* btnExam = nullptr;
+    controls::TGSpeedBtn* btnPrint = nullptr;
+    controls::TGSpeedBtn* btnHelp = nullptr;
+    controls::TGSpeedBtn* btnExit = nullptr;
+    // Handed to the allocation (the tests answer them).
+    std::function<std::optional<QString>(const QString& prompt)> askAmount;
+    std::function<QString(QChar letter)> pick;
+
+private:
+    void add();
+    void remove();
+    forms::ToolPanel m_tools{ToolBar};
+    client::TdmClient& m_dm;
+    EmployeeOpenings m_logic;
+    DataPacket m_rows;
+};
+
+// One employee's allocation over partners (kind 1) and the comparison with
+// the partners' openings (kind 2), modal over the employees' list.
 class TfrmIniEARAP : public forms::TfrmDialogParent {
     Q_OBJECT
 public:
-    // kind 0 the list, 1 the allocation of `employee`, 2 the comparison.
     TfrmIniEARAP(client::TdmClient& dm, QChar mode, int kind, const QString& employee = {}, QWidget* parent = nullptr);
     EmployeeOpenings& logic() { return m_logic; }
     void reload();
@@ -238,13 +275,11 @@ public:
     QPushButton* btnAdd = nullptr;
     QPushButton* btnModify = nullptr;
     QPushButton* btnDelete = nullptr;
-    QPushButton* btnExam = nullptr;
     QToolButton* btnPrint = nullptr;
-    QPushButton* btnHelp = nullptr; // the list only
     QPushButton* btnExit = nullptr;
     // The amount asked for a partner (the tests answer it).
     std::function<std::optional<QString>(const QString& prompt)> askAmount;
-    // The picker (the tests answer it): the id of the employee or partner.
+    // The picker (the tests answer it): the id of the partner.
     std::function<QString(QChar letter)> pick;
 
 private:
