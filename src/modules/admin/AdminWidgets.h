@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/help/Help.h"
+
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 
@@ -12,6 +14,14 @@ inline QPushButton* addButton(QWidget* panel, QLayout* layout, const QString& ca
     auto* b = new QPushButton(caption, panel);
     b->setObjectName(name.isEmpty() ? caption : name);
     layout->addWidget(b);
+    return b;
+}
+
+// The window's help button "btnHelp": it opens the window's help topic.
+inline QPushButton* addHelpButton(QWidget* panel, QLayout* layout, const QString& topic, const QString& caption = QStringLiteral("帮助"))
+{
+    auto* b = addButton(panel, layout, caption, QStringLiteral("btnHelp"));
+    QObject::connect(b, &QPushButton::clicked, b, [topic] { forms::ShowHelp(topic); });
     return b;
 }
 

@@ -2,6 +2,10 @@
 #include "modules/admin/AdminWidgets.h"
 
 #include "common/format/NumberFormat.h"
+#include "common/misc/CellGridRoutines.h"
+#include "forms/base/ToolButtons.h"
+#include "forms/base/Tqmxcwform.h"
+#include "forms/print/FormPrint.h"
 #include "session/AreaContext.h"
 
 #include <QtWidgets/QDateEdit>
@@ -11,6 +15,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::admin {
@@ -70,6 +75,11 @@ TfrmZPConfig::TfrmZPConfig(client::TdmClient& dm, QWidget* parent)
         if (m_logic.remove(m_grid->currentRow()))
             fillGrid();
     });
+    auto* print = new QToolButton(pnlBottom);
+    print->setObjectName(QStringLiteral("btnPrint"));
+    print->setText(QStringLiteral("打印"));
+    buttons->addWidget(print);
+    forms::attachPrintMenu(print, *this);
     connect(addButton(pnlBottom, buttons, QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
     m_logic.load();
     fillGrid();
@@ -90,6 +100,32 @@ void TfrmZPConfig::fillGrid()
         for (int c = 0; c < cells.size(); ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
+}
+
+void TfrmZPConfig::fillPrintBody() const
+{
+    const forms::QmxGridRows rows = forms::gridRowsOf(*m_grid);
+    QList<QStringList> table{rows.headings};
+    table.append(rows.rows);
+    forms::PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
+}
+
+void TfrmZPConfig::TemplateEdit(const QString& title, int unused)
+{
+    fillPrintBody();
+    TfrmDialogParent::TemplateEdit(title, unused);
+}
+
+void TfrmZPConfig::TemplatePreview(const QString& title)
+{
+    fillPrintBody();
+    TfrmDialogParent::TemplatePreview(title);
+}
+
+void TfrmZPConfig::TemplatePrint(const QString& title)
+{
+    fillPrintBody();
+    TfrmDialogParent::TemplatePrint(title);
 }
 
 TfrmZPConfigUpdate::TfrmZPConfigUpdate(client::TdmClient& dm, const GiftRule& rule, QChar mode, QWidget* parent)

@@ -26,8 +26,14 @@ public:
     // The rule dialog (ShowGiftEdit); replaced by tests.
     std::function<bool(const GiftRule&, QChar mode)> editRule;
     void fillGrid();
+    // The print layer's commands (the "打印" button's menu), each with the
+    // list's rows as the body.
+    void TemplateEdit(const QString& title, int unused = 0) override;
+    void TemplatePreview(const QString& title) override;
+    void TemplatePrint(const QString& title) override;
 
 private:
+    void fillPrintBody() const;
     client::TdmClient& m_dm;
     GiftRules m_logic;
     QTableWidget* m_grid = nullptr;

@@ -112,6 +112,7 @@ TfrmSetUser::TfrmSetUser(client::TdmClient& dm, QWidget* parent)
         if (current() >= 0)
             ShowGroupRights(m_dm, u'R', m_logic.groupIdsOf(current()), this);
     });
+    addHelpButton(pnlBottom, buttons, QStringLiteral("文件/操作员授权"));
     connect(addButton(pnlBottom, buttons, QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
     m_logic.load();
     fillGrid();
@@ -221,6 +222,7 @@ TfrmUserRightGroup::TfrmUserRightGroup(client::TdmClient& dm, QWidget* parent)
         if (row >= 0)
             ShowGroupRights(m_dm, m_logic.rows().at(row).builtIn() ? u'R' : u'M', QString::number(m_logic.rows().at(row).id), this);
     });
+    addHelpButton(pnlBottom, buttons, QStringLiteral("文件/权限组设置"));
     connect(addButton(pnlBottom, buttons, QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
     m_logic.load();
     fillGrid();

@@ -1,4 +1,5 @@
 #include "modules/admin/TFrmUserRightSetup.h"
+#include "modules/admin/AdminWidgets.h"
 
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
@@ -81,6 +82,9 @@ TFrmUserRightSetup::TFrmUserRightSetup(client::TdmClient& dm, QWidget* parent)
             m_logic.copyFrom(other);
         fillGrid();
     });
+    const QString helpCaption = dm.GetLibString(1036);
+    addHelpButton(pnlBottom, buttons, QStringLiteral("系统维护/权限管理/职员权限"),
+                  helpCaption.isEmpty() ? QStringLiteral("帮助") : helpCaption);
     connect(add(QStringLiteral("退出")), &QPushButton::clicked, this, [this] {
         // Up one level while inside a class, else the window closes.
         const QString level = m_logic.level();

@@ -1,4 +1,5 @@
 #include "modules/admin/TfrmSysConfig.h"
+#include "modules/admin/AdminWidgets.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -112,6 +113,7 @@ TfrmSysConfig::TfrmSysConfig(client::TdmClient& dm, int mode, QWidget* parent)
     });
     auto* buttons = new QHBoxLayout(pnlBottom);
     buttons->addStretch();
+    addHelpButton(pnlBottom, buttons, QStringLiteral("文件/账套选项"));
     auto* close = new QPushButton(QStringLiteral("关闭"), pnlBottom);
     close->setObjectName(QStringLiteral("btnClose"));
     buttons->addWidget(close);
