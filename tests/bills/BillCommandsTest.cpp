@@ -12,7 +12,6 @@
 #include "session/AreaContext.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QScopeGuard>
 #include <QtWidgets/QApplication>
 
 using namespace ledra;
@@ -26,9 +25,24 @@ class BillWindowCommands : public BillTest {
 protected:
     void TearDown() override
     {
+        client::setAreaRoutineRunner({});
         for (const QPointer<TfrmBillParent>& w : windows)
             delete w.data();
     }
+    // The entry routines the window runs, each as "routine arg …", instead
+    // of the other areas' windows.
+    QStringList& recordRoutineCalls()
+    {
+        client::setAreaRoutineRunner([this](const QString& routine, const QVariantList& args, const QString&) {
+            QStringList parts{routine};
+            for (const QVariant& a : args)
+                parts.append(a.toString());
+            routineCalls.append(parts.join(u' '));
+            return QVariant();
+        });
+        return routineCalls;
+    }
+    QStringList routineCalls;
     TfrmBillParent* keep(TfrmBillParent* w)
     {
         windows.append(w);
@@ -134,15 +148,7 @@ TEST_P(BillWindowCommands, ForceCloseEndsAStoredOrderAfterTheQuestion)
 // current row's goods; without a record they open nothing.
 TEST_P(BillWindowCommands, TheFunctionMenuOpensTheFinderAndTheRecordsThroughTheEntryRoutines)
 {
-    QStringList calls;
-    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
-        QStringList parts{routine};
-        for (const QVariant& a : args)
-            parts.append(a.toString());
-        calls.append(parts.join(u' '));
-        return QVariant();
-    });
-    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    QStringList& calls = recordRoutineCalls();
     const int sale = storedBill(11, 2);
     TfrmBillParent* w = keep(OpenBill(dm(), sale, false, false));
     ASSERT_TRUE(w);
@@ -168,6 +174,30 @@ TEST_P(BillWindowCommands, TheFunctionMenuOpensTheFinderAndTheRecordsThroughTheE
     TfrmBillParent* n = keep(NewBill(dm(), 34));
     ASSERT_TRUE(n);
     n->acBType->trigger();
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+}
+
+// 科目详情 (a hidden command of 功能, enabled for posted bills) opens the
+// posted bill's account postings through the vouchers area's routine with
+// that bill; a new bill not stored yet has no postings and opens nothing.
+TEST_P(BillWindowCommands, AccountDetailOpensThePostingsOfTheStoredBill)
+{
+    QStringList& calls = recordRoutineCalls();
+    const int sale = storedBill(11, 2);
+    TfrmBillParent* w = keep(OpenBill(dm(), sale, false, false));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->billStatus(), bsPosted);
+    ASSERT_TRUE(w->acAccountDetail);
+    EXPECT_FALSE(w->acAccountDetail->isVisible());
+    w->acAccountDetail->trigger();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("ShowBillPostings %1").arg(sale)});
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+
+    calls.clear();
+    TfrmBillParent* n = keep(NewBill(dm(), 11));
+    ASSERT_TRUE(n) << messages.all().toStdString();
+    EXPECT_FALSE(n->ViewBillPostings());
+    n->acAccountDetail->trigger();
     EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
 }
 

@@ -92,6 +92,10 @@ public:
     bool EditRowSerials();
     enum class RecordView { Partner, Employee, Department, Warehouse, Goods };
     void ViewRecord(RecordView which);
+    // 科目详情: the account postings of the stored bill (the vouchers area's
+    // window); a bill not stored yet has none, so nothing opens. True when
+    // the window was asked for.
+    bool ViewBillPostings();
     // 自动分配: the amount received or paid (the adjustment's total) over
     // the listed open bills.
     void AutoAllocate();
@@ -162,6 +166,7 @@ public:
     QAction* acDType = nullptr;
     QAction* acKType = nullptr;
     QAction* acPType = nullptr;
+    QAction* acAccountDetail = nullptr; // 科目详情
     QAction* acAutoAllocate = nullptr;  // 自动分配
     QAction* acLoadFromOther = nullptr; // 选单
     QAction* acLoadTemplate = nullptr;  // 调用模板

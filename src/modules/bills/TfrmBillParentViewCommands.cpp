@@ -1,6 +1,7 @@
 // The bill window's 功能 menu: the commands that open another area's window
 // through the dispatcher's entry routines (the areas are not linked to each
-// other): 单据查找, 批号, 序列号 and the record views 单位, 经手人, 部门, 仓库, 商品.
+// other): 单据查找, 批号, 序列号, the record views 单位, 经手人, 部门, 仓库, 商品
+// and the bill's account postings 科目详情.
 #include "modules/bills/TfrmBillParent.h"
 
 #include "controls/billgrid/GeneralWGrid.h"
@@ -43,6 +44,8 @@ void TfrmBillParent::buildViewCommands()
     acDType = action("acDType", QStringLiteral("部门(&D)"), [this] { ViewRecord(RecordView::Department); });
     acKType = action("acKType", QStringLiteral("仓库(&K)"), [this] { ViewRecord(RecordView::Warehouse); });
     acPType = action("acPType", QStringLiteral("商品(&P)"), [this] { ViewRecord(RecordView::Goods); });
+    menu->addSeparator();
+    acAccountDetail = action("acAccountDetail", QStringLiteral("科目详情(&A)"), [this] { ViewBillPostings(); });
     auto* button = new QToolButton(ToolBar);
     button->setObjectName(QStringLiteral("btnFunctions"));
     button->setText(QStringLiteral("功能"));
@@ -65,6 +68,8 @@ void TfrmBillParent::refreshViewCommands(const BillCommands& k)
     acBlockNo->setEnabled(k.blockNo.enabled);
     acSerialNo->setVisible(k.serialNo.visible);
     acSerialNo->setEnabled(k.serialNo.enabled);
+    acAccountDetail->setVisible(k.accountDetail.visible);
+    acAccountDetail->setEnabled(k.accountDetail.enabled);
 }
 
 bool TfrmBillParent::otherGridLast() const
@@ -140,6 +145,16 @@ void TfrmBillParent::ViewRecord(RecordView which)
     if (id.isEmpty() || kind <= 0)
         return; // nothing picked: nothing to show
     client::runAreaRoutine(QStringLiteral("ShowBaseInfoView"), {kind, id}, QStringLiteral("查看"));
+}
+
+bool TfrmBillParent::ViewBillPostings()
+{
+    completeEdits();
+    const int bill = m_doc->dcode();
+    if (bill <= 0)
+        return false; // not stored yet: it has no postings
+    client::runAreaRoutine(QStringLiteral("ShowBillPostings"), {bill}, QStringLiteral("科目详情"));
+    return true;
 }
 
 } // namespace ledra::bills
