@@ -6,7 +6,9 @@
 // no code with the table; each class row is the sum of the rows under it.
 #include "bills/BillFixture.h"
 
+#include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/StockChangeTable.h"
+#include "modules/inventory/TfrmFactStockChange.h"
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -15,6 +17,7 @@ using ledra::test::TestEngine;
 namespace {
 
 constexpr qint64 kUnit = 100000000; // a quantity of 1 as the tables keep it
+constexpr int kId = 78, kBefore = 311, kIn = 331, kOut = 332, kEnd = 333;
 
 class StockChangeTableTest : public BillTest {
 protected:
@@ -106,6 +109,38 @@ TEST_P(StockChangeTableTest, TheGoodsFiguresFollowItsMovesAndEachClassIsTheSumBe
     const QList<inventory::StockChangeRow> one = table.List(goods);
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].id, goods);
+}
+
+// The window shows one level at a time: the goods' class opened shows the
+// goods with its four figures, one level up shows the class row.
+TEST_P(StockChangeTableTest, TheWindowShowsTheGoodsUnderItsClassAndTheClassOneLevelUp)
+{
+    inventory::TfrmFactStockChange window(dm(), store, QStringLiteral("2026-03-12"), QStringLiteral("2026-03-31"));
+    ASSERT_GE(window.Query(), 0) << messages.all().toStdString();
+    window.Conditions.set(btPtype, parent);
+    ASSERT_GE(window.Query(), 0) << messages.all().toStdString();
+    const auto& m = window.GrdMain->Model();
+    auto rowOf = [&](const QString& id) {
+        for (int r = 1; r <= m.DataRowCount(); ++r)
+            if (m.GetDataCell(kId, r).trimmed() == id)
+                return r;
+        return -1;
+    };
+    const int r = rowOf(goods);
+    ASSERT_GT(r, 0);
+    EXPECT_DOUBLE_EQ(m.GetDataCell(kBefore, r).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(m.GetDataCell(kIn, r).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(m.GetDataCell(kOut, r).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(m.GetDataCell(kEnd, r).toDouble(), 6);
+
+    const inventory::StockChangeRow* cls = window.Table().Find(parent);
+    ASSERT_NE(cls, nullptr);
+    window.Conditions.set(btPtype, cls->parentId);
+    ASSERT_GE(window.Query(), 0);
+    const int c = rowOf(parent);
+    ASSERT_GT(c, 0);
+    EXPECT_NEAR(m.GetDataCell(kIn, c).toDouble(), cls->received, 1e-4);
+    EXPECT_NEAR(m.GetDataCell(kEnd, c).toDouble(), cls->end, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockChangeTableTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
