@@ -111,11 +111,5 @@ int main(int argc, char** argv)
                                      [rows](benchmark::State& s) { stockBalanceAsOf(s, rows); })
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.5);
-    benchmark::Initialize(&argc, argv);
-    bench::SizeRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    bench::dropHistoryBooks();
-    return 0;
+    return bench::runWithSizeRatios(argc, argv);
 }

@@ -133,22 +133,10 @@ void yearToDate(benchmark::State& state, qint64 rows)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const std::pair<const char*, void (*)(benchmark::State&, qint64)> calls[] = {
+    bench::registerAtHistorySizes({
         {"BM_CustomerMonthLedger", customerMonthLedger},
         {"BM_AllPartnerBalances", allPartnerBalances},
         {"BM_ArapYearToDate", yearToDate},
-    };
-    for (const auto& [name, fn] : calls)
-        for (const qint64 rows : bench::kHistorySizes)
-            benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(rows)).c_str(),
-                                         [fn, rows](benchmark::State& s) { fn(s, rows); })
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.5);
-    benchmark::Initialize(&argc, argv);
-    bench::SizeRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    bench::dropHistoryBooks();
-    return 0;
+    });
+    return bench::runWithSizeRatios(argc, argv);
 }

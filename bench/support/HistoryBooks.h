@@ -22,10 +22,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ledra::bench {
@@ -262,5 +264,30 @@ private:
     std::vector<std::string> m_calls;
     std::map<std::string, std::map<qint64, double>> m_times;
 };
+
+// Runs the registered benchmarks with the ratio report, then drops the
+// history books (before the application's end, which their connections need).
+inline int runWithSizeRatios(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    SizeRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    dropHistoryBooks();
+    return 0;
+}
+
+// Each call at both history sizes, named "<name>/<rows>", in milliseconds.
+using HistoryCall = std::pair<const char*, void (*)(benchmark::State&, qint64)>;
+inline void registerAtHistorySizes(std::initializer_list<HistoryCall> calls)
+{
+    for (const auto& [name, fn] : calls)
+        for (const qint64 rows : kHistorySizes)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(rows)).c_str(),
+                                         [fn, rows](benchmark::State& s) { fn(s, rows); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
+}
 
 } // namespace ledra::bench

@@ -22,7 +22,7 @@ public:
     QString unit(const QString& goods);
     // The bill type's name.
     QString billType(int billstyle);
-    // A goods' code, name, specification, model, origin, first unit and brand id.
+    // A goods' code, name, size (规格), model, origin, first unit and brand id.
     struct Goods {
         QString code, name, spec, model, origin, unit, brand;
     };

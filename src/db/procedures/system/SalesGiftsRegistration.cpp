@@ -20,7 +20,7 @@ using param::text;
 constexpr int kGiftsRight = 3098; // 销售赠品设置
 constexpr int kQuantityScale = 8;
 
-// "Suc_xzzp": the rules with both products' code, name, specification,
+// "Suc_xzzp": the rules with both products' code, name, size (规格),
 // model, origin and bar code.
 void giftRules(ProcedureCall& call)
 {
