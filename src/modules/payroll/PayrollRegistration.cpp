@@ -8,6 +8,7 @@
 #include "modules/payroll/TFrmGZQueryData.h"
 #include "modules/payroll/TFrmGZWork.h"
 #include "modules/payroll/TfrmPersonTaxSetup.h"
+#include "modules/payroll/TfrmSetPay.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -66,6 +67,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPayment"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowPayment(*dm);
+        return {};
+    });
+    // ShowBasePay() -> null: the employees' basic pay window.
+    registry.add(QStringLiteral("ShowBasePay"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowBasePay(*dm);
         return {};
     });
     // ShowTaxSetup() -> null: the income-tax settings window.
