@@ -1,6 +1,7 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
 #include "modules/payroll/TESalaryPform.h"
+#include "modules/payroll/PieceWorkQueryWindows.h"
 #include "modules/payroll/TPayAllotSetup.h"
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
@@ -73,6 +74,18 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowBasePay"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowBasePay(*dm);
+        return {};
+    });
+    // ShowWorkOIdQuery() / ShowGZWorksCount() -> null: the piece-work cross
+    // table of a pay month and the statistics per work kind.
+    registry.add(QStringLiteral("ShowWorkOIdQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowWorkOIdQuery(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowGZWorksCount"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZWorksCount(*dm);
         return {};
     });
     // ShowTaxSetup() -> null: the income-tax settings window.
