@@ -135,6 +135,8 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
             saveAsExcel(name);
     }));
     file->addSeparator();
+    withReport(file->addAction(QStringLiteral("打印设置(&T)"), this,
+                               [this] { onReport([this](TfmChildForm& r) { EditPrintOptions(r.book(), this); }); }));
     withReport(file->addAction(QStringLiteral("页面设置(&U)"), this,
                                [this] { onReport([this](TfmChildForm& r) { EditPageSetup(r.book(), this); }); }));
     withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] {
