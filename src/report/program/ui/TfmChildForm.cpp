@@ -12,7 +12,9 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
@@ -21,6 +23,45 @@ namespace ledra::report {
 namespace {
 
 const QString kCaption = QStringLiteral("提示");
+
+// The page view's boundaries: a cell edge without a border of its own is
+// drawn dotted where a printed page ends.
+class PageBoundaryDelegate : public QStyledItemDelegate {
+public:
+    PageBoundaryDelegate(std::function<const TcxSpreadSheetBook*()> book, std::function<int()> page, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_book(std::move(book))
+        , m_page(std::move(page))
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const TcxSpreadSheetBook* book = m_book();
+        const TcxSSBookSheet& sheet = book->sheet(m_page());
+        if (!sheet.showPage)
+            return;
+        const int col = index.column(), row = index.row();
+        const ReportCell* cell = sheet.cell(col, row);
+        const auto hasEdge = [&](EdgeIndex e) {
+            if (!cell)
+                return false;
+            const int ls = book->styleOf(*cell).edges[e].lineStyle;
+            return ls != 0 && ls != kLineNone;
+        };
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        if (sheet.pageBoundaryInColumn(col) && !hasEdge(edgeLeft))
+            painter->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
+        if (sheet.pageBoundaryInRow(row) && !hasEdge(edgeTop))
+            painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+        painter->restore();
+    }
+
+private:
+    std::function<const TcxSpreadSheetBook*()> m_book;
+    std::function<int()> m_page;
+};
 
 } // namespace
 
@@ -37,10 +78,12 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
     m_view = new QTableView(this);
     m_model = new SheetTableModel(*m_book, this);
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new PageBoundaryDelegate([this] { return m_book.get(); }, [this] { return m_model->page(); }, m_view));
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_model->onEdit = [this](int col, int row, const QString& text) { typeText(col, row, text); };
     m_view->verticalHeader()->setDefaultSectionSize(20);
-    m_view->verticalHeader()->setFixedWidth(40);
+    m_view->verticalHeader()->setFixedWidth(kRowHeaderWidth);
+    m_view->horizontalHeader()->setFixedHeight(kColumnHeaderHeight);
     m_tabs = new QTabBar(this);
     m_tabs->setShape(QTabBar::RoundedSouth);
     layout->addWidget(m_view);
@@ -545,6 +588,12 @@ void TfmChildForm::showPage(int page)
     for (const CellRange& r : sheet.mergedRanges())
         if (r.right > r.left || r.bottom > r.top)
             m_view->setSpan(r.top, r.left, r.bottom - r.top + 1, r.right - r.left + 1);
+}
+
+void TfmChildForm::setPageView(bool on)
+{
+    m_book->SetShowPage(on);
+    m_view->viewport()->update();
 }
 
 } // namespace ledra::report

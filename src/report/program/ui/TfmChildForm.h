@@ -102,6 +102,10 @@ public:
     // definition dialog, as one step.
     void editFormula();
 
+    // "分页预览": the printed pages' boundaries on every page.
+    void setPageView(bool on);
+    bool pageView() const { return m_book->ShowPage(); }
+
     // Saving: the report file (".exl") or the plain spreadsheet forms
     // (".xls" without keys, formulas or passwords; ".xlsx"), by the name's
     // ending. False (after the message) when it cannot be written.

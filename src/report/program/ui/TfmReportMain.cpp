@@ -7,11 +7,13 @@
 #include "report/program/ui/PageSetupDialog.h"
 #include "report/program/ui/PasswordDialogs.h"
 #include "report/program/ui/ReportPrinter.h"
+#include "modules/desktop/TfrmCalc.h"
 #include "report/program/ui/TemplateDialogs.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QSignalBlocker>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
@@ -159,6 +161,10 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         });
     }));
     file->addSeparator();
+    file->addAction(QStringLiteral("重新登录"), this, [this] {
+        if (m_loginAgain && m_loginAgain())
+            UpdateStatusBar();
+    });
     file->addAction(QStringLiteral("退出(&Q)"), QKeySequence(Qt::ALT | Qt::Key_X), this, [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
@@ -225,11 +231,35 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     withReport(data->addAction(QStringLiteral("整表重算(&A)"), this, [this] { calculate(true); }));
     withReport(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] { calculate(false); }));
     m_fullOnly << data->menuAction();
-    QMenu* system = menuBar()->addMenu(QStringLiteral("工具(&T)"));
-    system->addAction(QStringLiteral("重新登录"), this, [this] {
-        if (m_loginAgain && m_loginAgain())
-            UpdateStatusBar();
+    buildToolbars();
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    const auto toggle = [this, tools](const char* name, const QString& caption, auto onToggled) {
+        QAction* a = tools->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::toggled, this, onToggled);
+        m_fullOnly << a;
+        return a;
+    };
+    toggle("actShowStatusBar", QStringLiteral("状态栏(&S)"), [this](bool on) { statusBar()->setVisible(on); });
+    m_showToolBar = toggle("actShowToolBar", QStringLiteral("常用工具栏(&C)"), [this](bool) { showBars(); });
+    m_showFormatBar = toggle("actShowFormatBar", QStringLiteral("格式工具栏"), [this](bool) { showBars(); });
+    QAction* drag = toggle("actDragToolbar", QStringLiteral("拖动工具栏"), [this](bool on) {
+        for (QToolBar* bar : {m_standardBar, m_formatBar, m_historyBar})
+            bar->setMovable(on);
     });
+    drag->setChecked(false); // the toolbars stay in place until it is switched on
+    tools->addSeparator();
+    m_pageView = toggle("actPageView", QStringLiteral("分页预览(&P)"), [this](bool on) {
+        if (TfmChildForm* report = activeReport(); report && report->pageView() != on)
+            report->setPageView(on);
+    });
+    m_pageView->setChecked(false);
+    m_withReport << m_pageView;
+    tools->addSeparator();
+    QAction* calc = tools->addAction(QStringLiteral("计算器"), QKeySequence(Qt::Key_F9), this, [this] { RunCalculator(); });
+    calc->setObjectName(QStringLiteral("actCalc"));
     m_windowMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
     withReport(m_windowMenu->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
     withReport(m_windowMenu->addAction(QStringLiteral("水平排列(&H)"), this, [this] { tileReports(true); }));
@@ -242,7 +272,6 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     withReport(m_windowMenu->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowList(); });
 
-    buildToolbars();
     // The page popup: the editing entries of the menus.
     m_popup = new QMenu(this);
     m_popup->addAction(QStringLiteral("清除"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); });
@@ -292,11 +321,11 @@ void TfmReportMain::buildToolbars()
         report->typeText(r.left, r.top, m_cellText->text());
         m_cellText->setModified(false);
     });
-    QToolBar* standard = addToolBar(QStringLiteral("常用工具栏"));
+    QToolBar* standard = m_standardBar = addToolBar(QStringLiteral("常用工具栏"));
     standard->addAction(QStringLiteral("新建"), this, [this] { NewReport(); });
     standard->addAction(QStringLiteral("打开"), this, [this] { openFromDialog(); });
-    QToolBar* formatBar = addToolBar(QStringLiteral("格式工具栏"));
-    m_fullBars << cellBar << formatBar;
+    QToolBar* formatBar = m_formatBar = addToolBar(QStringLiteral("格式工具栏"));
+    m_cellBar = cellBar;
     auto* fontName = new QFontComboBox(formatBar);
     formatBar->addWidget(fontName);
     connect(fontName, &QFontComboBox::currentFontChanged, this,
@@ -345,8 +374,7 @@ void TfmReportMain::buildToolbars()
     borders->setMenu(presets);
     formatOnlyAction(formatBar->addWidget(borders));
 
-    QToolBar* history = addToolBar(QStringLiteral("历史记录工具栏"));
-    m_fullBars << history;
+    QToolBar* history = m_historyBar = addToolBar(QStringLiteral("历史记录工具栏"));
     for (bool redo : {false, true}) {
         auto* button = new QToolButton(history);
         button->setDefaultAction(redo ? m_redo : m_undo);
@@ -363,6 +391,8 @@ void TfmReportMain::buildToolbars()
     }
     addToolBarBreak();
     addToolBar(cellBar); // below the toolbars
+    for (QToolBar* bar : {standard, formatBar, history, cellBar})
+        bar->setMovable(false);
 }
 
 QString TfmReportMain::cellBarReference() const
@@ -661,13 +691,38 @@ void TfmReportMain::SetFullUI(bool show)
     m_full = show;
     for (QAction* a : m_fullOnly)
         a->setVisible(show);
-    for (QWidget* w : m_fullBars)
-        w->setVisible(show);
+    showBars();
+}
+
+// The bars of the full form, each as its Tools menu switch says; the
+// reduced form keeps only the standard toolbar (new and open).
+void TfmReportMain::showBars()
+{
+    if (!m_showToolBar || !m_showFormatBar)
+        return; // still building
+    m_standardBar->setVisible(m_showToolBar->isChecked());
+    m_historyBar->setVisible(m_full && m_showToolBar->isChecked());
+    m_formatBar->setVisible(m_full && m_showFormatBar->isChecked());
+    m_cellBar->setVisible(m_full);
+}
+
+void TfmReportMain::RunCalculator()
+{
+    // One calculator: a second F9 brings it back to the front.
+    if (!m_calculator) {
+        m_calculator = new desktop::TfrmCalc(0, this);
+        m_calculator->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_calculator->hide();
+    m_calculator->setWindowState(m_calculator->windowState() & ~Qt::WindowMinimized);
+    m_calculator->show();
+    m_calculator->raise();
+    m_calculator->activateWindow();
 }
 
 void TfmReportMain::updateCommands()
 {
-    if (!m_fullBars.isEmpty() && m_full != !reports().isEmpty())
+    if (m_cellBar && m_full != !reports().isEmpty())
         SetFullUI(!reports().isEmpty());
     if (m_cellText)
         syncCellBar();
@@ -680,6 +735,9 @@ void TfmReportMain::updateCommands()
     m_undo->setEnabled(formatPage && report->book().history.CanUndo());
     m_redo->setEnabled(formatPage && report->book().history.CanRedo());
     m_unlockFormat->setEnabled(formatPage && HasPassword(report->book(), ReportPassword::Format));
+    // The page view's check mark follows the active report.
+    const QSignalBlocker quiet(m_pageView);
+    m_pageView->setChecked(report && report->pageView());
 }
 
 void TfmReportMain::calculate(bool allPages)

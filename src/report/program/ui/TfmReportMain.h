@@ -7,6 +7,7 @@
 
 #include "report/program/ui/TfmChildForm.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
+class QToolBar;
 
 namespace ledra::client {
 class TdmClient;
@@ -92,9 +94,14 @@ public:
     QMenu* windowMenu() const { return m_windowMenu; }
     void tileReports(bool horizontal);
     void arrangeMinimized();
+    // "计算器" (F9): the program's calculator, brought to the front when it
+    // is already open.
+    void RunCalculator();
+    QWidget* calculator() const { return m_calculator; }
 
 private:
     void buildToolbars();
+    void showBars();
     // Makes the report window an MDI child and activates it.
     TfmChildForm* adopt(TfmChildForm* report);
     void openFromDialog();
@@ -116,7 +123,15 @@ private:
     QAction* m_unlockFormat = nullptr;
     // Hidden in the reduced form of the window (no report open).
     QList<QAction*> m_fullOnly;
-    QList<QWidget*> m_fullBars;
+    QToolBar* m_standardBar = nullptr;
+    QToolBar* m_formatBar = nullptr;
+    QToolBar* m_historyBar = nullptr;
+    QToolBar* m_cellBar = nullptr;
+    // The Tools menu's switches of the toolbars and the page view.
+    QAction* m_showToolBar = nullptr;
+    QAction* m_showFormatBar = nullptr;
+    QAction* m_pageView = nullptr;
+    QPointer<QWidget> m_calculator;
     QMenu* m_popup = nullptr; // the page popup
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowEntries; // the window list's separator and entries

@@ -1,0 +1,166 @@
+// The main window's Tools menu offscreen: the status bar and toolbar
+// switches, the dragging switch, the page view following the active report
+// and the calculator; the menus in their order in the full and the reduced
+// form.
+#include "bills/BillFixture.h"
+
+#include "report/program/ui/TfmReportMain.h"
+#include "session/TdmClient.h"
+#include "support/TempDir.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QAction>
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::report;
+
+namespace {
+
+QMenu* menuOf(const QMainWindow& main, const QString& title)
+{
+    for (QAction* a : main.menuBar()->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+// The visible entries of a menu, "-" for a separator, without accelerators.
+QStringList entries(const QMenu& menu)
+{
+    QStringList out;
+    for (QAction* a : menu.actions())
+        if (a->isVisible())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|\\.\\.\\.$|&"))));
+    return out;
+}
+
+QToolBar* bar(const QMainWindow& main, const QString& title)
+{
+    for (QToolBar* b : main.findChildren<QToolBar*>())
+        if (b->windowTitle() == title)
+            return b;
+    return nullptr;
+}
+
+TEST(ReportToolsMenu, EachSwitchShowsOrHidesItsBarsAndThePageViewFollowsTheReport)
+{
+    test::TempDir dir;
+    client::TdmClient dm(dir.path());
+    test::ScriptedMessages messages;
+    TfmReportMain main(dm);
+    main.show();
+    QMenu* tools = menuOf(main, QStringLiteral("工具(&T)"));
+    QMenu* file = menuOf(main, QStringLiteral("文件(&F)"));
+    ASSERT_TRUE(tools && file);
+    EXPECT_EQ(entries(*tools), (QStringList{"-", "-", "计算器"})) << "the reduced form keeps the calculator";
+    EXPECT_EQ(entries(*file).last(), QStringLiteral("退出"));
+    EXPECT_TRUE(entries(*file).contains(QStringLiteral("重新登录")));
+
+    TfmChildForm& first = *main.NewReport();
+    EXPECT_EQ(entries(*tools), (QStringList{"状态栏", "常用工具栏", "格式工具栏", "拖动工具栏", "-", "分页预览", "-", "计算器"}));
+    EXPECT_EQ(entries(*file),
+              (QStringList{"新建", "打开", "关闭", "文件口令", "-", "保存", "另存为", "另存为Excel格式", "-", "打印设置", "页面设置",
+                           "打印预览", "打印", "-", "重新登录", "退出"}));
+
+    auto* status = main.findChild<QAction*>(QStringLiteral("actShowStatusBar"));
+    auto* standard = main.findChild<QAction*>(QStringLiteral("actShowToolBar"));
+    auto* format = main.findChild<QAction*>(QStringLiteral("actShowFormatBar"));
+    auto* drag = main.findChild<QAction*>(QStringLiteral("actDragToolbar"));
+    auto* pageView = main.findChild<QAction*>(QStringLiteral("actPageView"));
+    ASSERT_TRUE(status && standard && format && drag && pageView);
+    QToolBar* standardBar = bar(main, QStringLiteral("常用工具栏"));
+    QToolBar* formatBar = bar(main, QStringLiteral("格式工具栏"));
+    QToolBar* historyBar = bar(main, QStringLiteral("历史记录工具栏"));
+    ASSERT_TRUE(standardBar && formatBar && historyBar);
+
+    // Each switch: its check mark and what it shows.
+    EXPECT_TRUE(status->isChecked() && main.statusBar()->isVisible());
+    status->trigger();
+    EXPECT_FALSE(status->isChecked());
+    EXPECT_FALSE(main.statusBar()->isVisible());
+    status->trigger();
+    EXPECT_TRUE(main.statusBar()->isVisible());
+    standard->trigger();
+    EXPECT_FALSE(standardBar->isVisible());
+    EXPECT_FALSE(historyBar->isVisible()) << "the history toolbar goes with the standard one";
+    EXPECT_TRUE(formatBar->isVisible());
+    format->trigger();
+    EXPECT_FALSE(formatBar->isVisible());
+    standard->trigger();
+    EXPECT_TRUE(standardBar->isVisible() && historyBar->isVisible());
+    EXPECT_FALSE(formatBar->isVisible()) << "switched off stays off";
+    format->trigger();
+    EXPECT_TRUE(formatBar->isVisible());
+
+    // Dragging: off at first, the toolbars stay in place.
+    EXPECT_FALSE(drag->isChecked());
+    for (QToolBar* b : {standardBar, formatBar, historyBar})
+        EXPECT_FALSE(b->isMovable());
+    drag->trigger();
+    for (QToolBar* b : {standardBar, formatBar, historyBar})
+        EXPECT_TRUE(b->isMovable());
+    drag->trigger();
+    EXPECT_FALSE(formatBar->isMovable());
+
+    // The page view: the active report's, its check mark following the
+    // active window.
+    EXPECT_FALSE(pageView->isChecked());
+    pageView->trigger();
+    EXPECT_TRUE(first.pageView());
+    EXPECT_TRUE(first.book().sheet(0).showPage);
+    TfmChildForm& second = *main.NewReport();
+    EXPECT_FALSE(pageView->isChecked()) << "the new report's view is off";
+    EXPECT_FALSE(second.pageView());
+    auto* firstSub = qobject_cast<QMdiSubWindow*>(first.parentWidget());
+    firstSub->mdiArea()->setActiveSubWindow(firstSub);
+    EXPECT_TRUE(pageView->isChecked());
+    pageView->trigger();
+    EXPECT_FALSE(first.pageView());
+
+    // The reduced form after the last report closes keeps the switches' state.
+    for (TfmChildForm* r : main.reports())
+        r->parentWidget()->close();
+    EXPECT_FALSE(main.fullUI());
+    EXPECT_FALSE(formatBar->isVisible());
+    EXPECT_TRUE(standardBar->isVisible());
+    EXPECT_EQ(entries(*tools), (QStringList{"-", "-", "计算器"}));
+}
+
+TEST(ReportToolsMenu, TheCalculatorOpensOnceAndComesBackToTheFront)
+{
+    test::TempDir dir;
+    client::TdmClient dm(dir.path());
+    test::ScriptedMessages messages;
+    TfmReportMain main(dm);
+    main.show();
+    auto* calc = main.findChild<QAction*>(QStringLiteral("actCalc"));
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(calc->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_TRUE(calc->isEnabled() && calc->isVisible()) << "kept in the reduced form";
+    calc->trigger();
+    QWidget* window = main.calculator();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("计算器"));
+    window->showMinimized();
+    calc->trigger();
+    EXPECT_EQ(main.calculator(), window) << "the one calculator again";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main.calculator(), nullptr);
+    calc->trigger();
+    EXPECT_TRUE(main.calculator() && main.calculator()->isVisible()) << "a closed calculator opens anew";
+}
+
+} // namespace
