@@ -4,6 +4,7 @@
 // form.
 #include "bills/BillFixture.h"
 
+#include "forms/help/Help.h"
 #include "report/program/ui/TfmReportMain.h"
 #include "session/TdmClient.h"
 #include "support/TempDir.h"
@@ -11,6 +12,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QAction>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -33,14 +36,29 @@ QMenu* menuOf(const QMainWindow& main, const QString& title)
     return nullptr;
 }
 
-// The visible entries of a menu, "-" for a separator, without accelerators.
-QStringList entries(const QMenu& menu)
+// The visible entries of a menu or toolbar as shown: "-" for a separator
+// (none first, last or twice in a row), without accelerators and dots.
+QStringList entries(const QList<QAction*>& actions)
 {
     QStringList out;
-    for (QAction* a : menu.actions())
-        if (a->isVisible())
-            out << (a->isSeparator() ? QStringLiteral("-") : a->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|\\.\\.\\.$|&"))));
+    for (QAction* a : actions) {
+        if (!a->isVisible())
+            continue;
+        if (a->isSeparator()) {
+            if (!out.isEmpty() && out.last() != u"-")
+                out << QStringLiteral("-");
+            continue;
+        }
+        out << a->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|\\.\\.\\.$|&")));
+    }
+    if (!out.isEmpty() && out.last() == u"-")
+        out.removeLast();
     return out;
+}
+
+QStringList entries(const QMenu& menu)
+{
+    return entries(menu.actions());
 }
 
 QToolBar* bar(const QMainWindow& main, const QString& title)
@@ -61,7 +79,7 @@ TEST(ReportToolsMenu, EachSwitchShowsOrHidesItsBarsAndThePageViewFollowsTheRepor
     QMenu* tools = menuOf(main, QStringLiteral("工具(&T)"));
     QMenu* file = menuOf(main, QStringLiteral("文件(&F)"));
     ASSERT_TRUE(tools && file);
-    EXPECT_EQ(entries(*tools), (QStringList{"-", "-", "计算器"})) << "the reduced form keeps the calculator";
+    EXPECT_EQ(entries(*tools), QStringList{"计算器"}) << "the reduced form keeps the calculator";
     EXPECT_EQ(entries(*file).last(), QStringLiteral("退出"));
     EXPECT_TRUE(entries(*file).contains(QStringLiteral("重新登录")));
 
@@ -132,7 +150,7 @@ TEST(ReportToolsMenu, EachSwitchShowsOrHidesItsBarsAndThePageViewFollowsTheRepor
     EXPECT_FALSE(main.fullUI());
     EXPECT_FALSE(formatBar->isVisible());
     EXPECT_TRUE(standardBar->isVisible());
-    EXPECT_EQ(entries(*tools), (QStringList{"-", "-", "计算器"}));
+    EXPECT_EQ(entries(*tools), QStringList{"计算器"});
 }
 
 TEST(ReportToolsMenu, TheCalculatorOpensOnceAndComesBackToTheFront)
@@ -161,6 +179,60 @@ TEST(ReportToolsMenu, TheCalculatorOpensOnceAndComesBackToTheFront)
     EXPECT_EQ(main.calculator(), nullptr);
     calc->trigger();
     EXPECT_TRUE(main.calculator() && main.calculator()->isVisible()) << "a closed calculator opens anew";
+}
+
+// The reduced form (no report open) keeps new, open, log-in, exit, the
+// template commands, the calculator and the window commands; the standard
+// toolbar shows only new and open. The full form shows every command, the
+// standard toolbar with save, preview, print, cut, copy and paste.
+TEST(ReportMainWindow, TheReducedFormKeepsOnlyTheKeptCommands)
+{
+    test::TempDir dir;
+    client::TdmClient dm(dir.path());
+    test::ScriptedMessages messages;
+    TfmReportMain main(dm);
+    main.show();
+    QToolBar* standard = bar(main, QStringLiteral("常用工具栏"));
+    ASSERT_TRUE(standard);
+    const auto menu = [&](const char* title) { return menuOf(main, QString::fromUtf8(title)); };
+    const auto shownMenus = [&] {
+        QStringList out;
+        for (QAction* a : main.menuBar()->actions())
+            if (a->isVisible())
+                out << a->text();
+        return out;
+    };
+    EXPECT_EQ(shownMenus(), (QStringList{"文件(&F)", "格式(&O)", "工具(&T)", "窗口(&W)"}));
+    EXPECT_EQ(entries(*menu("文件(&F)")), (QStringList{"新建", "打开", "-", "重新登录", "退出"}));
+    EXPECT_EQ(entries(*menu("格式(&O)")), (QStringList{"自定义模板", "生成常用报表", "报表模板"}));
+    EXPECT_EQ(entries(standard->actions()), (QStringList{"新建", "打开"}));
+    QStringList windowCommands = entries(*menu("窗口(&W)"));
+    EXPECT_EQ(windowCommands.size(), 6) << windowCommands.join(u' ').toStdString();
+
+    main.NewReport();
+    EXPECT_EQ(shownMenus(), (QStringList{"文件(&F)", "编辑(&E)", "格式(&O)", "数据(&D)", "工具(&T)", "窗口(&W)"})) << "help stays hidden";
+    EXPECT_EQ(entries(standard->actions()),
+              (QStringList{"新建", "打开", "-", "保存", "-", "打印预览", "打印", "-", "剪切", "复制", "粘贴"}));
+    auto* printStart = main.findChild<QAction*>(QStringLiteral("actPrintStart"));
+    ASSERT_TRUE(printStart);
+    EXPECT_TRUE(printStart->isEnabled());
+
+    // F1: the help page of the overview; without installed pages the message says where they belong.
+    auto* help = main.findChild<QAction*>(QStringLiteral("actHelp"));
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(main.actions().contains(help)) << "reachable while its menu is hidden";
+    QUrl opened;
+    const forms::HelpOpener previous = forms::setHelpOpener([&](const QUrl& page) {
+        opened = page;
+        return true;
+    });
+    help->trigger();
+    forms::setHelpOpener(previous);
+    if (QFileInfo(forms::helpPagePath(forms::helpFolder(), QStringLiteral("功能概述"))).isFile())
+        EXPECT_TRUE(opened.toLocalFile().endsWith(u"功能概述.htm"));
+    else
+        EXPECT_TRUE(messages.contains(u"功能概述")) << messages.all().toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "report/program/ui/PageSetupDialog.h"
 #include "report/program/ui/PasswordDialogs.h"
 #include "report/program/ui/ReportPrinter.h"
+#include "forms/help/Help.h"
 #include "modules/desktop/TfrmCalc.h"
 #include "report/program/ui/TemplateDialogs.h"
 #include "session/TdmClient.h"
@@ -99,12 +100,15 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     questions.saveName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), QString(), QStringLiteral("报表文件 (*.exl)"));
     };
+    // Enabled while a report is open; hidden in the reduced form.
     auto withReport = [this](QAction* a) {
         m_withReport << a;
+        m_fullOnly << a;
         return a;
     };
     auto formatOnly = [this](QAction* a) {
         m_formatOnly << a;
+        m_fullOnly << a;
         return a;
     };
 
@@ -115,13 +119,14 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     withReport(file->addAction(QStringLiteral("文件口令(&R)..."), QKeySequence(Qt::CTRL | Qt::Key_R), this,
                                [this] { onReport([](TfmChildForm& r) { r.setFilePassword(); }); }));
     file->addSeparator();
-    file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, [this] {
+    m_save = file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, [this] {
         onReport([this](TfmChildForm& r) {
             const QString name = r.fileName().isEmpty() ? questions.saveName() : r.fileName();
             if (!name.isEmpty())
                 r.saveAs(name);
         });
     });
+    m_fullOnly << m_save;
     withReport(file->addAction(QStringLiteral("另存为(&A)..."), this, [this] {
         onReport([this](TfmChildForm& r) {
             const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), QString(),
@@ -141,25 +146,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
                                [this] { onReport([this](TfmChildForm& r) { EditPrintOptions(r.book(), this); }); }));
     withReport(file->addAction(QStringLiteral("页面设置(&U)"), this,
                                [this] { onReport([this](TfmChildForm& r) { EditPageSetup(r.book(), this); }); }));
-    withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] {
-        onReport([this](TfmChildForm& r) {
-            QPrinter printer(QPrinter::HighResolution);
-            ApplyPageSetup(r.book(), printer);
-            QPrintPreviewDialog preview(&printer, this);
-            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-                    [&r](QPrinter* p) { PrintReportPage(r.book(), r.book().activePage(), *p); });
-            preview.exec();
-        });
-    }));
-    withReport(file->addAction(QStringLiteral("打印(&P)"), QKeySequence::Print, this, [this] {
-        onReport([this](TfmChildForm& r) {
-            QPrinter printer(QPrinter::HighResolution);
-            ApplyPageSetup(r.book(), printer);
-            QPrintDialog dialog(&printer, this);
-            if (dialog.exec() == QDialog::Accepted)
-                PrintReportPage(r.book(), r.book().activePage(), printer);
-        });
-    }));
+    m_preview = withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] { printActivePage(Printing::Preview); }));
+    m_print = withReport(
+        file->addAction(QStringLiteral("打印(&P)"), QKeySequence::Print, this, [this] { printActivePage(Printing::Dialog); }));
     file->addSeparator();
     file->addAction(QStringLiteral("重新登录"), this, [this] {
         if (m_loginAgain && m_loginAgain())
@@ -175,11 +164,11 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_undo->setObjectName(QStringLiteral("actUndo"));
     m_redo->setObjectName(QStringLiteral("actRedo"));
     edit->addSeparator();
-    formatOnly(edit->addAction(QStringLiteral("剪切(&X)"), QKeySequence::Cut, this,
-                               [this] { onReport([](TfmChildForm& r) { r.cutSelection(); }); }));
-    withReport(edit->addAction(QStringLiteral("复制(&C)"), QKeySequence::Copy, this,
-                               [this] { onReport([](TfmChildForm& r) { r.copySelection(); }); }));
-    formatOnly(
+    m_cut = formatOnly(edit->addAction(QStringLiteral("剪切(&X)"), QKeySequence::Cut, this,
+                                       [this] { onReport([](TfmChildForm& r) { r.cutSelection(); }); }));
+    m_copy = withReport(edit->addAction(QStringLiteral("复制(&C)"), QKeySequence::Copy, this,
+                                        [this] { onReport([](TfmChildForm& r) { r.copySelection(); }); }));
+    m_paste = formatOnly(
         edit->addAction(QStringLiteral("粘贴(&V)"), QKeySequence::Paste, this, [this] { onReport([](TfmChildForm& r) { r.paste(); }); }));
     formatOnly(edit->addAction(QStringLiteral("清除(&D)"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); }));
     QMenu* insert = edit->addMenu(QStringLiteral("插入(&I)"));
@@ -207,6 +196,7 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     formatOnly(format->addAction(QStringLiteral("粗体"), this, [this] { onReport([](TfmChildForm& r) { r.boldSelection(true); }); }));
     format->addSeparator();
     QMenu* protect = format->addMenu(QStringLiteral("保护(&D)"));
+    m_fullOnly << protect->menuAction();
     formatOnly(protect->addAction(QStringLiteral("格式加锁(&L)..."), this, [this] { onReport([](TfmChildForm& r) { r.lockFormat(); }); }));
     m_unlockFormat = protect->addAction(QStringLiteral("格式解锁(&U)..."), this,
                                         [this] { onReport([](TfmChildForm& r) { r.unlockFormat(); }); });
@@ -261,19 +251,33 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     QAction* calc = tools->addAction(QStringLiteral("计算器"), QKeySequence(Qt::Key_F9), this, [this] { RunCalculator(); });
     calc->setObjectName(QStringLiteral("actCalc"));
     m_windowMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    withReport(m_windowMenu->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
-    withReport(m_windowMenu->addAction(QStringLiteral("水平排列(&H)"), this, [this] { tileReports(true); }));
-    withReport(m_windowMenu->addAction(QStringLiteral("垂直排列(&V)"), this, [this] { tileReports(false); }));
-    withReport(m_windowMenu->addAction(QStringLiteral("全部最小化(&M)"), this, [this] {
+    // The window commands stay in the reduced form, enabled while windows exist.
+    auto whileWindows = [this](QAction* a) {
+        m_withReport << a;
+        return a;
+    };
+    whileWindows(m_windowMenu->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("水平排列(&H)"), this, [this] { tileReports(true); }));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("垂直排列(&V)"), this, [this] { tileReports(false); }));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("全部最小化(&M)"), this, [this] {
         for (QMdiSubWindow* sub : m_area->subWindowList())
             sub->showMinimized();
     }));
-    withReport(m_windowMenu->addAction(QStringLiteral("窗口重排(&A)"), this, [this] { arrangeMinimized(); }));
-    withReport(m_windowMenu->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("窗口重排(&A)"), this, [this] { arrangeMinimized(); }));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowList(); });
+    // Help: the menu stays hidden; F1 opens the program's overview.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction* helpTopic = help->addAction(QStringLiteral("帮助"), QKeySequence(Qt::Key_F1), this,
+                                         [] { forms::ShowHelp(QStringLiteral("功能概述")); });
+    helpTopic->setObjectName(QStringLiteral("actHelp"));
+    help->addAction(QStringLiteral("如何开始"), this, [] { forms::ShowHelp(QStringLiteral("入门/开始使用")); });
+    help->menuAction()->setVisible(false);
+    addAction(helpTopic); // its key works while the menu is hidden
 
     // The page popup: the editing entries of the menus.
     m_popup = new QMenu(this);
+    m_popup->addActions({m_cut, m_copy, m_paste});
     m_popup->addAction(QStringLiteral("清除"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); });
     m_popup->addAction(QStringLiteral("行高..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); });
     m_popup->addAction(QStringLiteral("列宽..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); });
@@ -324,6 +328,18 @@ void TfmReportMain::buildToolbars()
     QToolBar* standard = m_standardBar = addToolBar(QStringLiteral("常用工具栏"));
     standard->addAction(QStringLiteral("新建"), this, [this] { NewReport(); });
     standard->addAction(QStringLiteral("打开"), this, [this] { openFromDialog(); });
+    // The rest only in the full form: save; preview and print (without
+    // the print dialog); cut, copy and paste.
+    m_fullOnly << standard->addSeparator();
+    standard->addAction(m_save);
+    m_fullOnly << standard->addSeparator();
+    standard->addAction(m_preview);
+    QAction* printStart = standard->addAction(QStringLiteral("打印"), this, [this] { printActivePage(Printing::Direct); });
+    printStart->setObjectName(QStringLiteral("actPrintStart"));
+    m_withReport << printStart;
+    m_fullOnly << printStart << standard->addSeparator();
+    for (QAction* a : {m_cut, m_copy, m_paste})
+        standard->addAction(a);
     QToolBar* formatBar = m_formatBar = addToolBar(QStringLiteral("格式工具栏"));
     m_cellBar = cellBar;
     auto* fontName = new QFontComboBox(formatBar);
@@ -704,6 +720,33 @@ void TfmReportMain::showBars()
     m_historyBar->setVisible(m_full && m_showToolBar->isChecked());
     m_formatBar->setVisible(m_full && m_showFormatBar->isChecked());
     m_cellBar->setVisible(m_full);
+}
+
+void TfmReportMain::printActivePage(Printing how)
+{
+    TfmChildForm* report = activeReport();
+    if (!report)
+        return;
+    TlcSheetBook& book = report->book();
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        ApplyPageSetup(book, printer);
+        if (how == Printing::Preview) {
+            QPrintPreviewDialog preview(&printer, this);
+            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                    [&book](QPrinter* p) { PrintReportPage(book, book.activePage(), *p); });
+            preview.exec();
+            return;
+        }
+        if (how == Printing::Dialog) {
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+        }
+        PrintReportPage(book, book.activePage(), printer);
+    } catch (const UserError& e) {
+        ShowAppError(e.message());
+    }
 }
 
 void TfmReportMain::RunCalculator()

@@ -102,6 +102,10 @@ public:
 private:
     void buildToolbars();
     void showBars();
+    // "打印预览(&V)", "打印(&P)" (with the print dialog) and the toolbar's
+    // "打印" (without it) on the active page; an error is shown.
+    enum class Printing { Preview, Dialog, Direct };
+    void printActivePage(Printing how);
     // Makes the report window an MDI child and activates it.
     TfmChildForm* adopt(TfmChildForm* report);
     void openFromDialog();
@@ -121,6 +125,13 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_unlockFormat = nullptr;
+    // The File and Edit commands the standard toolbar shows as well.
+    QAction* m_save = nullptr;
+    QAction* m_preview = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_cut = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_paste = nullptr;
     // Hidden in the reduced form of the window (no report open).
     QList<QAction*> m_fullOnly;
     QToolBar* m_standardBar = nullptr;
