@@ -69,13 +69,19 @@ QToolBar* bar(const QMainWindow& main, const QString& title)
     return nullptr;
 }
 
+// The main window shown, without a log-in.
+struct Shown {
+    test::TempDir dir;
+    client::TdmClient dm{dir.path()};
+    test::ScriptedMessages messages;
+    TfmReportMain main{dm};
+    Shown() { main.show(); }
+};
+
 TEST(ReportToolsMenu, EachSwitchShowsOrHidesItsBarsAndThePageViewFollowsTheReport)
 {
-    test::TempDir dir;
-    client::TdmClient dm(dir.path());
-    test::ScriptedMessages messages;
-    TfmReportMain main(dm);
-    main.show();
+    Shown shown;
+    TfmReportMain& main = shown.main;
     QMenu* tools = menuOf(main, QStringLiteral("工具(&T)"));
     QMenu* file = menuOf(main, QStringLiteral("文件(&F)"));
     ASSERT_TRUE(tools && file);
@@ -155,11 +161,8 @@ TEST(ReportToolsMenu, EachSwitchShowsOrHidesItsBarsAndThePageViewFollowsTheRepor
 
 TEST(ReportToolsMenu, TheCalculatorOpensOnceAndComesBackToTheFront)
 {
-    test::TempDir dir;
-    client::TdmClient dm(dir.path());
-    test::ScriptedMessages messages;
-    TfmReportMain main(dm);
-    main.show();
+    Shown shown;
+    TfmReportMain& main = shown.main;
     auto* calc = main.findChild<QAction*>(QStringLiteral("actCalc"));
     ASSERT_TRUE(calc);
     EXPECT_EQ(calc->shortcut(), QKeySequence(Qt::Key_F9));
@@ -187,11 +190,9 @@ TEST(ReportToolsMenu, TheCalculatorOpensOnceAndComesBackToTheFront)
 // standard toolbar with save, preview, print, cut, copy and paste.
 TEST(ReportMainWindow, TheReducedFormKeepsOnlyTheKeptCommands)
 {
-    test::TempDir dir;
-    client::TdmClient dm(dir.path());
-    test::ScriptedMessages messages;
-    TfmReportMain main(dm);
-    main.show();
+    Shown shown;
+    TfmReportMain& main = shown.main;
+    test::ScriptedMessages& messages = shown.messages;
     QToolBar* standard = bar(main, QStringLiteral("常用工具栏"));
     ASSERT_TRUE(standard);
     const auto menu = [&](const char* title) { return menuOf(main, QString::fromUtf8(title)); };
