@@ -446,6 +446,19 @@ void TfmChildForm::applyStyle(const CellStyleChanges& changes)
     edited();
 }
 
+void TfmChildForm::formatCells()
+{
+    if (m_book->activePage() != 0 || !m_questions.cellFormat)
+        return;
+    const CellRange range = selection();
+    const ReportCell* cell = m_book->sheet(0).cell(range.left, range.top);
+    const std::optional<CellStyleChanges> changes = m_questions.cellFormat(cell ? m_book->styleOf(*cell) : *m_book->defaultStyle());
+    if (!changes || *changes == CellStyleChanges{})
+        return; // nothing changed: no step
+    FormatCells(m_book->history, range, *changes);
+    edited();
+}
+
 void TfmChildForm::applyBorder(int preset)
 {
     if (m_book->activePage() != 0)

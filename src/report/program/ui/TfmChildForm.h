@@ -5,6 +5,7 @@
 // page, the passwords and saving. The main window holds one per open
 // report and sends it its menu commands.
 
+#include "report/engine/workbook/ReportEditing.h"
 #include "report/engine/workbook/ReportPasswords.h"
 #include "report/engine/workbook/SheetBook.h"
 
@@ -33,6 +34,9 @@ struct ReportQuestions {
     std::function<QString(const QString& reference, const QString& formula)> formulaEditor;
     // The name to save an unnamed report under (empty: cancelled).
     std::function<QString()> saveName;
+    // "单元格格式": the changes to the selection, shown from its top-left
+    // cell's style (none: cancelled).
+    std::function<std::optional<CellStyleChanges>(const CellStyle& current)> cellFormat;
 };
 
 class TfmChildForm : public QWidget {
@@ -79,6 +83,8 @@ public:
     // selection of the format page.
     void applyStyle(const CellStyleChanges& changes);
     void applyBorder(int preset);
+    // "单元格格式(&R)...": the cell format dialog on the selection, one step.
+    void formatCells();
     void insertRows();
     // Asks "您是否要删除 %s %s？" first.
     void deleteRows();

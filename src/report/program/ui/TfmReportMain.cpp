@@ -3,6 +3,7 @@
 #include "common/error/UserError.h"
 #include "report/program/ClientLedger.h"
 #include "report/program/TemplateLibrary.h"
+#include "report/program/ui/CellFormatDialog.h"
 #include "report/program/ui/FormulaDialogs.h"
 #include "report/program/ui/PageSetupDialog.h"
 #include "report/program/ui/PasswordDialogs.h"
@@ -97,6 +98,12 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     templatePicker = [this](const TemplateLibrary& library, QString& industry, QString& name) {
         return SelectTemplate(library, industry, name, this);
     };
+    questions.cellFormat = [this](const CellStyle& current) -> std::optional<CellStyleChanges> {
+        TfmFormatCells dialog(current, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.result();
+    };
     questions.saveName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), QString(), QStringLiteral("报表文件 (*.exl)"));
     };
@@ -188,6 +195,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         format->addAction(QStringLiteral("行高(&H)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); }));
     formatOnly(
         format->addAction(QStringLiteral("列宽(&W)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); }));
+    formatOnly(format->addAction(QStringLiteral("单元格格式(&R)..."), this, [this] {
+        onReport([](TfmChildForm& r) { r.formatCells(); });
+    }))->setObjectName(QStringLiteral("actFormatCells"));
     format->addSeparator();
     formatOnly(
         format->addAction(QStringLiteral("合并单元格(&M)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); }));
@@ -281,6 +291,7 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_popup->addAction(QStringLiteral("清除"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); });
     m_popup->addAction(QStringLiteral("行高..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); });
     m_popup->addAction(QStringLiteral("列宽..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); });
+    m_popup->addAction(QStringLiteral("单元格格式..."), this, [this] { onReport([](TfmChildForm& r) { r.formatCells(); }); });
     m_popup->addAction(QStringLiteral("合并单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); });
     m_popup->addAction(QStringLiteral("拆分单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(false); }); });
     m_popup->addSeparator();
