@@ -14,6 +14,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+#include <QtGui/QValidator>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -234,6 +237,70 @@ TEST(ReportMainWindow, TheReducedFormKeepsOnlyTheKeptCommands)
         EXPECT_TRUE(opened.toLocalFile().endsWith(u"功能概述.htm"));
     else
         EXPECT_TRUE(messages.contains(u"功能概述")) << messages.all().toStdString();
+}
+
+// The formatting toolbar shows the selected cell's style without acting on
+// the cells; the cell bar takes no fixed text and only a whole number into
+// an input cell of a data page.
+TEST(ReportMainWindow, TheToolbarAndTheCellBarFollowTheSelectedCell)
+{
+    Shown shown;
+    TfmReportMain& main = shown.main;
+    TfmChildForm& report = *main.NewReport();
+    report.typeText(0, 0, QStringLiteral("123"));
+    report.typeText(1, 0, QStringLiteral("TRUE"));
+    report.typeText(2, 0, QStringLiteral("项目"));
+    report.select({2, 0, 2, 0});
+    report.applyStyle(CellStyleChanges{.vAlign = 0, .fontSize = 14, .bold = true, .italic = true});
+    report.select({4, 0, 4, 0});
+    report.applyStyle(CellStyleChanges{.hAlign = 5}); // an empty justified cell: an input cell on data pages
+    const auto button = [&](const char* caption) {
+        for (QAction* a : bar(main, QStringLiteral("格式工具栏"))->actions())
+            if (a->text() == QString::fromUtf8(caption))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    auto* size = main.findChild<QComboBox*>(QStringLiteral("fontSizeBox"));
+    auto* name = main.findChild<QComboBox*>(QStringLiteral("fontNameBox"));
+    ASSERT_TRUE(button("左对齐") && button("上对齐") && button("粗体") && button("合并单元格(&M)") && size && name);
+    const int steps = int(report.book().history.UndoNames().size());
+    struct Case {
+        int col;
+        const char* checked; // the horizontal button shown
+        bool bold, top;
+        const char* fontSize;
+    };
+    for (const Case& c : {Case{0, "右对齐", false, false, "9"}, Case{1, "居中", false, false, "9"}, Case{2, "左对齐", true, true, "14"},
+                          Case{4, "左对齐", false, false, "9"}}) {
+        SCOPED_TRACE(c.col);
+        report.select({c.col, 0, c.col, 0});
+        EXPECT_TRUE(button(c.checked)->isChecked());
+        EXPECT_EQ(button("粗体")->isChecked(), c.bold);
+        EXPECT_EQ(button("斜体")->isChecked(), c.bold);
+        EXPECT_EQ(button("上对齐")->isChecked(), c.top);
+        EXPECT_EQ(button("下对齐")->isChecked(), !c.top);
+        EXPECT_EQ(size->currentText(), QString::fromUtf8(c.fontSize));
+        EXPECT_EQ(name->currentText(), QStringLiteral("宋体"));
+    }
+    EXPECT_EQ(report.book().history.UndoNames().size(), steps) << "showing a style is no step";
+
+    report.book().AddDataPage();
+    ASSERT_TRUE(report.turnToPage(1));
+    report.select({2, 0, 2, 0});
+    EXPECT_FALSE(main.cellBarEdit()->isEnabled()) << "a fixed text";
+    EXPECT_EQ(main.cellBarEdit()->validator(), nullptr);
+    report.select({4, 0, 4, 0});
+    EXPECT_TRUE(main.cellBarEdit()->isEnabled());
+    const QValidator* digits = main.cellBarEdit()->validator();
+    ASSERT_TRUE(digits) << "an input cell";
+    for (const auto& [text, ok] : {std::pair{"-120", true}, {"12.5", false}, {"abc", false}}) {
+        QString t = QString::fromUtf8(text);
+        int pos = 0;
+        EXPECT_EQ(digits->validate(t, pos) == QValidator::Acceptable, ok) << text;
+    }
+    report.turnToPage(0);
+    report.select({4, 0, 4, 0});
+    EXPECT_EQ(main.cellBarEdit()->validator(), nullptr) << "the format page takes any text";
 }
 
 } // namespace

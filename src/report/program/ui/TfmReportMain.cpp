@@ -16,6 +16,8 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QActionGroup>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
@@ -199,9 +201,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         onReport([](TfmChildForm& r) { r.formatCells(); });
     }))->setObjectName(QStringLiteral("actFormatCells"));
     format->addSeparator();
-    formatOnly(
+    m_merge = formatOnly(
         format->addAction(QStringLiteral("合并单元格(&M)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); }));
-    formatOnly(
+    m_split = formatOnly(
         format->addAction(QStringLiteral("拆分单元格(&S)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(false); }); }));
     formatOnly(format->addAction(QStringLiteral("粗体"), this, [this] { onReport([](TfmChildForm& r) { r.boldSelection(true); }); }));
     format->addSeparator();
@@ -353,11 +355,13 @@ void TfmReportMain::buildToolbars()
         standard->addAction(a);
     QToolBar* formatBar = m_formatBar = addToolBar(QStringLiteral("格式工具栏"));
     m_cellBar = cellBar;
-    auto* fontName = new QFontComboBox(formatBar);
+    auto* fontName = m_fontName = new QFontComboBox(formatBar);
     formatBar->addWidget(fontName);
     connect(fontName, &QFontComboBox::currentFontChanged, this,
             [this](const QFont& f) { onReport([&](TfmChildForm& r) { r.applyStyle(CellStyleChanges{.fontName = f.family()}); }); });
-    auto* fontSize = new QComboBox(formatBar);
+    auto* fontSize = m_fontSize = new QComboBox(formatBar);
+    fontName->setObjectName(QStringLiteral("fontNameBox"));
+    fontSize->setObjectName(QStringLiteral("fontSizeBox"));
     fontSize->setEditable(true);
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         fontSize->addItem(QString::number(size));
@@ -373,15 +377,24 @@ void TfmReportMain::buildToolbars()
         {"左对齐", {.hAlign = 1}}, {"居中", {.hAlign = 2}},     {"右对齐", {.hAlign = 3}},
         {"上对齐", {.vAlign = 0}}, {"垂直居中", {.vAlign = 1}}, {"下对齐", {.vAlign = 2}},
     };
-    for (const auto& [caption, changes] : aligns)
-        formatOnlyAction(formatBar->addAction(QString::fromUtf8(caption), this,
-                                              [this, c = changes] { onReport([&](TfmChildForm& r) { r.applyStyle(c); }); }));
+    // Each group shows the selected cell's alignment.
+    auto* across = new QActionGroup(this);
+    auto* down = new QActionGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        const auto& [caption, changes] = aligns[i];
+        QAction* a = formatBar->addAction(QString::fromUtf8(caption), this,
+                                          [this, c = changes] { onReport([&](TfmChildForm& r) { r.applyStyle(c); }); });
+        a->setCheckable(true);
+        (i < 3 ? across : down)->addAction(a);
+        m_alignButtons[i] = a;
+        formatOnlyAction(a);
+    }
     const std::pair<const char*, const char*> styles[] = {{"粗体", "设置单元格字体为粗体"},
                                                           {"斜体", "设置单元格字体为斜体"},
                                                           {"下划线", "单元格字体加下划线"},
                                                           {"删除线", "单元格字体加删除线"}};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = formatBar->addAction(QString::fromUtf8(styles[i].first));
+        QAction* a = m_fontStyleButtons[i] = formatBar->addAction(QString::fromUtf8(styles[i].first));
         a->setToolTip(QString::fromUtf8(styles[i].second));
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, i](bool down) {
@@ -391,6 +404,8 @@ void TfmReportMain::buildToolbars()
         });
         formatOnlyAction(a);
     }
+    formatBar->addAction(m_merge);
+    formatBar->addAction(m_split);
     auto* borders = new QToolButton(formatBar);
     borders->setText(QStringLiteral("边框"));
     borders->setToolTip(QStringLiteral("设置单元格边框"));
@@ -444,8 +459,37 @@ void TfmReportMain::syncCellBar()
     const ReportCell* cell = page.cell(r.left, r.top);
     m_cellText->setText(cell ? cell->text : QString());
     m_cellText->setModified(false);
-    // A formula or key cell is edited through its own commands.
-    m_cellText->setEnabled(!cell || (cell->kind != ckFormula && cell->kind != ckKey));
+    // A formula or key cell is edited through its own commands, a fixed
+    // text not at all; an input cell takes a whole number.
+    m_cellText->setEnabled(!cell || (cell->kind != ckFormula && cell->kind != ckKey && cell->kind != ckFixed));
+    if (!m_digitsOnly)
+        m_digitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), m_cellText);
+    m_cellText->setValidator(cell && cell->kind == ckInput && page.dataPage() ? m_digitsOnly : nullptr);
+    syncToolbar(report->book(), cell);
+}
+
+// The formatting buttons and boxes show the selected cell's style (they
+// are set without acting on the cells).
+void TfmReportMain::syncToolbar(const TlcSheetBook& book, const ReportCell* cell)
+{
+    const CellStyle& style = cell ? book.styleOf(*cell) : *book.defaultStyle();
+    int across = style.hAlign; // 1 left, 2 centre, 3 right as shown
+    if (across == 0) {
+        const QString text = cell ? cell->text.trimmed() : QString();
+        const bool truth = text.compare(u"TRUE", Qt::CaseInsensitive) == 0 || text.compare(u"FALSE", Qt::CaseInsensitive) == 0;
+        across = cell && cell->isNumber ? 3 : truth ? 2 : 1;
+    } else if (across > 3) {
+        across = 1; // fill and justify show as left
+    }
+    m_alignButtons[across - 1]->setChecked(true);
+    m_alignButtons[3 + std::clamp(style.vAlign, 0, 2)]->setChecked(true);
+    const bool fontStyles[4] = {style.font->bold, style.font->italic, style.font->underline, style.font->strikeOut};
+    for (int i = 0; i < 4; ++i)
+        m_fontStyleButtons[i]->setChecked(fontStyles[i]);
+    const QSignalBlocker quietName(m_fontName), quietSize(m_fontSize);
+    m_fontName->setCurrentFont(QFont(style.font->name));
+    m_fontName->setEditText(style.font->name);
+    m_fontSize->setCurrentText(QString::number(style.font->size));
 }
 
 QStringList TfmReportMain::stepList(bool redo) const

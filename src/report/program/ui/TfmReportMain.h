@@ -14,11 +14,14 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QFontComboBox;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
 class QToolBar;
+class QValidator;
 
 namespace ledra::client {
 class TdmClient;
@@ -101,6 +104,7 @@ public:
 
 private:
     void buildToolbars();
+    void syncToolbar(const TlcSheetBook& book, const ReportCell* cell);
     void showBars();
     // "打印预览(&V)", "打印(&P)" (with the print dialog) and the toolbar's
     // "打印" (without it) on the active page; an error is shown.
@@ -132,6 +136,14 @@ private:
     QAction* m_cut = nullptr;
     QAction* m_copy = nullptr;
     QAction* m_paste = nullptr;
+    QAction* m_merge = nullptr;
+    QAction* m_split = nullptr;
+    // The formatting toolbar: left, centre, right, top, middle, bottom;
+    // bold, italic, underline, strike-out; the font boxes.
+    QAction* m_alignButtons[6] = {};
+    QAction* m_fontStyleButtons[4] = {};
+    QFontComboBox* m_fontName = nullptr;
+    QComboBox* m_fontSize = nullptr;
     // Hidden in the reduced form of the window (no report open).
     QList<QAction*> m_fullOnly;
     QToolBar* m_standardBar = nullptr;
@@ -148,6 +160,7 @@ private:
     QList<QAction*> m_windowEntries; // the window list's separator and entries
     QLabel* m_cellReference = nullptr;
     QLineEdit* m_cellText = nullptr;
+    QValidator* m_digitsOnly = nullptr; // the cell bar on a data page's input cell
     bool m_full = true;
 };
 
