@@ -303,4 +303,35 @@ TEST(ReportMainWindow, TheToolbarAndTheCellBarFollowTheSelectedCell)
     EXPECT_EQ(main.cellBarEdit()->validator(), nullptr) << "the format page takes any text";
 }
 
+// Saving a new report asks for a name and gives it the extension ".exl" in
+// place of any other; the window then keeps that name and closing it asks
+// nothing until the next change.
+TEST(ReportMainWindow, SavingANewReportGivesItsNameTheReportExtension)
+{
+    Shown shown;
+    TfmReportMain& main = shown.main;
+    QString chosen;
+    main.questions.saveName = [&] { return chosen; };
+    auto* save = main.findChild<QAction*>(QStringLiteral("actSave"));
+    ASSERT_TRUE(save);
+    for (const auto& [typed, saved] : {std::pair{"月报.txt", "月报.exl"}, {"季报", "季报.exl"}, {"年报.exl", "年报.exl"}}) {
+        SCOPED_TRACE(typed);
+        TfmChildForm& report = *main.NewReport();
+        report.typeText(0, 0, QStringLiteral("资产负债表"));
+        chosen = shown.dir.file(QString::fromUtf8(typed));
+        save->trigger();
+        EXPECT_EQ(report.fileName(), shown.dir.file(QString::fromUtf8(saved)));
+        EXPECT_TRUE(QFileInfo::exists(report.fileName()));
+        EXPECT_FALSE(report.book().history.CanUndo()) << "saved";
+    }
+    EXPECT_FALSE(QFileInfo::exists(shown.dir.file(QStringLiteral("月报.txt"))));
+    // An export keeps the steps: the report file does not hold them yet.
+    TfmChildForm& exported = *main.NewReport();
+    exported.typeText(0, 0, QStringLiteral("利润表"));
+    ASSERT_TRUE(main.saveAsExcel(shown.dir.file(QStringLiteral("利润表"))));
+    EXPECT_TRUE(exported.book().history.CanUndo());
+    EXPECT_EQ(ReportFileName(QStringLiteral("/a/b.xlsx")), QStringLiteral("/a/b.xlsx")) << "the spreadsheet forms stay";
+    EXPECT_EQ(ReportFileName(QStringLiteral("/a/b.v2/c.doc")), QStringLiteral("/a/b.v2/c.exl"));
+}
+
 } // namespace

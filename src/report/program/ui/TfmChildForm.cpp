@@ -65,6 +65,21 @@ private:
 
 } // namespace
 
+QString WithExtension(const QString& fileName, const QString& extension)
+{
+    const QFileInfo chosen(fileName);
+    const QString suffix = chosen.suffix();
+    return (suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1)) + extension;
+}
+
+QString ReportFileName(const QString& chosen)
+{
+    for (const char* form : {".xls", ".xlsx"})
+        if (chosen.endsWith(QLatin1String(form), Qt::CaseInsensitive))
+            return chosen;
+    return WithExtension(chosen, QStringLiteral(".exl"));
+}
+
 TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const ReportQuestions& questions, QWidget* parent)
     : QWidget(parent)
     , m_questions(questions)
@@ -251,8 +266,8 @@ void TfmChildForm::closeEvent(QCloseEvent* event)
             QString name = m_fileName;
             if (name.isEmpty() && m_questions.saveName) {
                 name = m_questions.saveName();
-                if (!name.isEmpty() && !name.endsWith(u".exl", Qt::CaseInsensitive))
-                    name = QFileInfo(name).path() + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".exl");
+                if (!name.isEmpty())
+                    name = WithExtension(name, QStringLiteral(".exl"));
             }
             if (!name.isEmpty())
                 saveAs(name);
@@ -273,6 +288,11 @@ bool TfmChildForm::saveAs(const QString& fileName)
             m_book->SaveToFile(fileName);
             m_fileName = fileName;
             setWindowTitle(fileName);
+            // Saved: closing asks nothing until the next step. An export to
+            // a spreadsheet form keeps the steps, as the report file still
+            // lacks them.
+            m_book->history.Clear();
+            notify();
         }
         QApplication::restoreOverrideCursor();
         return true;

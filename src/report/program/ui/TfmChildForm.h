@@ -39,6 +39,12 @@ struct ReportQuestions {
     std::function<std::optional<CellStyleChanges>(const CellStyle& current)> cellFormat;
 };
 
+// The chosen name with the extension (".exl") in place of any other.
+QString WithExtension(const QString& fileName, const QString& extension);
+// The name a report is saved under from the save dialogs: its extension
+// ".exl" unless it names a spreadsheet form (".xls", ".xlsx").
+QString ReportFileName(const QString& chosen);
+
 class TfmChildForm : public QWidget {
 public:
     TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const ReportQuestions& questions, QWidget* parent = nullptr);

@@ -132,16 +132,17 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         onReport([this](TfmChildForm& r) {
             const QString name = r.fileName().isEmpty() ? questions.saveName() : r.fileName();
             if (!name.isEmpty())
-                r.saveAs(name);
+                r.saveAs(WithExtension(name, QStringLiteral(".exl")));
         });
     });
+    m_save->setObjectName(QStringLiteral("actSave"));
     m_fullOnly << m_save;
     withReport(file->addAction(QStringLiteral("另存为(&A)..."), this, [this] {
         onReport([this](TfmChildForm& r) {
             const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), QString(),
                                                               QStringLiteral("报表文件 (*.exl);;Excel 97-2003 (*.xls);;Excel (*.xlsx)"));
             if (!name.isEmpty())
-                r.saveAs(name);
+                r.saveAs(ReportFileName(name));
         });
     }));
     withReport(file->addAction(QStringLiteral("另存为Excel格式..."), this, [this] {
@@ -541,10 +542,7 @@ bool TfmReportMain::saveAsExcel(const QString& chosenName)
     TfmChildForm* report = activeReport();
     if (!report)
         return false;
-    // The extension becomes ".xls" (replacing any other).
-    const QFileInfo chosen(chosenName);
-    const QString base = chosen.suffix().isEmpty() ? chosenName : chosenName.left(chosenName.size() - chosen.suffix().size() - 1);
-    return report->saveAs(base + QStringLiteral(".xls"));
+    return report->saveAs(WithExtension(chosenName, QStringLiteral(".xls")));
 }
 
 // The Window menu's list of report windows after its commands: one entry
