@@ -334,4 +334,24 @@ TEST(ReportMainWindow, SavingANewReportGivesItsNameTheReportExtension)
     EXPECT_EQ(ReportFileName(QStringLiteral("/a/b.v2/c.doc")), QStringLiteral("/a/b.v2/c.exl"));
 }
 
+// Closing the program asks each changed report first; a Cancel keeps the
+// program and that report open, No lets both close.
+TEST(ReportMainWindow, ClosingTheProgramAsksEveryChangedReportFirst)
+{
+    Shown shown;
+    TfmReportMain& main = shown.main;
+    TfmChildForm& changed = *main.NewReport();
+    changed.typeText(0, 0, QStringLiteral("利润表"));
+    main.NewReport();
+    shown.messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(shown.messages.last(), QStringLiteral("您已经对文件作了修改，将改动保存？"));
+    EXPECT_TRUE(changed.isVisible()) << "the changed report stays";
+    const int asked = int(shown.messages.shown.size());
+    shown.messages.answers = {forms::mrNo};
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(shown.messages.shown.size(), asked + 1) << "asked once more";
+}
+
 } // namespace

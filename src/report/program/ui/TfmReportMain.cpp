@@ -17,6 +17,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QActionGroup>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
@@ -870,6 +871,16 @@ void TfmReportMain::calculate(bool allPages)
             lines << QStringLiteral("……共%1个公式出错").arg(errors.size());
         QMessageBox::warning(this, kCaption, QStringLiteral("下列公式不能计算：\n") + lines.join(u'\n'));
     }
+}
+
+void TfmReportMain::closeEvent(QCloseEvent* event)
+{
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (!sub->close()) {
+            event->ignore(); // its question was cancelled
+            return;
+        }
+    QMainWindow::closeEvent(event);
 }
 
 void TfmReportMain::UpdateStatusBar()

@@ -102,6 +102,11 @@ public:
     void RunCalculator();
     QWidget* calculator() const { return m_calculator; }
 
+protected:
+    // Every report window's close question first; a Cancel keeps the
+    // program running.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildToolbars();
     void syncToolbar(const TlcSheetBook& book, const ReportCell* cell);
