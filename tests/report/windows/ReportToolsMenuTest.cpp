@@ -17,7 +17,9 @@
 #include <QtGui/QValidator>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QImage>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -144,6 +146,24 @@ TEST(ReportToolsMenu, EachSwitchShowsOrHidesItsBarsAndThePageViewFollowsTheRepor
     pageView->trigger();
     EXPECT_TRUE(first.pageView());
     EXPECT_TRUE(first.book().sheet(0).showPage);
+    {
+        // The view draws the boundary dotted on the left edge of the column it
+        // falls in: A4's 610 pixels fall in column H (595-680).
+        auto* view = first.findChild<QTableView*>();
+        ASSERT_TRUE(view);
+        qobject_cast<QMdiSubWindow*>(first.parentWidget())->resize(900, 400);
+        ASSERT_EQ(view->columnViewportPosition(7), 595);
+        const QImage shot = view->viewport()->grab().toImage();
+        const auto blackAt = [&](int x) {
+            int n = 0;
+            for (int y = 2; y < 18; ++y)
+                n += shot.pixelColor(x, y) == Qt::black;
+            return n;
+        };
+        EXPECT_GE(blackAt(595), 4) << "dotted";
+        EXPECT_LE(blackAt(595), 12) << "not a full line";
+        EXPECT_EQ(blackAt(510), 0) << "no boundary in column G";
+    }
     TfmChildForm& second = *main.NewReport();
     EXPECT_FALSE(pageView->isChecked()) << "the new report's view is off";
     EXPECT_FALSE(second.pageView());
