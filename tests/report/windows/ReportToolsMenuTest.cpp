@@ -18,6 +18,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QMdiSubWindow>
@@ -372,6 +373,43 @@ TEST(ReportMainWindow, ClosingTheProgramAsksEveryChangedReportFirst)
     shown.messages.answers = {forms::mrNo};
     EXPECT_TRUE(main.close());
     EXPECT_EQ(shown.messages.shown.size(), asked + 1) << "asked once more";
+}
+
+// Commands by the page: the page caption, the page calculation and the
+// key values only on a data page (the values only with keys), undo and redo
+// only on the format page and never while a cell's editor is open.
+TEST(ReportMainWindow, CommandsFollowThePageAndTheCellEditor)
+{
+    Shown shown;
+    TfmReportMain& main = shown.main;
+    TfmChildForm& report = *main.NewReport();
+    auto* undo = main.findChild<QAction*>(QStringLiteral("actUndo"));
+    auto* calcPage = main.findChild<QAction*>(QStringLiteral("actCalcCurrentPage"));
+    auto* enterKeys = main.findChild<QAction*>(QStringLiteral("actKeyValueSet"));
+    ASSERT_TRUE(undo && calcPage && enterKeys);
+    report.typeText(0, 0, QStringLiteral("项目"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(calcPage->isEnabled()) << "the format page";
+    auto* view = report.findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    view->setFocus();
+    view->edit(view->model()->index(1, 1));
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(report.editing());
+    EXPECT_FALSE(undo->isEnabled()) << "while the editor is open";
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(report.editing());
+    EXPECT_TRUE(undo->isEnabled());
+
+    report.book().AddDataPage();
+    ASSERT_TRUE(report.turnToPage(1));
+    EXPECT_TRUE(calcPage->isEnabled());
+    EXPECT_FALSE(enterKeys->isEnabled()) << "a report without keys";
+    EXPECT_FALSE(undo->isEnabled()) << "a data page";
+    report.book().SetKey(0, 0, QStringLiteral("2026"), 1);
+    report.edited();
+    EXPECT_TRUE(enterKeys->isEnabled());
 }
 
 } // namespace

@@ -24,15 +24,30 @@ namespace {
 
 const QString kCaption = QStringLiteral("提示");
 
-// The page view's boundaries: a cell edge without a border of its own is
-// drawn dotted where a printed page ends.
-class PageBoundaryDelegate : public QStyledItemDelegate {
+// The cells as the grid shows them: the page view's boundaries (a cell
+// edge without a border of its own is drawn dotted where a printed page
+// ends), and the cell editor's opening and closing told to the window.
+class SheetCellDelegate : public QStyledItemDelegate {
 public:
-    PageBoundaryDelegate(std::function<const TcxSpreadSheetBook*()> book, std::function<int()> page, QObject* parent)
+    SheetCellDelegate(std::function<const TcxSpreadSheetBook*()> book, std::function<int()> page, std::function<void(bool)> editing,
+                      QObject* parent)
         : QStyledItemDelegate(parent)
         , m_book(std::move(book))
         , m_page(std::move(page))
+        , m_editing(std::move(editing))
     {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            m_editing(true);
+        return editor;
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::destroyEditor(editor, index);
+        m_editing(false);
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -61,6 +76,7 @@ public:
 private:
     std::function<const TcxSpreadSheetBook*()> m_book;
     std::function<int()> m_page;
+    std::function<void(bool)> m_editing;
 };
 
 } // namespace
@@ -93,7 +109,12 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
     m_view = new QTableView(this);
     m_model = new SheetTableModel(*m_book, this);
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new PageBoundaryDelegate([this] { return m_book.get(); }, [this] { return m_model->page(); }, m_view));
+    m_view->setItemDelegate(new SheetCellDelegate([this] { return m_book.get(); }, [this] { return m_model->page(); },
+                                                  [this](bool on) {
+                                                      m_editing = on;
+                                                      notify();
+                                                  },
+                                                  m_view));
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_model->onEdit = [this](int col, int row, const QString& text) { typeText(col, row, text); };
     m_view->verticalHeader()->setDefaultSectionSize(20);
@@ -119,7 +140,12 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
     rebuildTabs();
 }
 
-TfmChildForm::~TfmChildForm() = default;
+TfmChildForm::~TfmChildForm()
+{
+    // The grid and its editor go while the book and the hooks they call are alive.
+    changed = nullptr;
+    delete m_view;
+}
 
 bool TfmChildForm::load(const QString& fileName)
 {

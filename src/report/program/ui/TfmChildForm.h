@@ -67,6 +67,8 @@ public:
     bool loadFromCommandLine(const QString& path);
 
     bool formatUnlocked() const { return m_formatUnlocked; }
+    // True while a cell's editor is open.
+    bool editing() const { return m_editing; }
     // Shows the page; false when the format password was refused.
     bool turnToPage(int page);
 
@@ -153,6 +155,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QString m_fileName;
     bool m_formatUnlocked = true;
+    bool m_editing = false;
 };
 
 } // namespace ledra::report

@@ -116,6 +116,12 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         m_fullOnly << a;
         return a;
     };
+    // Enabled while a data page shows.
+    auto dataOnly = [this](QAction* a) {
+        m_dataOnly << a;
+        m_fullOnly << a;
+        return a;
+    };
     auto formatOnly = [this](QAction* a) {
         m_formatOnly << a;
         m_fullOnly << a;
@@ -191,7 +197,7 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     formatOnly(remove->addAction(QStringLiteral("行(&R)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteRows(); }); }));
     formatOnly(remove->addAction(QStringLiteral("列(&C)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteColumns(); }); }));
     withReport(remove->addAction(QStringLiteral("页(&P)"), this, [this] { onReport([](TfmChildForm& r) { r.deletePage(); }); }));
-    withReport(edit->addAction(QStringLiteral("页标题(&T)..."), this, [this] { onReport([](TfmChildForm& r) { r.setPageCaption(); }); }));
+    dataOnly(edit->addAction(QStringLiteral("页标题(&T)..."), this, [this] { onReport([](TfmChildForm& r) { r.setPageCaption(); }); }));
 
     m_fullOnly << edit->menuAction();
     QMenu* format = menuBar()->addMenu(QStringLiteral("格式(&O)"));
@@ -225,7 +231,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
     QMenu* keys = data->addMenu(QStringLiteral("关键字"));
     formatOnly(keys->addAction(QStringLiteral("设置(&S)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(0); }); }));
-    withReport(keys->addAction(QStringLiteral("录入(&I)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(2); }); }));
+    m_enterKeys = withReport(
+        keys->addAction(QStringLiteral("录入(&I)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(2); }); }));
+    m_enterKeys->setObjectName(QStringLiteral("actKeyValueSet"));
     formatOnly(keys->addAction(QStringLiteral("取消(&E)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(1); }); }));
     data->addSeparator();
     formatOnly(data->addAction(QStringLiteral("编辑公式(&F)..."), this, [this] { onReport([](TfmChildForm& r) { r.editFormula(); }); }));
@@ -233,7 +241,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         data->addAction(QStringLiteral("公式列表(&L)..."), this, [this] { onReport([](TfmChildForm& r) { r.showFormulaList(); }); }));
     data->addSeparator();
     withReport(data->addAction(QStringLiteral("整表重算(&A)"), this, [this] { calculate(true); }));
-    withReport(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] { calculate(false); }));
+    dataOnly(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] {
+        calculate(false);
+    }))->setObjectName(QStringLiteral("actCalcCurrentPage"));
     m_fullOnly << data->menuAction();
     buildToolbars();
     QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
@@ -829,8 +839,14 @@ void TfmReportMain::updateCommands()
         a->setEnabled(formatPage);
     for (QAction* a : m_withReport)
         a->setEnabled(report != nullptr);
-    m_undo->setEnabled(formatPage && report->book().history.CanUndo());
-    m_redo->setEnabled(formatPage && report->book().history.CanRedo());
+    const bool dataPage = report && report->book().activePage() > 0;
+    for (QAction* a : m_dataOnly)
+        a->setEnabled(dataPage);
+    m_enterKeys->setEnabled(dataPage && report->book().IsHasKey());
+    // Never while a cell's editor is open: its own typing is undone there.
+    const bool editing = report && report->editing();
+    m_undo->setEnabled(formatPage && !editing && report->book().history.CanUndo());
+    m_redo->setEnabled(formatPage && !editing && report->book().history.CanRedo());
     m_unlockFormat->setEnabled(formatPage && HasPassword(report->book(), ReportPassword::Format));
     // The page view's check mark follows the active report.
     const QSignalBlocker quiet(m_pageView);

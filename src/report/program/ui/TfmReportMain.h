@@ -129,8 +129,10 @@ private:
     QLabel* m_panels[5] = {};
     std::function<bool()> m_loginAgain;
     QString m_templateFolder;
-    QList<QAction*> m_formatOnly; // enabled while a format page shows
-    QList<QAction*> m_withReport; // enabled while a report is open
+    QList<QAction*> m_formatOnly;   // enabled while a format page shows
+    QList<QAction*> m_withReport;   // enabled while a report is open
+    QList<QAction*> m_dataOnly;     // enabled while a data page shows
+    QAction* m_enterKeys = nullptr; // on a data page of a report with keys
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_unlockFormat = nullptr;
