@@ -20,6 +20,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -410,6 +411,37 @@ TEST(ReportMainWindow, CommandsFollowThePageAndTheCellEditor)
     report.book().SetKey(0, 0, QStringLiteral("2026"), 1);
     report.edited();
     EXPECT_TRUE(enterKeys->isEnabled());
+}
+
+// A double click on a data page's tab edits its caption in place; the
+// format page's tab keeps its name and an emptied text the old caption.
+TEST(ReportWindow, ADataPagesTabIsRenamedInPlace)
+{
+    Shown shown;
+    TfmChildForm& report = *shown.main.NewReport();
+    report.book().AddDataPage();
+    report.edited();
+    auto* tabs = report.findChild<QTabBar*>();
+    ASSERT_TRUE(tabs);
+    emit tabs->tabBarDoubleClicked(0);
+    EXPECT_EQ(tabs->findChild<QLineEdit*>(), nullptr) << "the format page";
+    ASSERT_TRUE(report.turnToPage(1));
+    emit tabs->tabBarDoubleClicked(1);
+    auto* editor = tabs->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("第1页"));
+    editor->setText(QStringLiteral("2026年12月"));
+    emit editor->editingFinished();
+    EXPECT_EQ(report.book().sheet(1).caption(), QStringLiteral("2026年12月"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("2026年12月"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    emit tabs->tabBarDoubleClicked(1);
+    editor = tabs->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->clear();
+    emit editor->editingFinished();
+    EXPECT_EQ(report.book().sheet(1).caption(), QStringLiteral("2026年12月"));
+    EXPECT_EQ(report.book().sheet(0).caption(), QStringLiteral("格式页"));
 }
 
 } // namespace

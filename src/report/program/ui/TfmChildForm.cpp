@@ -14,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTableView>
@@ -128,6 +129,7 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
         if (page >= 0)
             turnToPage(page);
     });
+    connect(m_tabs, &QTabBar::tabBarDoubleClicked, this, [this](int page) { renameTabInPlace(page); });
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (popup)
@@ -255,6 +257,33 @@ void TfmChildForm::setPageCaption()
         return;
     m_book->sheet(page).setCaption(caption);
     rebuildTabs();
+}
+
+// A data page's tab renamed in place: an editor over the tab, its text the
+// caption once it loses the focus or Enter is pressed (an empty text keeps
+// the old caption). The format page's tab keeps its name.
+void TfmChildForm::renameTabInPlace(int page)
+{
+    if (page <= 0 || page != m_book->activePage() || m_tabs->findChild<QLineEdit*>())
+        return;
+    auto* editor = new QLineEdit(m_book->sheet(page).caption(), m_tabs);
+    editor->setGeometry(m_tabs->tabRect(page));
+    editor->selectAll();
+    editor->show();
+    editor->setFocus();
+    connect(editor, &QLineEdit::textChanged, editor, [this, editor, page] {
+        // The tab grows with its text.
+        m_tabs->setTabText(page, editor->text());
+        editor->setGeometry(m_tabs->tabRect(page));
+    });
+    connect(editor, &QLineEdit::editingFinished, this, [this, editor, page] {
+        const QString caption = editor->text().trimmed();
+        editor->deleteLater();
+        editor->disconnect(this);
+        if (page < m_book->pageCount() && !caption.isEmpty())
+            m_book->sheet(page).setCaption(caption);
+        rebuildTabs();
+    });
 }
 
 void TfmChildForm::editKeys(int mode)

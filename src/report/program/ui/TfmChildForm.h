@@ -110,6 +110,8 @@ public:
     void deletePage();
     void setRowHeightOrWidth(int kind);
     void setPageCaption();
+    // A double click on a data page's tab: its caption edited in place.
+    void renameTabInPlace(int page);
     void editKeys(int mode);
     void showFormulaList();
     // "编辑公式(&F)...": the current cell's formula through the formula
