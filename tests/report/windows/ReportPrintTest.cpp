@@ -250,6 +250,8 @@ TEST(ReportPrint, TheScalingDecidesThePages)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.percent << "% " << c.wide << "x" << c.tall);
         TlcSheetBook book;
         fillRows(book, 80, 6);
+        book.sheet(0).setText(6, 0, QStringLiteral("列G"), false);
+        book.sheet(0).setHeaderItem(0, 2, false, false, 85); // column C hidden: still 6 columns of room
         TfmPrintDesigner designer(book.pageSetup);
         designer.fitButton(c.mode == 1)->setChecked(true);
         EXPECT_EQ(designer.scaleBox()->isEnabled(), c.mode == 0);
@@ -263,6 +265,7 @@ TEST(ReportPrint, TheScalingDecidesThePages)
         const auto pages = pdfWords(pdf);
         ASSERT_EQ(int(pages.size()), c.pages);
         EXPECT_TRUE(wordOf(pages[std::size_t(c.pageOfColumnF - 1)], QStringLiteral("列F")));
+        EXPECT_FALSE(wordOf(pages[0], QStringLiteral("列C"))) << "a hidden column is not printed";
         EXPECT_TRUE(wordOf(pages.back(), QStringLiteral("第80行")) || c.pageOfColumnF > 1);
         const double right = (210 - book.pageSetup.marginRight / 10.0) * kPointsPerMm;
         for (const auto& page : pages)

@@ -168,10 +168,15 @@ int PrintReportPage(const TlcCustomSheetBook& book, int page, QPagedPaintDevice&
 
     const int cols = std::max(sheet.colCount(), 1), rows = std::max(sheet.rowCount(), 1);
     std::vector<int> widths(std::size_t(cols), 0), heights(std::size_t(rows), 0);
+    // Hidden columns and rows take no room on paper.
+    const auto shown = [](const std::map<int, HeaderItem>& items, int i) {
+        const auto it = items.find(i);
+        return it == items.end() || it->second.visible;
+    };
     for (int c = 0; c < cols; ++c)
-        widths[std::size_t(c)] = sheet.columnWidth(c);
+        widths[std::size_t(c)] = shown(sheet.columns(), c) ? sheet.columnWidth(c) : 0;
     for (int r = 0; r < rows; ++r)
-        heights[std::size_t(r)] = sheet.rowHeight(r);
+        heights[std::size_t(r)] = shown(sheet.rows(), r) ? sheet.rowHeight(r) : 0;
     const double deviceScale = device.logicalDpiY() / kScreenDpi;
     const PaperLayout paperLayout = layOut(setup, widths, heights, deviceScale, area);
     const double scale = paperLayout.scale;
@@ -204,7 +209,7 @@ int PrintReportPage(const TlcCustomSheetBook& book, int page, QPagedPaintDevice&
                         cell.setHeight(extentOf(heights, {r, std::min(m->bottom, rows - 1)}, scale));
                     }
                     const ReportCell* rc = sheet.cell(c, r);
-                    if (!rc)
+                    if (!rc || cell.width() <= 0 || cell.height() <= 0)
                         continue;
                     const CellStyle& style = book.styleOf(*rc);
                     painter.setFont(fontOf(*style.font, scale / deviceScale));
