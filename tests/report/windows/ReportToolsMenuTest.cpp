@@ -444,4 +444,37 @@ TEST(ReportWindow, ADataPagesTabIsRenamedInPlace)
     EXPECT_EQ(report.book().sheet(0).caption(), QStringLiteral("格式页"));
 }
 
+// On the format page the formula character typed into a cell and a double
+// click on a formula cell open the formula definition for that cell; on a
+// data page neither does.
+TEST(ReportWindow, TheFormulaCharacterAndADoubleClickOpenTheFormula)
+{
+    Shown shown;
+    QStringList asked;
+    shown.main.questions.formulaEditor = [&](const QString& reference, const QString& formula) {
+        asked << reference + u'|' + formula;
+        return QStringLiteral("A1+1");
+    };
+    TfmChildForm& report = *shown.main.NewReport();
+    auto* view = report.findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    report.select({1, 1, 1, 1});
+    QTest::keyClick(view, Qt::Key_Equal);
+    ASSERT_EQ(asked, QStringList{"B2|"});
+    const ReportCell* cell = report.book().sheet(0).cell(1, 1);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->kind, ckFormula);
+    EXPECT_EQ(cell->text, QStringLiteral("A1+1"));
+    EXPECT_FALSE(report.editing()) << "no cell editor opened";
+    report.select({0, 0, 0, 0});
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
+    EXPECT_EQ(asked.value(1), QStringLiteral("B2|A1+1")) << "the formula cell's own formula";
+    EXPECT_EQ(report.book().history.UndoNames().value(0), QStringLiteral("定义公式"));
+
+    report.book().AddDataPage();
+    ASSERT_TRUE(report.turnToPage(1));
+    QTest::keyClick(view, Qt::Key_Equal);
+    EXPECT_EQ(asked.size(), 2) << "not on a data page";
+}
+
 } // namespace

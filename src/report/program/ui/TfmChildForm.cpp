@@ -12,6 +12,8 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -130,6 +132,10 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
             turnToPage(page);
     });
     connect(m_tabs, &QTabBar::tabBarDoubleClicked, this, [this](int page) { renameTabInPlace(page); });
+    // The formula character typed into a cell of the format page and a
+    // double click on a formula cell open the formula definition.
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (popup)
@@ -629,6 +635,8 @@ void TfmChildForm::editFormula()
         return;
     const CellRange r = selection();
     const ReportCell* cell = m_book->sheet(0).cell(r.left, r.top);
+    if (cell && cell->kind != ckFormula && cell->kind != ckNormal)
+        return; // a key or other typed cell takes no formula
     const QString current = cell && cell->kind == ckFormula ? cell->text : QString();
     const QString reference = TcxSpreadSheetBook::columnLetters(r.left) + QString::number(r.top + 1);
     const QString formula = m_questions.formulaEditor(reference, current);
@@ -636,6 +644,29 @@ void TfmChildForm::editFormula()
         return;
     m_book->history.Do(QStringLiteral("定义公式"), [&](TcxSSBookSheet&) { m_book->SetFormula(r.left, r.top, formula); });
     edited();
+}
+
+bool TfmChildForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_book->activePage() != 0 || m_editing)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QString(m_book->sheet(0).formulaChar)) {
+            editFormula();
+            return true;
+        }
+    }
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at = m_view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const ReportCell* cell = at.isValid() ? m_book->sheet(0).cell(at.column(), at.row()) : nullptr;
+        if (cell && cell->kind == ckFormula) {
+            select({at.column(), at.row(), at.column(), at.row()});
+            editFormula();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmChildForm::edited()
