@@ -17,6 +17,7 @@
 #include <QtGui/QValidator>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QMdiArea>
@@ -475,6 +476,26 @@ TEST(ReportWindow, TheFormulaCharacterAndADoubleClickOpenTheFormula)
     ASSERT_TRUE(report.turnToPage(1));
     QTest::keyClick(view, Qt::Key_Equal);
     EXPECT_EQ(asked.size(), 2) << "not on a data page";
+}
+
+// The page popup opens at the mouse, or at the report window's top-left
+// corner when the keyboard asks for it.
+TEST(ReportWindow, ThePagePopupOpensAtTheMouseOrTheWindowsCorner)
+{
+    Shown shown;
+    TfmChildForm& report = *shown.main.NewReport();
+    QList<QPoint> at;
+    report.popup = [&](const QPoint& p) { at << p; };
+    auto* view = report.findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    const QPoint inside(50, 30);
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, inside, view->viewport()->mapToGlobal(inside));
+    QCoreApplication::sendEvent(view->viewport(), &mouse);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(view, &key);
+    ASSERT_EQ(at.size(), 2);
+    EXPECT_EQ(at[0], view->viewport()->mapToGlobal(inside));
+    EXPECT_EQ(at[1], report.mapToGlobal(QPoint(0, 0)));
 }
 
 } // namespace

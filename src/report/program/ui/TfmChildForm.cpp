@@ -12,6 +12,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -133,14 +134,10 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
     });
     connect(m_tabs, &QTabBar::tabBarDoubleClicked, this, [this](int page) { renameTabInPlace(page); });
     // The formula character typed into a cell of the format page and a
-    // double click on a formula cell open the formula definition.
+    // double click on a formula cell open the formula definition; the page
+    // popup (eventFilter).
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (popup)
-            popup(m_view->viewport()->mapToGlobal(pos));
-    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (selectionMoved)
             selectionMoved();
@@ -648,6 +645,14 @@ void TfmChildForm::editFormula()
 
 bool TfmChildForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ContextMenu && (watched == m_view || watched == m_view->viewport())) {
+        // The page popup at the mouse, or at the window's top-left corner
+        // when the keyboard asks for it.
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (popup)
+            popup(menu->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0)) : menu->globalPos());
+        return true;
+    }
     if (m_book->activePage() != 0 || m_editing)
         return QWidget::eventFilter(watched, event);
     if (watched == m_view && event->type() == QEvent::KeyPress) {
