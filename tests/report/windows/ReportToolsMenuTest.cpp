@@ -306,6 +306,12 @@ TEST(ReportMainWindow, TheToolbarAndTheCellBarFollowTheSelectedCell)
         EXPECT_EQ(name->currentText(), QStringLiteral("宋体"));
     }
     EXPECT_EQ(report.book().history.UndoNames().size(), steps) << "showing a style is no step";
+    ASSERT_TRUE(size->validator());
+    for (const auto& [text, ok] : {std::pair{"12", true}, {"1a", false}, {"10.5", false}}) {
+        QString t = QString::fromUtf8(text);
+        int pos = 0;
+        EXPECT_EQ(size->validator()->validate(t, pos) == QValidator::Acceptable, ok) << text << " in the size box";
+    }
 
     report.book().AddDataPage();
     ASSERT_TRUE(report.turnToPage(1));

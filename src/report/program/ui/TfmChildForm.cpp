@@ -113,6 +113,7 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
     m_view = new QTableView(this);
     m_model = new SheetTableModel(*m_book, this);
     m_view->setModel(m_model);
+    setFocusProxy(m_view); // the window's focus is its grid's
     m_view->setItemDelegate(new SheetCellDelegate([this] { return m_book.get(); }, [this] { return m_model->page(); },
                                                   [this](bool on) {
                                                       m_editing = on;

@@ -378,6 +378,13 @@ void TfmReportMain::buildToolbars()
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         fontSize->addItem(QString::number(size));
     fontSize->setCurrentText(QStringLiteral("9"));
+    fontSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fontSize));
+    // Enter in either box gives the focus back to the report.
+    for (QComboBox* box : {static_cast<QComboBox*>(fontName), fontSize})
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+            if (TfmChildForm* report = activeReport())
+                report->setFocus();
+        });
     formatBar->addWidget(fontSize);
     connect(fontSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         bool whole = false;
