@@ -1,9 +1,9 @@
-// The main window's Tools menu offscreen: the status bar and toolbar
-// switches, the dragging switch, the page view following the active report
-// and the calculator; the menus in their order in the full and the reduced
-// form.
-#include "bills/BillFixture.h"
-
+// The main window and its report windows offscreen: the Tools menu's
+// switches, the page view and the calculator; the menus and the standard
+// toolbar in the full and the reduced form; the formatting toolbar and the
+// cell bar following the selected cell; saving, closing, the commands by
+// page and cell editor, renaming a tab, the formula character and the page
+// popup.
 #include "forms/help/Help.h"
 #include "report/program/ui/TfmReportMain.h"
 #include "session/TdmClient.h"
