@@ -4,6 +4,8 @@
 // cell bar following the selected cell; saving, closing, the commands by
 // page and cell editor, renaming a tab, the formula character and the page
 // popup.
+#include "bills/BillFixture.h"
+
 #include "forms/help/Help.h"
 #include "report/program/ui/TfmReportMain.h"
 #include "session/TdmClient.h"
