@@ -136,11 +136,13 @@ void ApplyPageSetup(const TlcCustomSheetBook& book, QPagedPaintDevice& device)
 {
     const TlcSheetPageSetup& s = book.pageSetup;
     // Sizes in tenths of a millimetre.
-    const QPageSize size(QSizeF(s.pageWidth / 10.0, s.pageHeight / 10.0), QPageSize::Millimeter);
-    const QPageLayout layout(size, s.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                             QMarginsF(s.marginLeft / 10.0, s.marginTop / 10.0, s.marginRight / 10.0, s.marginBottom / 10.0),
-                             QPageLayout::Millimeter);
-    device.setPageLayout(layout);
+    // One at a time: margins below a printer's least ones are refused alone
+    // and the paper stays right (the painting measures the book's margins
+    // from the paper's edges itself).
+    device.setPageSize(QPageSize(QSizeF(s.pageWidth / 10.0, s.pageHeight / 10.0), QPageSize::Millimeter));
+    device.setPageOrientation(s.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(s.marginLeft / 10.0, s.marginTop / 10.0, s.marginRight / 10.0, s.marginBottom / 10.0),
+                          QPageLayout::Millimeter);
 }
 
 int PrintReportPage(const TlcCustomSheetBook& book, int page, QPagedPaintDevice& device, const QDate& printDate)
