@@ -1,6 +1,7 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
 #include "modules/payroll/TESalaryPform.h"
+#include "modules/payroll/PayReportWindows.h"
 #include "modules/payroll/PieceWorkQueryWindows.h"
 #include "modules/payroll/TPayAllotSetup.h"
 #include "modules/payroll/TfmPayAllot.h"
@@ -86,6 +87,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGZWorksCount"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowGZWorksCount(*dm);
+        return {};
+    });
+    // ShowPayReport() -> null: the employee pay report.
+    registry.add(QStringLiteral("ShowPayReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowPayReport(*dm);
         return {};
     });
     // ShowTaxSetup() -> null: the income-tax settings window.

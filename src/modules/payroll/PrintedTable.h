@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QTableWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace ledra::payroll {
@@ -14,12 +15,14 @@ namespace ledra::payroll {
 class PrintedTable : public CellGrid {
 public:
     using Shown = std::function<QString(int row, int column, const QString& text)>;
-    explicit PrintedTable(const QTableWidget& table, Shown shown = {})
+    // rows: how many of the table's rows are printed (-1 all).
+    explicit PrintedTable(const QTableWidget& table, Shown shown = {}, int rows = -1)
         : m_table(table)
         , m_shown(std::move(shown))
+        , m_rows(rows < 0 ? table.rowCount() : std::min(rows, table.rowCount()))
     {
     }
-    int rowCount() const override { return m_table.rowCount() + 1; }
+    int rowCount() const override { return m_rows + 1; }
     int columnCount() const override { return m_table.columnCount(); }
     QString cell(int column, int row) const override
     {
@@ -34,6 +37,7 @@ public:
 private:
     const QTableWidget& m_table;
     Shown m_shown;
+    int m_rows;
 };
 
 } // namespace ledra::payroll
