@@ -19,6 +19,24 @@ void openStockLedger(const QString& goods, const QString& store)
                            QStringLiteral("明细账"));
 }
 
+forms::TCondition pickAndDatesConditions(int pickKind, TBaseSelectOptions options, int titleNo)
+{
+    forms::TConditionItem pick;
+    pick.BasicType = TBasicType(pickKind);
+    pick.ControlType = forms::TCondControl::ButtonEdit;
+    pick.DataType = forms::TCondDataType::dtString;
+    pick.SelectOptions = options;
+    forms::TConditionItem begin, end;
+    begin.BasicType = btDateBegin;
+    begin.ControlType = forms::TCondControl::Date;
+    end.BasicType = btDateEnd;
+    end.ControlType = forms::TCondControl::Date;
+    forms::TCondition c;
+    c.TitleNo = titleNo;
+    c.Items = {pick, begin, end};
+    return c;
+}
+
 void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, const QString& goods, QWidget* parent)
 {
     if (goods.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/conditions/core/ConditionSets.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -26,6 +28,9 @@ void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, con
 // A list window whose entry routine asks its conditions first: shown as an
 // MDI child when they were confirmed, else freed unshown.
 void showWhenConfirmed(forms::TfrmQueryWindow* window, bool confirmed);
+// A base-record pick (slot `pickKind`, not required) followed by begin
+// and end dates, under the title text `titleNo`.
+forms::TCondition pickAndDatesConditions(int pickKind, TBaseSelectOptions options, int titleNo);
 // The "确定" (named `okName`, the default button, running `ok`) and "取消"
 // (rejecting the dialog) buttons at the right of a dialog's bottom panel.
 void addOkCancel(QDialog* dialog, QWidget* bottom, const QString& okName, const std::function<void()>& ok);

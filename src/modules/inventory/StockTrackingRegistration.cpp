@@ -4,6 +4,7 @@
 #include "modules/inventory/TfrmCheckGoodsQtyDetail.h"
 #include "modules/inventory/TfrmCheckGoodsQtyNdx.h"
 #include "modules/inventory/TfrmFactStockChange.h"
+#include "modules/inventory/TfrmProdureOrderStock.h"
 #include "modules/inventory/TfrmJobNumberDetail.h"
 #include "modules/inventory/TfrmJobNumberSerialAdjust.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
@@ -104,6 +105,12 @@ void registerStockTracking(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenFactStockChange"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::OpenFactStockChange(*dm);
+        return {};
+    });
+    // OpenProdureOrderStockQuery() -> null: the template order statistics after goods and dates.
+    registry.add(QStringLiteral("OpenProdureOrderStockQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenProdureOrderStockQuery(*dm);
         return {};
     });
     // OpenBSVchPriceQuery(side 'B'/'S', partner, goods, begin, end) -> null: the price history.
