@@ -1,0 +1,19 @@
+// The entry routines of the movement summaries, journals and advice of the
+// inventory menu.
+#include "modules/inventory/TfrmJxcQNChangeQuery.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+
+namespace ledra::client {
+
+void registerInventoryQueries(EntryRegistry& registry)
+{
+    // ShowStockChangeSummary(variant) -> null: 1 with amounts, 0 quantities only.
+    registry.add(QStringLiteral("ShowStockChangeSummary"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowStockChangeSummary(*dm, args.value(0).toInt());
+        return {};
+    });
+}
+
+} // namespace ledra::client
