@@ -9,8 +9,6 @@
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/basedata/TfrmBaseSelect.h"
-#include "modules/bills/BillStorage.h"
-#include "modules/bills/BillStyle.h"
 #include "modules/inventory/QuantityFormula.h"
 #include "modules/inventory/StockDrills.h"
 #include "modules/inventory/TfrmQryOrderStock.h"
@@ -30,7 +28,6 @@ namespace {
 constexpr int kCodeKind = 1, kStockKind = 331, kSalesOrderedKind = 332, kTemplateIdKind = 178;
 constexpr int kLastPriceKind = 374, kAmountKind = 385;
 constexpr int kDraftKindTitle = 1367;
-constexpr int kMaxSuppliers = 3001;
 
 forms::QueryDescription templateOrderDescription(const QString& operatorId)
 {
@@ -257,59 +254,15 @@ void TfrmProdureOrderStock::btnModifySupplierClick()
 
 int TfrmProdureOrderStock::GenerateDrafts()
 {
-    const QString department = m_dm.SQLFirstValue(QStringLiteral("BillEntry.EmployeeDepartment"),
-                                                  {{QStringLiteral("id"), m_dm.login().LoginOperatorId}})
-                                   .toString()
-                                   .trimmed();
-    if (confirmedTooLong(m_components)) {
-        Inform(QStringLiteral("数量超出范围，请输入正确的确认数量！"));
-        return -1;
-    }
-    const QString store = askStore();
-    if (store.isEmpty())
-        return -1;
-    Conditions.set(btKtype, store);
-    const int choice = askDraftKind();
-    if (choice != 1 && choice != 2)
-        return -1;
-    QStringList suppliers = draftSuppliers(m_components);
-    if (suppliers.size() > kMaxSuppliers)
-        suppliers = suppliers.mid(0, kMaxSuppliers);
-    if (draftableRows(m_components) == 0) {
-        Inform(QStringLiteral("请确保至少一行数据的“供应商全名”和“确认数量”不同时为空。"));
-        return -1;
-    }
-    const QString n = QString::number(suppliers.size());
-    const int billType = templateDraftBillType(choice);
-    if (!confirm(QStringLiteral("表格中有") + n + QStringLiteral("家供应商，系统将尝试生成") + n
-                 + (billType == 150 ? QStringLiteral("张进货订单草稿。") : QStringLiteral("张进货单草稿。")) + u'\r'
-                 + QStringLiteral("但其中只有“供应商全名”和“确认数量”都不为空的才能成功，确认吗?")))
-        return -1;
-    bills::TBills layout;
-    layout.billstyle = billType;
-    bills::LoadBillStyle(m_dm, layout);
-    const TemplateDraftHead head{m_dm.login().LoginDateText,
-                                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                                 billType,
-                                 store,
-                                 m_dm.login().LoginOperatorId,
-                                 department,
-                                 m_dm.GetAccPeriod()};
-    int saved = 0;
-    for (const QString& supplier : suppliers) {
-        bills::TBillTitleData title;
-        bills::TBillDetailDatas details;
-        // A supplier without a confirmed row has nothing to save (it would only fail).
-        if (!fillTemplateDraft(head, supplier, m_components, title, details))
-            continue;
-        if (m_dm.SysOption(13) && m_dm.SysOption(72) && !m_dm.GetVchNumber3(billType, m_dm.login().LoginDateText))
-            break;
-        title.Number = bills::MakeBillNumber(m_dm, layout, QDateTime(m_dm.login().LoginDate, QTime::currentTime()));
-        if (bills::SaveBillDraftNotOrder(bills::processBillOf(m_dm), title, details) >= 0)
-            ++saved;
-    }
-    Inform(QStringLiteral("总共有") + QString::number(saved) + QStringLiteral("张草稿成功生成，请检查。"));
-    return saved;
+    const SupplierDraftQuestions ask{[this] {
+                                         const QString store = askStore();
+                                         if (!store.isEmpty())
+                                             Conditions.set(btKtype, store);
+                                         return store;
+                                     },
+                                     askDraftKind, confirm, [](const QString& text) { Inform(text); }};
+    return makeSupplierDrafts(m_dm, QList<SupplierDraftLine>(m_components.begin(), m_components.end()), ask, templateDraftSummary(34),
+                              templateDraftSummary(150));
 }
 
 void OpenProdureOrderStockQuery(client::TdmClient& dm)
