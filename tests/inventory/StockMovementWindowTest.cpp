@@ -267,7 +267,7 @@ TEST(StockMovementEntries, TheMenuItemsReachTheSummary)
 {
     client::EntryRegistry registry;
     client::registerAllEntries(registry);
-    for (const char16_t* caption : {u"进销存变动表", u"库存汇总表", u"库存数量汇总表"}) {
+    for (const char16_t* caption : {u"进销存变动表", u"库存汇总表", u"库存数量汇总表", u"进货建议表"}) {
         const client::CaptionEntry* entry = client::findCaption(caption);
         ASSERT_NE(entry, nullptr) << QString::fromUtf16(caption).toStdString();
         EXPECT_TRUE(registry.has(entry->routine)) << entry->routine.toStdString();

@@ -1,5 +1,6 @@
 // The entry routines of the movement summaries, journals and advice of the
 // inventory menu.
+#include "modules/inventory/TfrmAdviseMain.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -12,6 +13,12 @@ void registerInventoryQueries(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowStockChangeSummary"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowStockChangeSummary(*dm, args.value(0).toInt());
+        return {};
+    });
+    // ShowPurchaseAdvice() -> null: the purchase advice after its conditions.
+    registry.add(QStringLiteral("ShowPurchaseAdvice"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowPurchaseAdvice(*dm);
         return {};
     });
 }

@@ -95,31 +95,12 @@ TfrmProdureOrderStock::TfrmProdureOrderStock(client::TdmClient& dm, const forms:
     });
 
     editExpression = [this](const QStringList& items, QString& formula) { return EditExpression(m_dm, items, formula, this); };
-    askStore = [this]() -> QString {
-        basedata::PickRequest request;
-        request.kind = iface::sbtKType;
-        basedata::TBaseArray picked;
-        if (!basedata::SelectBase(m_dm, request, picked, this) || picked.isEmpty())
-            return {};
-        return picked.first().TypeID;
-    };
-    askDraftKind = [this] { return basedata::SelectOneOf(m_dm, QStringLiteral("单据选择："), {1825, 1864}, 1, this); };
+    const DraftPickers pickers = draftPickers(dm, this);
+    askStore = pickers.store;
+    askDraftKind = pickers.kind;
+    pickSupplier = pickers.supplier;
+    askConfirmed = pickers.confirmed;
     confirm = [](const QString& question) { return Confirmed(question); };
-    pickSupplier = [this](QString& id, QString& name) {
-        basedata::PickRequest request;
-        request.kind = iface::sbtSBType;
-        basedata::TBaseArray picked;
-        if (!basedata::SelectBase(m_dm, request, picked, this) || picked.isEmpty())
-            return false;
-        id = picked.first().TypeID;
-        name = picked.first().FullName;
-        return true;
-    };
-    // The desktop area's one-line input box: (title, caption, value, data kind) -> the text.
-    askConfirmed = [this](const QString& current) {
-        return client::runAreaRoutine(QStringLiteral("InputBox"), {QStringLiteral("确认数量"), QStringLiteral("确认数量"), current, 4},
-                                      QStringLiteral("确认数量"));
-    };
 }
 
 void TfrmProdureOrderStock::AfterQuery()
