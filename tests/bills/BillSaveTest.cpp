@@ -1122,6 +1122,85 @@ TEST_P(BillSave, AProductionTemplateFillsBothGridsAndSpreadsTheCostOfASplit)
     EXPECT_EQ(productionTemplateText(2, u"拆"_qs, u"N"_qs), u"调用拆分模板：【拆(N)】"_qs);
 }
 
+// An assembly made from a template and posted: two components bought at 3
+// and 2, a template of 2 and 3 of them per unit; assembling 4 takes 8 and
+// 12 out of the store at their cost (24 each) and, the product's amount
+// entered as their sum, brings the 4 products in at 48; the stock read
+// straight from the stock rows.
+TEST_P(BillSave, AnAssemblyMadeFromATemplatePostsTheComponentsOutAndTheProductInAtTheirCost)
+{
+    QStringList parts;
+    {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dataid FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000' AND dataid <> :p1"
+                                      " AND dataid NOT IN (SELECT scid FROM dly) AND dataid NOT IN (SELECT scid FROM qsckgoods)"
+                                      " ORDER BY dataid DESC"));
+        q.bind(QStringLiteral("p1"), goods);
+        q.exec();
+        while (parts.size() < 2 && q.next())
+            parts.append(q.value(0).toString());
+    }
+    ASSERT_EQ(parts.size(), 2);
+    for (const auto& [part, qty, price] : {std::tuple{parts[0], 20.0, 3.0}, std::tuple{parts[1], 30.0, 2.0}}) {
+        TfrmBillParent* buy = newBill(34);
+        enterBill(*buy, kSupplier, part, qty, price);
+        ASSERT_TRUE(buy->SaveCurrentBill()) << messages.all().toStdString();
+    }
+    constexpr qint64 unit = 100000000;
+    sql(QStringLiteral("INSERT INTO mb_ndx (TypeACode, wh_mc, BZ, scid, TypeKind) VALUES ('TPL-POST', '模板TPL-POST', '', '%1', 1)")
+            .arg(goods));
+    const int assembly = sqlValue(QStringLiteral("SELECT ID FROM mb_ndx WHERE TypeACode = 'TPL-POST'")).toInt();
+    sql(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, Rate, cMode) VALUES (%1, '%2', 0, 0, 0)").arg(assembly).arg(goods));
+    for (const auto& [part, per] : {std::pair{parts[0], 2}, std::pair{parts[1], 3}})
+        sql(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, Rate, cMode) VALUES (%1, '%2', %3, 0, 1)")
+                .arg(assembly)
+                .arg(part)
+                .arg(per * unit));
+
+    TfrmBillParent* w = newBill(16);
+    BillDocument& doc = w->document();
+    doc.setHeadValue(hfWarehouse, kStore);
+    doc.setHeadValue(hfWarehouse2, kStore);
+    LoadProductionTemplate(dm(), doc, {.templateId = assembly, .kind = 1, .quantity = 4});
+    ASSERT_EQ(doc.mainGrid().GetDataCell(13, 1), parts[0]);
+    EXPECT_DOUBLE_EQ(doc.mainGrid().GetDataCell(311, 1).toDouble(), 8.0);
+    EXPECT_DOUBLE_EQ(doc.mainGrid().GetDataCell(311, 2).toDouble(), 12.0);
+    ASSERT_EQ(doc.grid(true).GetDataCell(13, 1), goods);
+    EXPECT_DOUBLE_EQ(doc.grid(true).GetDataCell(311, 1).toDouble(), 4.0);
+    // The components come at their cost; the product's amount is the user's: their sum.
+    EXPECT_DOUBLE_EQ(doc.mainGrid().GetDataCell(385, 1).toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(doc.mainGrid().GetDataCell(385, 2).toDouble(), 24.0);
+    for (int kind : {361, 363, 362})
+        doc.grid(true).SetCell(kind, 1, QStringLiteral("12.00"));
+    for (int kind : {385, 396, 387})
+        doc.grid(true).SetCell(kind, 1, QStringLiteral("48.00"));
+    doc.state().noteChange();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(w->billStatus(), bsPosted);
+
+    auto stockOf = [&](const QString& g) {
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral(
+                           "SELECT COALESCE(SUM(qty), 0), COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"));
+        q.bind(QStringLiteral("p1"), g);
+        q.bind(QStringLiteral("p2"), kStore);
+        q.exec();
+        q.next();
+        return std::make_pair(q.value(0).toDouble() / 1e8, q.value(1).toDouble() / 1e4);
+    };
+    EXPECT_EQ(stockOf(parts[0]), std::make_pair(12.0, 36.0));
+    EXPECT_EQ(stockOf(parts[1]), std::make_pair(18.0, 36.0));
+    EXPECT_EQ(stockOf(goods), std::make_pair(4.0, 48.0));
+    // The bill's own rows: the components out at their cost, the product in at the sum.
+    const int dcode = w->dcode();
+    auto rowCostOf = [&](const QString& g) {
+        return sqlValue(QStringLiteral("SELECT SUM(cbtotal) FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, g}).toDouble() / 1e4;
+    };
+    EXPECT_DOUBLE_EQ(std::abs(rowCostOf(parts[0])), 24.0);
+    EXPECT_DOUBLE_EQ(std::abs(rowCostOf(parts[1])), 24.0);
+    EXPECT_DOUBLE_EQ(std::abs(rowCostOf(goods)), 48.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
 
 // The credit check of a changed posted sale counts the sale's stored amount

@@ -10,6 +10,11 @@
 #include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/TfrmArrangeMentPostQuery.h"
 #include "modules/inventory/TfrmBSVchPriceQuery.h"
+#include "protocol/interface/ServerInterface.h"
+#include "session/AreaContext.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QMenu>
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -152,6 +157,80 @@ TEST_P(TradeSummaryWindow, ThePriceHistoryListsTheSalesOfAGoodsToAPartnerLatestF
         listed.append(w.Cell(99, r) + u'|' + QString::number(w.Cell(priceKind, r).toDouble()));
     EXPECT_EQ(listed, expected);
     EXPECT_FALSE(listed.isEmpty());
+}
+
+// The sales pop-up: the own dimension cannot be picked; a customer picked
+// narrows the goods summary to that customer's sales (checked against the
+// posted bills); the goods and partner details open the sales ledger of the
+// goods or of the customer with the store and dates. The purchase window
+// has no pop-up.
+TEST_P(TradeSummaryWindow, TheSalesPopupPicksAFilterAndOpensTheGoodsAndPartnerDetail)
+{
+    const QString customer = sqlValue(QStringLiteral("SELECT MIN(h.dcid) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.FamB = 'S' "
+                                                     "AND d.scid <> '' AND d.red_Z = 'F' AND d.RED_ndx = 'F'"))
+                                 .toString();
+    ASSERT_FALSE(customer.isEmpty());
+    inventory::TfrmSaleArrangeMentPostQuery w(dm(), u'P');
+    wide(w);
+    ASSERT_GE(w.Load(), 0) << messages.all().toStdString();
+    w.EndSetup();
+    ASSERT_NE(w.PopupMenu, nullptr);
+    EXPECT_FALSE(w.PickActions.value(u'P')->isEnabled());
+    for (QChar k : QStringLiteral("BEKD"))
+        EXPECT_TRUE(w.PickActions.value(k)->isEnabled()) << QString(k).toStdString();
+    EXPECT_FALSE(w.PickFilter(u'P'));
+
+    QList<int> asked;
+    w.pickRecord = [&](int pickerKind) {
+        asked.append(pickerKind);
+        return customer;
+    };
+    ASSERT_TRUE(w.PickFilter(u'B'));
+    EXPECT_EQ(asked, QList<int>({int(iface::sbtCBType)}));
+    const int qtyKind = grid::KindOfCaption(u"销售数量");
+    auto& m = w.GrdMain->Model();
+    int goodsRow = -1;
+    for (int r = 1; r <= m.DataRowCount(); ++r) {
+        const QString id = w.Cell(kIdKind, r);
+        if (id.isEmpty())
+            continue;
+        const double sold = -sqlValue(QStringLiteral("SELECT COALESCE(SUM(d.qty), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                                     "WHERE d.FamB = 'S' AND d.red_Z = 'F' AND d.RED_ndx = 'F' AND h.dcid = :p1 "
+                                                     "AND d.scid LIKE :p2"),
+                                      {customer, id + u'%'})
+                                 .toLongLong()
+            / 1e8;
+        EXPECT_NEAR(w.Cell(qtyKind, r).toDouble(), sold, 1e-6) << id.toStdString();
+        if (goodsRow < 0 && std::abs(sold) > 0)
+            goodsRow = r;
+    }
+    ASSERT_GT(goodsRow, 0) << "the customer bought something";
+
+    QList<client::TFunParams> drills;
+    client::setAreaCodeDispatcher([&](int code, const client::TFunParams& p) {
+        if (code == 1038)
+            drills.append(p);
+    });
+    const auto reset = qScopeGuard([] { client::setAreaCodeDispatcher({}); });
+    w.GrdMain->SetCurrentRow(goodsRow);
+    w.OpenGoodsDetail();
+    w.OpenPartnerDetail();
+    ASSERT_EQ(drills.size(), 2);
+    for (const client::TFunParams& p : drills) {
+        EXPECT_EQ(p.Kind, u'S');
+        EXPECT_EQ(p.BillType, 0);
+        EXPECT_EQ(p.Texts[0], dm().AccountIdByNo(21));
+        EXPECT_EQ(p.Texts[4], w.Conditions.text(btKtype));
+        EXPECT_EQ(p.Texts[8], u"2000-01-01");
+        EXPECT_EQ(p.Texts[9], u"2099-12-31");
+    }
+    EXPECT_EQ(drills[0].Texts[1], w.Cell(kIdKind, goodsRow));
+    EXPECT_TRUE(drills[0].Texts[2].isEmpty());
+    EXPECT_EQ(drills[1].Texts[2], customer);
+    EXPECT_TRUE(drills[1].Texts[1].isEmpty());
+
+    inventory::TfrmBuyArrangeMentPostQuery buy(dm(), u'P');
+    EXPECT_EQ(buy.PopupMenu, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TradeSummaryWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -288,12 +288,15 @@ void BuildDetailRows(const BillDocument& doc, client::TdmClient& dm, TBillDetail
     if (style == 11 && form.head[hfRealTotal].visible && !businessType.isEmpty() && std::abs(oddment) > 0.00001)
         addMoneyRow(doc, rows, businessType, oddment, 6);
 
-    // The other grid's own rows (tags 3 and 4).
+    // The other grid's own rows (tags 3 and 4), and the second grid of an
+    // assembly (tag 2): its rows are usedtype 2, the side the posting
+    // brings in against the main grid's.
     const GridRows other{doc.otherGrid(), doc.layout().OtherColumns, form.other};
-    if (form.other.visible && (form.other.tag == 3 || form.other.tag == 4))
+    const bool assemblySide = form.other.tag == 2 && inSet(style, BillTypeSet::Assembly);
+    if (form.other.visible && (form.other.tag == 3 || form.other.tag == 4 || assemblySide))
         for (int r = 1; r <= other.lastRow(); ++r)
             if (other.filled(r))
-                fillRow(doc, other, r, form.other.tag == 3 ? 2 : 5, goodsAccount, *rows.Add());
+                fillRow(doc, other, r, form.other.tag == 4 ? 5 : 2, goodsAccount, *rows.Add());
 }
 
 void BuildSerialRows(const BillDocument& doc, TBillSerialDatas& lines)

@@ -187,21 +187,14 @@ forms::TConditionItem orderDateItem(int kind, int captionNo)
     return i;
 }
 
-DataPacket orderDetailWithSubtotals(const DataPacket& rows, int method)
+DataPacket packetWithSubtotals(const DataPacket& rows, const QString& idField, const QString& nameField, const QStringList& sums)
 {
-    static const char* const ids[] = {"scid", "dcid", "zcid"};
-    static const char* const names[] = {"pName", "bName", "eName"};
     grid::RowTable table;
     for (const FieldInfo& f : rows.fields())
         table.columns.append({f.name, typeOf(f.type)});
     for (qsizetype r = 0; r < rows.rowCount(); ++r)
         table.rows.append(rows.row(r));
-    const int m = grouping(method);
-    const std::optional<grid::RowTable> grouped = grid::BuildSubtotalDataSet(table, QString::fromLatin1(ids[m]),
-                                                                             QString::fromLatin1(names[m]),
-                                                                             {QStringLiteral("Qty1"), QStringLiteral("Qty2"),
-                                                                              QStringLiteral("Qty3"), QStringLiteral("Total1"),
-                                                                              QStringLiteral("Total2"), QStringLiteral("Total3")});
+    const std::optional<grid::RowTable> grouped = grid::BuildSubtotalDataSet(table, idField, nameField, sums);
     if (!grouped)
         return DataPacket(rows.fields());
     QList<FieldInfo> fields;
@@ -216,6 +209,16 @@ DataPacket orderDetailWithSubtotals(const DataPacket& rows, int method)
     for (const QVariantList& r : grouped->rows)
         out.appendRow(r);
     return out;
+}
+
+DataPacket orderDetailWithSubtotals(const DataPacket& rows, int method)
+{
+    static const char* const ids[] = {"scid", "dcid", "zcid"};
+    static const char* const names[] = {"pName", "bName", "eName"};
+    const int m = grouping(method);
+    return packetWithSubtotals(rows, QString::fromLatin1(ids[m]), QString::fromLatin1(names[m]),
+                               {QStringLiteral("Qty1"), QStringLiteral("Qty2"), QStringLiteral("Qty3"), QStringLiteral("Total1"),
+                                QStringLiteral("Total2"), QStringLiteral("Total3")});
 }
 
 } // namespace ledra::inventory

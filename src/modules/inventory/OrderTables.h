@@ -29,5 +29,9 @@ forms::TConditionItem orderDateItem(int kind, int captionNo = 0);
 // "pName", "dcid" / "bName", "zcid" / "eName") with a "小计" row per group
 // and a "合计" row, the quantities and amounts summed.
 DataPacket orderDetailWithSubtotals(const DataPacket& rows, int method);
+// Rows ordered by the id field grouped as the subtotal tables show them (a
+// heading with the group's name, its rows, "小计", an empty row; "合计" at
+// the end), the id and name fields dropped; the sums are of `sums`.
+DataPacket packetWithSubtotals(const DataPacket& rows, const QString& idField, const QString& nameField, const QStringList& sums);
 
 } // namespace ledra::inventory

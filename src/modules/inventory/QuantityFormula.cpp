@@ -1,8 +1,15 @@
 #include "modules/inventory/QuantityFormula.h"
 
+#include "common/numeric/Decimal.h"
+
 #include <QtCore/QList>
 
 namespace ledra::inventory {
+
+double quantityOf(const QVariant& cell)
+{
+    return cell.userType() == qMetaTypeId<Decimal>() ? cell.value<Decimal>().toDouble() : cell.toDouble();
+}
 
 namespace {
 

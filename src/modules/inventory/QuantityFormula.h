@@ -3,6 +3,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 // The quantity formulas of the order stock status and the template order
 // statistics: a formula over quantity names (账面库存数量, 进货订货数量, ...),
@@ -27,6 +28,9 @@ double formulaValue(const QString& formula, const QStringList& items, const QHas
 // The items a formula offers: its terms split at + and -, leading blanks
 // removed ("账面库存数量+进货订货数量-销售订货数量" gives the three names).
 QStringList formulaItems(const QString& formula);
+
+// A quantity as a result's cell holds it (an exact decimal or a number).
+double quantityOf(const QVariant& cell);
 
 // The text without blanks.
 QString withoutBlanks(const QString& text);

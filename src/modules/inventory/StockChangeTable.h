@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QtCore/QList>
-#include <QtCore/QString>
-#include <QtCore/QVector>
+#include "modules/inventory/NumberedGoodsTree.h"
 
 namespace ledra::client {
 class TdmClient;
@@ -16,11 +14,7 @@ class TdmClient;
 // the quantity before the range as end - received + issued.
 namespace ledra::inventory {
 
-struct StockChangeRow {
-    QString code, name, area, unit, spec, model;
-    QString parentId, id;
-    int children = 0;
-    int parentRec = 0;
+struct StockChangeRow : GoodsTreeRow {
     // Quantities rounded to 4 decimals; issued is positive.
     double before = 0, received = 0, issued = 0, end = 0;
     bool allZero() const { return before == 0 && received == 0 && issued == 0 && end == 0; }
@@ -33,20 +27,12 @@ public:
     // the later steps still run on what came back.
     int Build(client::TdmClient& dm, const QString& store, const QString& begin, const QString& end);
 
-    // The rows whose parent is `parent` (one level of the tree).
-    QList<StockChangeRow> Level(const QString& parent) const;
-    // The goods rows under the class (every goods for "00000"; a goods id
-    // lists that goods alone).
-    QList<StockChangeRow> List(const QString& classId) const;
-    // The row of an id; nullptr when the table has none.
-    const StockChangeRow* Find(const QString& id) const;
+    QList<StockChangeRow> Level(const QString& parent) const { return m_tree.Level(parent); }
+    QList<StockChangeRow> List(const QString& classId) const { return m_tree.List(classId); }
+    const StockChangeRow* Find(const QString& id) const { return m_tree.Find(id); }
 
 private:
-    // Adds to rec and each record above it; a chain that loops stops after
-    // as many steps as the table has rows.
-    template <typename Add> void alongChain(int rec, Add add);
-
-    QVector<StockChangeRow> m_rows; // index: the server's record number
+    NumberedGoodsTree<StockChangeRow> m_tree;
 };
 
 } // namespace ledra::inventory

@@ -4,6 +4,7 @@
 #include "common/format/NumberRead.h"
 #include "common/numeric/Decimal.h"
 #include "common/routines/NumberParsers.h"
+#include "modules/inventory/QuantityFormula.h"
 
 #include <QtCore/QSet>
 
@@ -32,8 +33,7 @@ double packetNumber(const DataPacket& p, qsizetype row, const char16_t* field)
     const int c = p.fieldIndex(field);
     if (c < 0)
         return 0;
-    const QVariant v = p.value(row, c);
-    return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
+    return quantityOf(p.value(row, c));
 }
 
 QString auxText(const CellGrid& g, int row, double quantity)

@@ -2,7 +2,9 @@
 
 #include "forms/base/TfrmQueryWindow.h"
 #include "forms/base/core/Conditions.h"
+#include "modules/basedata/ChoiceDialogs.h"
 #include "modules/basedata/GoodsPickers.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "session/AreaContext.h"
 
 #include <QtWidgets/QDialog>
@@ -17,6 +19,53 @@ void openStockLedger(const QString& goods, const QString& store)
         return;
     client::runAreaRoutine(QStringLiteral("ShowStockDetailLedger"), {QStringLiteral("0"), goods, store, QString(), QString()},
                            QStringLiteral("明细账"));
+}
+
+forms::TCondition pickAndDatesConditions(int pickKind, TBaseSelectOptions options, int titleNo)
+{
+    forms::TConditionItem pick;
+    pick.BasicType = TBasicType(pickKind);
+    pick.ControlType = forms::TCondControl::ButtonEdit;
+    pick.DataType = forms::TCondDataType::dtString;
+    pick.SelectOptions = options;
+    forms::TConditionItem begin, end;
+    begin.BasicType = btDateBegin;
+    begin.ControlType = forms::TCondControl::Date;
+    end.BasicType = btDateEnd;
+    end.ControlType = forms::TCondControl::Date;
+    forms::TCondition c;
+    c.TitleNo = titleNo;
+    c.Items = {pick, begin, end};
+    return c;
+}
+
+DraftPickers draftPickers(client::TdmClient& dm, QWidget* parent)
+{
+    auto pick = [&dm, parent](int kind) {
+        basedata::PickRequest request;
+        request.kind = kind;
+        basedata::TBaseArray picked;
+        if (!basedata::SelectBase(dm, request, picked, parent) || picked.isEmpty())
+            return basedata::TBaseRecord{};
+        return picked.first();
+    };
+    DraftPickers p;
+    p.store = [pick] { return pick(iface::sbtKType).TypeID; };
+    p.kind = [&dm, parent] { return basedata::SelectOneOf(dm, QStringLiteral("单据选择："), {1825, 1864}, 1, parent); };
+    p.supplier = [pick](QString& id, QString& name) {
+        const basedata::TBaseRecord r = pick(iface::sbtSBType);
+        if (r.TypeID.isEmpty())
+            return false;
+        id = r.TypeID;
+        name = r.FullName;
+        return true;
+    };
+    // The desktop area's one-line input box: (title, caption, value, data kind) -> the text.
+    p.confirmed = [](const QString& current) {
+        return client::runAreaRoutine(QStringLiteral("InputBox"), {QStringLiteral("确认数量"), QStringLiteral("确认数量"), current, 4},
+                                      QStringLiteral("确认数量"));
+    };
+    return p;
 }
 
 void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, const QString& goods, QWidget* parent)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "forms/conditions/core/ConditionSets.h"
+
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include <functional>
 
@@ -26,6 +29,20 @@ void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, con
 // A list window whose entry routine asks its conditions first: shown as an
 // MDI child when they were confirmed, else freed unshown.
 void showWhenConfirmed(forms::TfrmQueryWindow* window, bool confirmed);
+// A base-record pick (slot `pickKind`, not required) followed by begin
+// and end dates, under the title text `titleNo`.
+forms::TCondition pickAndDatesConditions(int pickKind, TBaseSelectOptions options, int titleNo);
+// The pickers of the windows that draft purchases per supplier: the
+// warehouse of the drafts (empty: cancelled), the kind (1 bills, 2 orders;
+// else cancelled), a supplier (id and name; false: cancelled) and a
+// confirmed quantity typed (invalid: cancelled).
+struct DraftPickers {
+    std::function<QString()> store;
+    std::function<int()> kind;
+    std::function<bool(QString& id, QString& name)> supplier;
+    std::function<QVariant(const QString& current)> confirmed;
+};
+DraftPickers draftPickers(client::TdmClient& dm, QWidget* parent);
 // The "确定" (named `okName`, the default button, running `ok`) and "取消"
 // (rejecting the dialog) buttons at the right of a dialog's bottom panel.
 void addOkCancel(QDialog* dialog, QWidget* bottom, const QString& okName, const std::function<void()>& ok);

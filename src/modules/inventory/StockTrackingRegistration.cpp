@@ -3,6 +3,8 @@
 // batches of a goods.
 #include "modules/inventory/TfrmCheckGoodsQtyDetail.h"
 #include "modules/inventory/TfrmCheckGoodsQtyNdx.h"
+#include "modules/inventory/TfrmFactStockChange.h"
+#include "modules/inventory/TfrmProdureOrderStock.h"
 #include "modules/inventory/TfrmJobNumberDetail.h"
 #include "modules/inventory/TfrmJobNumberSerialAdjust.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
@@ -97,6 +99,18 @@ void registerStockTracking(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenProductAssemble"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::OpenProductAssemble(*dm);
+        return {};
+    });
+    // OpenFactStockChange() -> null: the store stock change table after its conditions.
+    registry.add(QStringLiteral("OpenFactStockChange"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenFactStockChange(*dm);
+        return {};
+    });
+    // OpenProdureOrderStockQuery() -> null: the template order statistics after goods and dates.
+    registry.add(QStringLiteral("OpenProdureOrderStockQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::OpenProdureOrderStockQuery(*dm);
         return {};
     });
     // OpenBSVchPriceQuery(side 'B'/'S', partner, goods, begin, end) -> null: the price history.

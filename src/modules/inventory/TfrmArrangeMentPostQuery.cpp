@@ -4,6 +4,7 @@
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/basedata/ChoiceDialogs.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/inventory/StockDrills.h"
 #include "modules/inventory/TradeSummary.h"
 #include "session/AreaContext.h"
@@ -11,6 +12,7 @@
 #include "session/messages/Messages.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMenu>
 
 namespace ledra::inventory {
 
@@ -18,7 +20,8 @@ using namespace ledra::controls;
 
 namespace {
 
-constexpr int kIdKind = 78, kSonsKind = 77;
+constexpr int kIdKind = 78, kSonsKind = 77, kPartnerIdKind = 40;
+constexpr int kSalesAccountNo = 21;
 const QString kAll = QStringLiteral("00000");
 
 forms::QueryDescription summaryDescription(QChar side, QChar kind)
@@ -83,6 +86,101 @@ TfrmArrangeMentPostQuery::TfrmArrangeMentPostQuery(client::TdmClient& dm, QChar 
         GrdMain->ApplyFieldList();
     });
     GrdMain->Model().SetDisplayZeroData(false);
+    if (sales)
+        addSalesPopup();
+}
+
+void TfrmArrangeMentPostQuery::addSalesPopup()
+{
+    pickRecord = [this](int pickerKind) -> QString {
+        basedata::PickRequest request;
+        request.kind = pickerKind;
+        request.searchType = u'~';
+        request.options = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopRemember;
+        basedata::TBaseArray picked;
+        if (!basedata::SelectBase(m_dm, request, picked, this) || picked.isEmpty())
+            return {};
+        return picked.first().TypeID;
+    };
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    // The captions of the program's button table (47 goods, 49 customer,
+    // 51 employee, 50 store, 48 department).
+    const struct {
+        QChar kind;
+        const char* name;
+        const char16_t* caption;
+    } picks[] = {{u'P', "acGoods", u"商品"},
+                 {u'B', "acCustomer", u"客户"},
+                 {u'E', "acEmployee", u"职员"},
+                 {u'K', "acStore", u"仓库"},
+                 {u'D', "acDepartment", u"部门"}};
+    for (const auto& p : picks) {
+        QAction* a = PopupMenu->addAction(QString::fromUtf16(p.caption));
+        a->setObjectName(QString::fromLatin1(p.name));
+        a->setEnabled(p.kind != m_kind);
+        const QChar kind = p.kind;
+        connect(a, &QAction::triggered, this, [this, kind] { PickFilter(kind); });
+        PickActions.insert(kind, a);
+    }
+    if (m_kind == u'P') {
+        PopupMenu->addSeparator();
+        QAction* goods = PopupMenu->addAction(QStringLiteral("商品明细"));
+        goods->setObjectName(QStringLiteral("acGoodsDetail"));
+        connect(goods, &QAction::triggered, this, [this] { OpenGoodsDetail(); });
+        QAction* partner = PopupMenu->addAction(QStringLiteral("单位明细"));
+        partner->setObjectName(QStringLiteral("acPartnerDetail"));
+        connect(partner, &QAction::triggered, this, [this] { OpenPartnerDetail(); });
+    }
+    GrdMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GrdMain, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { PopupMenu->popup(GrdMain->mapToGlobal(at)); });
+}
+
+bool TfrmArrangeMentPostQuery::PickFilter(QChar kind)
+{
+    static const QHash<QChar, int> pickers{{u'P', iface::sbtPType},
+                                           {u'B', iface::sbtCBType},
+                                           {u'E', iface::sbtEType},
+                                           {u'K', iface::sbtKType},
+                                           {u'D', iface::sbtDType}};
+    if (kind == m_kind || !pickers.contains(kind) || !pickRecord)
+        return false;
+    const QString id = pickRecord(pickers.value(kind)).trimmed();
+    if (id.isEmpty())
+        return false;
+    SetFilter(kind, id);
+    Load();
+    return true;
+}
+
+void TfrmArrangeMentPostQuery::openSalesLedger(int textIndex, const QString& id)
+{
+    if (id.isEmpty())
+        return;
+    std::array<QString, 13> texts;
+    texts[0] = m_dm.AccountIdByNo(kSalesAccountNo);
+    texts[textIndex] = id;
+    texts[4] = Conditions.text(tradeFilterSlot(u'K'));
+    texts[8] = Conditions.text(btDateBegin);
+    texts[9] = Conditions.text(btDateEnd);
+    forms::drill::openLedger(u'S', 0, 0, texts);
+}
+
+void TfrmArrangeMentPostQuery::OpenGoodsDetail()
+{
+    openSalesLedger(1, CurrentCell(kIdKind).trimmed());
+}
+
+void TfrmArrangeMentPostQuery::OpenPartnerDetail()
+{
+    // Goods rows carry no partner: the customer the summary is narrowed to
+    // (picked through the pop-up or the conditions) stands in for it.
+    QString partner = CurrentCell(kPartnerIdKind).trimmed();
+    if (partner.isEmpty())
+        partner = Conditions.text(tradeFilterSlot(u'B')).trimmed();
+    if (partner == kAll)
+        return;
+    openSalesLedger(2, partner);
 }
 
 QString TfrmArrangeMentPostQuery::procedure() const

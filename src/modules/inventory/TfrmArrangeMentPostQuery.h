@@ -2,7 +2,13 @@
 
 #include "forms/base/TfrmQueryWindow.h"
 
+#include <QtCore/QHash>
+
+#include <functional>
+
+class QAction;
 class QCheckBox;
+class QMenu;
 
 namespace ledra::inventory {
 
@@ -32,14 +38,32 @@ public:
     // The filters in the slots (six dimensions, dates) then a load.
     void SetFilter(QChar kind, const QString& id);
 
+    // The sales pop-up: a goods, customer, employee, store or department
+    // picked into its filter, then a load (the window's own dimension has
+    // none); false when nothing was picked.
+    bool PickFilter(QChar kind);
+    // The goods summary's detail of the current goods ("商品明细") or of the
+    // row's partner, else the customer filtered ("单位明细"): the sales
+    // ledger (code 1038, kind S) in the store filtered and the dates.
+    void OpenGoodsDetail();
+    void OpenPartnerDetail();
+    // The record picker as the pop-up uses it (the test's seam): its id, or
+    // empty when cancelled.
+    std::function<QString(int pickerKind)> pickRecord;
+
     controls::TGSpeedBtn* tbtUp = nullptr;
     QCheckBox* chkFilterZero = nullptr;
+    // The sales window's pop-up on the grid (none on the purchase side).
+    QMenu* PopupMenu = nullptr;
+    QHash<QChar, QAction*> PickActions;
 
 protected:
     void RowDoubleClicked() override { DrillDown(); }
 
 private:
     QString procedure() const;
+    void addSalesPopup();
+    void openSalesLedger(int textIndex, const QString& id);
 
     client::TdmClient& m_dm;
     QChar m_side, m_kind;

@@ -24,7 +24,9 @@ namespace {
 constexpr int kStoreNameKind = 47, kIdKind = 78, kRemarkKind = 80;
 constexpr int kFailed = 2105, kDeleteQuestion = 2110;
 
-forms::TCondition countListConditions()
+} // namespace
+
+forms::TCondition storeRangeConditions()
 {
     auto date = [](TBasicType kind) {
         forms::TConditionItem i;
@@ -43,8 +45,6 @@ forms::TCondition countListConditions()
     c.Items = {date(btDateBegin), date(btDateEnd), store};
     return c;
 }
-
-} // namespace
 
 forms::QueryDescription stockCountListDescription(client::TdmClient& dm)
 {
@@ -85,7 +85,7 @@ TfrmCheckGoodsQtyNdx::TfrmCheckGoodsQtyNdx(client::TdmClient& dm, QWidget* paren
 
 bool TfrmCheckGoodsQtyNdx::AskConditions()
 {
-    if (!forms::ShowCondBox(m_dm, Conditions, countListConditions(), UnitType))
+    if (!forms::ShowCondBox(m_dm, Conditions, storeRangeConditions(), UnitType))
         return false;
     Query();
     return true;

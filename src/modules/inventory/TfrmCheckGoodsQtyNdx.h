@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmQueryWindow.h"
+#include "forms/conditions/core/ConditionSets.h"
 
 namespace ledra::inventory {
 
@@ -35,6 +36,9 @@ private:
     controls::TGSpeedBtn* m_print = nullptr;
 };
 
+// Begin date, end date and a required store: the conditions of the count
+// list and of the store stock change table.
+forms::TCondition storeRangeConditions();
 forms::QueryDescription stockCountListDescription(client::TdmClient& dm);
 // The modify dialog "修改盘点数据" on a copy of the slots; OK copies back.
 bool ShowCheckGoodsModify(client::TdmClient& dm, forms::TConditions& conditions);

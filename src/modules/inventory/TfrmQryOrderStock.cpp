@@ -56,25 +56,7 @@ forms::QueryDescription orderStockDescription(client::TdmClient& dm)
 
 forms::TCondition orderStockConditions()
 {
-    forms::TConditionItem store;
-    store.BasicType = btKtype;
-    store.ControlType = forms::TCondControl::ButtonEdit;
-    store.DataType = forms::TCondDataType::dtString;
-    store.SelectOptions = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
-    forms::TConditionItem begin, end;
-    begin.BasicType = btDateBegin;
-    begin.ControlType = forms::TCondControl::Date;
-    end.BasicType = btDateEnd;
-    end.ControlType = forms::TCondControl::Date;
-    forms::TCondition c;
-    c.TitleNo = 3354;
-    c.Items = {store, begin, end};
-    return c;
-}
-
-double decimalOf(const QVariant& v)
-{
-    return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
+    return pickAndDatesConditions(btKtype, TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect, 3354);
 }
 
 } // namespace
@@ -113,9 +95,9 @@ int TfrmQryOrderStock::OpenQuery(controls::TParams* outputs)
     const bool usable = formulaFault(m_formula, items) == 0;
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
         QVariantList row = rows.row(r);
-        const QHash<QString, double> values{{kStock, decimalOf(rows.value(r, stock))},
-                                            {kPurchase, decimalOf(rows.value(r, in))},
-                                            {kSales, decimalOf(rows.value(r, outQ))}};
+        const QHash<QString, double> values{{kStock, quantityOf(rows.value(r, stock))},
+                                            {kPurchase, quantityOf(rows.value(r, in))},
+                                            {kSales, quantityOf(rows.value(r, outQ))}};
         const double value = usable ? formulaValue(m_formula, items, values) : 0;
         row.append(QVariant::fromValue(Decimal::fromDouble(value, Decimal::kQuantityScale)));
         out.appendRow(row);

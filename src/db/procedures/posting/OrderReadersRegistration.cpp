@@ -180,36 +180,6 @@ QMap<QString, Decimal> bookStockByGoods(Connection& c, const QString& store, con
     return stock;
 }
 
-// The open quantities per goods of the purchase and the sales orders dated
-// from begin to end (empty: no bound) that are neither completed nor
-// stopped, of the rows in the warehouse (or class; empty: all).
-struct OpenOrders {
-    Decimal purchase{0, Q}, sales{0, Q};
-};
-QMap<QString, OpenOrders> openOrdersByGoods(Connection& c, const QString& begin, const QString& end, const QString& store)
-{
-    BoundQuery q(c,
-                 QStringLiteral(
-                     "SELECT h.billstyle, d.scid, d.qty, d.toqty FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
-                     "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND d.scid <> '' "
-                     "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) AND substr(%1, 1, length(:w)) = :w2")
-                     .arg(orderRowStore()));
-    q.bind(QStringLiteral("begin"), begin)
-        .bind(QStringLiteral("begin2"), begin)
-        .bind(QStringLiteral("end"), end)
-        .bind(QStringLiteral("end2"), end)
-        .bind(QStringLiteral("w"), store)
-        .bind(QStringLiteral("w2"), store)
-        .exec();
-    QMap<QString, OpenOrders> out;
-    while (q.next()) {
-        const Decimal open = OrderRowFigures::of(q.value(2), q.value(3), 0, 0).open;
-        OpenOrders& o = out[q.value(1).toString()];
-        (q.value(0).toInt() == 150 ? o.purchase : o.sales) += open;
-    }
-    return out;
-}
-
 // "Suc_HQ_DDck": per goods the book stock in the warehouse "@szccid" at
 // "@szEndDate" (Qty) and the open quantities of the purchase (jexistqty)
 // and sales orders (XExistQty) dated "@szBeginDate" to "@szEndDate", for

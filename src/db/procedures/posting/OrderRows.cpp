@@ -3,6 +3,7 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/OrderFigures.h"
 #include "db/procedures/posting/TreeTotals.h"
 
 namespace ledra::db {
@@ -80,6 +81,30 @@ void OrderRowConditions::bind(BoundQuery& q) const
                                       std::pair("dp", &department), std::pair("z", &employee), std::pair("w", &warehouse)}) {
         q.bind(QString::fromLatin1(name), *value).bind(QString::fromLatin1(name) + QLatin1Char('2'), *value);
     }
+}
+
+QMap<QString, OpenOrders> openOrdersByGoods(Connection& c, const QString& begin, const QString& end, const QString& store)
+{
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT h.billstyle, d.scid, d.qty, d.toqty FROM sd_leadorder h JOIN cddraftorder d ON d.dcode = h.dcode "
+                     "WHERE h.billstyle IN (150, 151) AND h.Draft = 2 AND h.ORDEROVER = 0 AND h.USEROVER = 0 AND d.scid <> '' "
+                     "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2) AND substr(%1, 1, length(:w)) = :w2")
+                     .arg(orderRowStore()));
+    q.bind(QStringLiteral("begin"), begin)
+        .bind(QStringLiteral("begin2"), begin)
+        .bind(QStringLiteral("end"), end)
+        .bind(QStringLiteral("end2"), end)
+        .bind(QStringLiteral("w"), store)
+        .bind(QStringLiteral("w2"), store)
+        .exec();
+    QMap<QString, OpenOrders> out;
+    while (q.next()) {
+        const Decimal open = OrderRowFigures::of(q.value(2), q.value(3), 0, 0).open;
+        OpenOrders& o = out[q.value(1).toString()];
+        (q.value(0).toInt() == 150 ? o.purchase : o.sales) += open;
+    }
+    return out;
 }
 
 } // namespace ledra::db

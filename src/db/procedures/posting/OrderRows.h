@@ -2,11 +2,15 @@
 
 #include "db/catalogue/ProcedureCatalogue.h"
 
+#include "common/numeric/Decimal.h"
+
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
 namespace ledra::db {
 
 class BoundQuery;
+class Connection;
 
 // "@cMode" 'I' purchase orders (bill type 150) or 'S' sales orders (151).
 int orderStyle(const ProcedureCall& call);
@@ -61,5 +65,13 @@ enum OrderRowColumn {
     ocEmployee,
     ocTaxedTotal
 };
+
+// The open quantities per goods of the purchase and the sales orders dated
+// from begin to end (empty: no bound) that are neither completed nor
+// stopped, of the rows in the warehouse (or class; empty: all).
+struct OpenOrders {
+    Decimal purchase{0, Decimal::kQuantityScale}, sales{0, Decimal::kQuantityScale};
+};
+QMap<QString, OpenOrders> openOrdersByGoods(Connection& c, const QString& begin, const QString& end, const QString& store);
 
 } // namespace ledra::db

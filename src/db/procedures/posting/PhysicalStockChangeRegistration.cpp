@@ -9,6 +9,7 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/GoodsNumbers.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeLevel.h"
 
@@ -26,18 +27,6 @@ using fields::dec;
 using fields::num;
 using fields::str;
 
-// Every record of the goods tree by id, numbered from 1 in id order: the
-// one numbering the three procedures share.
-QHash<QString, int> goodsNumbers(Connection& c)
-{
-    QHash<QString, int> out;
-    BoundQuery q(c, QStringLiteral("SELECT dataid FROM gtion WHERE deled = 0 ORDER BY dataid"));
-    q.exec();
-    while (q.next())
-        out.insert(q.value(0).toString(), int(out.size()) + 1);
-    return out;
-}
-
 QString requiredStore(const ProcedureCall& call)
 {
     const QString store = treePrefix(call.text(u"@szccid"));
@@ -52,7 +41,7 @@ void numberedGoodsTree(ProcedureCall& call)
 {
     Connection& c = call.connection();
     callerOperator(call, u"@Oper_ID");
-    const QHash<QString, int> numbers = goodsNumbers(c);
+    const QHash<QString, int> numbers = goodsRecordNumbers(c);
     BoundQuery q(c,
                  QStringLiteral(
                      "SELECT ACode, wh_mc, unit_mc1, Area, GG, Type, dataid, child, Pid FROM gtion WHERE deled = 0 ORDER BY dataid"));
@@ -89,7 +78,7 @@ void physicalMovesByNumber(ProcedureCall& call)
     const QString store = requiredStore(call);
     const int mode = int(call.integer(u"@lMode"));
     const QString end = requiredText(call, u"@szEndDate");
-    const QHash<QString, int> numbers = goodsNumbers(c);
+    const QHash<QString, int> numbers = goodsRecordNumbers(c);
     if (mode == 2) {
         BoundQuery q(c,
                      QStringLiteral("SELECT scid, SUM(Qty) FROM sw_mx WHERE substr(ccid, 1, length(:c)) = :c2 AND Date > :e "
@@ -126,7 +115,7 @@ void physicalStockByNumber(ProcedureCall& call)
     const QString store = requiredStore(call);
     BoundQuery q(c, QStringLiteral("SELECT scid, SUM(Qty) FROM sw_kc WHERE substr(ccid, 1, length(:c)) = :c2 GROUP BY scid ORDER BY scid"));
     q.bind(QStringLiteral("c"), store).bind(QStringLiteral("c2"), store).exec();
-    call.setResult(numberedQuantities(q, goodsNumbers(c)));
+    call.setResult(numberedQuantities(q, goodsRecordNumbers(c)));
     call.setReturnValue(0);
 }
 

@@ -1,0 +1,34 @@
+// The entry routines of the movement summaries, journals and advice of the
+// inventory menu.
+#include "modules/inventory/TfrmAdviseMain.h"
+#include "modules/inventory/TfrmJxcQNChangeQuery.h"
+#include "modules/inventory/TfrmWaterAccount.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
+
+namespace ledra::client {
+
+void registerInventoryQueries(EntryRegistry& registry)
+{
+    // ShowStockChangeSummary(variant) -> null: 1 with amounts, 0 quantities only.
+    registry.add(QStringLiteral("ShowStockChangeSummary"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowStockChangeSummary(*dm, args.value(0).toInt());
+        return {};
+    });
+    // ShowJournal(letter) -> null: 'C' customers, 'S' suppliers, 'E' employees, 'K' warehouses, 'D' departments.
+    registry.add(QStringLiteral("ShowJournal"), [](const QVariantList& args) -> QVariant {
+        const QString letter = args.value(0).toString().trimmed().toUpper();
+        if (TdmClient* dm = areaDataModule(); dm && letter.size() == 1 && QStringLiteral("CSEKD").contains(letter))
+            inventory::ShowJournal(*dm, letter.front());
+        return {};
+    });
+    // ShowPurchaseAdvice() -> null: the purchase advice after its conditions.
+    registry.add(QStringLiteral("ShowPurchaseAdvice"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowPurchaseAdvice(*dm);
+        return {};
+    });
+}
+
+} // namespace ledra::client
