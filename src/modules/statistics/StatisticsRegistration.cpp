@@ -6,6 +6,7 @@
 #include "modules/statistics/TfrmGoodsDetail.h"
 #include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
+#include "modules/statistics/TfrmPSaleDayReportQuery.h"
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
 #include "modules/statistics/TfrmPurchaseStat.h"
 #include "modules/statistics/TfrmPSaleStat.h"
@@ -128,6 +129,12 @@ void registerStatistics(EntryRegistry& registry)
         const QString type = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSaleYMDReport(*dm, type.isEmpty() ? QChar(u'Y') : type.at(0).toUpper());
+        return {};
+    });
+    // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).
+    registry.add(QStringLiteral("ShowDailyBusinessReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowDailyBusinessReport(*dm);
         return {};
     });
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/misc/BasicTypes.h"
+
+#include <QtCore/QString>
+
+class QWidget;
+
+namespace ledra::client {
+class TdmClient;
+}
+
+namespace ledra::statistics {
+
+// One goods picked through the base picker (search character "~"): its id
+// and full name; false when the pick was cancelled or chose nothing.
+bool pickOneGoods(client::TdmClient& dm, TBaseSelectOptions options, QWidget* parent, QString& id, QString& name);
+
+} // namespace ledra::statistics
