@@ -69,5 +69,14 @@ INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1324, '金额合计' 
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2811, '销售成本' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2811);
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2812, '费用金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2812);
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2813, '付款金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2813);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1000, '年' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1000);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1001, '月' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1001);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1269, '报表日期' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1269);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1608, '报表类型' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1608);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1629, '年报表' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1629);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1630, '月报表' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1630);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1631, '日报表' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1631);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1799, '报表选项' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1799);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1774, '按职员查看' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1774);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8022, '请选择一个具体的职员，不能选择一类职员！', 'LANG_MSG_MESSAGE8022' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8022);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2102, '请选择一个具体的职员！', 'LANG_MSG_MESSAGE2102' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2102);
