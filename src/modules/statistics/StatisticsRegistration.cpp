@@ -66,6 +66,13 @@ void registerStatistics(EntryRegistry& registry)
             statistics::ShowCollectionStat(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
         return {};
     });
+    // ShowCustomerCollectionsByEmployee(customer, begin, end) -> null: one customer's payments per employee.
+    registry.add(QStringLiteral("ShowCustomerCollectionsByEmployee"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCustomerCollectionsByEmployee(*dm, args.value(0).toString(), args.value(1).toString(),
+                                                          args.value(2).toString());
+        return {};
+    });
     // ShowGoodsDetail(side, groupings) -> null: the purchase ('I') or sales ('S') detail tables of the groupings in turn.
     registry.add(QStringLiteral("ShowGoodsDetail"), [](const QVariantList& args) -> QVariant {
         const QString side = args.value(0).toString();
