@@ -15,6 +15,7 @@
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
 #include "modules/statistics/TfrmSalesTendencyAnalysis.h"
+#include "modules/statistics/TfrmWareSaleStat.h"
 #include "modules/statistics/TfrmYearMonthDay.h"
 
 namespace ledra::client {
@@ -136,6 +137,13 @@ void registerStatistics(EntryRegistry& registry)
         const QString type = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSaleYMDReport(*dm, type.isEmpty() ? QChar(u'Y') : type.at(0).toUpper());
+        return {};
+    });
+    // ShowHotSlowSellers(mode) -> null: hot 'P' or slow 'U' sellers.
+    registry.add(QStringLiteral("ShowHotSlowSellers"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowHotSlowSellers(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).
