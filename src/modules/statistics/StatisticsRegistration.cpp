@@ -3,6 +3,7 @@
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/statistics/TfrmCashierReports.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
+#include "modules/statistics/TfrmGetWJGL.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
 #include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
@@ -144,6 +145,12 @@ void registerStatistics(EntryRegistry& registry)
         const QString mode = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowHotSlowSellers(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowPriceManager() -> null: the goods' prices and the price formulas (the conditions first).
+    registry.add(QStringLiteral("ShowPriceManager"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowPriceManager(*dm);
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).
