@@ -14,6 +14,7 @@
 #include "modules/statistics/TfrmPSellStatRep.h"
 #include "modules/statistics/TfrmSaleAnalyse.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
+#include "modules/statistics/TfrmSaleBillExport.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
 #include "modules/statistics/TfrmSalesTendencyAnalysis.h"
 #include "modules/statistics/TfrmWareSaleStat.h"
@@ -151,6 +152,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPriceManager"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowPriceManager(*dm);
+        return {};
+    });
+    // ShowSaleStockExport() -> null: the sales text export (modal).
+    registry.add(QStringLiteral("ShowSaleStockExport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleStockExport(*dm);
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).

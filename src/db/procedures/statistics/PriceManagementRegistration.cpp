@@ -59,11 +59,13 @@ void listPrices(ProcedureCall& call)
     // The text conditions: a part of the field ("" any).
     const std::pair<QStringView, int> parts[] = {{u"@szUserCode", 0}, {u"@szStandard", 2}, {u"@szType", 3},   {u"@szFullName", 1},
                                                  {u"@szZDataid", 4},  {u"@szUnit1", 5},    {u"@szComment", 7}};
-    SqlQuery q(call.connection(),
-               QStringLiteral("SELECT g.ACode, g.wh_mc, g.GG, g.Type, g.Area, g.unit_mc1, g.BarCode, g.Notes, g.ysPrice1, g.ysPrice2, "
-                              "g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.ZX_XS_JG, g.zjPrice, p.qty, p.total, p.last_avg, "
-                              "g.dataid FROM gtion g LEFT JOIN sckgoods_cb p ON p.scid = g.dataid "
-                              "WHERE g.child <= 0 AND g.deled <> 1 AND g.dataid <> '00000' AND substr(g.dataid, 1, length(:u)) = :u2 ORDER BY g.ACode, g.dataid"));
+    SqlQuery q(
+        call.connection(),
+        QStringLiteral(
+            "SELECT g.ACode, g.wh_mc, g.GG, g.Type, g.Area, g.unit_mc1, g.BarCode, g.Notes, g.ysPrice1, g.ysPrice2, "
+            "g.ysPrice3, g.ysPrice4, g.ysPrice5, g.ysPrice6, g.ZX_XS_JG, g.zjPrice, p.qty, p.total, p.last_avg, "
+            "g.dataid FROM gtion g LEFT JOIN sckgoods_cb p ON p.scid = g.dataid "
+            "WHERE g.child <= 0 AND g.deled <> 1 AND g.dataid <> '00000' AND substr(g.dataid, 1, length(:u)) = :u2 ORDER BY g.ACode, g.dataid"));
     q.bind(QStringLiteral("u"), under).bind(QStringLiteral("u2"), under).exec();
     DataPacket out({str("ACode", 50),   str("wh_mc", 66),   str("GG", 20),      str("Type", 20),    str("Area", 30),
                     str("Unit_mc1", 8), str("barcode", 50), str("bz", 256),     dec("ysPRICE1", Q), dec("ysPRICE2", Q),

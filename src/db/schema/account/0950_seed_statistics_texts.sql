@@ -110,5 +110,9 @@ INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1763, '其他入库' 
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2120, '你没有修改任何价格公式，是否按现有公式重新计算价格？', 'LANG_MSG_MESSAGE2120' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2120);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2122, '的公式没有修改，是否仍按它重新计算', 'LANG_MSG_MESSAGE2122' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2122);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2123, '价格公式对当前列表中的全部商品起作用，基准为“无公式”的价格不变。', 'LANG_MSG_MESSAGE2123' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2123);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2858, '系统ID号' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2858);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2859, '销售数据导出' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2859);
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8028, '请输入正确的系统ID号：以不为零的数字开头，不含路径字符！', 'LANG_MSG_MESSAGE8028' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8028);
+INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8029, '销售数据已导出到文件 ', 'LANG_MSG_MESSAGE8029' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8029);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8022, '请选择一个具体的职员，不能选择一类职员！', 'LANG_MSG_MESSAGE8022' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8022);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2102, '请选择一个具体的职员！', 'LANG_MSG_MESSAGE2102' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2102);
