@@ -6,8 +6,13 @@ namespace ledra::statistics {
 
 bool pickOneGoods(client::TdmClient& dm, TBaseSelectOptions options, QWidget* parent, QString& id, QString& name)
 {
+    return pickOneRecord(dm, 1, options, parent, id, name);
+}
+
+bool pickOneRecord(client::TdmClient& dm, int kind, TBaseSelectOptions options, QWidget* parent, QString& id, QString& name)
+{
     basedata::PickRequest request;
-    request.kind = 1;
+    request.kind = kind;
     request.searchType = QChar(126);
     request.options = options;
     basedata::TBaseArray picked;

@@ -2,6 +2,7 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/statistics/TfrmCashierReports.h"
+#include "modules/statistics/TfrmClientDataCdetail.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmGetWJGL.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
@@ -158,6 +159,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowSaleStockExport"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSaleStockExport(*dm);
+        return {};
+    });
+    // ShowCustomerDetailCenter(customer) -> null: one customer's card and business (" " none yet).
+    registry.add(QStringLiteral("ShowCustomerDetailCenter"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCustomerDetailCenter(*dm, args.value(0).toString());
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).

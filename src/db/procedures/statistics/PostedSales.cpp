@@ -96,7 +96,7 @@ namespace ledra::db {
 void forEachCollection(Connection& c, const QString& begin, const QString& end, const std::function<void(const Collection&)>& use)
 {
     BoundQuery q(c,
-                 QStringLiteral("SELECT Date, dcid, zcid, proctid, billstyle, Amount FROM wl_mx WHERE Side = 'R' AND Date >= :b "
+                 QStringLiteral("SELECT Date, dcid, zcid, proctid, billstyle, Amount, dcode FROM wl_mx WHERE Side = 'R' AND Date >= :b "
                                 "AND Date <= :e AND (Kind = 'G' OR (Kind = 'B' AND billstyle = 4)) ORDER BY Date, wl_id"));
     q.bind(QStringLiteral("b"), lowestDate(begin)).bind(QStringLiteral("e"), highestDate(end)).exec();
     Collection k;
@@ -107,6 +107,7 @@ void forEachCollection(Connection& c, const QString& begin, const QString& end, 
         k.department = q.value(3).toString();
         k.billstyle = q.value(4).toInt();
         k.amount = -stored::money(q.value(5)); // a collection lowers the receivable
+        k.dcode = q.value(6).toLongLong();
         use(k);
     }
 }

@@ -78,6 +78,7 @@ namespace ledra::db {
 // ledger (wl_mx, side R): the receipts (4) and the part paid on the sales
 // bills themselves, positive when received (a refund on a return lowers it).
 struct Collection {
+    qint64 dcode = 0; // the receipt or the bill paid on
     QString date, partner, employee, department;
     int billstyle = 0;
     Decimal amount;

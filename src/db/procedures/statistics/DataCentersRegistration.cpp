@@ -1,0 +1,222 @@
+// The data centers' server side: the related-reports menus
+// ("suc_datazx_xz", @cMode A2 customers, A3 suppliers, A4 goods, A5 the
+// goods' business: rows CAPTION, Fuc_no, ONCLICK, a function caption the
+// dispatcher opens; an empty caption a separator) and the business of one
+// customer ("suc_datazx_khmx", @szdcid, @cMode 1 to 6, the range): 1 its
+// receivable changes bill by bill (the partner ledger as the detail ledger
+// reads it), 2 the money collected per bill, 3 its open sales orders, 4 its
+// bills not yet settled, 5 the goods it has on order, 6 the goods it
+// bought, most first.
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/OrderFigures.h"
+#include "db/procedures/posting/OrderRows.h"
+#include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/posting/StoredUnits.h"
+#include "db/procedures/receivables/PartnerMoves.h"
+#include "db/procedures/receivables/SettlementBills.h"
+#include "db/procedures/statistics/PostedSales.h"
+#include "db/procedures/statistics/RecordNames.h"
+
+#include <algorithm>
+#include <map>
+
+namespace ledra::db {
+namespace {
+
+using fields::dec;
+using fields::num;
+using fields::str;
+using param::text;
+using stored::M;
+using stored::Q;
+
+constexpr int kSalesOrder = 151;
+
+struct MenuRow {
+    const char16_t* caption; // empty: a separator
+    const char16_t* function;
+};
+
+void relatedMenu(ProcedureCall& call)
+{
+    static const std::map<QString, QList<MenuRow>> menus = {
+        {QStringLiteral("A2"),
+         {{u"客户销售汇总表", u"客户销售汇总表"}, {u"客户回款统计", u"客户回款统计"}, {u"", u""}, {u"客户流水账", u"客户流水账"}}},
+        {QStringLiteral("A3"), {{u"供应商进货汇总表", u"供应商进货汇总表"}, {u"", u""}, {u"供应商流水账", u"供应商流水账"}}},
+        {QStringLiteral("A4"),
+         {{u"商品销售汇总表", u"商品销售汇总表"}, {u"商品进货汇总表", u"商品进货汇总表"}, {u"库存分布表", u"库存分布表"}}},
+        {QStringLiteral("A5"), {{u"销售单", u"销售单"}, {u"进货单", u"进货单"}}},
+    };
+    const auto it = menus.find(call.text(u"@cMode").trimmed().toUpper());
+    if (it == menus.end()) {
+        call.setReturnValue(-1);
+        return;
+    }
+    DataPacket out({str("CAPTION", 60), num("Fuc_no"), str("ONCLICK", 60)});
+    int number = 0;
+    for (const MenuRow& r : it->second)
+        out.appendRow({QString::fromUtf16(r.caption), ++number, QString::fromUtf16(r.function)});
+    call.setResult(std::move(out));
+    call.setReturnValue(0);
+}
+
+// The header facts a list row shows of its bill.
+struct Header {
+    QString number, red = QStringLiteral("F"), reversed = QStringLiteral("F");
+};
+Header headerOf(Connection& c, qint64 dcode)
+{
+    SqlQuery q(c, QStringLiteral("SELECT Number, Red_Z, RED_ndx FROM sd_lead WHERE dcode = :d"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    Header h;
+    if (q.next())
+        h = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return h;
+}
+
+QVariant money(const Decimal& d)
+{
+    return QVariant::fromValue(d.rescaled(M));
+}
+QVariant quantity(const Decimal& d)
+{
+    return QVariant::fromValue(d.rescaled(Q));
+}
+
+void customerBusiness(ProcedureCall& call)
+{
+    const QString customer = call.text(u"@szdcid").trimmed();
+    const QString mode = call.text(u"@cMode").trimmed();
+    const QString begin = dateCondition(call, u"@szBeginDate"), end = dateCondition(call, u"@szEndDate");
+    Connection& c = call.connection();
+    RecordNames names(c);
+    const FieldInfo red = str("Red_z", 1), reversed = str("red_ndx", 1);
+    DataPacket out;
+    if (mode == u"1") {
+        out = DataPacket({str(QStringLiteral("开单日期"), 10), str(QStringLiteral("单据类型"), 30), str(QStringLiteral("单号"), 60),
+                          dec(QStringLiteral("变动金额"), M), num("dCode"), num("billstyle"), red, reversed});
+        if (!customer.isEmpty())
+            for (const PartnerMove& m : partnerMoves(c, {customer, QString(), QStringLiteral("R"), begin, end}))
+                out.appendRow({m.date, names.billType(m.billstyle), m.number, money(m.net()), m.dcode, m.billstyle, m.redZ, m.redNdx});
+    } else if (mode == u"2") {
+        out = DataPacket({dec(QStringLiteral("收款金额"), M), str(QStringLiteral("开单日期"), 10), str(QStringLiteral("单号"), 60),
+                          str(QStringLiteral("收款类型"), 30), num("dCode"), num("billstyle"), red, reversed});
+        struct Paid {
+            QString date;
+            int billstyle = 0;
+            Decimal amount{0, M};
+        };
+        std::map<qint64, Paid> byBill;
+        if (!customer.isEmpty())
+            forEachCollection(c, begin, end, [&](const Collection& k) {
+                if (k.partner != customer)
+                    return;
+                Paid& p = byBill[k.dcode];
+                p.date = k.date;
+                p.billstyle = k.billstyle;
+                p.amount += k.amount;
+            });
+        std::vector<std::pair<qint64, Paid>> rows(byBill.begin(), byBill.end());
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.date < b.second.date; });
+        for (const auto& [dcode, p] : rows) {
+            const Header h = headerOf(c, dcode);
+            out.appendRow({money(p.amount), p.date, h.number, names.billType(p.billstyle), dcode, p.billstyle, h.red, h.reversed});
+        }
+    } else if (mode == u"3" || mode == u"5") {
+        const bool byGoods = mode == u"5";
+        out = byGoods ? DataPacket({str(QStringLiteral("商品名称"), 66), dec(QStringLiteral("在订数量"), Q),
+                                    dec(QStringLiteral("在订金额"), M), num("dCode"), red, reversed})
+                      : DataPacket({dec(QStringLiteral("未到货金额"), M), str(QStringLiteral("开单日期"), 10),
+                                    str(QStringLiteral("单号"), 60), num("dCode"), num("billstyle"), red, reversed});
+        if (!customer.isEmpty()) {
+            OrderRowConditions conditions;
+            conditions.style = kSalesOrder;
+            conditions.begin = begin;
+            conditions.end = end;
+            conditions.partner = customer;
+            BoundQuery q(c, orderRowsWithNames(QStringLiteral("h.Date, h.dcode, d.dj_jlid")));
+            conditions.bind(q);
+            q.exec();
+            struct Open {
+                QString date, number, name;
+                qint64 dcode = 0;
+                Decimal qty{0, Q}, amount{0, M};
+            };
+            QList<Open> rows;
+            QHash<QString, qsizetype> at;
+            while (q.next()) {
+                const OrderRowFigures f = OrderRowFigures::of(q.value(ocQty), q.value(ocToQty), q.value(ocTotal), q.value(ocTaxedTotal));
+                if (f.open.isZero() || f.open.isNegative())
+                    continue;
+                const QString key = byGoods ? q.value(ocGoods).toString() : q.value(ocDcode).toString();
+                if (!at.contains(key)) {
+                    at.insert(key, rows.size());
+                    rows.append({q.value(ocDate).toString(), q.value(ocNumber).toString(), q.value(ocGoodsName).toString(),
+                                 q.value(ocDcode).toLongLong()});
+                }
+                Open& o = rows[at.value(key)];
+                o.qty += f.open;
+                o.amount += f.openAmount;
+            }
+            for (const Open& o : rows) {
+                if (byGoods)
+                    out.appendRow({o.name, quantity(o.qty), money(o.amount), 0, QStringLiteral("F"), QStringLiteral("F")});
+                else
+                    out.appendRow({money(o.amount), o.date, o.number, o.dcode, kSalesOrder, QStringLiteral("F"), QStringLiteral("F")});
+            }
+        }
+    } else if (mode == u"4") {
+        out = DataPacket({dec(QStringLiteral("待结算金额"), M), str(QStringLiteral("开单日期"), 10), str(QStringLiteral("单号"), 60),
+                          num("dCode"), num("billstyle"), red, reversed});
+        if (!customer.isEmpty())
+            for (const BillToSettle& b : billsToSettle(c, true, customer, begin, end))
+                if (!b.open().isZero()) {
+                    const Header h = headerOf(c, b.dcode);
+                    out.appendRow({money(b.open()), b.date, b.number, b.dcode, b.billstyle, h.red, h.reversed});
+                }
+    } else if (mode == u"6") {
+        out = DataPacket({dec(QStringLiteral("销售金额"), M), str(QStringLiteral("商品名称"), 66), dec(QStringLiteral("销售数量"), Q),
+                          str("scid", 50), red, reversed});
+        std::map<QString, std::pair<Decimal, Decimal>> byGoods; // quantity, amount
+        if (!customer.isEmpty())
+            forEachPostedSaleRow(c, {begin, end}, [&](const SalesRow& r) {
+                if (r.partner != customer)
+                    return;
+                auto& [qty, amount] = byGoods.try_emplace(r.goods, Decimal(0, Q), Decimal(0, M)).first->second;
+                qty += r.qty;
+                amount += r.amount;
+            });
+        std::vector<std::pair<QString, std::pair<Decimal, Decimal>>> rows(byGoods.begin(), byGoods.end());
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+        for (const auto& [goods, figures] : rows)
+            out.appendRow(
+                {money(figures.second), names.goods(goods).name, quantity(figures.first), goods, QStringLiteral("F"), QStringLiteral("F")});
+    } else {
+        throw DbError(QStringLiteral("过程 suc_datazx_khmx 不认识参数 @cMode 的值 '%1'。").arg(mode));
+    }
+    call.setResult(std::move(out));
+    call.setReturnValue(0);
+}
+
+} // namespace
+
+void registerDataCenters(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("suc_datazx_xz"),
+                      .params = {text("@cMode", 2)},
+                      .body = relatedMenu,
+                      .description = QStringLiteral("the related-reports menu of a data center"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("suc_datazx_khmx"),
+                      .params = {text("@szdcid", 50), text("@cMode", 1), text("@szBeginDate", 10), text("@szEndDate", 10)},
+                      .body = customerBusiness,
+                      .description = QStringLiteral("one customer's receivable changes, collections, open orders, unsettled bills, "
+                                                    "goods on order and goods bought in a date range"),
+                      .readOnly = true});
+}
+
+} // namespace ledra::db
