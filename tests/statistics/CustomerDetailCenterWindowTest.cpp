@@ -68,16 +68,7 @@ TEST_P(CustomerDetailCenterWindow, TheCustomersReceivableCollectionsOpenBillsAnd
     EXPECT_NEAR(columnSum(m, kAmount), 150, 1e-6);
     // 4: what is still open of its bills, as the settlement by bill has it.
     panel.ChooseMode(4);
-    client::ClientDataSet settled(QStringLiteral("settled"));
-    ASSERT_GE(dm().OpenProcData(QStringLiteral("Suc_BB_Adjscx"),
-                                {QStringLiteral("@szdcid"), QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"),
-                                 QStringLiteral("@cMode")},
-                                {customer, QStringLiteral("2044-01-01"), QStringLiteral("2044-12-31"), QStringLiteral("1")}, settled),
-              0);
-    double open = 0;
-    const DataPacket& p = settled.data();
-    for (qsizetype r = 0; r < p.rowCount(); ++r)
-        open += p.value(r, p.fieldIndex(u"BalanceTotal")).value<Decimal>().toDouble();
+    const double open = openOfBills(customer, QStringLiteral("2044-01-01"), QStringLiteral("2044-12-31"));
     EXPECT_NEAR(columnSum(m, kAmount), open, 1e-6);
     EXPECT_GT(m.DataRowCount(), 0);
     // 6: the goods it bought, most first: 1 sold and 1 returned, 300 - 40.

@@ -127,6 +127,21 @@ protected:
                 .arg(-qint64(std::llround(amount * 1e4))));
         return id;
     }
+    // What the settlement by bill ("Suc_BB_Adjscx") leaves open of a customer's bills of a range.
+    double openOfBills(const QString& customer, const QString& begin, const QString& end)
+    {
+        client::ClientDataSet settled(QStringLiteral("settled"));
+        EXPECT_GE(dm().OpenProcData(QStringLiteral("Suc_BB_Adjscx"),
+                                    {QStringLiteral("@szdcid"), QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"),
+                                     QStringLiteral("@cMode")},
+                                    {customer, begin, end, QStringLiteral("1")}, settled),
+                  0);
+        double open = 0;
+        const DataPacket& p = settled.data();
+        for (qsizetype r = 0; r < p.rowCount(); ++r)
+            open += p.value(r, p.fieldIndex(u"BalanceTotal")).value<Decimal>().toDouble();
+        return open;
+    }
     // An employee of its own under the root, removed with the fixture.
     QString employee(const QString& id, const QString& name)
     {

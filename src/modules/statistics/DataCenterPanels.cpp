@@ -53,6 +53,14 @@ void loadRelatedMenu(client::TdmClient& dm, const QString& code, QMenu& menu)
     }
 }
 
+QToolButton* centerButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1StringView(name));
+    b->setText(text);
+    return b;
+}
+
 void setCurrentYear(client::TdmClient& dm, forms::TConditions& conditions)
 {
     QString year = dm.GetCurrentYear().trimmed();

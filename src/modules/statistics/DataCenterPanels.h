@@ -73,6 +73,9 @@ private:
     client::ClientDataSet m_rows{QStringLiteral("cdsGetRecordSet")};
 };
 
+// A tool button of a center (its name and caption).
+QToolButton* centerButton(QWidget* parent, const char* name, const QString& text);
+
 // The dates a center and its panels start with: the current year.
 void setCurrentYear(client::TdmClient& dm, forms::TConditions& conditions);
 

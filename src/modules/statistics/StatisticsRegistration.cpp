@@ -2,6 +2,7 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/statistics/TfrmCashierReports.h"
+#include "modules/statistics/TfrmClientDataC.h"
 #include "modules/statistics/TfrmClientDataCdetail.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmGetWJGL.h"
@@ -159,6 +160,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowSaleStockExport"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSaleStockExport(*dm);
+        return {};
+    });
+    // ShowCustomerCenter() -> null: the customer data center.
+    registry.add(QStringLiteral("ShowCustomerCenter"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCustomerCenter(*dm);
         return {};
     });
     // ShowCustomerDetailCenter(customer) -> null: one customer's card and business (" " none yet).

@@ -44,14 +44,6 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 10> kCard = {{
                                                                                 {u"开户银行", u"YH_ZH"},
                                                                                 {u"信用额度", u"SK_LMT"}}};
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1StringView(name));
-    b->setText(text);
-    return b;
-}
-
 } // namespace
 
 void fillDataCenterMenu(QMenu& menu)
@@ -174,7 +166,7 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     edtBtype = new QLineEdit(PanelTopTop);
     edtBtype->setObjectName(QStringLiteral("edtBtype"));
     head->addWidget(edtBtype);
-    QToolButton* pick = toolButton(PanelTopTop, "edtBtypeBtn", QStringLiteral("..."));
+    QToolButton* pick = centerButton(PanelTopTop, "edtBtypeBtn", QStringLiteral("..."));
     connect(pick, &QToolButton::clicked, this, [this] {
         QString id, name;
         if (PickCustomer && PickCustomer(id, name)) {
@@ -186,14 +178,14 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     head->addStretch();
     PmuDataCenter = new QMenu(this);
     fillDataCenterMenu(*PmuDataCenter);
-    QToolButton* centers = toolButton(PanelTopTop, "tbtDataCenter", s(u"▼数据中心"));
+    QToolButton* centers = centerButton(PanelTopTop, "tbtDataCenter", s(u"▼数据中心"));
     centers->setMenu(PmuDataCenter);
     centers->setPopupMode(QToolButton::InstantPopup);
-    QToolButton* refresh = toolButton(PanelTopTop, "tbtRefesh", s(u"   刷新"));
+    QToolButton* refresh = centerButton(PanelTopTop, "tbtRefesh", s(u"   刷新"));
     connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
-    QToolButton* help = toolButton(PanelTopTop, "btnHelp", s(u"  帮助"));
+    QToolButton* help = centerButton(PanelTopTop, "btnHelp", s(u"  帮助"));
     connect(help, &QToolButton::clicked, this, [] { forms::ShowHelp(s(u"业务查询/客户明细中心")); });
-    QToolButton* closing = toolButton(PanelTopTop, "ToolButton1", s(u"  关闭"));
+    QToolButton* closing = centerButton(PanelTopTop, "ToolButton1", s(u"  关闭"));
     connect(closing, &QToolButton::clicked, this, [this] { close(); });
     for (QToolButton* b : {centers, refresh, help, closing})
         head->addWidget(b);
@@ -205,14 +197,14 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(s(u"客户联系信息"), PanelTop));
     bar->addStretch();
-    QToolButton* edit = toolButton(PanelTop, "tbtEdit", s(u"编辑客户资料"));
+    QToolButton* edit = centerButton(PanelTop, "tbtEdit", s(u"编辑客户资料"));
     connect(edit, &QToolButton::clicked, this, [this] {
         basedata::OpenRecordDialog(kCustomerKind, u'M', m_customer);
         LoadCard();
     });
     pmuBill = new QMenu(this);
     fillCustomerBusinessMenu(*pmuBill);
-    QToolButton* business = toolButton(PanelTop, "tbtBill", s(u"▼相关业务"));
+    QToolButton* business = centerButton(PanelTop, "tbtBill", s(u"▼相关业务"));
     business->setMenu(pmuBill);
     business->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(edit);

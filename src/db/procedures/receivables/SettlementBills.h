@@ -15,7 +15,8 @@ class Connection;
 struct BillToSettle {
     qint64 dcode = 0;
     int billstyle = 0;
-    QString typeName, number, partnerName, employeeName, date, summary;
+    QString typeName, number, partner, partnerName, employeeName, date, summary;
+    QString dueDate;                // the receipt (payment) date agreed on the bill, '' none
     Decimal amount, back, gathered; // money; a return's amount negative
     Decimal open() const { return amount - gathered - back; }
 };

@@ -113,7 +113,7 @@ QList<BillToSettle> billsToSettle(Connection& c, bool customers, const QString& 
     BoundQuery q(c,
                  QStringLiteral(
                      "SELECT w.dcode, COALESCE(t.Name, ''), h.Number, COALESCE(c.wh_mc, ''), COALESCE(e.wh_mc, ''), h.Date, h.ZY, "
-                     "h.billstyle, w.amount, COALESCE(b.back, 0), COALESCE(g.total, 0) "
+                     "h.billstyle, w.amount, COALESCE(b.back, 0), COALESCE(g.total, 0), h.dcid, h.DJSJ_RQ "
                      "FROM (SELECT w.dcode, CAST(SUM(w.Amount) AS BIGINT) AS amount FROM wl_mx w WHERE w.Side = :side AND w.Kind = 'B' "
                      "AND w.Date >= :f AND w.Date <= :t AND w.billstyle NOT IN (4, 66, 98, 99)%1 GROUP BY w.dcode) w "
                      "JOIN sd_lead h ON h.dcode = w.dcode LEFT JOIN Xb_billstyle t ON t.billstyle = h.billstyle "
@@ -145,6 +145,8 @@ QList<BillToSettle> billsToSettle(Connection& c, bool customers, const QString& 
         b.back = Decimal(q.integer(9), M);
         // A payable's settlements are booked as a credit on the partner (−).
         b.gathered = Decimal(customers ? q.integer(10) : -q.integer(10), M);
+        b.partner = q.value(11).toString();
+        b.dueDate = q.value(12).toString();
         out.append(b);
     }
     return out;

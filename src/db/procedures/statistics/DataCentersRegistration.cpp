@@ -6,7 +6,12 @@
 // receivable changes bill by bill (the partner ledger as the detail ledger
 // reads it), 2 the money collected per bill, 3 its open sales orders, 4 its
 // bills not yet settled, 5 the goods it has on order, 6 the goods it
-// bought, most first.
+// bought, most first; and the customers' figures ("suc_datazx_kh", the
+// range, @cMode 0 per customer what its bills leave to settle, what it paid
+// in advance (a receivable below 0 at the end) and what of its bills is
+// past their receipt date; 1 what is left to settle, 2 the money
+// collected, 3 / 4 the @Rows customers with the most / least sales, 5 / 6
+// with the most / least gross margin).
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
@@ -16,12 +21,14 @@
 #include "db/procedures/posting/OrderRows.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/StoredUnits.h"
+#include "db/procedures/receivables/PartnerBalances.h"
 #include "db/procedures/receivables/PartnerMoves.h"
 #include "db/procedures/receivables/SettlementBills.h"
 #include "db/procedures/statistics/PostedSales.h"
 #include "db/procedures/statistics/RecordNames.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace ledra::db {
@@ -202,10 +209,90 @@ void customerBusiness(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+void customerFigures(ProcedureCall& call)
+{
+    const QString mode = call.text(u"@cMode").trimmed();
+    const QString begin = dateCondition(call, u"@szBeginDate"), end = dateCondition(call, u"@szEndDate");
+    const qint64 rows = std::max<qint64>(1, call.integer(u"@Rows", 20));
+    Connection& c = call.connection();
+    // The figures per customer id.
+    std::map<QString, std::array<Decimal, 3>> figures;
+    auto add = [&figures](const QString& customer, int i, const Decimal& v) {
+        auto [it, fresh] = figures.try_emplace(customer, std::array<Decimal, 3>{Decimal(0, M), Decimal(0, M), Decimal(0, M)});
+        it->second[std::size_t(i)] += v;
+    };
+    QList<FieldInfo> f;
+    if (mode == u"0" || mode == u"1") {
+        for (const BillToSettle& b : billsToSettle(c, true, QString(), begin, end)) {
+            add(b.partner, 0, b.open());
+            if (!b.dueDate.isEmpty() && (end.isEmpty() || b.dueDate < end) && !b.open().isZero())
+                add(b.partner, 2, b.open());
+        }
+        if (mode == u"0") {
+            const QHash<QString, SideBalance> balances = sideBalances(c, 'R', begin, end);
+            for (auto it = balances.begin(); it != balances.end(); ++it)
+                if (it->closing.isNegative())
+                    add(it.key(), 1, -it->closing);
+            f = {dec(QStringLiteral("待结算金额"), M), dec(QStringLiteral("预收金额"), M), dec(QStringLiteral("超期应收款"), M)};
+        } else {
+            f = {dec(QStringLiteral("待结算金额"), M)};
+        }
+    } else if (mode == u"2") {
+        forEachCollection(c, begin, end, [&](const Collection& k) { add(k.partner, 0, k.amount); });
+        f = {dec(QStringLiteral("收款金额"), M)};
+    } else if (mode == u"3" || mode == u"4" || mode == u"5" || mode == u"6") {
+        const bool margin = mode == u"5" || mode == u"6";
+        forEachPostedSale(c, {begin, end}, [&](const SalesRow& b) { add(b.partner, 0, margin ? b.amount - b.cost : b.amount); });
+        f = {margin ? dec(QStringLiteral("销售毛利"), M) : dec("Total", M)};
+    } else {
+        throw DbError(QStringLiteral("过程 suc_datazx_kh 不认识参数 @cMode 的值 '%1'。").arg(mode));
+    }
+    f += {str("wh_mc", 66), str("dataid", 50)};
+    // The customers with a figure, by name; the rankings by their figure.
+    struct Row {
+        QString name, id;
+        std::array<Decimal, 3> v;
+    };
+    QList<Row> list;
+    RecordNames names(c);
+    for (const auto& [id, v] : figures) {
+        if (id.isEmpty() || std::all_of(v.begin(), v.end(), [](const Decimal& d) { return d.isZero(); }))
+            continue;
+        list.append({names.name("ction", id), id, v});
+    }
+    const bool ranked = mode.toInt() >= 3;
+    if (ranked) {
+        const bool most = mode == u"3" || mode == u"5";
+        std::stable_sort(list.begin(), list.end(), [most](const Row& a, const Row& b) { return most ? a.v[0] > b.v[0] : a.v[0] < b.v[0]; });
+        if (list.size() > rows)
+            list.resize(rows);
+    } else {
+        std::stable_sort(list.begin(), list.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+    }
+    DataPacket out(f);
+    const int width = int(f.size()) - 2;
+    for (const Row& r : list) {
+        QVariantList cells;
+        for (int i = 0; i < width; ++i)
+            cells.append(money(r.v[std::size_t(i)]));
+        cells << r.name << r.id;
+        out.appendRow(cells);
+    }
+    call.setResult(std::move(out));
+    call.setReturnValue(0);
+}
+
 } // namespace
 
 void registerDataCenters(Catalogues& c)
 {
+    c.procedures.add({.name = QStringLiteral("suc_datazx_kh"),
+                      .params = {text("@szBeginDate", 10), text("@szEndDate", 10), param::integer("@Rows"), text("@cMode", 1)},
+                      .body = customerFigures,
+                      .description = QStringLiteral("the customers' open, advance and overdue amounts, collections and their rankings "
+                                                    "by sales and gross margin in a date range"),
+                      .readOnly = true,
+                      .cost = {.columns = {QStringLiteral("销售毛利")}}});
     c.procedures.add({.name = QStringLiteral("suc_datazx_xz"),
                       .params = {text("@cMode", 2)},
                       .body = relatedMenu,
