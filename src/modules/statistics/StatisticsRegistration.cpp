@@ -6,6 +6,7 @@
 #include "modules/statistics/TfrmClientDataCdetail.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmGetWJGL.h"
+#include "modules/statistics/TfrmGoodAgioTotal.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
 #include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
@@ -172,6 +173,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowCustomerDetailCenter"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowCustomerDetailCenter(*dm, args.value(0).toString());
+        return {};
+    });
+    // ShowDiscountStat() -> null: the sales discount statistics (the conditions first).
+    registry.add(QStringLiteral("ShowDiscountStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowDiscountStat(*dm);
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).

@@ -6,6 +6,7 @@
 #include "forms/base/core/ConditionProcedures.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/statistics/OpenWindow.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
@@ -397,14 +398,7 @@ bool AskPriceFormulas(client::TdmClient& dm, const QStringList& baseNames, QStri
 
 TfrmGetWJGL* ShowPriceManager(client::TdmClient& dm)
 {
-    auto* window = new TfrmGetWJGL(dm);
-    forms::ShowMdiChild(window);
-    if (!window->ChooseConditions()) {
-        window->close();
-        return nullptr;
-    }
-    window->EndSetup();
-    return window;
+    return showAfterConditions(new TfrmGetWJGL(dm), &TfrmGetWJGL::ChooseConditions);
 }
 
 } // namespace ledra::statistics

@@ -5,6 +5,7 @@
 #include "forms/conditions/core/ConditionSets.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/statistics/GoodsPick.h"
+#include "modules/statistics/OpenWindow.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
@@ -123,14 +124,7 @@ bool TfrmPSaleDayReportQuery::DeleteLine()
 
 TfrmPSaleDayReportQuery* ShowDailyBusinessReport(client::TdmClient& dm)
 {
-    auto* window = new TfrmPSaleDayReportQuery(dm);
-    forms::ShowMdiChild(window);
-    if (!window->ChooseDates()) {
-        window->close();
-        return nullptr;
-    }
-    window->EndSetup();
-    return window;
+    return showAfterConditions(new TfrmPSaleDayReportQuery(dm), &TfrmPSaleDayReportQuery::ChooseDates);
 }
 
 } // namespace ledra::statistics

@@ -25,7 +25,8 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
     QString sql =
         QStringLiteral(
             "SELECT h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.proctid, h.Red_Z, h.RED_ndx, d.dj_jlid, d.scid, d.ccid, "
-            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price, d.HS_total FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price, d.HS_total, d.total FROM sd_lead h "
+            "JOIN dly d ON d.dcode = h.dcode "
             "WHERE h.billstyle IN (%1) AND h.Date >= :b AND h.Date <= :e AND +h.Draft = 2 AND d.scid <> ''")
             .arg(typeList(range));
     if (!range.withReversals)
@@ -64,6 +65,7 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
         r.listPrice = stored::qty(q.value(19));
         r.taxPrice = stored::qty(q.value(20));
         r.tax = asDone(stored::money(q.value(21)));
+        r.listAmount = asDone(stored::money(q.value(22)));
         use(r);
     }
 }
@@ -81,6 +83,7 @@ void forEachPostedSale(Connection& c, const SalesRange& range, const std::functi
             bill = r;
             return;
         }
+        bill.listAmount += r.listAmount;
         bill.amount += r.amount;
         bill.cost += r.cost;
         bill.taxIncluded += r.taxIncluded;

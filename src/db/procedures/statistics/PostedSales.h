@@ -36,6 +36,7 @@ struct SalesRow {
     bool red = false;              // a reversed bill or a red reversal
     Decimal qty, price, costPrice; // quantity as sold; the discounted and the cost price
     Decimal listPrice, taxPrice;   // the price before discount and with tax
+    Decimal listAmount;            // before discount, without tax
     Decimal amount;                // after discount, without tax
     Decimal cost;                  // the row's stored cost of sales
     Decimal taxIncluded;           // the amount with tax
