@@ -5,6 +5,7 @@
 #include "modules/statistics/TfrmClientDataC.h"
 #include "modules/statistics/TfrmClientDataCdetail.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
+#include "modules/statistics/TfrmGetSaleLay.h"
 #include "modules/statistics/TfrmGetWJGL.h"
 #include "modules/statistics/TfrmGoodAgioTotal.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
@@ -179,6 +180,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowDiscountStat"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowDiscountStat(*dm);
+        return {};
+    });
+    // ShowWarehouseSaleDistribution() -> null: the warehouse sales distribution (the group first).
+    registry.add(QStringLiteral("ShowWarehouseSaleDistribution"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowWarehouseSaleDistribution(*dm);
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).
