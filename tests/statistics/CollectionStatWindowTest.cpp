@@ -75,6 +75,35 @@ TEST_P(CollectionStatWindow, CustomersEmployeesAndTheListOfOneEmployee)
     EXPECT_NEAR(l.GetDataCell(kAmount, 2).toDouble(), 40.5, 1e-6);
 }
 
+TEST_P(CollectionStatWindow, OneCustomersPaymentsPerEmployeeAddUpToWhatItPaid)
+{
+    const QString date = QStringLiteral("2034-07-08"), customer = QStringLiteral("0000000001");
+    const QString first = employee(QStringLiteral("0000000931"), QStringLiteral("收款甲"));
+    const QString second = employee(QStringLiteral("0000000932"), QStringLiteral("收款乙"));
+    post({11, date, customer, first, QString(), 300, 100, 90});
+    post({4, date, customer, first, QString(), 10});
+    post({4, date, customer, second, QString(), 33.25});
+    post({4, date, customer, QString(), QString(), 7});                     // taken without an employee
+    post({4, date, QStringLiteral("0000000002"), second, QString(), 1000}); // another customer's
+    const double paid = collected(date, date).at(customer);
+    ASSERT_NEAR(paid, 140.25, 1e-6);
+    statistics::TfrmListCHKByEmployee* list = statistics::ShowCustomerCollectionsByEmployee(dm(), customer, date, date);
+    ASSERT_NE(list, nullptr);
+    const auto closeList = qScopeGuard([&] { delete list; });
+    EXPECT_EQ(list->GetTitle(), QStringLiteral("按职员查看"));
+    const auto& l = list->GrdMain->Model();
+    // employee id, amount
+    const std::pair<QString, double> expected[] = {{first, 100}, {second, 33.25}, {QStringLiteral("x"), 7}};
+    ASSERT_EQ(l.DataRowCount(), 3) << messages.all().toStdString();
+    double sum = 0;
+    for (int r = 1; r <= l.DataRowCount(); ++r) {
+        EXPECT_EQ(l.GetDataCell(kId, r).trimmed(), expected[r - 1].first) << r;
+        EXPECT_NEAR(l.GetDataCell(kAmount, r).toDouble(), expected[r - 1].second, 1e-6) << r;
+        sum += l.GetDataCell(kAmount, r).toDouble();
+    }
+    EXPECT_NEAR(sum, paid, 1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CollectionStatWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
 
 } // namespace

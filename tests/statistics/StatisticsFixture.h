@@ -110,6 +110,38 @@ protected:
                 .arg(units(qty * agiPrice, 1e4)));
         return id;
     }
+    // A posted sale (11) of one goods row in the store 0000000001: the
+    // quantity and amount as sold, stored with the stock's sign.
+    qint64 postGoodsSale(const QString& date, const QString& customer, const QString& goods, double qty, double amount)
+    {
+        sql(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, Draft, dcid, Red_Z, RED_ndx, ccid) "
+                           "VALUES ('%1', 'XS-TEST', 11, 2, '%2', 'F', 'F', '0000000001')")
+                .arg(date, customer));
+        const qint64 id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM sd_lead")).toLongLong();
+        m_bills.append(id);
+        sql(QStringLiteral("INSERT INTO dly (dcode, billstyle, date, period, dcid, scid, ccid, red_Z, qty, total, agitotal, cbtotal, "
+                           "CJ_total, FamB) VALUES (%1, 11, '%2', 1, '%3', '%4', '0000000001', 'F', %5, %6, %6, 0, %6, 'S')")
+                .arg(id)
+                .arg(date, customer, goods)
+                .arg(-qint64(std::llround(qty * 1e8)))
+                .arg(-qint64(std::llround(amount * 1e4))));
+        return id;
+    }
+    // What the settlement by bill ("Suc_BB_Adjscx") leaves open of a customer's bills of a range.
+    double openOfBills(const QString& customer, const QString& begin, const QString& end)
+    {
+        client::ClientDataSet settled(QStringLiteral("settled"));
+        EXPECT_GE(dm().OpenProcData(QStringLiteral("Suc_BB_Adjscx"),
+                                    {QStringLiteral("@szdcid"), QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"),
+                                     QStringLiteral("@cMode")},
+                                    {customer, begin, end, QStringLiteral("1")}, settled),
+                  0);
+        double open = 0;
+        const DataPacket& p = settled.data();
+        for (qsizetype r = 0; r < p.rowCount(); ++r)
+            open += p.value(r, p.fieldIndex(u"BalanceTotal")).value<Decimal>().toDouble();
+        return open;
+    }
     // An employee of its own under the root, removed with the fixture.
     QString employee(const QString& id, const QString& name)
     {

@@ -16,9 +16,6 @@ namespace ledra::basedata {
 
 using namespace ledra::controls;
 
-namespace {
-
-// 确定 and 取消 on the dialog's bottom panel.
 std::pair<TGBitbtn*, TGBitbtn*> okCancel(forms::TfrmDialogParent& d)
 {
     auto* row = new QHBoxLayout(d.pnlBottom);
@@ -35,6 +32,8 @@ std::pair<TGBitbtn*, TGBitbtn*> okCancel(forms::TfrmDialogParent& d)
     QObject::connect(cancel, &QAbstractButton::clicked, &d, &QDialog::reject);
     return {ok, cancel};
 }
+
+namespace {
 
 constexpr int kRadioLeft = 80;
 constexpr int kRadioWidth = 180;

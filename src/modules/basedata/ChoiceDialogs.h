@@ -3,6 +3,7 @@
 #include "forms/base/TfrmDialogParent.h"
 
 #include <QtCore/QList>
+#include <utility>
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
@@ -22,6 +23,10 @@ class TLabelBtnEdit;
 // time, the kind of a stock count, a new group number (as a dialog of the
 // form framework and as a plain window its caller drives).
 namespace ledra::basedata {
+
+// 确定 and 取消 on a dialog's bottom panel (取消 rejects; the caller
+// connects 确定).
+std::pair<controls::TGBitbtn*, controls::TGBitbtn*> okCancel(forms::TfrmDialogParent& d);
 
 // One radio per caption (text-library numbers or literal texts), the
 // default position (1-based) checked at start.

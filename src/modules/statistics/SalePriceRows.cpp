@@ -2,17 +2,13 @@
 
 #include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
+#include "modules/statistics/StatisticsRates.h"
 
 #include <cmath>
 
 namespace ledra::statistics {
 
 namespace {
-
-double number(const QVariant& v)
-{
-    return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
-}
 
 QString text4(double v)
 {
@@ -48,17 +44,17 @@ DataPacket salePriceRows(const DataPacket& main, const DataPacket& lines, bool b
             if (first < 0)
                 first = l;
             last = l;
-            const double q = -number(lines.value(l, qty)); // stored with the stock's sign
+            const double q = -cellNumber(lines.value(l, qty)); // stored with the stock's sign
             sold += q;
-            amount += q * number(lines.value(l, price));
+            amount += q * cellNumber(lines.value(l, price));
         }
         if (first < 0) {
             cells << QString() << QStringLiteral("0") << QString() << QString() << QStringLiteral("0") << QString() << QStringLiteral("0")
                   << QStringLiteral("0") << QString();
         } else {
             for (qsizetype l : {first, last})
-                cells << lines.value(l, date).toString() << text4(std::abs(number(lines.value(l, qty))))
-                      << text4(number(lines.value(l, price)));
+                cells << lines.value(l, date).toString() << text4(std::abs(cellNumber(lines.value(l, qty))))
+                      << text4(cellNumber(lines.value(l, price)));
             cells << text4(sold) << text4(amount) << (sold == 0 ? QString() : text4(amount / sold));
         }
         out.appendRow(cells);

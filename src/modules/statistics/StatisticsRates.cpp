@@ -1,5 +1,7 @@
 #include "modules/statistics/StatisticsRates.h"
 
+#include "common/numeric/Decimal.h"
+
 #include "common/format/NumberFormat.h"
 #include "common/routines/NumberParsers.h"
 
@@ -21,6 +23,11 @@ QString ratioCellText(const QString& fraction)
     if (StrToFloat3(fraction) == 0)
         return fraction;
     return RoundTo4Str(100 * fraction.toDouble()) + u'%';
+}
+
+double cellNumber(const QVariant& cell)
+{
+    return cell.userType() == qMetaTypeId<Decimal>() ? cell.value<Decimal>().toDouble() : cell.toDouble();
 }
 
 } // namespace ledra::statistics

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 namespace ledra::statistics {
 
@@ -16,5 +17,8 @@ QString totalPercentText(double part, double whole);
 // 100 rounded to 4 decimals and "%" ("12.34%" for 0.1234); a value that
 // rounds to 0 at 3 decimals keeps its text.
 QString ratioCellText(const QString& fraction);
+
+// A result cell as a number (a decimal of the packet or a plain number).
+double cellNumber(const QVariant& cell);
 
 } // namespace ledra::statistics

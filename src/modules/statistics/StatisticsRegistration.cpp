@@ -2,18 +2,26 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 #include "modules/statistics/TfrmCashierReports.h"
+#include "modules/statistics/TfrmClientDataC.h"
+#include "modules/statistics/TfrmClientDataCdetail.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
+#include "modules/statistics/TfrmGetSaleLay.h"
+#include "modules/statistics/TfrmGetWJGL.h"
+#include "modules/statistics/TfrmGoodAgioTotal.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
 #include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
+#include "modules/statistics/TfrmPSaleDayReportQuery.h"
 #include "modules/statistics/TfrmPurchasePriceAnalyse.h"
 #include "modules/statistics/TfrmPurchaseStat.h"
 #include "modules/statistics/TfrmPSaleStat.h"
 #include "modules/statistics/TfrmPSellStatRep.h"
 #include "modules/statistics/TfrmSaleAnalyse.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
+#include "modules/statistics/TfrmSaleBillExport.h"
 #include "modules/statistics/TfrmSaleMaoLi.h"
 #include "modules/statistics/TfrmSalesTendencyAnalysis.h"
+#include "modules/statistics/TfrmWareSaleStat.h"
 #include "modules/statistics/TfrmYearMonthDay.h"
 
 namespace ledra::client {
@@ -63,6 +71,13 @@ void registerStatistics(EntryRegistry& registry)
         const QString mode = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowCollectionStat(*dm, mode.isEmpty() ? QChar(u'B') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowCustomerCollectionsByEmployee(customer, begin, end) -> null: one customer's payments per employee.
+    registry.add(QStringLiteral("ShowCustomerCollectionsByEmployee"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCustomerCollectionsByEmployee(*dm, args.value(0).toString(), args.value(1).toString(),
+                                                          args.value(2).toString());
         return {};
     });
     // ShowGoodsDetail(side, groupings) -> null: the purchase ('I') or sales ('S') detail tables of the groupings in turn.
@@ -128,6 +143,55 @@ void registerStatistics(EntryRegistry& registry)
         const QString type = args.value(0).toString();
         if (TdmClient* dm = areaDataModule())
             statistics::ShowSaleYMDReport(*dm, type.isEmpty() ? QChar(u'Y') : type.at(0).toUpper());
+        return {};
+    });
+    // ShowHotSlowSellers(mode) -> null: hot 'P' or slow 'U' sellers.
+    registry.add(QStringLiteral("ShowHotSlowSellers"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString();
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowHotSlowSellers(*dm, mode.isEmpty() ? QChar(u'P') : mode.at(0).toUpper());
+        return {};
+    });
+    // ShowPriceManager() -> null: the goods' prices and the price formulas (the conditions first).
+    registry.add(QStringLiteral("ShowPriceManager"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowPriceManager(*dm);
+        return {};
+    });
+    // ShowSaleStockExport() -> null: the sales text export (modal).
+    registry.add(QStringLiteral("ShowSaleStockExport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSaleStockExport(*dm);
+        return {};
+    });
+    // ShowCustomerCenter() -> null: the customer data center.
+    registry.add(QStringLiteral("ShowCustomerCenter"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCustomerCenter(*dm);
+        return {};
+    });
+    // ShowCustomerDetailCenter(customer) -> null: one customer's card and business (" " none yet).
+    registry.add(QStringLiteral("ShowCustomerDetailCenter"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowCustomerDetailCenter(*dm, args.value(0).toString());
+        return {};
+    });
+    // ShowDiscountStat() -> null: the sales discount statistics (the conditions first).
+    registry.add(QStringLiteral("ShowDiscountStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowDiscountStat(*dm);
+        return {};
+    });
+    // ShowWarehouseSaleDistribution() -> null: the warehouse sales distribution (the group first).
+    registry.add(QStringLiteral("ShowWarehouseSaleDistribution"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowWarehouseSaleDistribution(*dm);
+        return {};
+    });
+    // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).
+    registry.add(QStringLiteral("ShowDailyBusinessReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowDailyBusinessReport(*dm);
         return {};
     });
 }

@@ -2,7 +2,7 @@
 
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
-#include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/statistics/GoodsPick.h"
 #include "modules/statistics/StatisticsRates.h"
 #include "session/TdmClient.h"
 
@@ -54,18 +54,7 @@ TfrmOneGoodsAssay::TfrmOneGoodsAssay(client::TdmClient& dm, QWidget* parent)
         parent)
     , m_dm(dm)
 {
-    PickGoods = [this](QString& id, QString& name) {
-        basedata::PickRequest request;
-        request.kind = 1;
-        request.searchType = QChar(126);
-        request.options = TBaseSelectOptions(8);
-        basedata::TBaseArray picked;
-        if (!basedata::SelectBase(m_dm, request, picked, this) || picked.isEmpty())
-            return false;
-        id = picked.first().TypeID;
-        name = picked.first().FullName;
-        return true;
-    };
+    PickGoods = [this](QString& id, QString& name) { return pickOneGoods(m_dm, TBaseSelectOptions(8), this, id, name); };
     AddCommand(QStringLiteral("GBitbtn1"), dm.GetLibString(1289), gbtCustom01, [this] { ChooseGoods(); });
     AddCommand(QStringLiteral("BtnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(s(u"单品分析")); });
     AddPrintAndHelp();

@@ -4,7 +4,11 @@
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/statistics/StatisticsConditions.h"
+#include "modules/statistics/TfrmPSellStatRepConfig.h"
 #include "session/TdmClient.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
 
 namespace ledra::statistics {
 
@@ -61,6 +65,8 @@ TfrmPSellStatRep::TfrmPSellStatRep(client::TdmClient& dm, QChar type, QWidget* p
     , m_dm(dm)
 {
     m_options.type = type;
+    AskOptions = [this](TGetCfgParams& params) { return AskSaleYMDReportOptions(m_dm, params, this); };
+    AddCommand(QStringLiteral("btnGetCond"), dm.GetLibString(1799), gbtConfig, [this] { ChangeOptions(); });
     AddCommand(QStringLiteral("btnQCond"), QStringLiteral("查询条件"), gbtQueryCond, [this] {
         forms::TCondition set;
         set.Title = m_dm.GetLibString(1008);
@@ -73,6 +79,19 @@ TfrmPSellStatRep::TfrmPSellStatRep(client::TdmClient& dm, QChar type, QWidget* p
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("关闭"), gbtClose, [this] { close(); });
     GrdMain->Model().SetDisplayZeroDataUse(true);
+    lblDate = new QLabel(ToolBar);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    ToolBar->addWidget(lblDate);
+}
+
+bool TfrmPSellStatRep::ChangeOptions()
+{
+    TGetCfgParams params = configOf(m_options);
+    if (!AskOptions || !AskOptions(params))
+        return false;
+    SetOptions(optionsAfter(m_options, params, m_dm.GetAccPeriod()));
+    lblDate->setText(params.date);
+    return true;
 }
 
 int TfrmPSellStatRep::SetOptions(const SalesReportOptions& options)
@@ -101,17 +120,26 @@ void TfrmPSellStatRep::RowDoubleClicked()
         forms::drill::openBill(id, 11);
 }
 
+SalesReportOptions openingOptions(client::TdmClient& dm, QChar type)
+{
+    // The account set's current year (the log-in date's where it has none).
+    QString year = dm.GetCurrentYear().trimmed();
+    if (year.toInt() <= 0)
+        year = QString::number(dm.login().LoginDate.year());
+    SalesReportOptions o;
+    o.type = type;
+    o.date = year;
+    o.month = QString::number(dm.GetAccPeriod());
+    o.mode = reportMode(year.toInt(), 1);
+    return o;
+}
+
 void ShowSaleYMDReport(client::TdmClient& dm, QChar type)
 {
     auto* window = new TfrmPSellStatRep(dm, type);
     forms::ShowMdiChild(window);
-    const int year = dm.login().LoginDate.year();
-    SalesReportOptions o;
-    o.type = type;
-    o.date = QString::number(year);
-    o.month = QString::number(dm.login().LoginDate.month());
-    o.mode = reportMode(year, 1);
-    window->SetOptions(o);
+    window->SetOptions(openingOptions(dm, type));
+    window->lblDate->setText(window->options().date);
     window->EndSetup();
 }
 

@@ -78,23 +78,29 @@ TfrmListEHKByCustom* TfrmSaleBackTotalQuery::OpenEmployeeCustomers()
     return ShowEmployeeCollectionsByCustomer(m_dm, id, Conditions.text(btDateBegin), Conditions.text(btDateEnd));
 }
 
-TfrmListEHKByCustom::TfrmListEHKByCustom(client::TdmClient& dm, const QString& employee, const QString& begin, const QString& end,
-                                         QWidget* parent)
-    : TfrmQueryWindow(
-        dm,
-        [&] {
-            forms::QueryDescription d;
-            d.formName = QStringLiteral("frmListEHKByCustom");
-            d.title = dm.GetLibString(1193);
-            d.helpTopic = s(u"业务查询/职员业绩分析/职员回款统计");
-            d.procedure = QStringLiteral("Suc_BB_zyhkdw");
-            d.presets = {{btEtype, employee}, {btDateBegin, begin}, {btDateEnd, end}, {btOperator, dm.login().LoginOperatorId}};
-            d.columns.bindings = {s(u"单位编号;ACODE"), s(u"单位全名;wh_mc"), s(u"金额;TOTAL"), s(u"ID号;dataid")};
-            d.columns.shown = {s(u"行号;FIX"), s(u"单位编号"), s(u"单位全名"), s(u"金额")};
-            return d;
-        }(),
-        parent)
-    , m_employee(employee)
+namespace {
+
+forms::QueryDescription collectionsOfOneDescription(client::TdmClient& dm, bool ofEmployee, const QString& one, const QString& begin,
+                                                    const QString& end)
+{
+    forms::QueryDescription d;
+    d.formName = ofEmployee ? QStringLiteral("frmListEHKByCustom") : QStringLiteral("frmListCHKByEmployee");
+    d.title = dm.GetLibString(ofEmployee ? 1193 : 1774);
+    d.helpTopic = ofEmployee ? s(u"业务查询/职员业绩分析/职员回款统计") : s(u"业务处理/业务查询/往来单位分析");
+    d.procedure = ofEmployee ? QStringLiteral("Suc_BB_zyhkdw") : QStringLiteral("Suc_BB_zyhkcx");
+    d.presets = {{ofEmployee ? btEtype : btBtype, one}, {btDateBegin, begin}, {btDateEnd, end}, {btOperator, dm.login().LoginOperatorId}};
+    d.columns.bindings = {s(u"单位编号;ACODE"), s(u"单位全名;wh_mc"), s(u"金额;TOTAL"), s(u"ID号;dataid")};
+    d.columns.shown = {s(u"行号;FIX"), s(u"单位编号"), s(u"单位全名"), s(u"金额")};
+    return d;
+}
+
+} // namespace
+
+CollectionsOfOne::CollectionsOfOne(client::TdmClient& dm, forms::QueryDescription description, bool ofEmployee, const QString& one,
+                                   QWidget* parent)
+    : TfrmQueryWindow(dm, std::move(description), parent)
+    , m_ofEmployee(ofEmployee)
+    , m_one(one)
 {
     AddCommand(QStringLiteral("btnDetail"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] { OpenLedger(); });
     AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
@@ -102,16 +108,28 @@ TfrmListEHKByCustom::TfrmListEHKByCustom(client::TdmClient& dm, const QString& e
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("关闭"), gbtClose, [this] { close(); });
 }
 
-void TfrmListEHKByCustom::OpenLedger()
+void CollectionsOfOne::OpenLedger()
 {
     const QString id = CurrentId();
-    if (id.isEmpty())
+    if (id.isEmpty() || id == u"x") // "x": what came in without an employee
         return;
     std::array<QString, 13> texts;
     texts[0] = QStringLiteral("9999999999");
-    texts[2] = id;
-    texts[3] = m_employee;
+    texts[2] = m_ofEmployee ? id : m_one;
+    texts[3] = m_ofEmployee ? m_one : id;
     forms::drill::openLedger(u'E', 0, 0, texts);
+}
+
+TfrmListEHKByCustom::TfrmListEHKByCustom(client::TdmClient& dm, const QString& employee, const QString& begin, const QString& end,
+                                         QWidget* parent)
+    : CollectionsOfOne(dm, collectionsOfOneDescription(dm, true, employee, begin, end), true, employee, parent)
+{
+}
+
+TfrmListCHKByEmployee::TfrmListCHKByEmployee(client::TdmClient& dm, const QString& customer, const QString& begin, const QString& end,
+                                             QWidget* parent)
+    : CollectionsOfOne(dm, collectionsOfOneDescription(dm, false, customer, begin, end), false, customer, parent)
+{
 }
 
 void ShowCollectionStat(client::TdmClient& dm, QChar mode)
@@ -126,14 +144,29 @@ void ShowCollectionStat(client::TdmClient& dm, QChar mode)
     window->EndSetup();
 }
 
-TfrmListEHKByCustom* ShowEmployeeCollectionsByCustomer(client::TdmClient& dm, const QString& employee, const QString& begin,
-                                                       const QString& end)
+namespace {
+
+template <class List> List* showList(client::TdmClient& dm, const QString& one, const QString& begin, const QString& end)
 {
-    auto* window = new TfrmListEHKByCustom(dm, employee, begin, end);
+    auto* window = new List(dm, one, begin, end);
     forms::ShowMdiChild(window);
     window->Query();
     window->EndSetup();
     return window;
+}
+
+} // namespace
+
+TfrmListEHKByCustom* ShowEmployeeCollectionsByCustomer(client::TdmClient& dm, const QString& employee, const QString& begin,
+                                                       const QString& end)
+{
+    return showList<TfrmListEHKByCustom>(dm, employee, begin, end);
+}
+
+TfrmListCHKByEmployee* ShowCustomerCollectionsByEmployee(client::TdmClient& dm, const QString& customer, const QString& begin,
+                                                         const QString& end)
+{
+    return showList<TfrmListCHKByEmployee>(dm, customer, begin, end);
 }
 
 } // namespace ledra::statistics

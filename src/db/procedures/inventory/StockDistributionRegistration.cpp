@@ -8,6 +8,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/inventory/WarehouseGroups.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeTotals.h"
@@ -24,31 +25,11 @@ using param::text;
 
 constexpr int Q = Decimal::kQuantityScale;
 constexpr int M = Decimal::kMoneyScale;
-constexpr int kMostWarehouses = 20; // a group holds at most 20 warehouses
+constexpr int kMostWarehouses = kMostGroupWarehouses;
 
-struct Warehouse {
-    QString id, name;
-};
+using Warehouse = GroupWarehouse;
 
 constexpr int kNoSuchGroup = -2250;
-
-// The warehouses of a group in id order; false for a group that does not exist.
-bool groupWarehouses(Connection& c, const QString& groupText, QList<Warehouse>& out)
-{
-    bool ok = false;
-    const qint64 group = groupText.trimmed().toLongLong(&ok);
-    BoundQuery known(c, QStringLiteral("SELECT 1 FROM Xb_ckzu WHERE zu_ID = :g"));
-    known.bind(QStringLiteral("g"), ok ? group : qint64(-1)).exec();
-    if (!ok || !known.next())
-        return false;
-    BoundQuery q(c,
-                 QStringLiteral("SELECT m.dataid, COALESCE(s.wh_mc, m.dataid) FROM Xb_ckzumx m LEFT JOIN stion s ON s.dataid = m.dataid "
-                                "WHERE m.zu_ID = :g ORDER BY m.dataid"));
-    q.bind(QStringLiteral("g"), group).exec();
-    while (q.next() && out.size() < kMostWarehouses)
-        out.append({q.value(0).toString(), q.value(1).toString()});
-    return true;
-}
 
 // "Suc_BB_ckzumc": "@zu_ID" a warehouse group; the names of its
 // warehouses (dataid, wh_mc) in the order "Suc_BB_kcfb" gives their pairs.
@@ -188,6 +169,23 @@ QStringList distributionCostColumns()
 }
 
 } // namespace
+
+bool groupWarehouses(Connection& c, const QString& groupText, QList<GroupWarehouse>& out)
+{
+    bool ok = false;
+    const qint64 group = groupText.trimmed().toLongLong(&ok);
+    BoundQuery known(c, QStringLiteral("SELECT 1 FROM Xb_ckzu WHERE zu_ID = :g"));
+    known.bind(QStringLiteral("g"), ok ? group : qint64(-1)).exec();
+    if (!ok || !known.next())
+        return false;
+    BoundQuery q(c,
+                 QStringLiteral("SELECT m.dataid, COALESCE(s.wh_mc, m.dataid) FROM Xb_ckzumx m LEFT JOIN stion s ON s.dataid = m.dataid "
+                                "WHERE m.zu_ID = :g ORDER BY m.dataid"));
+    q.bind(QStringLiteral("g"), group).exec();
+    while (q.next() && out.size() < kMostGroupWarehouses)
+        out.append({q.value(0).toString(), q.value(1).toString()});
+    return true;
+}
 
 void registerStockDistribution(Catalogues& c)
 {

@@ -10,6 +10,11 @@ inline FieldInfo str(const char* name, int size)
 {
     return {QString::fromLatin1(name), FieldType::String, size};
 }
+// A text column whose name is not Latin-1 (the names of the procedures' Chinese result columns).
+inline FieldInfo str(const QString& name, int size)
+{
+    return {name, FieldType::String, size};
+}
 inline FieldInfo num(const char* name)
 {
     return {QString::fromLatin1(name), FieldType::LargeInt};

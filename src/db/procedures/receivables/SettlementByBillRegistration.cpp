@@ -11,6 +11,7 @@
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/receivables/PartnerMoves.h"
+#include "db/procedures/receivables/SettlementBills.h"
 
 namespace ledra::db {
 namespace {
@@ -53,45 +54,19 @@ const char* kReturned = "(SELECT r_h.dcode AS rcode, s.dcode AS scode, SUM(ABS(r
 // none), oldest first: VchTotal the amount (a return's negative),
 // BackTotal what returns took from it, GatheringTotal what was received or
 // paid on it and by other bills, BalanceTotal what is still open.
-void billsToSettle(ProcedureCall& call)
+void settlementByBill(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_ID");
     const bool customers = call.text(u"@cMode").trimmed() != u"0";
-    const SideOf s = sideOf(customers);
-    const QString partner = call.text(u"@szdcid");
-    const QString where = treeIdCondition(call.connection(), "ction", partner, QStringLiteral("w"), QStringLiteral("dcid"),
-                                          QStringLiteral("p"));
-    BoundQuery q(call.connection(),
-                 QStringLiteral(
-                     "SELECT w.dcode, COALESCE(t.Name, ''), h.Number, COALESCE(c.wh_mc, ''), COALESCE(e.wh_mc, ''), h.Date, h.ZY, "
-                     "h.billstyle, w.amount, COALESCE(b.back, 0), COALESCE(g.total, 0) "
-                     "FROM (SELECT w.dcode, CAST(SUM(w.Amount) AS BIGINT) AS amount FROM wl_mx w WHERE w.Side = :side AND w.Kind = 'B' "
-                     "AND w.Date >= :f AND w.Date <= :t AND w.billstyle NOT IN (4, 66, 98, 99)%1 GROUP BY w.dcode) w "
-                     "JOIN sd_lead h ON h.dcode = w.dcode LEFT JOIN Xb_billstyle t ON t.billstyle = h.billstyle "
-                     "LEFT JOIN ction c ON c.dataid = h.dcid LEFT JOIN etion e ON e.dataid = h.zcid "
-                     "LEFT JOIN (SELECT scode, CAST(SUM(back) AS BIGINT) AS back FROM %2 x GROUP BY scode) b ON b.scode = w.dcode "
-                     "LEFT JOIN (SELECT dcode, CAST(SUM(total) AS BIGINT) AS total FROM Mflow_Gather WHERE nType = :nt GROUP BY dcode) g "
-                     "ON g.dcode = w.dcode ORDER BY h.Date, w.dcode")
-                     .arg(where, QLatin1StringView(kReturned)));
-    q.bind(QStringLiteral("side"), QString::fromLatin1(s.side))
-        .bind(QStringLiteral("f"), dateOr(call, u"@szBeginDate", ""))
-        .bind(QStringLiteral("t"), dateOr(call, u"@szEndDate", "9999-12-31"))
-        .bind(QStringLiteral("rt"), s.returnType)
-        .bind(QStringLiteral("nt"), s.settlementType);
-    if (!where.isEmpty())
-        q.bind(QStringLiteral("p"), partner.trimmed());
-    q.exec();
+    const QList<BillToSettle> bills = billsToSettle(call.connection(), customers, call.text(u"@szdcid"), dateOr(call, u"@szBeginDate", ""),
+                                                    dateOr(call, u"@szEndDate", "9999-12-31"));
     DataPacket out({num("dcode"), str("VchName", 30), str("Number", 60), str("Bwh_mc", 66), str("Ewh_mc", 66), str("Date", 10),
                     str("ZY", 250), num("billstyle"), dec("VchTotal", M), dec("BackTotal", M), dec("GatheringTotal", M),
                     dec("BalanceTotal", M)});
-    while (q.next()) {
-        const qint64 amount = q.integer(8), back = q.integer(9);
-        // A payable's settlements are booked as a credit on the partner (−).
-        const qint64 gathered = customers ? q.integer(10) : -q.integer(10);
-        out.appendRow({q.integer(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), q.integer(7),
-                       QVariant::fromValue(Decimal(amount, M)), QVariant::fromValue(Decimal(back, M)),
-                       QVariant::fromValue(Decimal(gathered, M)), QVariant::fromValue(Decimal(amount - gathered - back, M))});
-    }
+    for (const BillToSettle& b : bills)
+        out.appendRow({b.dcode, b.typeName, b.number, b.partnerName, b.employeeName, b.date, b.summary, b.billstyle,
+                       QVariant::fromValue(b.amount), QVariant::fromValue(b.back), QVariant::fromValue(b.gathered),
+                       QVariant::fromValue(b.open())});
     const int count = int(out.rowCount());
     call.setResult(std::move(out));
     call.setReturnValue(count);
@@ -131,12 +106,58 @@ void billProcess(ProcedureCall& call)
 
 } // namespace
 
+QList<BillToSettle> billsToSettle(Connection& c, bool customers, const QString& partner, const QString& from, const QString& to)
+{
+    const SideOf s = sideOf(customers);
+    const QString where = treeIdCondition(c, "ction", partner, QStringLiteral("w"), QStringLiteral("dcid"), QStringLiteral("p"));
+    BoundQuery q(c,
+                 QStringLiteral(
+                     "SELECT w.dcode, COALESCE(t.Name, ''), h.Number, COALESCE(c.wh_mc, ''), COALESCE(e.wh_mc, ''), h.Date, h.ZY, "
+                     "h.billstyle, w.amount, COALESCE(b.back, 0), COALESCE(g.total, 0), h.dcid, h.DJSJ_RQ "
+                     "FROM (SELECT w.dcode, CAST(SUM(w.Amount) AS BIGINT) AS amount FROM wl_mx w WHERE w.Side = :side AND w.Kind = 'B' "
+                     "AND w.Date >= :f AND w.Date <= :t AND w.billstyle NOT IN (4, 66, 98, 99)%1 GROUP BY w.dcode) w "
+                     "JOIN sd_lead h ON h.dcode = w.dcode LEFT JOIN Xb_billstyle t ON t.billstyle = h.billstyle "
+                     "LEFT JOIN ction c ON c.dataid = h.dcid LEFT JOIN etion e ON e.dataid = h.zcid "
+                     "LEFT JOIN (SELECT scode, CAST(SUM(back) AS BIGINT) AS back FROM %2 x GROUP BY scode) b ON b.scode = w.dcode "
+                     "LEFT JOIN (SELECT dcode, CAST(SUM(total) AS BIGINT) AS total FROM Mflow_Gather WHERE nType = :nt GROUP BY dcode) g "
+                     "ON g.dcode = w.dcode ORDER BY h.Date, w.dcode")
+                     .arg(where, QLatin1StringView(kReturned)));
+    q.bind(QStringLiteral("side"), QString::fromLatin1(s.side))
+        .bind(QStringLiteral("f"), from)
+        .bind(QStringLiteral("t"), to.isEmpty() ? QStringLiteral("9999-12-31") : to)
+        .bind(QStringLiteral("rt"), s.returnType)
+        .bind(QStringLiteral("nt"), s.settlementType);
+    if (!where.isEmpty())
+        q.bind(QStringLiteral("p"), partner.trimmed());
+    q.exec();
+    QList<BillToSettle> out;
+    while (q.next()) {
+        BillToSettle b;
+        b.dcode = q.integer(0);
+        b.typeName = q.value(1).toString();
+        b.number = q.value(2).toString();
+        b.partnerName = q.value(3).toString();
+        b.employeeName = q.value(4).toString();
+        b.date = q.value(5).toString();
+        b.summary = q.value(6).toString();
+        b.billstyle = int(q.integer(7));
+        b.amount = Decimal(q.integer(8), M);
+        b.back = Decimal(q.integer(9), M);
+        // A payable's settlements are booked as a credit on the partner (−).
+        b.gathered = Decimal(customers ? q.integer(10) : -q.integer(10), M);
+        b.partner = q.value(11).toString();
+        b.dueDate = q.value(12).toString();
+        out.append(b);
+    }
+    return out;
+}
+
 void registerSettlementByBill(Catalogues& c)
 {
     c.procedures.add(
         {.name = QStringLiteral("Suc_BB_Adjscx"),
          .params = {text("@szdcid", 25), text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 1), text("@Oper_ID", 25)},
-         .body = billsToSettle,
+         .body = settlementByBill,
          .description = QStringLiteral("the bills of a range that made a receivable (@cMode 1) or payable (0), with "
                                        "what is due, returned, settled and open of each"),
          .readOnly = true});

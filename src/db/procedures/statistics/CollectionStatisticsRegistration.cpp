@@ -2,7 +2,8 @@
 // range (receipts and what was paid on the sales bills, from the partners'
 // ledger) per node of the customer, employee or department tree
 // ("Suc_BB_salehksumtj"; "@lMode" 1 leaves out the nodes that collected
-// nothing), and per customer of one employee ("Suc_BB_zyhkdw").
+// nothing), per customer of one employee ("Suc_BB_zyhkdw") and per
+// employee of one customer ("Suc_BB_zyhkcx").
 #include "db/catalogue/Catalogues.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/OrderRows.h"
@@ -41,20 +42,32 @@ void collectionsByTree(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
-void collectionsOfEmployee(ProcedureCall& call)
+// The money collected in a range that one employee took (per customer) or
+// one customer paid (per employee; the row "x" "(无职员)" what came in
+// without an employee).
+void collectionsOfOne(ProcedureCall& call, bool ofEmployee)
 {
     callerOperator(call, u"@Oper_ID");
-    const QString employee = requiredText(call, u"@szzcid").trimmed();
+    const QString one = requiredText(call, ofEmployee ? u"@szzcid" : u"@szdcid").trimmed();
     Connection& c = call.connection();
     TreeTotals totals(1);
+    Decimal unassigned = stored::zero();
     forEachCollection(c, dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), [&](const Collection& k) {
-        if (k.employee == employee)
-            totals.add(k.partner, {k.amount});
+        if ((ofEmployee ? k.employee : k.partner) != one)
+            return;
+        const QString& other = ofEmployee ? k.partner : k.employee;
+        if (other.isEmpty())
+            unassigned += k.amount;
+        else
+            totals.add(other, {k.amount});
     });
     DataPacket out({str("ACODE", 50), str("wh_mc", 66), dec("TOTAL", M), str("dataid", 50)});
-    const TreeColumns customers{QStringLiteral("ction"), {QStringLiteral("ACode"), QStringLiteral("wh_mc")}};
-    for (const TreeTotals::Row& r : totals.leaves(c, customers, QString(), false))
+    const TreeColumns others{ofEmployee ? QStringLiteral("ction") : QStringLiteral("etion"),
+                             {QStringLiteral("ACode"), QStringLiteral("wh_mc")}};
+    for (const TreeTotals::Row& r : totals.leaves(c, others, QString(), false))
         out.appendRow({r.record.value(0), r.record.value(1), QVariant::fromValue(r.values[0].rescaled(M)), r.id});
+    if (!unassigned.isZero())
+        out.appendRow({QString(), QStringLiteral("(无职员)"), QVariant::fromValue(unassigned.rescaled(M)), QStringLiteral("x")});
     call.setResult(std::move(out));
     call.setReturnValue(0);
 }
@@ -72,8 +85,13 @@ void registerCollectionStatistics(Catalogues& c)
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_BB_zyhkdw"),
                       .params = {text("@szzcid", 50), text("@szBeginDate", 10), text("@szEndDate", 10), text("@Oper_ID", 25)},
-                      .body = collectionsOfEmployee,
+                      .body = [](ProcedureCall& call) { collectionsOfOne(call, true); },
                       .description = QStringLiteral("per customer the money an employee collected in a date range"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Suc_BB_zyhkcx"),
+                      .params = {text("@szdcid", 50), text("@szBeginDate", 10), text("@szEndDate", 10), text("@Oper_ID", 25)},
+                      .body = [](ProcedureCall& call) { collectionsOfOne(call, false); },
+                      .description = QStringLiteral("per employee the money a customer paid in a date range"),
                       .readOnly = true});
 }
 

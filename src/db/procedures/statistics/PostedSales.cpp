@@ -25,7 +25,8 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
     QString sql =
         QStringLiteral(
             "SELECT h.dcode, h.billstyle, h.Date, h.Number, h.ZY, h.dcid, h.zcid, h.proctid, h.Red_Z, h.RED_ndx, d.dj_jlid, d.scid, d.ccid, "
-            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price, d.HS_total FROM sd_lead h JOIN dly d ON d.dcode = h.dcode "
+            "d.qty, d.agiprice, d.cbprice, d.agitotal, d.cbtotal, d.CJ_total, d.price, d.HS_price, d.HS_total, d.total FROM sd_lead h "
+            "JOIN dly d ON d.dcode = h.dcode "
             "WHERE h.billstyle IN (%1) AND h.Date >= :b AND h.Date <= :e AND +h.Draft = 2 AND d.scid <> ''")
             .arg(typeList(range));
     if (!range.withReversals)
@@ -64,6 +65,7 @@ void forEachPostedSaleRow(Connection& c, const SalesRange& range, const std::fun
         r.listPrice = stored::qty(q.value(19));
         r.taxPrice = stored::qty(q.value(20));
         r.tax = asDone(stored::money(q.value(21)));
+        r.listAmount = asDone(stored::money(q.value(22)));
         use(r);
     }
 }
@@ -81,6 +83,7 @@ void forEachPostedSale(Connection& c, const SalesRange& range, const std::functi
             bill = r;
             return;
         }
+        bill.listAmount += r.listAmount;
         bill.amount += r.amount;
         bill.cost += r.cost;
         bill.taxIncluded += r.taxIncluded;
@@ -96,7 +99,7 @@ namespace ledra::db {
 void forEachCollection(Connection& c, const QString& begin, const QString& end, const std::function<void(const Collection&)>& use)
 {
     BoundQuery q(c,
-                 QStringLiteral("SELECT Date, dcid, zcid, proctid, billstyle, Amount FROM wl_mx WHERE Side = 'R' AND Date >= :b "
+                 QStringLiteral("SELECT Date, dcid, zcid, proctid, billstyle, Amount, dcode FROM wl_mx WHERE Side = 'R' AND Date >= :b "
                                 "AND Date <= :e AND (Kind = 'G' OR (Kind = 'B' AND billstyle = 4)) ORDER BY Date, wl_id"));
     q.bind(QStringLiteral("b"), lowestDate(begin)).bind(QStringLiteral("e"), highestDate(end)).exec();
     Collection k;
@@ -107,6 +110,7 @@ void forEachCollection(Connection& c, const QString& begin, const QString& end, 
         k.department = q.value(3).toString();
         k.billstyle = q.value(4).toInt();
         k.amount = -stored::money(q.value(5)); // a collection lowers the receivable
+        k.dcode = q.value(6).toLongLong();
         use(k);
     }
 }

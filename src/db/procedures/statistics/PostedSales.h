@@ -36,6 +36,7 @@ struct SalesRow {
     bool red = false;              // a reversed bill or a red reversal
     Decimal qty, price, costPrice; // quantity as sold; the discounted and the cost price
     Decimal listPrice, taxPrice;   // the price before discount and with tax
+    Decimal listAmount;            // before discount, without tax
     Decimal amount;                // after discount, without tax
     Decimal cost;                  // the row's stored cost of sales
     Decimal taxIncluded;           // the amount with tax
@@ -78,6 +79,7 @@ namespace ledra::db {
 // ledger (wl_mx, side R): the receipts (4) and the part paid on the sales
 // bills themselves, positive when received (a refund on a return lowers it).
 struct Collection {
+    qint64 dcode = 0; // the receipt or the bill paid on
     QString date, partner, employee, department;
     int billstyle = 0;
     Decimal amount;

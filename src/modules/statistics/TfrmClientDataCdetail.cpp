@@ -1,0 +1,285 @@
+#include "modules/statistics/TfrmClientDataCdetail.h"
+
+#include "controls/grid/GeneralGrid.h"
+#include "forms/base/core/QueryDescription.h"
+#include "forms/help/Help.h"
+#include "modules/basedata/KindSwitch.h"
+#include "modules/statistics/GoodsPick.h"
+#include "session/TdmClient.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace ledra::statistics {
+
+using namespace ledra::controls;
+
+namespace {
+
+QString s(const char16_t* t)
+{
+    return QString::fromUtf16(t);
+}
+
+constexpr int kCustomerKind = 3;
+constexpr int kSalesOrderMode = 3;
+
+// The card's lines: caption and the field of the customer's record.
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 10> kCard = {{{u"客户名称", u"wh_mc"},
+                                                                                {u"客户简名", u"Name"},
+                                                                                {u"客户编码", u"ACode"},
+                                                                                {u"助 记 码", u"mc_py"},
+                                                                                {u"地    址", u"DH_DZ"},
+                                                                                {u"电    话", u"Area"},
+                                                                                {u"联 系 人", u"Person"},
+                                                                                {u"税    号", u"NSH"},
+                                                                                {u"开户银行", u"YH_ZH"},
+                                                                                {u"信用额度", u"SK_LMT"}}};
+
+} // namespace
+
+void fillDataCenterMenu(QMenu& menu)
+{
+    // item caption, the caption the dispatcher opens
+    const std::pair<const char16_t*, const char16_t*> centers[] = {{u"客户数据中心", u"客户数据中心"},
+                                                                   {u"客户明细数据中心", u"客户明细中心"},
+                                                                   {u"供应商数据中心", u"供应商数据中心"},
+                                                                   {u"供应商明细数据中心", u"供应商明细数据中心"},
+                                                                   {u"商品数据中心", u"商品数据中心"},
+                                                                   {u"商品明细数据中心", u"商品明细数据中心"}};
+    for (const auto& [item, function] : centers) {
+        const QString f = s(function);
+        menu.addAction(s(item), &menu, [f] { forms::drill::openFunction(f); });
+    }
+}
+
+void fillCustomerBusinessMenu(QMenu& menu)
+{
+    const char16_t* bills[] = {u"销售订单",   u"销售单",     u"收款单",     u"销售退货单", nullptr,
+                               u"委托发货单", u"委托结算单", u"委托退货单", u"委托调价单"};
+    for (const char16_t* b : bills) {
+        if (!b) {
+            menu.addSeparator();
+            continue;
+        }
+        const QString f = s(b);
+        menu.addAction(f, &menu, [f] { forms::drill::openFunction(f); });
+    }
+}
+
+// ---- the panel ------------------------------------------------------------------------
+
+TfrmClientDataCViewDetail::TfrmClientDataCViewDetail(client::TdmClient& dm, QWidget* parent)
+    : TfrmDataView(dm, QStringLiteral("frmClientDataCViewDetail"), parent)
+{
+    MainGrid->Model().SetDisplayRedWordUse(true);
+    MainGrid->Model().SetDisplayRedWord(true);
+    loadRelatedMenu(dm, QStringLiteral("A2"), *pmuLoad);
+    SetModes(
+        {s(u" 应收款变动情况"), s(u" 销售回款明细"), s(u" 待执行销售订单"), s(u" 待结算销售单"), s(u" 销售在订商品"), s(u" 销售商品情况")});
+    connect(MainGrid, &TGeneralGrid::OnDblClick, this, [this] { OpenRowBill(); });
+}
+
+QList<std::pair<QString, QVariant>> TfrmClientDataCViewDetail::Inputs() const
+{
+    return {{QStringLiteral("@szdcid"), szBtypeID},
+            {QStringLiteral("@cMode"), listMode},
+            {QStringLiteral("@szBeginDate"), Conditions.text(btDateBegin)},
+            {QStringLiteral("@szEndDate"), Conditions.text(btDateEnd)}};
+}
+
+forms::QueryColumns TfrmClientDataCViewDetail::Columns() const
+{
+    forms::QueryColumns c;
+    const int mode = listMode.toInt();
+    switch (mode) {
+    case 1:
+        c.bindings = {s(u"字符串;开单日期"), s(u"字符串1;单据类型"), s(u"字符串2;单号"),
+                      s(u"金额;变动金额"),   s(u"单内编;dCode"),     s(u"单据类型;billstyle")};
+        c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单据类型"), s(u"字符串2;单号"), s(u"金额;变动金额")};
+        break;
+    case 2:
+        c.bindings = {s(u"金额;收款金额"),    s(u"字符串;开单日期"), s(u"字符串1;单号"),
+                      s(u"字符串2;收款类型"), s(u"单内编;dCode"),    s(u"单据类型;billstyle")};
+        c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"字符串2;收款类型"), s(u"金额;收款金额")};
+        break;
+    case 3:
+        c.bindings = {s(u"金额;未到货金额"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"单内编;dCode"), s(u"单据类型;billstyle")};
+        c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"金额;未到货金额")};
+        break;
+    case 4:
+        c.bindings = {s(u"金额;待结算金额"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"单内编;dCode"), s(u"单据类型;billstyle")};
+        c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"金额;待结算金额")};
+        break;
+    case 5:
+        c.bindings = {s(u"字符串;商品名称"), s(u"数量;在订数量"), s(u"金额;在订金额"), s(u"单内编;dCode")};
+        c.shown = {s(u"行号;FIX"), s(u"字符串;商品名称"), s(u"数量;在订数量"), s(u"金额;在订金额")};
+        break;
+    default:
+        c.bindings = {s(u"金额;销售金额"), s(u"字符串;商品名称"), s(u"数量;销售数量")};
+        c.shown = {s(u"行号;FIX"), s(u"字符串;商品名称"), s(u"数量;销售数量"), s(u"金额;销售金额")};
+        break;
+    }
+    c.bindings += {s(u"红冲;Red_z"), s(u"红冲旧行;red_ndx")};
+    return c;
+}
+
+bool TfrmClientDataCViewDetail::OpenRowBill()
+{
+    const int bill = MainGrid->Model().GetCurrentInnerNo();
+    if (bill == 0)
+        return false;
+    if (listMode.toInt() == kSalesOrderMode)
+        forms::drill::openOrder(bill);
+    else
+        forms::drill::openBill(bill, MainGrid->Model().GetCurrentBillType());
+    return true;
+}
+
+// ---- the center -----------------------------------------------------------------------
+
+TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QString& customer, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
+    , m_customer(customer)
+{
+    setObjectName(QStringLiteral("frmClientDataCdetail"));
+    SetTitle(s(u"客户明细数据中心"));
+    resize(790, 550);
+    setCurrentYear(dm, Conditions);
+    PickCustomer = [this](QString& id, QString& name) { return pickOneRecord(m_dm, kCustomerKind, TBaseSelectOptions(), this, id, name); };
+    auto* layout = new QVBoxLayout(pnlEntry);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PanelTopTop = new QWidget(pnlEntry);
+    PanelTopTop->setFixedHeight(41);
+    auto* head = new QHBoxLayout(PanelTopTop);
+    head->addWidget(new QLabel(s(u"客户明细数据中心"), PanelTopTop));
+    head->addWidget(new QLabel(s(u"客户名称"), PanelTopTop));
+    edtBtype = new QLineEdit(PanelTopTop);
+    edtBtype->setObjectName(QStringLiteral("edtBtype"));
+    head->addWidget(edtBtype);
+    QToolButton* pick = centerButton(PanelTopTop, "edtBtypeBtn", QStringLiteral("..."));
+    connect(pick, &QToolButton::clicked, this, [this] {
+        QString id, name;
+        if (PickCustomer && PickCustomer(id, name)) {
+            edtBtype->setText(name);
+            ShowCustomer(id);
+        }
+    });
+    head->addWidget(pick);
+    head->addStretch();
+    PmuDataCenter = new QMenu(this);
+    fillDataCenterMenu(*PmuDataCenter);
+    QToolButton* centers = centerButton(PanelTopTop, "tbtDataCenter", s(u"▼数据中心"));
+    centers->setMenu(PmuDataCenter);
+    centers->setPopupMode(QToolButton::InstantPopup);
+    QToolButton* refresh = centerButton(PanelTopTop, "tbtRefesh", s(u"   刷新"));
+    connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
+    QToolButton* help = centerButton(PanelTopTop, "btnHelp", s(u"  帮助"));
+    connect(help, &QToolButton::clicked, this, [] { forms::ShowHelp(s(u"业务查询/客户明细中心")); });
+    QToolButton* closing = centerButton(PanelTopTop, "ToolButton1", s(u"  关闭"));
+    connect(closing, &QToolButton::clicked, this, [this] { close(); });
+    for (QToolButton* b : {centers, refresh, help, closing})
+        head->addWidget(b);
+    layout->addWidget(PanelTopTop);
+
+    auto* split = new QSplitter(Qt::Vertical, pnlEntry);
+    PanelTop = new QWidget(split);
+    auto* top = new QVBoxLayout(PanelTop);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(s(u"客户联系信息"), PanelTop));
+    bar->addStretch();
+    QToolButton* edit = centerButton(PanelTop, "tbtEdit", s(u"编辑客户资料"));
+    connect(edit, &QToolButton::clicked, this, [this] {
+        basedata::OpenRecordDialog(kCustomerKind, u'M', m_customer);
+        LoadCard();
+    });
+    pmuBill = new QMenu(this);
+    fillCustomerBusinessMenu(*pmuBill);
+    QToolButton* business = centerButton(PanelTop, "tbtBill", s(u"▼相关业务"));
+    business->setMenu(pmuBill);
+    business->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(edit);
+    bar->addWidget(business);
+    top->addLayout(bar);
+    auto* cardGrid = new QGridLayout;
+    for (int i = 0; i < int(kCard.size()); ++i) {
+        cardGrid->addWidget(new QLabel(s(kCard[i].first) + QStringLiteral(" : "), PanelTop), i % 5, (i / 5) * 2);
+        card[i] = new QLabel(PanelTop);
+        card[i]->setObjectName(QStringLiteral("LabelLabel%1").arg(i + 2));
+        cardGrid->addWidget(card[i], i % 5, (i / 5) * 2 + 1);
+    }
+    top->addLayout(cardGrid);
+    PanelBottom = new QSplitter(Qt::Horizontal, split);
+    leftPanel = new TfrmClientDataCViewDetail(dm, PanelBottom);
+    rightPanel = new TfrmClientDataCViewDetail(dm, PanelBottom);
+    layout->addWidget(split);
+    LoadCard();
+    for (TfrmClientDataCViewDetail* p : {leftPanel, rightPanel}) {
+        p->szBtypeID = m_customer;
+        p->RunQuery();
+    }
+}
+
+void TfrmClientDataCdetail::resizeEvent(QResizeEvent* e)
+{
+    TfrmMDIParent::resizeEvent(e);
+    // The upper part 20 pixels higher than the lower one, halves to even.
+    if (auto* split = qobject_cast<QSplitter*>(PanelTop ? PanelTop->parentWidget() : nullptr)) {
+        const int free = height() - PanelTopTop->height();
+        const int half = int(std::nearbyint(free / 2.0));
+        split->setSizes({half + 20, half});
+    }
+}
+
+void TfrmClientDataCdetail::LoadCard()
+{
+    if (m_customer.trimmed().isEmpty())
+        return;
+    client::ClientDataSet record(QStringLiteral("cdsGetRecordSet"));
+    if (m_dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")},
+                          {QStringLiteral("C"), m_customer}, record)
+            < 0
+        || record.data().rowCount() == 0)
+        return;
+    const DataPacket& p = record.data();
+    edtBtype->setText(p.value(0, p.fieldIndex(u"wh_mc")).toString());
+    for (int i = 0; i < int(kCard.size()); ++i) {
+        const int f = p.fieldIndex(kCard[i].second);
+        card[i]->setText(f < 0 ? QString() : p.value(0, f).toString());
+    }
+}
+
+void TfrmClientDataCdetail::ShowCustomer(const QString& id)
+{
+    m_customer = id;
+    LoadCard();
+    for (TfrmClientDataCViewDetail* p : {leftPanel, rightPanel}) {
+        p->szBtypeID = id;
+        p->RunQuery();
+    }
+}
+
+void TfrmClientDataCdetail::Refresh()
+{
+    LoadCard();
+    leftPanel->RunQuery();
+    rightPanel->RunQuery();
+}
+
+TfrmClientDataCdetail* ShowCustomerDetailCenter(client::TdmClient& dm, const QString& customer)
+{
+    auto* window = new TfrmClientDataCdetail(dm, customer);
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+} // namespace ledra::statistics

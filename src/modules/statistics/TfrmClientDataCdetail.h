@@ -1,0 +1,74 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/statistics/DataCenterPanels.h"
+
+#include <array>
+#include <functional>
+
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace ledra::statistics {
+
+// A list panel of the customer detail center: one of six lists of one
+// customer's business; a row of a bill opens it (an open order editable).
+class TfrmClientDataCViewDetail : public TfrmDataView {
+    Q_OBJECT
+public:
+    explicit TfrmClientDataCViewDetail(client::TdmClient& dm, QWidget* parent = nullptr);
+
+    QString szBtypeID;
+    // The current row's bill or order opened; false when the row has none.
+    bool OpenRowBill();
+
+protected:
+    QString Procedure() const override { return QStringLiteral("suc_datazx_khmx"); }
+    QList<std::pair<QString, QVariant>> Inputs() const override;
+    forms::QueryColumns Columns() const override;
+};
+
+// The customer detail center: the card of one customer above two panels of
+// its business.
+class TfrmClientDataCdetail : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    TfrmClientDataCdetail(client::TdmClient& dm, const QString& customer, QWidget* parent = nullptr);
+
+    const QString& customer() const { return m_customer; }
+    // Another customer: its card and both panels' lists.
+    void ShowCustomer(const QString& id);
+    // The card of the customer (unchanged when none is read).
+    void LoadCard();
+    // 刷新: the card and both lists again.
+    void Refresh();
+
+    // The customer picker (the base picker unless a test replaces it).
+    std::function<bool(QString& id, QString& name)> PickCustomer;
+
+    QLineEdit* edtBtype = nullptr;
+    std::array<QLabel*, 10> card{};
+    TfrmClientDataCViewDetail* leftPanel = nullptr;
+    TfrmClientDataCViewDetail* rightPanel = nullptr;
+    QMenu* PmuDataCenter = nullptr;
+    QMenu* pmuBill = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    client::TdmClient& m_dm;
+    QString m_customer;
+    QWidget* PanelTopTop = nullptr;
+    QWidget* PanelTop = nullptr;
+    QWidget* PanelBottom = nullptr;
+};
+
+// The data-center switch and the business menus every center offers.
+void fillDataCenterMenu(QMenu& menu);
+void fillCustomerBusinessMenu(QMenu& menu);
+
+TfrmClientDataCdetail* ShowCustomerDetailCenter(client::TdmClient& dm, const QString& customer);
+
+} // namespace ledra::statistics
