@@ -2,11 +2,17 @@
 // engines: the list of the month's interface vouchers with the lines of the
 // current one, three taken of which one is refused (its reason shown, the
 // others counted), the taken ones listed again with the option, a waiting
-// one deleted.
+// one deleted; the list filtered, the vouchers shown taken and printed.
 #include "VoucherFixture.h"
 
+#include "controls/grid/ColForm.h"
+#include "controls/grid/QmxGrid.h"
 #include "modules/vouchers/PreparedVoucherWindows.h"
 #include "session/TdmClient.h"
+#include "support/DbfReader.h"
+
+#include <QtCore/QItemSelectionModel>
+#include <QtWidgets/QLineEdit>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -34,11 +40,11 @@ protected:
         q.exec();
     }
     // An interface voucher as its program writes it.
-    void entry(qint64 id, int kind, qint64 dr, qint64 cr, const char* srcKind = "")
+    void entry(qint64 id, int kind, qint64 dr, qint64 cr, const char* srcKind = "", const QString& summary = QStringLiteral("接口"))
     {
         run(QStringLiteral("INSERT INTO pz_qsd_lead (qdcode, Year, MS_zt, SrcKind, Origindcode, billstyle, Date, Period, ZY) "
-                           "VALUES (:p1, 2026, :p2, :p3, :p1, 125, '2026-01-12', 1, '接口')"),
-            {id, kind, QString::fromLatin1(srcKind)});
+                           "VALUES (:p1, 2026, :p2, :p3, :p1, 125, '2026-01-12', 1, :p4)"),
+            {id, kind, QString::fromLatin1(srcKind), summary});
         run(QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, JF_Ttotal) VALUES (:p1, 1, :p2, :p3)"), {id, k1001, dr});
         run(QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, DF_Ttotal, proctid) VALUES (:p1, 2, :p2, :p3, :p4)"),
             {id, k6001, cr, kD1});
@@ -53,6 +59,23 @@ protected:
     ScriptedMessages messages;
 };
 
+// The list's shown rows first..last selected, as a drag over them does.
+void selectRows(vouchers::TfrmGetintfVoucher& w, int first, int last)
+{
+    controls::TQmxGrid& body = w.ListGrid->Body();
+    const QModelIndex from = body.model()->index(first, 0);
+    const QModelIndex to = body.model()->index(last, body.model()->columnCount() - 1);
+    body.selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+}
+
+// A shown row's cell of a list column by its caption.
+QString listCell(vouchers::TfrmGetintfVoucher& w, int shownRow, const QString& caption)
+{
+    const controls::QmxGridModel& model = w.ListGrid->Body().Model();
+    const int column = int(model.VisibleCaptions().indexOf(caption));
+    return column < 0 ? QStringLiteral("<no column>") : model.Cell(column, shownRow + 1);
+}
+
 } // namespace
 
 TEST_P(InterfaceVouchersWindowTest, ThreeTakenOneRefusedAndAWaitingOneDeleted)
@@ -65,32 +88,83 @@ TEST_P(InterfaceVouchersWindowTest, ThreeTakenOneRefusedAndAWaitingOneDeleted)
     w.dtpBegin->setDate(QDate(2026, 1, 1));
     w.dtpEnd->setDate(QDate(2026, 1, 31));
     w.requery(); // as the window opens
-    ASSERT_EQ(w.ListGrid->rowCount(), 4);
-    EXPECT_EQ(w.ListGrid->item(0, 4)->text(), QStringLiteral("明岳版"));
+    ASSERT_EQ(w.shownRowCount(), 4);
+    EXPECT_EQ(listCell(w, 0, QStringLiteral("类别")), QStringLiteral("明岳版"));
     EXPECT_GE(w.LineGrid->rowCount(), 17);
     EXPECT_EQ(w.LineGrid->item(0, 3)->text(), QStringLiteral("库存现金"));
 
-    w.ListGrid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 4), true);
+    selectRows(w, 0, 2);
     messages.answers = {forms::mrOk};
     EXPECT_EQ(w.takeSelected(), 2);
     EXPECT_TRUE(messages.contains(u"引入凭证错误，原因：借贷方不等，不能保存。")) << messages.all().toStdString();
     EXPECT_EQ(messages.last(), QStringLiteral("共2张凭证引入成功。"));
     EXPECT_EQ(vouchersOfKind(11) + vouchersOfKind(12), 2);
-    ASSERT_EQ(w.ListGrid->rowCount(), 2) << "the list asked again shows the waiting ones";
+    ASSERT_EQ(w.shownRowCount(), 2) << "the list asked again shows the waiting ones";
 
     w.cbTaken->setChecked(true);
     EXPECT_TRUE(w.btnDelete->isHidden());
-    EXPECT_EQ(w.ListGrid->rowCount(), 4);
+    EXPECT_EQ(w.shownRowCount(), 4);
     w.cbTaken->setChecked(false);
 
     w.cbKind->setCurrentIndex(2); // 松雅汇
-    ASSERT_EQ(w.ListGrid->rowCount(), 1);
-    w.ListGrid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 4), true);
+    ASSERT_EQ(w.shownRowCount(), 1);
+    selectRows(w, 0, 0);
     messages.answers = {forms::mrOk};
     EXPECT_EQ(w.deleteSelected(), 1);
     EXPECT_EQ(messages.last(), QStringLiteral("共1张凭证删除成功。"));
-    EXPECT_EQ(w.ListGrid->rowCount(), 0);
+    EXPECT_EQ(w.shownRowCount(), 0);
     EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
+}
+
+// "筛选条件(&F)" narrows the list: the rows shown are the vouchers taken
+// (not the rows at the same places of the whole list), the lines follow
+// the current row after the filter, and 打印 writes the window's grids as
+// the base form prints them (the lines of the current voucher).
+TEST_P(InterfaceVouchersWindowTest, TheFilteredListTakesWhatItShowsAndPrints)
+{
+    entry(700031, 11, 100000, 100000, "", QStringLiteral("工资接口"));
+    entry(700032, 11, 200000, 200000, "", QStringLiteral("销售接口"));
+    entry(700033, 11, 300000, 300000, "", QStringLiteral("采购接口"));
+    entry(700034, 12, 400000, 400000, "", QStringLiteral("销售接口二"));
+    vouchers::TfrmGetintfVoucher w(*books->client->dm);
+    w.dtpBegin->setDate(QDate(2026, 1, 1));
+    w.dtpEnd->setDate(QDate(2026, 1, 31));
+    w.requery();
+    ASSERT_EQ(w.shownRowCount(), 4);
+    EXPECT_EQ(w.btnFilter->text(), QStringLiteral("筛选条件(&F)"));
+
+    w.ListGrid->Body().ExecDialog = [](controls::Tcolform& d) {
+        d.cbxfilter->setCurrentIndex(d.cbxfilter->findText(QStringLiteral("摘要")));
+        d.editfilter->setText(QStringLiteral("销售"));
+        d.bbfilter->click();
+        return 1;
+    };
+    w.filter();
+    ASSERT_EQ(w.shownRowCount(), 2);
+    EXPECT_EQ(listCell(w, 0, QStringLiteral("摘要")), QStringLiteral("销售接口"));
+    EXPECT_EQ(listCell(w, 1, QStringLiteral("摘要")), QStringLiteral("销售接口二"));
+    EXPECT_EQ(listCell(w, 1, QStringLiteral("行号")), QStringLiteral("2")) << "the rows shown numbered again";
+    EXPECT_EQ(w.LineGrid->item(0, 4)->text().remove(u',').toDouble(), 20.0) << "the lines of the first row shown";
+
+    ASSERT_TRUE(w.writePrintTables());
+    const test::DbfContent printed = test::readDbf(QStringLiteral("table_m1.dbf"));
+    EXPECT_EQ(printed.names.mid(0, 4),
+              (QStringList{QStringLiteral("行号"), QStringLiteral("类型"), QStringLiteral("摘要"), QStringLiteral("科目")}));
+    ASSERT_EQ(printed.records.size(), 2) << "the current voucher's two lines, the blank rows after them left out";
+    EXPECT_EQ(printed.records[0].value(3), QStringLiteral("库存现金"));
+    EXPECT_EQ(w.YtxFile, QStringLiteral("接口凭证引入"));
+
+    selectRows(w, 0, 1);
+    messages.answers = {forms::mrOk};
+    EXPECT_EQ(w.takeSelected(), 2);
+    EXPECT_EQ(messages.last(), QStringLiteral("共2张凭证引入成功。"));
+    db::SqlQuery q(*books->db, QStringLiteral("SELECT Origindcode FROM pz_qsd_lead WHERE Taken = 1 ORDER BY Origindcode"));
+    q.exec();
+    QList<qint64> taken;
+    while (q.next())
+        taken.append(q.value(0).toLongLong());
+    EXPECT_EQ(taken, (QList<qint64>{700032, 700034})) << "the two 销售 vouchers, not the first two of the list";
+    EXPECT_EQ(w.shownRowCount(), 2) << "asked again: the two others wait";
 }
 
 // The voucher window's picker: an asset voucher chosen and taken, then

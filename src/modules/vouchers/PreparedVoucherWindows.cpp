@@ -1,6 +1,8 @@
 #include "modules/vouchers/PreparedVoucherWindows.h"
 
 #include "common/misc/BasicTypes.h"
+#include "controls/grid/QmxGrid.h"
+#include "forms/help/Help.h"
 #include "forms/base/core/Conditions.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "forms/conditions/core/ConditionSets.h"
@@ -18,53 +20,76 @@
 
 namespace ledra::vouchers {
 
+namespace {
+
+// The list grid's columns, as its field definitions name them; the first five shown.
+enum InterfaceColumn { icRowNo, icDate, icSummary, icMaker, icKindName, icId, icBillstyle, icMakerNo, icMode, icOrigin, icCount };
+
+} // namespace
+
 TfrmGetintfVoucher::TfrmGetintfVoucher(client::TdmClient& dm, QWidget* parent)
-    : QDialog(parent)
+    : Tqmxcwform(dm, parent)
     , m_dm(dm)
     , m_vouchers(dm)
 {
     setObjectName(QStringLiteral("frmGetintfVoucher"));
     setWindowTitle(QStringLiteral("接口凭证引入"));
-    auto* layout = new QVBoxLayout(this);
+    FunctionCaption = QStringLiteral("接口凭证引入");
+    YtxFile = QStringLiteral("接口凭证引入");
+    auto* layout = new QVBoxLayout(pnlBody);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("业务类型(&O)"), this));
-    cbKind = new QComboBox(this);
+    top->addWidget(new QLabel(QStringLiteral("业务类型(&O)"), pnlBody));
+    cbKind = new QComboBox(pnlBody);
     cbKind->addItems({QStringLiteral("全部"), QStringLiteral("明岳版"), QStringLiteral("松雅汇")});
     top->addWidget(cbKind);
-    top->addWidget(new QLabel(QStringLiteral("日期范围(&D)"), this));
+    top->addWidget(new QLabel(QStringLiteral("日期范围(&D)"), pnlBody));
     QString begin, end;
     dm.GetCurPeriodDates(begin, end);
-    dtpBegin = new QDateEdit(QDate::fromString(begin, QStringLiteral("yyyy-MM-dd")), this);
-    dtpEnd = new QDateEdit(QDate::fromString(end, QStringLiteral("yyyy-MM-dd")), this);
+    dtpBegin = new QDateEdit(QDate::fromString(begin, QStringLiteral("yyyy-MM-dd")), pnlBody);
+    dtpEnd = new QDateEdit(QDate::fromString(end, QStringLiteral("yyyy-MM-dd")), pnlBody);
     for (QDateEdit* d : {dtpBegin, dtpEnd}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         top->addWidget(d);
     }
-    cbTaken = new QCheckBox(QStringLiteral("(&A)显示已经选择过的凭证"), this);
+    cbTaken = new QCheckBox(QStringLiteral("(&A)显示已经选择过的凭证"), pnlBody);
     top->addWidget(cbTaken);
     layout->addLayout(top);
-    ListGrid = listGrid({QStringLiteral("行号"), QStringLiteral("日期"), QStringLiteral("摘要"), QStringLiteral("操作员"),
-                         QStringLiteral("类别")},
-                        this);
-    ListGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    ListGrid = new controls::TQmxDoubleGrid(pnlBody);
+    ListGrid->setObjectName(QStringLiteral("ListGrid"));
+    ListGrid->Body().Model().SetNoteFileName(QStringLiteral("GetVoucherListndx"));
+    ListGrid->SetAllColCount(icCount);
+    ListGrid->SetFieldName({QStringLiteral("行号@@strf##行号"), QStringLiteral("日期@@str##Date"), QStringLiteral("摘要@@str##summary"),
+                            QStringLiteral("操作员@@str##inputname"), QStringLiteral("类别@@str##name"),
+                            QStringLiteral("vchcode@@str##vchcode"), QStringLiteral("vchtype@@str##vchtype"),
+                            QStringLiteral("inputno@@str##inputno"), QStringLiteral("ModeNo@@str##ModeNo"),
+                            QStringLiteral("nOrigincode@@str##Originvchcode")});
+    ListGrid->SetVisibleColCount(icId);
+    ListGrid->Body().setSelectionMode(QAbstractItemView::ContiguousSelection);
+    ListGrid->Body().setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(ListGrid, 1);
     LineGrid = listGrid({QStringLiteral("行号"), QStringLiteral("类型"), QStringLiteral("摘要"), QStringLiteral("科目"),
                          QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("往来单位"), QStringLiteral("经办人"),
                          QStringLiteral("部门"), QStringLiteral("操作员"), QStringLiteral("日期")},
-                        this);
+                        pnlBody);
     layout->addWidget(LineGrid, 1);
-    auto* buttons = new QHBoxLayout;
-    btnTake = new QPushButton(QStringLiteral("引入(&S)"), this);
-    btnDelete = new QPushButton(QStringLiteral("删除(&D)"), this);
-    auto* exit = new QPushButton(QStringLiteral("退出"), this);
-    for (QPushButton* b : {btnTake, btnDelete, exit})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    const auto add = [this](const QString& caption) {
+        auto* b = new QPushButton(caption, pnlBottom);
+        b->setAutoDefault(false);
+        bottomRow()->insertWidget(bottomRow()->indexOf(BitBtn2), b);
+        return b;
+    };
+    btnFilter = add(QStringLiteral("筛选条件(&F)"));
+    btnTake = add(QStringLiteral("引入(&S)"));
+    btnDelete = add(QStringLiteral("删除(&D)"));
+    btnHelp = add(QStringLiteral("帮助(&H)"));
     btnTake->setEnabled(!dm.IsNotIniOver());
+    connect(btnFilter, &QPushButton::clicked, this, &TfrmGetintfVoucher::filter);
     connect(btnTake, &QPushButton::clicked, this, &TfrmGetintfVoucher::takeSelected);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmGetintfVoucher::deleteSelected);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ListGrid, &QTableWidget::currentCellChanged, this, &TfrmGetintfVoucher::showLines);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("凭证引入"))); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&ListGrid->Body().Model(), &controls::QmxGridModel::currentRowChanged, this, &TfrmGetintfVoucher::showLines);
     const auto changed = [this] {
         m_changed = true;
         requery();
@@ -80,6 +105,7 @@ TfrmGetintfVoucher::TfrmGetintfVoucher(client::TdmClient& dm, QWidget* parent)
     if (module == 11 || module == 12)
         cbKind->setCurrentIndex(module - 10);
     connect(cbKind, &QComboBox::currentIndexChanged, this, changed);
+    ListGrid->LoadLayout();
 }
 
 int TfrmGetintfVoucher::kindValue() const
@@ -104,19 +130,67 @@ void TfrmGetintfVoucher::requery()
 void TfrmGetintfVoucher::fill()
 {
     const QList<InterfaceVouchers::Row>& rows = m_vouchers.rows();
-    ListGrid->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        setRow(ListGrid, r, {QString::number(r + 1), rows[r].date, rows[r].summary, rows[r].maker, rows[r].kindName});
-    if (!rows.isEmpty())
-        ListGrid->setCurrentCell(0, 0);
+    const int kept = ListGrid->GetRowCount();
+    for (int r = 0; r < rows.size(); ++r) {
+        const InterfaceVouchers::Row& v = rows[r];
+        const QStringList cells{QString::number(r + 1),
+                                v.date,
+                                v.summary,
+                                v.maker,
+                                v.kindName,
+                                QString::number(v.id),
+                                QString::number(v.billstyle),
+                                QString(),
+                                QString::number(v.kind),
+                                QString::number(v.id)};
+        for (int c = 0; c < icCount; ++c)
+            ListGrid->SetCell(c, r + 1, cells[c]);
+    }
+    for (int r = int(rows.size()) + 1; r < kept; ++r)
+        for (int c = 0; c < icCount; ++c)
+            ListGrid->SetCell(c, r, QString());
+    ListGrid->SetTotalRowCount(int(rows.size()) + 1);
+    ListGrid->ApplyColumns();
+    ListGrid->Body().Model().SetCurrentRow(1);
     showLines();
+}
+
+int TfrmGetintfVoucher::shownRowCount() const
+{
+    int shown = 0;
+    while (indexOfShownRow(shown) >= 0)
+        ++shown;
+    return shown;
+}
+
+int TfrmGetintfVoucher::indexOfShownRow(int shownRow) const
+{
+    const controls::QmxGridModel& model = ListGrid->Body().Model();
+    const int viewRow = shownRow + 1;
+    if (shownRow < 0 || viewRow >= model.RowCount() || viewRow == model.TotalRow())
+        return -1;
+    // The view's last column holds the master row; a blank row holds no voucher.
+    const int master = model.Cell(model.AllColCount(), viewRow).toInt();
+    if (master < 1 || model.MasterCell(icId, master).isEmpty())
+        return -1;
+    return master - 1 < m_vouchers.rows().size() ? master - 1 : -1;
+}
+
+QList<int> TfrmGetintfVoucher::selectedIndexes() const
+{
+    const QRect picked = ListGrid->GetSelection();
+    QList<int> out;
+    for (int viewRow = picked.top(); viewRow <= picked.bottom(); ++viewRow)
+        if (const int index = indexOfShownRow(viewRow - 1); index >= 0)
+            out.append(index);
+    return out;
 }
 
 void TfrmGetintfVoucher::showLines()
 {
-    const int r = ListGrid->currentRow();
-    const QList<InterfaceVouchers::Line> lines = r >= 0 && r < m_vouchers.rows().size() ? m_vouchers.lines(m_vouchers.rows()[r].id)
-                                                                                        : QList<InterfaceVouchers::Line>{};
+    const int index = indexOfShownRow(ListGrid->GetRow() - 1);
+    const QList<InterfaceVouchers::Line> lines = index >= 0 ? m_vouchers.lines(m_vouchers.rows()[index].id)
+                                                            : QList<InterfaceVouchers::Line>{};
     LineGrid->setRowCount(std::max(17, int(lines.size())));
     LineGrid->clearContents();
     for (int i = 0; i < lines.size(); ++i) {
@@ -127,28 +201,31 @@ void TfrmGetintfVoucher::showLines()
     }
 }
 
-std::pair<int, int> TfrmGetintfVoucher::selectedRows() const
+void TfrmGetintfVoucher::filter()
 {
-    const QList<QTableWidgetSelectionRange> ranges = ListGrid->selectedRanges();
-    if (ranges.isEmpty())
-        return {ListGrid->currentRow(), ListGrid->currentRow()};
-    return {ranges.first().topRow(), ranges.first().bottomRow()};
+    ListGrid->ShowFilterDialog();
+    ListGrid->Body().Model().SetCurrentRow(1);
+    showLines();
 }
 
 int TfrmGetintfVoucher::takeSelected()
 {
-    const auto [first, last] = selectedRows();
-    const int taken = m_vouchers.take(first, last);
+    const int taken = m_vouchers.take(selectedIndexes());
     fill();
     return taken;
 }
 
 int TfrmGetintfVoucher::deleteSelected()
 {
-    const auto [first, last] = selectedRows();
-    const int removed = m_vouchers.remove(first, last);
+    const int removed = m_vouchers.remove(selectedIndexes());
     fill();
     return removed;
+}
+
+void TfrmGetintfVoucher::done(int result)
+{
+    ListGrid->SaveLayout();
+    Tqmxcwform::done(result);
 }
 
 void ShowInterfaceVouchers(client::TdmClient& dm, QWidget* parent)

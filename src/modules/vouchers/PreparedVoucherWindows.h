@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/base/Tqmxcwform.h"
 #include "modules/vouchers/PreparedVouchers.h"
 
 #include <QtWidgets/QDialog>
@@ -9,12 +10,18 @@ class QComboBox;
 class QDateEdit;
 class QPushButton;
 class QTableWidget;
+namespace ledra::controls {
+class TQmxDoubleGrid;
+}
 
 namespace ledra::vouchers {
 
 // "接口凭证引入": the interface vouchers by kind and dates, the lines of the
-// current one, taken into finance vouchers or deleted.
-class TfrmGetintfVoucher : public QDialog {
+// current one, taken into finance vouchers or deleted. The list is a double
+// grid (its layout kept under "GetVoucherListndx") that "筛选条件(&F)"
+// filters; 打印 prints through the finance windows' base form under
+// "接口凭证引入".
+class TfrmGetintfVoucher : public forms::Tqmxcwform {
     Q_OBJECT
 public:
     explicit TfrmGetintfVoucher(client::TdmClient& dm, QWidget* parent = nullptr);
@@ -22,20 +29,30 @@ public:
     // The list again with the window's kind, dates and option.
     void requery();
     void showLines();
+    // "筛选条件(&F)": the list grid's filter, then the lines of the row
+    // current after it.
+    void filter();
     int takeSelected();
     int deleteSelected();
+    // The rows the list shows now, and the voucher (its index in
+    // vouchers().rows()) a shown row holds; -1 for none.
+    int shownRowCount() const;
+    int indexOfShownRow(int shownRow) const;
+    // The vouchers of the selected rows, top to bottom (the current row's
+    // alone without a selection).
+    QList<int> selectedIndexes() const;
+    void done(int result) override;
 
     QComboBox* cbKind = nullptr;
     QDateEdit *dtpBegin = nullptr, *dtpEnd = nullptr;
     QCheckBox* cbTaken = nullptr;
-    QTableWidget* ListGrid = nullptr;
+    controls::TQmxDoubleGrid* ListGrid = nullptr;
     QTableWidget* LineGrid = nullptr;
-    QPushButton *btnTake = nullptr, *btnDelete = nullptr;
+    QPushButton *btnFilter = nullptr, *btnTake = nullptr, *btnDelete = nullptr, *btnHelp = nullptr;
 
 private:
     int kindValue() const;
     void fill();
-    std::pair<int, int> selectedRows() const;
     client::TdmClient& m_dm;
     InterfaceVouchers m_vouchers;
     bool m_changed = false; // "全部" asks 5 at opening, 0 after a change
