@@ -13,6 +13,8 @@
 
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -174,8 +176,8 @@ TEST_P(InterfaceVouchersWindowTest, ThePickerChoosesAnAssetVoucherOnce)
     entry(700010, 2, 200000, 200000, "A");
     client::TdmClient& dm = *books->client->dm;
     vouchers::TfrmGetFinanceVoucher picker(dm, 2, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"));
-    ASSERT_EQ(picker.ListGrid->rowCount(), 1);
-    EXPECT_EQ(picker.ListGrid->item(0, 1)->text(), QStringLiteral("固定资产"));
+    ASSERT_EQ(picker.ListGrid->shownRowCount(), 1);
+    EXPECT_EQ(picker.ListGrid->text(0, 0), QStringLiteral("固定资产"));
     EXPECT_EQ(picker.DetailGrid->rowCount(), 2);
     messages.answers = {forms::mrOk};
     picker.choose();
@@ -187,14 +189,82 @@ TEST_P(InterfaceVouchersWindowTest, ThePickerChoosesAnAssetVoucherOnce)
     EXPECT_EQ(vouchersOfKind(2), 1);
 
     vouchers::TfrmGetFinanceVoucher taken(dm, 2, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"));
-    EXPECT_EQ(taken.ListGrid->rowCount(), 0);
+    EXPECT_EQ(taken.ListGrid->shownRowCount(), 0);
+    EXPECT_EQ(taken.DetailGrid->rowCount(), 0);
     taken.cbOption->setCurrentIndex(1);
-    ASSERT_EQ(taken.ListGrid->rowCount(), 1);
+    ASSERT_EQ(taken.ListGrid->shownRowCount(), 1);
     taken.choose();
     EXPECT_EQ(taken.chosenRow(), -1);
     EXPECT_EQ(messages.last(), QStringLiteral("已经引入的凭证不能再次被引入！"));
     EXPECT_EQ(vouchers::takePreparedVoucher(dm, 2, row.id, row.billstyle), 0);
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("引入凭证错误，原因："))) << messages.last().toStdString();
+}
+
+// The picker's list tools: "配置" filters, locates and hides columns of the
+// list, "选中" takes the voucher of the row shown (not the row at that place
+// of the whole list), and new conditions list the other kind.
+TEST_P(InterfaceVouchersWindowTest, ThePickersListToolsActOnTheRowsShown)
+{
+    entry(700041, 2, 100000, 100000, "A", QStringLiteral("一月折旧"));
+    entry(700042, 2, 250000, 250000, "A", QStringLiteral("购入车辆"));
+    entry(700043, 2, 300000, 300000, "A", QStringLiteral("二月折旧"));
+    entry(700044, 3, 400000, 400000, "", QStringLiteral("一月工资"));
+    vouchers::TfrmGetFinanceVoucher picker(*books->client->dm, 2, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"));
+    ASSERT_EQ(picker.ListGrid->shownRowCount(), 3);
+    const auto tool = [&](const QString& caption, std::function<int(controls::Tcolform&)> dialog) {
+        picker.ListGrid->ExecDialog = std::move(dialog);
+        for (QAction* a : picker.btnConfig->menu()->actions())
+            if (a->text() == caption)
+                a->trigger();
+    };
+    const auto summaryOf = [&](int index) { return picker.list().rows().value(index).summary; };
+
+    tool(QStringLiteral("定位"), [](controls::Tcolform& d) {
+        d.cbxlocate->setCurrentIndex(d.cbxlocate->findText(QStringLiteral("摘要")));
+        d.rgp1->SetItemIndex(0);
+        d.editlocate->setText(QStringLiteral("购入"));
+        d.bbFind->click();
+        return 1;
+    });
+    EXPECT_EQ(summaryOf(picker.ListGrid->currentIndex()), QStringLiteral("购入车辆"));
+    ASSERT_EQ(picker.DetailGrid->rowCount(), 2) << "the lines follow the row found";
+    EXPECT_EQ(picker.DetailGrid->item(0, 4)->text().remove(u',').toDouble(), 25.0);
+
+    tool(QStringLiteral("列配置"), [](controls::Tcolform& d) {
+        for (int r = 0; r < d.Gridcol->rowCount(); ++r)
+            for (int c = 0; c < d.Gridcol->columnCount(); ++c)
+                if (d.Gridcol->item(r, c) && d.Gridcol->item(r, c)->text() == QStringLiteral("制单人"))
+                    d.Gridcol->setCurrentCell(r, c);
+        d.btnchange->click();
+        d.BitBtn1->click();
+        return 1;
+    });
+    EXPECT_EQ(picker.ListGrid->text(0, 3), QString()) << "制单人 hidden";
+    EXPECT_EQ(picker.ListGrid->text(0, 2), QStringLiteral("一月折旧"));
+
+    tool(QStringLiteral("筛选"), [](controls::Tcolform& d) {
+        d.cbxfilter->setCurrentIndex(d.cbxfilter->findText(QStringLiteral("摘要")));
+        d.editfilter->setText(QStringLiteral("二月"));
+        d.bbfilter->click();
+        return 1;
+    });
+    ASSERT_EQ(picker.ListGrid->shownRowCount(), 1);
+    EXPECT_EQ(picker.ListGrid->text(0, 2), QStringLiteral("二月折旧"));
+    EXPECT_EQ(picker.ListGrid->text(0, 3), QString()) << "制单人 still hidden";
+    ASSERT_EQ(picker.DetailGrid->rowCount(), 2);
+    EXPECT_EQ(picker.DetailGrid->item(0, 4)->text().remove(u',').toDouble(), 30.0) << "the lines of the row the filter left";
+
+    messages.answers = {forms::mrOk};
+    picker.choose();
+    ASSERT_GE(picker.chosenRow(), 0);
+    EXPECT_EQ(summaryOf(picker.chosenRow()), QStringLiteral("二月折旧")) << "the voucher of the row shown";
+    EXPECT_EQ(picker.list().rows()[picker.chosenRow()].id, 700043);
+
+    picker.setConditions(3, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"));
+    EXPECT_EQ(picker.lblKind->text(), QStringLiteral("业务类型：工资"));
+    ASSERT_EQ(picker.ListGrid->shownRowCount(), 1) << "read again: the filter gone, the payroll voucher listed";
+    EXPECT_EQ(picker.ListGrid->text(0, 2), QStringLiteral("一月工资"));
+    EXPECT_EQ(picker.kind(), 3);
 }
 
 // The voucher window's "引入凭证(&I)" without its picker: a new voucher takes

@@ -16,6 +16,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::vouchers {
@@ -239,6 +240,7 @@ void ShowInterfaceVouchers(client::TdmClient& dm, QWidget* parent)
 
 TfrmGetFinanceVoucher::TfrmGetFinanceVoucher(client::TdmClient& dm, int kind, const QString& begin, const QString& end, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
     , m_list(dm)
     , m_begin(begin)
     , m_end(end)
@@ -247,54 +249,94 @@ TfrmGetFinanceVoucher::TfrmGetFinanceVoucher(client::TdmClient& dm, int kind, co
     setObjectName(QStringLiteral("frmGetFinanceVoucher"));
     setWindowTitle(QStringLiteral("选择其它业务生成的凭证"));
     auto* layout = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    btnConditions = new QPushButton(QStringLiteral("查询条件"), this);
+    btnRefresh = new QPushButton(QStringLiteral("刷新"), this);
+    btnChoose = new QPushButton(QStringLiteral("选中"), this);
+    btnHelp = new QPushButton(QStringLiteral("帮助"), this);
+    auto* cancel = new QPushButton(QStringLiteral("退出"), this);
+    ListGrid = new forms::TextListGrid({QStringLiteral("类型"), QStringLiteral("日期"), QStringLiteral("摘要"), QStringLiteral("制单人")},
+                                       this, QStringLiteral("ListGrid"));
+    btnConfig = forms::makeConfigButton(this, ListGrid);
+    for (QWidget* b : std::initializer_list<QWidget*>{btnConditions, btnRefresh, btnConfig, btnChoose, btnHelp, cancel})
+        tools->addWidget(b);
+    tools->addStretch();
+    layout->addLayout(tools);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("业务类型：") + (kind == 3 ? QStringLiteral("工资") : QStringLiteral("固定资产")), this));
-    top->addWidget(new QLabel(QStringLiteral("开始日期：") + begin, this));
-    top->addWidget(new QLabel(QStringLiteral("结束日期：") + end, this));
+    lblKind = new QLabel(this);
+    lblBegin = new QLabel(this);
+    lblEnd = new QLabel(this);
+    for (QLabel* l : {lblKind, lblBegin, lblEnd})
+        top->addWidget(l);
     top->addWidget(new QLabel(QStringLiteral("选项"), this));
     cbOption = new QComboBox(this);
     cbOption->addItems({QStringLiteral("显示没有选择过的凭证"), QStringLiteral("显示已经选择过的凭证")});
     top->addWidget(cbOption);
     layout->addLayout(top);
-    ListGrid = listGrid({QStringLiteral("行号"), QStringLiteral("类型"), QStringLiteral("日期"), QStringLiteral("摘要"),
-                         QStringLiteral("制单人")},
-                        this);
     layout->addWidget(ListGrid, 1);
     DetailGrid = listGrid({QStringLiteral("行号"), QStringLiteral("类型"), QStringLiteral("摘要"), QStringLiteral("科目"),
                            QStringLiteral("借方金额"), QStringLiteral("贷方金额"), QStringLiteral("部门"), QStringLiteral("经办人")},
                           this);
     layout->addWidget(DetailGrid, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* pick = new QPushButton(QStringLiteral("选中"), this);
-    auto* again = new QPushButton(QStringLiteral("刷新"), this);
-    auto* cancel = new QPushButton(QStringLiteral("退出"), this);
-    for (QPushButton* b : {pick, again, cancel})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-    connect(pick, &QPushButton::clicked, this, &TfrmGetFinanceVoucher::choose);
-    connect(again, &QPushButton::clicked, this, &TfrmGetFinanceVoucher::refresh);
+    connect(btnConditions, &QPushButton::clicked, this, &TfrmGetFinanceVoucher::askConditions);
+    connect(btnRefresh, &QPushButton::clicked, this, &TfrmGetFinanceVoucher::refresh);
+    connect(btnChoose, &QPushButton::clicked, this, &TfrmGetFinanceVoucher::choose);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("凭证引入"))); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbOption, &QComboBox::currentIndexChanged, this, &TfrmGetFinanceVoucher::refresh);
-    connect(ListGrid, &QTableWidget::currentCellChanged, this, &TfrmGetFinanceVoucher::showLines);
-    connect(ListGrid, &QTableWidget::cellDoubleClicked, this, &TfrmGetFinanceVoucher::choose);
+    // A filter or a sort may put another voucher on the current row.
+    connect(&ListGrid->Model(), &controls::GeneralGridModel::currentRowChanged, this, &TfrmGetFinanceVoucher::showLines);
+    connect(&ListGrid->Model(), &controls::GeneralGridModel::viewReset, this, &TfrmGetFinanceVoucher::showLines);
+    connect(ListGrid, &forms::TextListGrid::activated, this, &TfrmGetFinanceVoucher::choose);
+    connect(ListGrid, &controls::TGeneralGrid::OnKeyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            choose();
+    });
+    showConditions();
     refresh();
+}
+
+void TfrmGetFinanceVoucher::showConditions()
+{
+    lblKind->setText(QStringLiteral("业务类型：") + (m_kind == 3 ? QStringLiteral("工资") : QStringLiteral("固定资产")));
+    lblBegin->setText(QStringLiteral("开始日期：") + m_begin);
+    lblEnd->setText(QStringLiteral("结束日期：") + m_end);
+}
+
+void TfrmGetFinanceVoucher::setConditions(int kind, const QString& begin, const QString& end)
+{
+    m_kind = kind;
+    m_begin = begin;
+    m_end = end;
+    showConditions();
+    refresh();
+}
+
+void TfrmGetFinanceVoucher::askConditions()
+{
+    int kind = m_kind;
+    QString begin = m_begin, end = m_end;
+    if (AskPreparedVoucherConditions(m_dm, kind, begin, end))
+        setConditions(kind, begin, end);
 }
 
 void TfrmGetFinanceVoucher::refresh()
 {
     m_list.load(m_kind, m_begin, m_end, cbOption->currentIndex() == 1);
-    const QList<PreparedVoucherList::Row>& rows = m_list.rows();
-    ListGrid->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        setRow(ListGrid, r, {QString::number(r + 1), rows[r].kindName, rows[r].date, rows[r].summary, rows[r].maker});
-    if (!rows.isEmpty())
-        ListGrid->setCurrentCell(0, 0);
+    QList<QStringList> rows;
+    for (const PreparedVoucherList::Row& r : m_list.rows())
+        rows.append({r.kindName, r.date, r.summary, r.maker});
+    m_linesShown = -2; // none yet: the new list's first row (or none) is shown
+    ListGrid->setRows(rows);
     showLines();
 }
 
 void TfrmGetFinanceVoucher::showLines()
 {
-    const int r = ListGrid->currentRow();
+    const int r = ListGrid->currentIndex();
+    if (r == m_linesShown)
+        return; // that row's lines are shown already
+    m_linesShown = r;
     const QList<PreparedVoucherList::Line> lines = r >= 0 && r < m_list.rows().size() ? m_list.lines(m_list.rows()[r].id)
                                                                                       : QList<PreparedVoucherList::Line>{};
     DetailGrid->setRowCount(int(lines.size()));
@@ -306,16 +348,15 @@ void TfrmGetFinanceVoucher::showLines()
 
 void TfrmGetFinanceVoucher::choose()
 {
-    const int r = ListGrid->currentRow();
+    const int r = ListGrid->currentIndex();
     if (m_list.choose(r)) {
         m_chosen = r;
         accept();
     }
 }
 
-bool PickPreparedVoucher(client::TdmClient& dm, int mode, int& kind, qint64& id, int& billstyle, QWidget* parent)
+bool AskPreparedVoucherConditions(client::TdmClient& dm, int& kind, QString& begin, QString& end)
 {
-    Q_UNUSED(mode);
     using C = forms::TCondControl;
     forms::TCondition set;
     set.TitleNo = 1008;
@@ -334,11 +375,23 @@ bool PickPreparedVoucher(client::TdmClient& dm, int mode, int& kind, qint64& id,
     forms::TConditions conditions;
     if (!forms::ShowCondBox(dm, conditions, set, forms::TUnitType::utCW))
         return false;
-    const int chosenKind = int(conditions.integer(btCustom01)) + 2;
-    TfrmGetFinanceVoucher picker(dm, chosenKind, conditions.text(btDateBegin), conditions.text(btDateEnd), parent);
+    kind = int(conditions.integer(btCustom01)) + 2;
+    begin = conditions.text(btDateBegin);
+    end = conditions.text(btDateEnd);
+    return true;
+}
+
+bool PickPreparedVoucher(client::TdmClient& dm, int mode, int& kind, qint64& id, int& billstyle, QWidget* parent)
+{
+    Q_UNUSED(mode);
+    int chosenKind = 2;
+    QString begin, end;
+    if (!AskPreparedVoucherConditions(dm, chosenKind, begin, end))
+        return false;
+    TfrmGetFinanceVoucher picker(dm, chosenKind, begin, end, parent);
     if (picker.exec() != QDialog::Accepted || picker.chosenRow() < 0)
         return false;
-    kind = chosenKind;
+    kind = picker.kind();
     id = picker.list().rows()[picker.chosenRow()].id;
     billstyle = picker.list().rows()[picker.chosenRow()].billstyle;
     return true;
