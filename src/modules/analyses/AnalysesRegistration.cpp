@@ -1,6 +1,7 @@
 // The entry routines of the account analyses.
 #include "modules/analyses/TFrmAtypeBalance.h"
 #include "modules/analyses/TfrmATypeWldz.h"
+#include "modules/analyses/TfrmDepartLosewin.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -19,6 +20,12 @@ void registerAnalyses(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowAccountReconciliation"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             analyses::ShowAccountReconciliation(*dm, args.value(0).toString().trimmed(), args.value(1).toInt());
+        return {};
+    });
+    // ShowDepartmentPL() -> null: the department profit and loss "部门损益表".
+    registry.add(QStringLiteral("ShowDepartmentPL"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowDepartmentPL(*dm);
         return {};
     });
 }
