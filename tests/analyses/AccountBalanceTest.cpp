@@ -239,8 +239,14 @@ TEST_P(AccountBalanceTest, WindowFillsDrillsDownAndPrints)
     EXPECT_FALSE(grid.isColumnHidden(3));
     const int row = rowOfCode(grid, QStringLiteral("2211"));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(grid.item(row, 5)->text(), QStringLiteral("300")) << "the period's debit";
-    EXPECT_EQ(grid.item(row, 6)->text(), QStringLiteral("800"));
+    const auto columnOf = [&](const QString& caption) {
+        for (int c = 0; c < grid.columnCount(); ++c)
+            if (grid.horizontalHeaderItem(c)->text() == caption)
+                return c;
+        return -1;
+    };
+    EXPECT_EQ(grid.item(row, columnOf(QStringLiteral("本期借方发生")))->text(), QStringLiteral("300")) << "the period's debit";
+    EXPECT_EQ(grid.item(row, columnOf(QStringLiteral("本期贷方发生")))->text(), QStringLiteral("800"));
     const int total = grid.rowCount() - 1;
     EXPECT_EQ(grid.item(total, 0)->text(), QStringLiteral("合    计"));
     EXPECT_EQ(grid.item(total, 0)->background().color(), QColor(0xDB, 0xE8, 0xEE));
@@ -271,6 +277,128 @@ TEST_P(AccountBalanceTest, WindowFillsDrillsDownAndPrints)
     const QString text = test::pdfText(pdf, 1, 1);
     for (const char* shown : {"2211", "应付职工薪酬", "小计", "800", "科目余额账--数量金额式", "余额数量"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+}
+
+// The quantities, unit prices and foreign amounts of a row as the balance
+// table computes them from the reader's columns (the reader's own figures
+// are checked against the trial balance above): the foreign opening is the
+// year's opening with what came before the range, the closing the opening
+// with the range's movements.
+TEST(AccountBalanceRows, QuantitiesAndForeignAmountsOfARow)
+{
+    QList<FieldInfo> fields;
+    QVariantList values;
+    const auto put = [&](const char* name, const QVariant& v) {
+        fields.append({QString::fromLatin1(name), v.typeId() == QMetaType::QString ? FieldType::String : FieldType::Decimal, 50, 18, 4});
+        values.append(v);
+    };
+    const auto dec = [](const char* text) { return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text))); };
+    put("dataid", QStringLiteral("0000100002"));
+    put("acode", QStringLiteral("1002"));
+    put("wh_mc", QStringLiteral("银行存款"));
+    put("direction", QStringLiteral("d"));
+    put("lel", QStringLiteral("2"));
+    put("child", QStringLiteral("0"));
+    put("classname", QStringLiteral("资产类"));
+    // Every amount column the reader answers, 0 unless set below.
+    QList<QByteArray> zeros{"aDF_T", "aJF_T", "JFDF_T", "DF_TBegin", "JF_TBegin", "DF_TEnd", "JF_TEnd"};
+    for (const char* stem : {"JF_PR", "DF_PR", "DF_T", "JF_T"})
+        for (int m = 0; m <= 12; ++m)
+            zeros.append(QByteArray(stem) + QByteArray::number(m).rightJustified(2, '0'));
+    for (const QByteArray& name : zeros)
+        put(name.constData(), dec(name == "JF_PR00" || name == "JF_PR01" ? "1000" : "0"));
+    for (const auto& [name, value] : {std::pair{"QtyBegin", "10"},
+                                      {"JF_TQtyBegin", "2"},
+                                      {"DF_TQtyBegin", "1"},
+                                      {"JF_TQty", "5"},
+                                      {"DF_TQty", "3"},
+                                      {"wJF_PR00", "100"},
+                                      {"wDF_TBegin", "20"},
+                                      {"wDF_PR00", "10"},
+                                      {"wJF_TBegin", "5"},
+                                      {"awDF_T", "30"},
+                                      {"awJF_T", "8"},
+                                      {"wJF_T00", "1"},
+                                      {"wJFDF_T", "2"},
+                                      {"LjwDF_T", "40"},
+                                      {"wDF_T00", "3"},
+                                      {"LjwJF_T", "4"}})
+        put(name, dec(value));
+    DataPacket rows(fields);
+    rows.appendRow(values);
+    analyses::BalanceConditions c;
+    c.LeafOnly = 1;
+    c.SPeriod = c.EPeriod = 1;
+    const QList<analyses::BalanceRow> out = analyses::balanceTableRows(rows, c, QString());
+    ASSERT_GE(out.size(), 1);
+    const analyses::BalanceRow& r = out.first();
+    const qint64 q = 100000000; // a quantity unit
+    const struct {
+        const char* what;
+        qint64 value, expected;
+    } cases[] = {
+        {"opening quantity", r.openQty, 11 * q},         {"closing quantity", r.closeQty, 13 * q},
+        {"period debit quantity", r.periodDrQty, 5 * q}, {"period credit quantity", r.periodCrQty, 3 * q},
+        {"year debit quantity", r.yearDrQty, 7 * q},     {"year credit quantity", r.yearCrQty, 4 * q},
+        {"foreign opening", r.openFx, 1050000},          {"foreign period debit", r.periodDrFx, 300000},
+        {"foreign period credit", r.periodCrFx, 80000},  {"foreign year debit", r.yearDrFx, 430000},
+        {"foreign year credit", r.yearCrFx, 90000},      {"foreign closing", r.closeFx, 1270000},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(k.value, k.expected) << k.what;
+}
+
+// "外币金额式" is offered with option 88 only; each mode shows its columns:
+// the quantities with the unit prices, or the foreign amounts on their
+// amount's side.
+TEST_P(AccountBalanceTest, TheDisplayModesShowTheirColumns)
+{
+    const int before = sqlValue(QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 88")).toInt();
+    auto restore = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE Xb_syscon SET Stats = %1 WHERE conid = 88").arg(before));
+        dm().LoadSysOptions();
+    });
+    QPointer<analyses::TFrmAtypeBalance> window = new analyses::TFrmAtypeBalance(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    for (int option : {0, 1}) {
+        sql(QStringLiteral("UPDATE Xb_syscon SET Stats = %1 WHERE conid = 88").arg(option));
+        dm().LoadSysOptions();
+        ASSERT_TRUE(window->FillBalanceTable(wholeChart())) << messages.all().toStdString();
+        EXPECT_EQ(window->DisMode_Box->findText(QStringLiteral("外币金额式")) >= 0, option == 1);
+        EXPECT_EQ(window->DisMode_Box->currentText(), QStringLiteral("金额式"));
+    }
+    QTableWidget& grid = *window->AGrid_Balance;
+    const auto shown = [&] {
+        QStringList captions;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            if (!grid.isColumnHidden(c))
+                captions.append(grid.horizontalHeaderItem(c)->text());
+        return captions;
+    };
+    const QStringList amounts{QStringLiteral("科目编码"),     QStringLiteral("科目名称"),     QStringLiteral("方向"),
+                              QStringLiteral("期初金额"),     QStringLiteral("本期借方发生"), QStringLiteral("本期贷方发生"),
+                              QStringLiteral("累计借方发生"), QStringLiteral("累计贷方发生"), QStringLiteral("方向"),
+                              QStringLiteral("期末余额")};
+    EXPECT_EQ(shown(), amounts);
+    window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    EXPECT_EQ(shown().size(), amounts.size() + 2);
+    EXPECT_TRUE(shown().contains(QStringLiteral("余额数量")));
+    EXPECT_FALSE(shown().contains(QStringLiteral("余额外币")));
+    window->DisMode_Box->setCurrentText(QStringLiteral("外币金额式"));
+    EXPECT_EQ(shown().size(), amounts.size() + 6);
+    EXPECT_TRUE(shown().contains(QStringLiteral("本借外币")));
+    EXPECT_FALSE(shown().contains(QStringLiteral("期初数量")));
+    // The account rows carry the values the rows computed; sums rows none.
+    const QList<analyses::BalanceRow> rows = [&] {
+        analyses::AccountBalance table(dm());
+        EXPECT_TRUE(table.run(wholeChart()));
+        return table.rows();
+    }();
+    ASSERT_EQ(grid.rowCount(), rows.size());
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < grid.columnCount(); ++c)
+            if (grid.horizontalHeaderItem(c)->text() == u"余额外币" && rows[r].kind != analyses::BalanceRow::Kind::Account)
+                EXPECT_TRUE(grid.item(r, c)->text().isEmpty()) << "no foreign sums";
 }
 
 // The dialog opens on the set confirmed last, refuses what 确定 refuses

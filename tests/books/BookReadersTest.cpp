@@ -1,8 +1,8 @@
 // The account books' readers on a real account set of each engine: the
 // opening of a book, the detail ledger's and journal's lines, the general
 // ledger's months, the trial balance (also against the `ledger` program's
-// balance report over the same posted vouchers), the account summary and
-// the saved schemes.
+// balance report over the same posted vouchers), the account summary, the
+// saved schemes and the multi-column ledger's definitions and lines.
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
@@ -473,6 +473,125 @@ TEST_P(BookReaders, SchemesAreTheOperatorsOwnAndTheLastConfirmedIsMarked)
     auto items = runProcedure(*c, QStringLiteral("PZ_zdyxm_lb;1"), {});
     ASSERT_EQ(items->result().rowCount(), 16);
     EXPECT_EQ(items->result().value(15, items->result().fieldIndex(QStringLiteral("ItemName"))).toString(), QStringLiteral("自定义项16"));
+}
+
+// The multi-column ledger's definitions and lines: 6601 with the
+// sub-accounts 660101 and 660102 as its columns; March posted Dr 660101
+// 100.00 and Cr 660102 30.00; pass 0 spreads each line over the two
+// columns (DF_T the debit, JF_T the credit).
+TEST_P(BookReaders, MultiColumnDefinitionsAndTheirLines)
+{
+    const QString k660101 = k6601 + QStringLiteral("00001"), k660102 = k6601 + QStringLiteral("00002");
+    for (const auto& [id, code, name] : {std::tuple{k660101, "660101", "办公费"}, std::tuple{k660102, "660102", "差旅费"}})
+        exec(
+            QStringLiteral(
+                "INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) VALUES (:p1, :p2, 3, 0, :p3, :p4, :p4, 'd')"),
+            {id, k6601, QString::fromLatin1(code), QString::fromUtf8(name)});
+    exec(QStringLiteral("UPDATE ation_pz SET child = 2 WHERE dataid = :p1"), {k6601});
+    setPeriod(3);
+    save(QStringLiteral("2026-03-05"), {{k660101, 1000000, 0}, {k1001, 0, 1000000}});
+    save(QStringLiteral("2026-03-08"), {{k1001, 300000, 0}, {k660102, 0, 300000}});
+    postAll();
+
+    auto call = [&](const char* mode, const char* object, const Inputs& more = {}) {
+        Inputs in{{QStringLiteral("@cMode"), QString::fromLatin1(mode)},
+                  {QStringLiteral("@Op_ID"), QString()},
+                  {QStringLiteral("@DbName"), QString::fromLatin1(object)},
+                  {QStringLiteral("@prm_SummFlat"), QString(28, u'1')}};
+        in += more;
+        return runProcedure(*c, QStringLiteral("PZ_HQ_soncolation"), in);
+    };
+    // The columns proposed for 6601 (a new definition), then the definition and its columns saved.
+    auto proposed = call("C", "ASONCOL", {{QStringLiteral("@Acid"), k6601}, {QStringLiteral("@lOrderIdNdx"), 0}});
+    ASSERT_EQ(proposed->returnValue(), 0);
+    ASSERT_EQ(proposed->result().rowCount(), 2);
+    EXPECT_EQ(proposed->result().value(0, proposed->result().fieldIndex(QStringLiteral("aCODE"))).toString(), QStringLiteral("660101"));
+    EXPECT_EQ(call("C", "ASONCOL", {{QStringLiteral("@Acid"), k6601}, {QStringLiteral("@lOrderIdNdx"), 0}})->result().rowCount(), 2)
+        << "a repeated proposal replaces, it does not append";
+    auto working = call("R", "ASONCOL", {{QStringLiteral("@lOrderIdNdx"), 0}});
+    ASSERT_EQ(working->result().rowCount(), 2);
+    const int definition =
+        call("A", "ASONCOLNDX", {{QStringLiteral("@Acid"), k6601}, {QStringLiteral("@wh_mc"), QStringLiteral("费用多栏")}})->returnValue();
+    ASSERT_GT(definition, 0);
+    for (int r = 0; r < 2; ++r) {
+        const DataPacket& w = working->result();
+        EXPECT_EQ(call("A", "ASONCOL",
+                       {{QStringLiteral("@Acid"), w.value(r, w.fieldIndex(QStringLiteral("dataid")))},
+                        {QStringLiteral("@wh_mc"), w.value(r, w.fieldIndex(QStringLiteral("wh_mc")))},
+                        {QStringLiteral("@lOrderIdNdx"), definition},
+                        {QStringLiteral("@lOrderId"), w.value(r, w.fieldIndex(QStringLiteral("ORDERID")))}})
+                      ->returnValue(),
+                  0);
+    }
+    EXPECT_EQ(call("A", "ASONCOLNDX", {{QStringLiteral("@Acid"), k6601}, {QStringLiteral("@wh_mc"), QStringLiteral("再一个")}})
+                  ->returnValue(),
+              -200)
+        << "one definition per index account";
+    auto list = call("R", "ASONCOLNDX");
+    ASSERT_EQ(list->result().rowCount(), 1);
+    EXPECT_EQ(list->result().value(0, list->result().fieldIndex(QStringLiteral("aCODE"))).toString(), QStringLiteral("6601"));
+    EXPECT_EQ(list->result().value(0, list->result().fieldIndex(QStringLiteral("DIRECTION"))).toString(), QStringLiteral("d"));
+
+    // Pass 0: the two lines, each on its column.
+    const Inputs range{{QStringLiteral("@STime"), QStringLiteral("2026-03-01")},
+                       {QStringLiteral("@ETime"), QStringLiteral("2026-03-31")},
+                       {QStringLiteral("@lCheck"), 0},
+                       {QStringLiteral("@Ddataid"), QStringLiteral("00000")},
+                       {QStringLiteral("@dcid"), QStringLiteral("00000")},
+                       {QStringLiteral("@zcid"), QStringLiteral("00000")},
+                       {QStringLiteral("@Mcid"), QStringLiteral("00000")},
+                       {QStringLiteral("@wh_mc"), QStringLiteral("00000")},
+                       {QStringLiteral("@lOrderIdNdx"), definition},
+                       {QStringLiteral("@lOrderId"), definition}};
+    Inputs pass0 = range;
+    pass0.append({QStringLiteral("@DidTimes"), 0});
+    auto lines = call("R", "CW_ASONCOLNDX", pass0);
+    ASSERT_EQ(lines->returnValue(), 0);
+    const DataPacket& rows = lines->result();
+    ASSERT_EQ(rows.rowCount(), 2);
+    const struct {
+        const char* field;
+        qint64 first, second;
+    } amounts[] = {{"DF_T660101", 1000000, 0}, {"JF_T660101", 0, 0}, {"DF_T660102", 0, 0}, {"JF_T660102", 0, 300000}};
+    for (const auto& a : amounts) {
+        EXPECT_EQ(cell(rows, 0, a.field), a.first) << a.field;
+        EXPECT_EQ(cell(rows, 1, a.field), a.second) << a.field;
+    }
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("DATE"))).toString(), QStringLiteral("2026-03-05"));
+    EXPECT_FALSE(rows.value(0, rows.fieldIndex(QStringLiteral("accte"))).toString().isEmpty()) << "posted";
+    Inputs pass1 = range;
+    pass1.append({QStringLiteral("@DidTimes"), 1});
+    auto second = call("R", "CW_ASONCOLNDX", pass1);
+    EXPECT_EQ(second->result().rowCount(), 2) << "the same lines on every pass";
+    EXPECT_EQ(second->result().fieldIndex(QStringLiteral("DF_T660101")), -1) << "no columns beyond the second";
+
+    // Renames: at most 25 GBK bytes and not blank; a delete at once.
+    const int first = int(working->result().value(0, working->result().fieldIndex(QStringLiteral("ORDERID"))).toLongLong());
+    const auto rename = [&](const QString& caption) {
+        return call("M", "ASONCOL",
+                    {{QStringLiteral("@Acid"), QString()},
+                     {QStringLiteral("@wh_mc"), caption},
+                     {QStringLiteral("@lOrderIdNdx"), definition},
+                     {QStringLiteral("@lOrderId"), first}})
+            ->returnValue();
+    };
+    EXPECT_EQ(rename(QString(12, QChar(0x8D39))), 0) << "24 bytes";
+    EXPECT_EQ(rename(QString(13, QChar(0x8D39))), -1) << "26 bytes";
+    EXPECT_EQ(rename(QStringLiteral("   ")), -1);
+    EXPECT_EQ(call("D", "ASONCOL", {{QStringLiteral("@lOrderIdNdx"), definition}, {QStringLiteral("@lOrderId"), first}})->returnValue(), 0);
+    EXPECT_EQ(call("R", "ASONCOL", {{QStringLiteral("@lOrderIdNdx"), definition}})->result().rowCount(), 1);
+
+    // Another operator's definitions are not reachable; unknown objects are refused.
+    EXPECT_THROW(runProcedure(*c, QStringLiteral("PZ_HQ_soncolation"),
+                              {{QStringLiteral("@cMode"), QStringLiteral("R")},
+                               {QStringLiteral("@Op_ID"), kOperatorA},
+                               {QStringLiteral("@DbName"), QStringLiteral("ASONCOLNDX")}}),
+                 db::DbError);
+    EXPECT_THROW(call("R", "ation_pz"), db::DbError);
+    EXPECT_EQ(call("D", "ASONCOLNDX", {{QStringLiteral("@lOrderIdNdx"), definition}, {QStringLiteral("@lOrderId"), definition}})
+                  ->returnValue(),
+              0);
+    EXPECT_EQ(call("R", "ASONCOL", {{QStringLiteral("@lOrderIdNdx"), definition}})->returnValue(), -102) << "its columns went with it";
 }
 
 // A demo book of some 300 vouchers over three periods on every leaf,

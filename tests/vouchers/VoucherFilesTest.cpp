@@ -3,16 +3,21 @@
 // a second set, whose balances then equal the first's; a V800 file read
 // through its account-code table, its header carrying each import; a file
 // that is none, and a file naming an account the set lacks, refused before
-// anything is stored.
+// anything is stored; the check grid of the wizard mended in place (a date
+// typed over, an amount typed, an account and a department picked) and
+// checked again before the import.
 #include "VoucherFixture.h"
 
 #include "common/vouchers/VoucherTextFile.h"
+#include "modules/basedata/TfrmBaseSelect.h"
+#include "protocol/interface/ServerInterface.h"
 #include "modules/vouchers/TfrmInOutVoucher.h"
 #include "modules/vouchers/VoucherFiles.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -59,6 +64,25 @@ QString writeFile(const QString& path, const QStringList& lines)
     f.open(QIODevice::WriteOnly);
     f.write(voucherfile::encodeLines(lines));
     return path;
+}
+
+// A voucher file line: its date, number, summary, account code, debit,
+// credit and department, made by 制单员.
+QString fileLine(const QString& date, const QString& number, const QString& summary, const QString& code, const QString& dr,
+                 const QString& cr, const QString& dept)
+{
+    QStringList f(40);
+    f[0] = date;
+    f[1] = QStringLiteral("记");
+    f[2] = number;
+    f[3] = QStringLiteral("1");
+    f[4] = summary;
+    f[5] = code;
+    f[6] = dr;
+    f[7] = cr;
+    f[12] = QStringLiteral("制单员");
+    f[16] = dept;
+    return voucherfile::joinFields(f);
 }
 
 class VoucherFilesTest : public testing::TestWithParam<TestEngine> {
@@ -146,21 +170,7 @@ TEST_P(VoucherFilesTest, AV800FileIsReadThroughItsCodesAndBadFilesStoreNothing)
     EXPECT_EQ(codes[0].systemCode, QStringLiteral("1001"));
     EXPECT_TRUE(vouchers::loadCodeTable(dm, QStringLiteral("2")).isEmpty());
 
-    auto line = [](const QString& date, const QString& number, const QString& summary, const QString& code, const QString& dr,
-                   const QString& cr, const QString& dept) {
-        QStringList f(40);
-        f[0] = date;
-        f[1] = QStringLiteral("记");
-        f[2] = number;
-        f[3] = QStringLiteral("1");
-        f[4] = summary;
-        f[5] = code;
-        f[6] = dr;
-        f[7] = cr;
-        f[12] = QStringLiteral("制单员");
-        f[16] = dept;
-        return voucherfile::joinFields(f);
-    };
+    const auto line = fileLine;
     const QString v800 = writeFile(folder.filePath(QStringLiteral("v800.txt")),
                                    {QStringLiteral("填制凭证,V800,外部账套,外部公司,2026"),
                                     line(QStringLiteral("2026/1/20"), QStringLiteral("7"), QStringLiteral("外部收入"),
@@ -269,6 +279,133 @@ TEST_P(VoucherFilesTest, TheWizardExportsAndImportsThroughItsPages)
     in.start();
     EXPECT_EQ(savedVouchers(*second->db), 3);
     EXPECT_EQ(balanceRows(*second->db), balanceRows(*first->db));
+}
+
+// The check grid mended in place: the cells the check could not take are
+// yellow; a date before the period is typed over, an amount that is no
+// number typed anew (the wizard's own check of amounts), an unknown account
+// picked on one line and a department name picked once for every line that
+// holds it ("单个修改" off) or for one line only (on). Each correction asks
+// for the check again; the second check passes and the import stores the
+// vouchers as mended.
+TEST_P(VoucherFilesTest, TheCheckGridIsMendedInPlaceAndCheckedAgain)
+{
+    auto books = makeVoucherBooks(GetParam());
+    client::TdmClient& dm = *books->client->dm;
+    const QString file =
+        writeFile(folder.filePath(QStringLiteral("mend.txt")),
+                  {QStringLiteral("凭证输出,V350,测试,公司,2026"),
+                   fileLine(QStringLiteral("2025-12-31"), QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("1001"),
+                            QStringLiteral("100"), QStringLiteral("0"), QString()),
+                   fileLine(QStringLiteral("2025-12-31"), QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("6001"),
+                            QStringLiteral("0"), QStringLiteral("1O0"), QStringLiteral("销售一部")),
+                   fileLine(QStringLiteral("2026-01-22"), QStringLiteral("2"), QStringLiteral("乙"), QStringLiteral("9999"),
+                            QStringLiteral("40"), QStringLiteral("0"), QString()),
+                   fileLine(QStringLiteral("2026-01-22"), QStringLiteral("2"), QStringLiteral("乙"), QStringLiteral("6001"),
+                            QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("销售一部")),
+                   fileLine(QStringLiteral("2026-01-22"), QStringLiteral("2"), QStringLiteral("乙"), QStringLiteral("6001"),
+                            QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("销售一部"))});
+    vouchers::TfrmInOutVoucher in(dm, 1);
+    in.edtFileName->setText(file);
+    in.next();
+    ASSERT_EQ(in.page(), vouchers::TfrmInOutVoucher::Advance) << messages.all().toStdString();
+    in.next();
+    ASSERT_EQ(in.page(), vouchers::TfrmInOutVoucher::Run);
+    const auto cell = [&](int row, int field) { return in.ListGrid->item(row, field); };
+    const auto yellow = [&](int row, int field) { return cell(row, field)->background().color() == QColor(Qt::yellow); };
+    const auto typable = [&](int row, int field) { return bool(cell(row, field)->flags() & Qt::ItemIsEditable); };
+    EXPECT_FALSE(typable(0, 1)) << "a date is typed over only once the check failed it";
+
+    EXPECT_FALSE(in.checkData());
+    EXPECT_EQ(messages.last(), QStringLiteral("检查出有未知信息，请将变色的数据修改后再运行导入。"));
+    const struct {
+        int row, field;
+        bool yellow, typable;
+    } marks[] = {
+        {0, 1, true, true},   {1, 1, true, true},   {2, 1, false, false}, // dates: before the period / in it
+        {1, 8, true, true},   {0, 7, false, true},                        // "1O0" is no number; amounts are typed anyway
+        {2, 6, true, false},  {0, 6, false, false},                       // the account 9999 the set lacks: picked, not typed
+        {1, 17, true, false}, {3, 17, true, false}, {4, 17, true, false}, // the department name the set lacks
+        {0, 5, false, false},                                             // the summary is neither checked nor typed
+    };
+    for (const auto& m : marks) {
+        EXPECT_EQ(yellow(m.row, m.field), m.yellow) << m.row << "/" << m.field;
+        EXPECT_EQ(typable(m.row, m.field), m.typable) << m.row << "/" << m.field;
+    }
+
+    // Typed: the dates of voucher 1 and its credit.
+    for (int row : {0, 1})
+        cell(row, 1)->setText(QStringLiteral("2026-01-21"));
+    cell(1, 8)->setText(QStringLiteral("100"));
+    EXPECT_EQ(in.btnStart->isEnabled(), false);
+
+    // Picked: the account of one line, the department of every line with
+    // that name but the last, which "单个修改" mends alone.
+    int pickedAccounts = 0, pickedDepartments = 0;
+    const auto accounts = basedata::registerPickerOverride(iface::sbtATypeCW, [&](const basedata::PickRequest&, basedata::TBaseArray& out) {
+        ++pickedAccounts;
+        basedata::TBaseRecord r;
+        r.TypeID = k1001;
+        r.UserCode = QStringLiteral("1001");
+        r.FullName = QStringLiteral("库存现金");
+        out = {r};
+        return true;
+    });
+    const auto departments = basedata::registerPickerOverride(iface::sbtDType,
+                                                              [&](const basedata::PickRequest&, basedata::TBaseArray& out) {
+                                                                  ++pickedDepartments;
+                                                                  basedata::TBaseRecord r;
+                                                                  r.TypeID = kD1;
+                                                                  r.UserCode = QStringLiteral("D1");
+                                                                  r.FullName = pickedDepartments == 1 ? QStringLiteral("销售部")
+                                                                                                      : QStringLiteral("D1");
+                                                                  out = {r};
+                                                                  return true;
+                                                              });
+    in.cbSingle->setChecked(true);
+    in.pickIntoCheckGrid(4, 17);
+    EXPECT_EQ(cell(4, 17)->text(), QStringLiteral("销售部"));
+    EXPECT_EQ(cell(3, 17)->text(), QStringLiteral("销售一部")) << "单个修改: the one line";
+    EXPECT_TRUE(yellow(3, 17));
+    EXPECT_FALSE(yellow(4, 17));
+    in.cbSingle->setChecked(false);
+    in.pickIntoCheckGrid(1, 17);
+    for (int row : {1, 3})
+        EXPECT_EQ(cell(row, 17)->text(), QStringLiteral("D1")) << row << ": every line with the same name";
+    EXPECT_EQ(cell(4, 17)->text(), QStringLiteral("销售部")) << "a line already mended keeps its name";
+    EXPECT_FALSE(yellow(3, 17));
+    in.pickIntoCheckGrid(2, 6);
+    EXPECT_EQ(cell(2, 6)->text(), QStringLiteral("1001")) << "an account by its code";
+    EXPECT_EQ(cell(3, 6)->text(), QStringLiteral("6001"));
+    in.pickIntoCheckGrid(2, 5); // the summary has no picker
+    EXPECT_EQ(pickedAccounts, 1);
+    EXPECT_EQ(pickedDepartments, 2);
+    basedata::registerPickerOverride(iface::sbtATypeCW, accounts);
+    basedata::registerPickerOverride(iface::sbtDType, departments);
+
+    EXPECT_FALSE(in.btnStart->isEnabled());
+    ASSERT_TRUE(in.checkData()) << in.ErrorList->count() << " " << messages.all().toStdString();
+    EXPECT_EQ(messages.last(), QStringLiteral("数据检查成功!可以运行导入。"));
+    EXPECT_TRUE(in.btnStart->isEnabled());
+    in.start();
+    EXPECT_EQ(savedVouchers(*books->db), 2) << messages.all().toStdString();
+    db::SqlQuery q(*books->db,
+                   QStringLiteral(
+                       "SELECT h.Date, d.acid, d.JF_Ttotal, d.DF_Ttotal, d.proctid FROM Pz_sd d "
+                       "JOIN Pz_sd_lead h ON h.dcode = d.dcode WHERE h.Draft = 2 ORDER BY h.Date, d.JF_Ttotal DESC, d.DF_Ttotal DESC"));
+    q.exec();
+    QStringList stored;
+    while (q.next())
+        stored.append(QStringLiteral("%1 %2 %3 %4 %5")
+                          .arg(q.value(0).toString().left(10), q.value(1).toString())
+                          .arg(q.value(2).toDouble() / 10000)
+                          .arg(q.value(3).toDouble() / 10000)
+                          .arg(q.value(4).toString()));
+    EXPECT_EQ(stored,
+              (QStringList{QStringLiteral("2026-01-21 %1 100 0 ").arg(k1001), QStringLiteral("2026-01-21 %1 0 100 %2").arg(k6001, kD1),
+                           QStringLiteral("2026-01-22 %1 40 0 ").arg(k1001), QStringLiteral("2026-01-22 %1 0 25 %2").arg(k6001, kD1),
+                           QStringLiteral("2026-01-22 %1 0 15 %2").arg(k6001, kD1)}));
+    EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherFilesTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

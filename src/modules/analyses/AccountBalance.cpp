@@ -232,6 +232,17 @@ QList<BalanceRow> balanceTableRows(const DataPacket& d, const BalanceConditions&
         row.close = row.open + pd - pc;
         row.openQty = qty("QtyBegin") + qty("JF_TQtyBegin") - qty("DF_TQtyBegin");
         row.closeQty = row.openQty + qty("JF_TQty") - qty("DF_TQty");
+        row.periodDrQty = qty("JF_TQty");
+        row.periodCrQty = qty("DF_TQty");
+        row.yearDrQty = qty("JF_TQtyBegin") + qty("JF_TQty");
+        row.yearCrQty = qty("DF_TQtyBegin") + qty("DF_TQty");
+        const auto fx = [&](const char* name) { return money(QString::fromLatin1(name)); };
+        row.openFx = fx("wJF_PR00") + fx("wDF_TBegin") - (fx("wDF_PR00") + fx("wJF_TBegin"));
+        row.periodDrFx = fx("awDF_T");
+        row.periodCrFx = fx("awJF_T");
+        row.yearDrFx = fx("wJF_T00") + fx("wJFDF_T") + fx("LjwDF_T");
+        row.yearCrFx = fx("wDF_T00") + fx("wJFDF_T") + fx("LjwJF_T");
+        row.closeFx = row.openFx + row.periodDrFx - row.periodCrFx;
         // Netted, the end balance and the closing must lie on the same side
         // with the same amount.
         row.disagrees = std::max<qint64>(end, 0) != std::max<qint64>(row.close, 0)

@@ -57,7 +57,10 @@ struct BalanceRow {
     // Signed amounts (debit positive) in money units.
     qint64 open = 0, periodDr = 0, periodCr = 0, yearDr = 0, yearCr = 0, close = 0;
     qint64 openQty = 0, closeQty = 0; // quantity units
-    bool disagrees = false;           // the month-end balance differs from opening plus movements
+    qint64 periodDrQty = 0, periodCrQty = 0, yearDrQty = 0, yearCrQty = 0;
+    // Foreign amounts, signed (debit positive) in money units.
+    qint64 openFx = 0, periodDrFx = 0, periodCrFx = 0, yearDrFx = 0, yearCrFx = 0, closeFx = 0;
+    bool disagrees = false; // the month-end balance differs from opening plus movements
 };
 
 // The rows of "Pz_AtypeBalc"'s answer under the conditions: the accounts

@@ -1,6 +1,8 @@
 // The entry routines of the account analyses.
+#include "modules/analyses/CashFlowWindows.h"
 #include "modules/analyses/TFrmAtypeBalance.h"
 #include "modules/analyses/TfrmATypeWldz.h"
+#include "modules/analyses/TfrmDepartLosewin.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -19,6 +21,24 @@ void registerAnalyses(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowAccountReconciliation"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             analyses::ShowAccountReconciliation(*dm, args.value(0).toString().trimmed(), args.value(1).toInt());
+        return {};
+    });
+    // ShowCashFlowItems() -> null: the cash-flow items "现金流量项目".
+    registry.add(QStringLiteral("ShowCashFlowItems"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowCashFlowItems(*dm);
+        return {};
+    });
+    // ShowCashFlowOpening() -> null: the items' openings of the months before the books start.
+    registry.add(QStringLiteral("ShowCashFlowOpening"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowCashFlowOpening(*dm);
+        return {};
+    });
+    // ShowDepartmentPL() -> null: the department profit and loss "部门损益表".
+    registry.add(QStringLiteral("ShowDepartmentPL"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowDepartmentPL(*dm);
         return {};
     });
 }

@@ -21,5 +21,8 @@ struct ProfitLossRow {
 
 // month 0: the openings' accumulation; department '' the company in both.
 QList<ProfitLossRow> departmentProfitLossRows(client::TdmClient& dm, const QString& department, int month, bool withUnposted);
+// The statement's rows before a query: the accounts' names and the total
+// rows, the values empty.
+QList<ProfitLossRow> departmentProfitLossLayout(client::TdmClient& dm);
 
 } // namespace ledra::analyses

@@ -25,8 +25,36 @@ namespace ledra::analyses {
 
 namespace {
 
-// The grid's columns; the quantity columns show in "数量金额式" only.
-enum Column { Code, Name, OpenSide, OpenQty, Open, PeriodDr, PeriodCr, YearDr, YearCr, CloseSide, CloseQty, Close, Id, Count };
+// The grid's columns; the opening and closing quantities show in
+// "数量金额式" only, the foreign amounts in "外币金额式" only.
+enum Column {
+    Code,
+    Name,
+    OpenSide,
+    OpenQty,
+    OpenFx,
+    Open,
+    PeriodDrFx,
+    PeriodDr,
+    PeriodCrFx,
+    PeriodCr,
+    YearDrFx,
+    YearDr,
+    YearCrFx,
+    YearCr,
+    CloseSide,
+    CloseQty,
+    CloseFx,
+    Close,
+    Id,
+    Count
+};
+constexpr int kQuantityColumns[] = {OpenQty, CloseQty};
+constexpr int kForeignColumns[] = {OpenFx, PeriodDrFx, PeriodCrFx, YearDrFx, YearCrFx, CloseFx};
+const QString kAmountMode = QStringLiteral("金额式");
+const QString kQuantityMode = QStringLiteral("数量金额式");
+const QString kForeignMode = QStringLiteral("外币金额式");
+constexpr int kForeignModeOption = 88;
 
 const QColor kClassRowColour(0xDB, 0xE8, 0xEE); // 15657179: subtotal and total rows
 const QColor kDisagreeColour(0xFF, 0xEC, 0xF0); // 15789311: the month-end balance differs
@@ -47,6 +75,15 @@ QTableWidgetItem* amountItem(qint64 units, bool magnitude = false)
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (red)
         item->setForeground(Qt::red);
+    return item;
+}
+
+// A foreign balance on the side of its amount: negative when its own side differs.
+QTableWidgetItem* sidedForeignItem(qint64 fxUnits, qint64 amountUnits)
+{
+    const qint64 shown = amountUnits >= 0 ? fxUnits : -fxUnits;
+    auto* item = new QTableWidgetItem(shown == 0 ? QString() : RoundTo4Str(Decimal(shown, Decimal::kMoneyScale).toDouble()));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
 
@@ -87,8 +124,10 @@ TFrmAtypeBalance::TFrmAtypeBalance(client::TdmClient& dm, QWidget* parent)
     AGrid_Balance = new QTableWidget(0, Count, pnlEntry);
     AGrid_Balance->setHorizontalHeaderLabels(
         {QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("方向"), QStringLiteral("期初数量"),
-         QStringLiteral("期初金额"), QStringLiteral("本期借方发生"), QStringLiteral("本期贷方发生"), QStringLiteral("累计借方发生"),
-         QStringLiteral("累计贷方发生"), QStringLiteral("方向"), QStringLiteral("余额数量"), QStringLiteral("期末余额"), QString()});
+         QStringLiteral("期初外币"), QStringLiteral("期初金额"), QStringLiteral("本借外币"), QStringLiteral("本期借方发生"),
+         QStringLiteral("本贷外币"), QStringLiteral("本期贷方发生"), QStringLiteral("累借外币"), QStringLiteral("累计借方发生"),
+         QStringLiteral("累贷外币"), QStringLiteral("累计贷方发生"), QStringLiteral("方向"), QStringLiteral("余额数量"),
+         QStringLiteral("余额外币"), QStringLiteral("期末余额"), QString()});
     AGrid_Balance->verticalHeader()->hide();
     AGrid_Balance->verticalHeader()->setDefaultSectionSize(20);
     AGrid_Balance->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -112,15 +151,27 @@ TFrmAtypeBalance::TFrmAtypeBalance(client::TdmClient& dm, QWidget* parent)
     ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
     connect(AGrid_Balance, &QTableWidget::cellDoubleClicked, this, [this] { openDetailLedger(); });
     connect(DisMode_Box, &QComboBox::currentTextChanged, this, [this] { showMode(); });
-    DisMode_Box->addItems({QStringLiteral("金额式"), QStringLiteral("数量金额式")});
+    fillModes();
+}
+
+void TFrmAtypeBalance::fillModes()
+{
+    const QSignalBlocker block(DisMode_Box);
+    DisMode_Box->clear();
+    DisMode_Box->addItems({kAmountMode, kQuantityMode});
+    if (m_dm.SysOption(kForeignModeOption))
+        DisMode_Box->addItem(kForeignMode);
+    DisMode_Box->setCurrentIndex(0);
     showMode();
 }
 
 void TFrmAtypeBalance::showMode()
 {
-    const bool quantities = DisMode_Box->currentText() == u"数量金额式";
-    AGrid_Balance->setColumnHidden(OpenQty, !quantities);
-    AGrid_Balance->setColumnHidden(CloseQty, !quantities);
+    const QString mode = DisMode_Box->currentText();
+    for (int c : kQuantityColumns)
+        AGrid_Balance->setColumnHidden(c, mode != kQuantityMode);
+    for (int c : kForeignColumns)
+        AGrid_Balance->setColumnHidden(c, mode != kForeignMode);
 }
 
 bool TFrmAtypeBalance::AskAndQuery()
@@ -134,8 +185,8 @@ bool TFrmAtypeBalance::AskAndQuery()
 bool TFrmAtypeBalance::FillBalanceTable(const BalanceConditions& c)
 {
     m_conditions = c;
-    // Every query starts on the amounts.
-    DisMode_Box->setCurrentIndex(0);
+    // Every query starts on the amounts; "外币金额式" with option 88 only.
+    fillModes();
     const QString year = m_dm.login().LoginDate.toString(QStringLiteral("yyyy"));
     const QString blanks(5, QLatin1Char(' '));
     Label_Month->setText(c.SPeriod == c.EPeriod
@@ -157,16 +208,26 @@ bool TFrmAtypeBalance::FillBalanceTable(const BalanceConditions& c)
         put(Code, new QTableWidgetItem(b.code));
         put(Name, new QTableWidgetItem(b.name));
         put(OpenSide, new QTableWidgetItem(side(b.open)));
-        put(OpenQty, account ? quantityItem(b.openQty) : new QTableWidgetItem);
         put(Open, amountItem(b.open, true));
         put(PeriodDr, amountItem(b.periodDr));
         put(PeriodCr, amountItem(b.periodCr));
         put(YearDr, amountItem(b.yearDr));
         put(YearCr, amountItem(b.yearCr));
         put(CloseSide, new QTableWidgetItem(side(b.close)));
-        put(CloseQty, account ? quantityItem(b.closeQty) : new QTableWidgetItem);
         put(Close, amountItem(b.close, true));
         put(Id, new QTableWidgetItem(b.dataid));
+        // The quantities and foreign amounts of an account; the sums rows
+        // hold amounts only.
+        const std::pair<int, QTableWidgetItem*> details[] = {{OpenQty, account ? quantityItem(b.openQty) : nullptr},
+                                                             {OpenFx, account ? sidedForeignItem(b.openFx, b.open) : nullptr},
+                                                             {PeriodDrFx, account ? amountItem(b.periodDrFx) : nullptr},
+                                                             {PeriodCrFx, account ? amountItem(b.periodCrFx) : nullptr},
+                                                             {YearDrFx, account ? amountItem(b.yearDrFx) : nullptr},
+                                                             {YearCrFx, account ? amountItem(b.yearCrFx) : nullptr},
+                                                             {CloseQty, account ? quantityItem(b.closeQty) : nullptr},
+                                                             {CloseFx, account ? sidedForeignItem(b.closeFx, b.close) : nullptr}};
+        for (const auto& [column, item] : details)
+            put(column, item ? item : new QTableWidgetItem);
     }
     return true;
 }

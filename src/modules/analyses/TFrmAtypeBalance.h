@@ -42,6 +42,8 @@ public:
     QTableWidget* AGrid_Balance = nullptr;
 
 private:
+    // The display modes anew ("外币金额式" with option 88), on "金额式".
+    void fillModes();
     void showMode();
     QString accountAt(int row) const;
     client::TdmClient& m_dm;

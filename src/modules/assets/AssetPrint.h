@@ -2,13 +2,13 @@
 
 #include "forms/base/TfrmDialogParent.h"
 #include "forms/print/core/PrintData.h"
+#include "modules/assets/AssetListGrid.h"
 
 class QTableWidget;
 class QToolButton;
 
 namespace ledra::assets {
 
-class AssetListGrid;
 struct AssetCardFields;
 struct MonthlyTexts;
 

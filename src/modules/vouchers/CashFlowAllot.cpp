@@ -1,6 +1,7 @@
 #include "modules/vouchers/CashFlowAllot.h"
 
 #include "common/format/NumberFormat.h"
+#include "controls/edits/AmountDelegate.h"
 #include "common/routines/NumberParsers.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -13,7 +14,6 @@
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -175,18 +175,7 @@ int CashFlowAllotment::finish()
 
 namespace {
 
-// Amounts are typed as digits with at most one '.', never negative.
-class AmountDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edit));
-        return w;
-    }
-};
+using controls::AmountDelegate;
 
 class TMoneySAllot : public QDialog {
 public:

@@ -92,25 +92,27 @@ QList<InterfaceVouchers::Line> InterfaceVouchers::lines(qint64 id) const
     return out;
 }
 
-int InterfaceVouchers::take(int first, int last)
+int InterfaceVouchers::take(const QList<int>& indexes)
 {
     if (!askOk(m_dm, QStringLiteral("确定将选择凭证引入吗？")))
         return 0;
     int taken = 0;
-    for (int r = std::max(0, first); r <= last && r < m_rows.size(); ++r)
-        if (takePreparedVoucher(m_dm, m_rows[r].kind, m_rows[r].id, m_rows[r].billstyle) > 0)
+    for (int r : indexes)
+        if (r >= 0 && r < m_rows.size() && takePreparedVoucher(m_dm, m_rows[r].kind, m_rows[r].id, m_rows[r].billstyle) > 0)
             ++taken;
     tell(taken > 0 ? QStringLiteral("共%1张凭证引入成功。").arg(taken) : QStringLiteral("没有选择凭证或引入凭证无效。"));
     load(m_kind, m_begin, m_end, m_withTaken);
     return taken;
 }
 
-int InterfaceVouchers::remove(int first, int last)
+int InterfaceVouchers::remove(const QList<int>& indexes)
 {
     if (!askOk(m_dm, QStringLiteral("确定删除选择的凭证吗？")))
         return 0;
     int removed = 0;
-    for (int r = std::max(0, first); r <= last && r < m_rows.size(); ++r) {
+    for (int r : indexes) {
+        if (r < 0 || r >= m_rows.size())
+            continue;
         controls::TParams out;
         const int code = m_dm.ExecProc(QStringLiteral("Pz_IntfDel_pz"), {QStringLiteral("@dcode"), QStringLiteral("@ErrorMessage")},
                                        {m_rows[r].id, QString()}, &out);

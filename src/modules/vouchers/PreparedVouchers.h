@@ -31,10 +31,12 @@ public:
     bool load(int kind, const QString& begin, const QString& end, bool withTaken);
     const QList<Row>& rows() const { return m_rows; }
     QList<Line> lines(qint64 id) const;
-    // Rows first..last taken (after the question); the count taken.
-    int take(int first, int last);
-    // Rows first..last deleted (after the question); the count deleted.
-    int remove(int first, int last);
+    // The rows of those indexes taken, in the order given (after the
+    // question); the count taken.
+    int take(const QList<int>& indexes);
+    // The rows of those indexes deleted, in the order given (after the
+    // question); the count deleted.
+    int remove(const QList<int>& indexes);
 
 private:
     client::TdmClient& m_dm;

@@ -2,10 +2,12 @@
 
 #include "common/format/FileRoutines.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QScopedValueRollback>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFileDialog>
@@ -187,7 +189,23 @@ TfrmInOutVoucher::TfrmInOutVoucher(client::TdmClient& dm, int mode, QWidget* par
     auto* runLayout = new QVBoxLayout(run);
     ErrorList = new QListWidget(run);
     runLayout->addWidget(ErrorList);
+    auto* runOptions = new QHBoxLayout;
+    cbSingle = new QCheckBox(QStringLiteral("单个修改"), run);
+    rbShowList = new QRadioButton(QStringLiteral("显示导入列表"), run);
+    rbShowErrors = new QRadioButton(QStringLiteral("显示导入出错信息"), run);
+    rbShowList->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbSingle, rbShowList, rbShowErrors})
+        runOptions->addWidget(w);
+    runOptions->addStretch();
+    runLayout->addLayout(runOptions);
     Notebook->addWidget(run);
+    ErrorList->hide();
+    connect(rbShowErrors, &QRadioButton::toggled, this, [this](bool errors) {
+        ErrorList->setVisible(errors);
+        ListGrid->setVisible(!errors);
+    });
+    connect(ListGrid, &QTableWidget::itemChanged, this, &TfrmInOutVoucher::importCellTyped);
+    connect(ListGrid, &QTableWidget::cellDoubleClicked, this, &TfrmInOutVoucher::pickIntoCheckGrid);
 
     auto* buttons = new QHBoxLayout;
     btnCheck = new QPushButton(QStringLiteral("数 据 检 查"), this);
@@ -363,17 +381,56 @@ void TfrmInOutVoucher::fillExportList()
 void TfrmInOutVoucher::fillImportGrid()
 {
     setupListGrid(ListGrid, listCaptions(false, false));
-    const QList<ImportLine>& lines = m_import.lines();
-    ListGrid->setRowCount(int(lines.size()));
-    for (int r = 0; r < lines.size(); ++r) {
-        ListGrid->setItem(r, 0, new QTableWidgetItem(lines[r].status));
-        for (int c = 0; c < lines[r].fields.size(); ++c) {
-            auto* item = new QTableWidgetItem(lines[r].fields[c]);
-            if (lines[r].unknownFields.contains(c + 1))
-                item->setBackground(Qt::yellow);
-            ListGrid->setItem(r, c + 1, item);
-        }
+    ListGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    ListGrid->setRowCount(int(m_import.lines().size()));
+    for (int r = 0; r < m_import.lines().size(); ++r)
+        showImportLine(r);
+}
+
+// A line of the check grid: its status, its fields (yellow where the check
+// did not find them), typing only where the import allows it.
+void TfrmInOutVoucher::showImportLine(int r)
+{
+    const ImportLine& line = m_import.lines().at(r);
+    const QScopedValueRollback filling(m_filling, true);
+    ListGrid->setItem(r, 0, new QTableWidgetItem(line.status));
+    ListGrid->item(r, 0)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    for (int c = 0; c < line.fields.size(); ++c) {
+        auto* item = new QTableWidgetItem(line.fields[c]);
+        if (line.unknownFields.contains(c + 1))
+            item->setBackground(Qt::yellow);
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (m_import.mayType(r, c + 1))
+            flags |= Qt::ItemIsEditable;
+        item->setFlags(flags);
+        ListGrid->setItem(r, c + 1, item);
     }
+}
+
+void TfrmInOutVoucher::importCellTyped(QTableWidgetItem* item)
+{
+    if (m_filling || m_mode != 1 || !item || item->column() < 1)
+        return;
+    if (m_import.type(item->row(), item->column(), item->text()))
+        btnStart->setEnabled(false); // the check runs again first
+}
+
+void TfrmInOutVoucher::pickIntoCheckGrid(int row, int column)
+{
+    const QChar letter = VoucherImport::pickerOf(column);
+    if (m_mode != 1 || letter.isNull() || row < 0 || row >= m_import.lines().size())
+        return;
+    basedata::TBaseArray picked;
+    if (!basedata::SelectBaseByLetter(m_dm, letter, u'0', QString(), QStringLiteral("00000"), QString(), TBaseSelectOptions(), picked, this)
+        || picked.isEmpty())
+        return;
+    const basedata::TBaseRecord& record = picked.first();
+    const QList<int> changed = m_import.pick(row, column, column == 6 ? record.UserCode : record.FullName, record.TypeID,
+                                             cbSingle->isChecked());
+    for (int r : changed)
+        showImportLine(r);
+    if (!changed.isEmpty())
+        btnStart->setEnabled(false); // the check runs again first
 }
 
 bool TfrmInOutVoucher::checkData()

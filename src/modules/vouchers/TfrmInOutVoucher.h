@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace ledra::vouchers {
 
@@ -31,6 +32,10 @@ public:
     void start();
     // "数 据 检 查".
     bool checkData();
+    // A double click on the check grid: the picker of the column's text
+    // (a field of the pairs) and the record picked into the line, and into
+    // the lines with the same text unless "单个修改" is ticked.
+    void pickIntoCheckGrid(int row, int column);
 
     // The mapping grid's rows as the table keeps them.
     QList<CodeRow> mappingRows() const;
@@ -45,6 +50,8 @@ public:
     QTableWidget* ListGrid = nullptr;
     QLabel* lblCount = nullptr;
     QListWidget* ErrorList = nullptr;
+    QCheckBox* cbSingle = nullptr;                               // "单个修改"
+    QRadioButton *rbShowList = nullptr, *rbShowErrors = nullptr; // "显示导入列表" / "显示导入出错信息"
     QPushButton *btnNext = nullptr, *btnPrev = nullptr, *btnStart = nullptr, *btnCheck = nullptr;
     QString exportedFile; // the last file written
 
@@ -54,6 +61,8 @@ private:
     bool leaveMapping();
     void fillExportList();
     void fillImportGrid();
+    void showImportLine(int row);
+    void importCellTyped(QTableWidgetItem* item);
     ExportOptions options() const;
     client::TdmClient& m_dm;
     int m_mode = 1;

@@ -227,9 +227,15 @@ bool VoucherImport::check()
         if (l.field(3).isEmpty())
             continue;
         l.unknownFields.clear();
-        const bool amounts = !(l.field(7) == u"0" && l.field(8) == u"0");
+        bool amounts = !(l.field(7) == u"0" && l.field(8) == u"0");
         if (!amounts)
             l.unknownFields << 7 << 8;
+        // An amount or quantity that is no number would be stored as 0.
+        for (int n = 7; n <= 12; ++n)
+            if (!l.unknownFields.contains(n) && !l.field(n).trimmed().isEmpty() && !Decimal::parse(l.field(n).trimmed())) {
+                l.unknownFields << n;
+                amounts = false;
+            }
         const QStringList texts{l.field(13), l.field(18), l.field(17), l.field(6), l.field(19), l.field(20), l.field(21), l.field(22)};
         auto it = known.find(texts);
         if (it == known.end()) {
@@ -290,6 +296,100 @@ QStringList VoucherImport::failures() const
         out.append(QStringLiteral("第%1行: %2").arg(i + 2).arg(what.join(QStringLiteral(", "))));
     }
     return out;
+}
+
+namespace {
+
+// The id cell (41..47 as 0..6) of a field's text.
+int idCellOf(int field)
+{
+    switch (field) {
+    case 13:
+        return 0;
+    case 18:
+        return 1;
+    case 19:
+    case 20:
+        return 2;
+    case 17:
+        return 3;
+    case 6:
+        return 4;
+    case 21:
+        return 5;
+    case 22:
+        return 6;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool VoucherImport::mayType(int line, int field) const
+{
+    if (line < 0 || line >= m_lines.size())
+        return false;
+    const ImportLine& l = m_lines[line];
+    if (field == 1)
+        return l.unknownFields.contains(1);
+    return field >= 7 && field <= 12 && !l.field(3).isEmpty();
+}
+
+bool VoucherImport::type(int line, int field, const QString& text)
+{
+    if (!mayType(line, field))
+        return false;
+    ImportLine& l = m_lines[line];
+    if (l.fields.value(field - 1) == text)
+        return true;
+    l.fields[field - 1] = text;
+    m_checked = false;
+    return true;
+}
+
+QChar VoucherImport::pickerOf(int field)
+{
+    switch (field) {
+    case 6:
+        return u'A';
+    case 13:
+    case 18:
+        return u'E';
+    case 17:
+        return u'D';
+    case 19:
+        return u'S';
+    case 20:
+        return u'C';
+    case 21:
+        return u'M';
+    case 22:
+        return u'J';
+    default:
+        return {};
+    }
+}
+
+QList<int> VoucherImport::pick(int line, int field, const QString& text, const QString& id, bool single)
+{
+    const int cell = idCellOf(field);
+    if (cell < 0 || line < 0 || line >= m_lines.size())
+        return {};
+    const QString old = m_lines[line].field(field);
+    QList<int> changed;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        ImportLine& l = m_lines[i];
+        // A blank text is no name to correct by: only the line itself.
+        if (i != line && (single || old.trimmed().isEmpty() || l.field(field) != old))
+            continue;
+        l.fields[field - 1] = text;
+        l.ids[std::size_t(cell)] = id;
+        l.unknownFields.removeAll(field);
+        changed.append(i);
+    }
+    m_checked = false;
+    return changed;
 }
 
 QString VoucherImport::accountFlags(const QString& acid)

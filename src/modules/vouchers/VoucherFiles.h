@@ -68,6 +68,26 @@ public:
     bool check();
     // The failed lines as "line n: field, field" texts.
     QStringList failures() const;
+
+    // Corrections in the check grid; the check runs again before the
+    // import (a correction takes the last check back).
+    // Whether a field of a line may be typed into: the date of a line whose
+    // date failed the check, the amounts and quantities (fields 7..12) of a
+    // line with a voucher number.
+    bool mayType(int line, int field) const;
+    // A typed field; false (nothing changed) where mayType refuses.
+    bool type(int line, int field, const QString& text);
+    // The base kind letter of the picker of a field's text ("A" the account
+    // code of field 6; "E" the maker 13 and the employee 18; "D" 17; "S"
+    // 19; "C" 20; "M" 21; "J" 22); null for a field without one.
+    static QChar pickerOf(int field);
+    // A record picked for a field of a line: its text (the account's code,
+    // the others' full name) and id into the line, the field no longer
+    // unknown there; unless `single`, into every other line whose field held
+    // the same old text too (not for a blank one). The lines changed, in
+    // order.
+    QList<int> pick(int line, int field, const QString& text, const QString& id, bool single);
+    bool checked() const { return m_checked; }
     struct Result {
         int imported = 0;
         QStringList errors; // "type_number 号凭证导入失败  : reason"

@@ -15,6 +15,7 @@
 #include "db/ledger/Calendar.h"
 #include "db/ledger/LedgerSettings.h"
 #include "db/ledger/Voucher.h"
+#include "db/procedures/books/AccountLines.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/system/SysValues.h"
@@ -64,6 +65,8 @@ QString two(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+} // namespace
+
 // A reader several book windows share: the caller needs any one of their
 // functions (the first is named when none is held).
 CallRight anyBookRight(const ProcedureCall& call, std::initializer_list<int> functions)
@@ -74,6 +77,8 @@ CallRight anyBookRight(const ProcedureCall& call, std::initializer_list<int> fun
             return CallRight{.functionRight = f};
     return CallRight{.functionRight = *functions.begin()};
 }
+
+namespace {
 
 // With option 61 every book counts posted vouchers only.
 Layers bookLayers(Connection& c, bool withUnposted)
@@ -222,12 +227,21 @@ void bookOpening(ProcedureCall& call)
 
 // ---- the lines of an account -------------------------------------------------
 
-// The counted lines of D(acid) dated from..to in (date, type, number,
-// line) order, with what the summary and the books show; the department
-// filter (a prefix) when given.
-DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, const QDate& to, Layers layers, const QString& dept)
+} // namespace
+
+DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, const QDate& to, ledger::Layers layers, const QString& dept,
+                        const LineItemFilters& items)
 {
     const bool byDept = !isAllAccounts(dept);
+    // The other items' filters, each a prefix (a class stands for the records under it).
+    QString itemConditions;
+    QList<std::pair<QString, QString>> itemBinds;
+    for (const auto& [column, id] : {std::pair{QStringLiteral("dcid"), items.partner}, std::pair{QStringLiteral("zcid"), items.employee},
+                                     std::pair{QStringLiteral("McID"), items.project}})
+        if (!isAllAccounts(id)) {
+            itemConditions += QStringLiteral(" AND substr(l.%1, 1, %2) = :%1").arg(column).arg(id.size());
+            itemBinds.append({column, id});
+        }
     SqlQuery q(c,
                QStringLiteral("SELECT l.Period, l.Date, h.TS_type, h.pz_no, COALESCE(t.cwpz_jm, ''), l.Notes, l.JF_TTotal, l.JF_TQTY, "
                               "l.wJF_TTotal, l.DF_TTotal, l.DF_TQTY, l.wDF_TTotal, h.accte, l.dcode, l.LineNo, l.acid, "
@@ -240,7 +254,7 @@ DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, c
                                     "LEFT JOIN ction p ON p.dataid = l.dcid LEFT JOIN Mtion j ON j.dataid = l.McID "
                                     "LEFT JOIN jtion st ON st.dataid = l.jcid "
                                     "WHERE l.Date BETWEEN :d1 AND :d2 AND substr(l.acid, 1, :n) = :a AND l.State IN ")
-                   + layerList(layers) + (byDept ? QStringLiteral(" AND substr(l.proctid, 1, :np) = :p") : QString())
+                   + layerList(layers) + (byDept ? QStringLiteral(" AND substr(l.proctid, 1, :np) = :p") : QString()) + itemConditions
                    + QStringLiteral(" ORDER BY l.Date, h.TS_type, h.pz_no, l.dcode, l.LineNo"));
     q.bind(QStringLiteral("d1"), dateText(from))
         .bind(QStringLiteral("d2"), dateText(to))
@@ -248,6 +262,8 @@ DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, c
         .bind(QStringLiteral("a"), acid);
     if (byDept)
         q.bind(QStringLiteral("np"), int(dept.size())).bind(QStringLiteral("p"), dept);
+    for (const auto& [column, id] : itemBinds)
+        q.bind(column, id);
     q.exec();
     QList<FieldInfo> fields{intField("PERIOD"),
                             textField("DATE", 10),
@@ -276,6 +292,8 @@ DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, c
     fields += customItemFields();
     return q.fetchPacket(fields);
 }
+
+namespace {
 
 qint64 unitsOf(const QVariant& v, int scale)
 {

@@ -3,11 +3,17 @@
 // unfinished marks, and the lock that keeps a second accountant off a
 // voucher someone is allocating.
 #include "common/numeric/Decimal.h"
+#include "common/text/Cp936.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/system/SysValues.h"
 #include "db/procedures/vouchers/VoucherLists.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <optional>
 
 namespace ledra::db {
 namespace {
@@ -20,17 +26,187 @@ constexpr int kFailed = -1;
 constexpr int kFinished = -1;   // @lId: the allocation matches the voucher
 constexpr int kUnfinished = -2; // @lId: left with a difference
 
-// "@lSon" 1 the leaf items only (what an allocation takes), else all.
+constexpr int kCatalogueRight = 3305; // 现金流量代码设置
+constexpr int kOpeningRight = 3059;   // 现金流量初始数据
+
+// "@lSon" 1 the leaf items only (what an allocation and the openings
+// take), else all; each with its parent, its child count and the opening
+// amounts of the twelve months.
 void cashFlowItems(ProcedureCall& call)
 {
-    QString sql = QStringLiteral("SELECT Id, aCode, Name, Direction FROM pz_ql_lx WHERE deled = 0");
+    QString sql = QStringLiteral("SELECT Id, aCode, Name, Direction, Pid, child");
+    QList<FieldInfo> fields{intField("id"),  textField("aCode", 20), textField("Name", 60), textField("Direction", 1),
+                            intField("Pid"), intField("child")};
+    for (const char* side : {"JF_PRT", "DF_PRT"})
+        for (int m = 1; m <= 12; ++m) {
+            const QString column = QString::fromLatin1(side) + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+            sql += QStringLiteral(", ") + column;
+            fields.append(decField(column.toLatin1().constData(), 4));
+        }
+    sql += QStringLiteral(" FROM pz_ql_lx WHERE deled = 0");
     if (call.integer(u"@lSon") == 1)
         sql += QStringLiteral(" AND child = 0");
     SqlQuery q(call.connection(), sql + QStringLiteral(" ORDER BY aCode"));
     q.exec();
-    DataPacket rows = q.fetchPacket({intField("id"), textField("aCode", 20), textField("Name", 60), textField("Direction", 1)});
+    DataPacket rows = q.fetchPacket(fields);
     call.setReturnValue(rows.rowCount() == 0 ? -100 : 0);
     call.setResult(std::move(rows));
+}
+
+// ---- the catalogue ------------------------------------------------------------------------
+
+constexpr int kParentInUse = -104;
+constexpr int kNoParent = -103;
+constexpr int kNotUnique = -102;
+constexpr int kOtherFailure = -101;
+
+struct CashFlowItem {
+    qint64 id = 0, pid = 0;
+    int children = 0;
+    QString code;
+};
+
+std::optional<CashFlowItem> itemWhere(Connection& c, const QString& where, const QVariant& value)
+{
+    SqlQuery q(c, QStringLiteral("SELECT Id, Pid, child, aCode FROM pz_ql_lx WHERE deled = 0 AND ") + where);
+    q.bind(QStringLiteral("v"), value).exec();
+    if (!q.next())
+        return std::nullopt;
+    return CashFlowItem{q.integer(0), q.integer(1), int(q.integer(2)), q.text(3)};
+}
+
+bool usedInAllocations(Connection& c, qint64 id)
+{
+    SqlQuery q(c, QStringLiteral("SELECT COUNT(*) FROM pz_sd_ql WHERE dataid = :v"));
+    q.bind(QStringLiteral("v"), id).exec();
+    return q.scalar().toInt() > 0;
+}
+
+// Two characters a level of digits and Latin letters, at most the column's 20.
+bool validItemCode(const QString& code)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9A-Za-z]{2}){1,10}$"));
+    return pattern.match(code).hasMatch();
+}
+
+void addChildren(Connection& c, qint64 parent, int delta)
+{
+    if (parent == 0)
+        return;
+    SqlQuery q(c, QStringLiteral("UPDATE pz_ql_lx SET child = child + :d WHERE Id = :v"));
+    q.bind(QStringLiteral("d"), delta).bind(QStringLiteral("v"), parent).exec();
+}
+
+// @lType 1: the opening amounts of a month before the books' start.
+void writeOpening(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const int month = int(call.integer(u"@lMonth"));
+    const int start = leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance));
+    const Decimal zero(0, Decimal::kMoneyScale);
+    const qint64 debit = call.decimal(u"@dJF_PRT").value_or(zero).unitsAt(Decimal::kMoneyScale);
+    const qint64 credit = call.decimal(u"@dDF_PRT").value_or(zero).unitsAt(Decimal::kMoneyScale);
+    const std::optional<CashFlowItem> item = itemWhere(c, QStringLiteral("Id = :v"), call.integer(u"@lID"));
+    // A month from the start on has its amounts from the vouchers.
+    if (!item || item->children > 0 || month < 1 || month > 12 || (start > 0 && month >= start) || debit < 0 || credit < 0) {
+        call.setReturnValue(kFailed);
+        return;
+    }
+    const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    SqlQuery q(c, QStringLiteral("UPDATE pz_ql_lx SET JF_PRT%1 = :dr, DF_PRT%1 = :cr WHERE Id = :v").arg(mm));
+    q.bind(QStringLiteral("dr"), debit).bind(QStringLiteral("cr"), credit).bind(QStringLiteral("v"), item->id).exec();
+    call.setReturnValue(0);
+}
+
+// @lID 0 adds an item, else changes one; the parent is the code without
+// its last two characters (whatever @szUpCode says), and must exist and not
+// be allocated to; the result is the item's id.
+void writeItem(ProcedureCall& call)
+{
+    if (call.integer(u"@lType") == 1) {
+        writeOpening(call);
+        return;
+    }
+    Connection& c = call.connection();
+    const qint64 id = call.integer(u"@lID");
+    const QString code = call.text(u"@szaCode").trimmed();
+    const QString name = call.text(u"@szName").trimmed();
+    const QString direction = call.text(u"@szDirection").trimmed();
+    if (!validItemCode(code) || name.isEmpty() || cp936::encode(name).size() > 60 || (direction != u"+" && direction != u"-")) {
+        call.setReturnValue(kOtherFailure);
+        return;
+    }
+    std::optional<CashFlowItem> old;
+    if (id != 0) {
+        old = itemWhere(c, QStringLiteral("Id = :v"), id);
+        // An item with children keeps its code.
+        if (!old || (old->children > 0 && old->code != code)) {
+            call.setReturnValue(kOtherFailure);
+            return;
+        }
+    }
+    if (const std::optional<CashFlowItem> same = itemWhere(c, QStringLiteral("aCode = :v"), code); same && (!old || same->id != old->id)) {
+        call.setReturnValue(kNotUnique);
+        return;
+    }
+    qint64 parent = 0;
+    if (code.size() > 2) {
+        const std::optional<CashFlowItem> p = itemWhere(c, QStringLiteral("aCode = :v"), code.left(code.size() - 2));
+        if (!p || (old && p->id == old->id)) {
+            call.setReturnValue(kNoParent);
+            return;
+        }
+        // A new child of an item other than the one it had.
+        if ((!old || old->pid != p->id) && usedInAllocations(c, p->id)) {
+            call.setReturnValue(kParentInUse);
+            return;
+        }
+        parent = p->id;
+    }
+    if (!old) {
+        SqlQuery q(c, QStringLiteral("INSERT INTO pz_ql_lx (aCode, Pid, Name, Direction, child) VALUES (:c, :p, :n, :d, 0) RETURNING Id"));
+        q.bind(QStringLiteral("c"), code)
+            .bind(QStringLiteral("p"), parent)
+            .bind(QStringLiteral("n"), name)
+            .bind(QStringLiteral("d"), direction);
+        q.exec();
+        const qint64 added = q.next() ? q.integer(0) : 0;
+        addChildren(c, parent, 1);
+        call.setReturnValue(int(added));
+        return;
+    }
+    SqlQuery q(c, QStringLiteral("UPDATE pz_ql_lx SET aCode = :c, Pid = :p, Name = :n, Direction = :d WHERE Id = :v"));
+    q.bind(QStringLiteral("c"), code)
+        .bind(QStringLiteral("p"), parent)
+        .bind(QStringLiteral("n"), name)
+        .bind(QStringLiteral("d"), direction)
+        .bind(QStringLiteral("v"), old->id)
+        .exec();
+    if (old->pid != parent) {
+        addChildren(c, old->pid, -1);
+        addChildren(c, parent, 1);
+    }
+    call.setReturnValue(int(old->id));
+}
+
+// An item without children and never allocated to; -102 with children,
+// -100 allocated to, -1 none.
+void deleteItem(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const std::optional<CashFlowItem> item = itemWhere(c, QStringLiteral("Id = :v"), call.integer(u"@lID"));
+    if (!item) {
+        call.setReturnValue(kFailed);
+        return;
+    }
+    if (item->children > 0 || usedInAllocations(c, item->id)) {
+        call.setReturnValue(item->children > 0 ? -102 : -100);
+        return;
+    }
+    SqlQuery q(c, QStringLiteral("DELETE FROM pz_ql_lx WHERE Id = :v"));
+    q.bind(QStringLiteral("v"), item->id).exec();
+    addChildren(c, item->pid, -1);
+    call.setReturnValue(0);
 }
 
 void voucherAllocations(ProcedureCall& call)
@@ -231,6 +407,23 @@ void registerCashFlow(Catalogues& c)
                       .body = cashFlowItems,
                       .description = QStringLiteral("the cash-flow items (@lSon 1 the leaves); -100 when there are none"),
                       .readOnly = true});
+    c.procedures.add(
+        {.name = QStringLiteral("Pz_new_Mstrlx"),
+         .params = {integer("@lID"), text("@szUpCode", 20), text("@szaCode", 25), text("@szName", 60), text("@szDirection", 1),
+                    param::decimal("@dJF_PRT", 4, param::In), param::decimal("@dDF_PRT", 4, param::In), integer("@lMonth"),
+                    integer("@lType")},
+         .body = writeItem,
+         .description = QStringLiteral("adds (@lID 0) or changes a cash-flow item, or (@lType 1) writes its opening amounts of a month"),
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = [](const ProcedureCall& call) {
+             return CallRight{.changes = true, .functionRight = call.integer(u"@lType") == 1 ? kOpeningRight : kCatalogueRight};
+         }});
+    c.procedures.add({.name = QStringLiteral("Pz_dele_XJLL"),
+                      .params = {integer("@lID")},
+                      .body = deleteItem,
+                      .description = QStringLiteral("deletes a cash-flow item without children that no allocation uses"),
+                      .functionRight = kCatalogueRight,
+                      .commitRule = CommitRule::returnIs(0)});
     c.procedures.add({.name = QStringLiteral("Pz_HQ_XJLL_dj"),
                       .params = {integer("@lVouchId")},
                       .body = voucherAllocations,

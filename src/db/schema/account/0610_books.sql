@@ -54,3 +54,27 @@ CREATE TABLE Pz_ationprint (
     dy_Rowcount  INTEGER     NOT NULL DEFAULT 80,
     dy_pagecount INTEGER     NOT NULL DEFAULT 0
 );
+
+-- The operators' multi-column ledger definitions: one per operator and
+-- index account, named; their columns in display order (SortNo). Columns
+-- of NdxID 0 are an operator's proposed columns of a definition not saved
+-- yet.
+CREATE TABLE ASONCOLNDX (
+    ORDERID {{ID}},
+    Op_ID   VARCHAR(25) NOT NULL DEFAULT '',
+    dataid  VARCHAR(50) NOT NULL DEFAULT '',
+    wh_mc   VARCHAR(66) NOT NULL DEFAULT ''
+);
+
+CREATE UNIQUE INDEX ASONCOLNDX_account ON ASONCOLNDX (Op_ID, dataid);
+
+CREATE TABLE ASONCOL (
+    ORDERID {{ID}},
+    NdxID   INTEGER     NOT NULL DEFAULT 0,
+    Op_ID   VARCHAR(25) NOT NULL DEFAULT '',
+    dataid  VARCHAR(50) NOT NULL DEFAULT '',
+    wh_mc   VARCHAR(66) NOT NULL DEFAULT '',
+    SortNo  INTEGER     NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ASONCOL_definition ON ASONCOL (Op_ID, NdxID, SortNo);
