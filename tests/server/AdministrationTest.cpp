@@ -393,6 +393,22 @@ TEST_P(Administration, ASingleRecordOutsideTheDataRightsIsNotReadByIdEither)
                                              {QStringLiteral("id"), id}}));
         return p.rowCount() == 1 ? p.value(0, 0).toString().trimmed() : QString();
     };
+    const auto oneRecord = [&](ServerConnection& s, const char* kind, const QString& id) {
+        const DataPacket p = openProc(s, QStringLiteral("J_HQ_onejl"),
+                                      pairs({{QStringLiteral("@cMode"), QString::fromLatin1(kind)}, {QStringLiteral("@szPubId"), id}}));
+        return p.rowCount() == 1 ? p.value(0, p.fieldIndex(u"dataid")).toString().trimmed() : QString();
+    };
+    const auto typeName = [&](ServerConnection& s, const char* table, const QString& id) {
+        const QString proc = QLatin1StringView(table) == u"stion" ? QStringLiteral("Proc_GetKtypeName")
+                                                                  : QStringLiteral("proc_GetBTypeName");
+        return execProc(s, proc, pairs({{QStringLiteral("@ID"), id}, {QStringLiteral("@Name"), QString()}})).result.toInt();
+    };
+    const auto basicName = [&](ServerConnection& s, const char* table, const QString& id) {
+        const bool store = QLatin1StringView(table) == u"stion";
+        const DataPacket p = openProc(s, QStringLiteral("X_HQ_Basic_mc"),
+                                      pairs({{store ? QStringLiteral("@szccId") : QStringLiteral("@szdcId"), id}}));
+        return p.value(0, p.fieldIndex(store ? u"Kwh_mc" : u"Bwh_mc")).toString().trimmed();
+    };
     struct Case {
         const char* kind;  // B_HQ_Base's kind
         const char* param; // Jb_HQ_wh_mcid's parameter
@@ -415,6 +431,9 @@ TEST_P(Administration, ASingleRecordOutsideTheDataRightsIsNotReadByIdEither)
         EXPECT_EQ(record(*buyer, k.kind, id), k.seen ? id : QString());
         EXPECT_EQ(fullName(*buyer, k.param, id), k.seen ? name : QString());
         EXPECT_EQ(statementName(*buyer, k.table, id), k.seen ? name : QString());
+        EXPECT_EQ(oneRecord(*buyer, k.kind, id), k.seen ? id : QString());
+        EXPECT_EQ(basicName(*buyer, k.table, id), k.seen ? name : QString());
+        EXPECT_EQ(typeName(*buyer, k.table, id), k.seen ? 0 : -1) << "-1: no such record";
         EXPECT_EQ(record(*c, k.kind, id), exists ? id : QString()) << "the manager";
         EXPECT_EQ(statementName(*c, k.table, id), exists ? name : QString()) << "the manager";
     }
