@@ -377,4 +377,19 @@ int TdmClient::ServerRollbackTrans()
     return call(u"RollBackTrans").result.toInt();
 }
 
+void TdmClient::RunInServerTransaction(const std::function<void()>& work)
+{
+    ServerBeginTrans();
+    try {
+        work();
+        ServerCommitTrans();
+    } catch (...) {
+        try {
+            ServerRollbackTrans();
+        } catch (...) { // the connection is gone: the server drops the transaction with it
+        }
+        throw;
+    }
+}
+
 } // namespace ledra::client

@@ -157,6 +157,9 @@ public:
     int ServerBeginTrans();
     int ServerCommitTrans();
     int ServerRollbackTrans();
+    // Runs work in one server transaction: committed when it returns,
+    // rolled back when it throws (the exception goes on to the caller).
+    void RunInServerTransaction(const std::function<void()>& work);
 
     // ---- texts, messages, system values, options (TextsAndValues.cpp) -----------------
     QString GetLibString(int number) const { return number == 0 ? QString() : m_tables.libString(number); }

@@ -6,6 +6,7 @@
 #include "session/TdmClient.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
@@ -109,6 +110,57 @@ TEST_P(DataRightsWindow, RecordsAndClassesAreGrantedWithTheClassesOnTheirWay)
     w.findChild<QPushButton*>(QStringLiteral("清空"))->click();
     EXPECT_TRUE(rights(op).isEmpty());
     EXPECT_FALSE(rights(other).isEmpty());
+}
+
+// The list view: only with an operator, every record and no class, the
+// rights marked, read-only; the class view comes back at the level it left.
+TEST_P(DataRightsWindow, TheListViewShowsEveryRecordReadOnly)
+{
+    admin::TFrmUserRightSetup w(dm());
+    w.kindBox()->setCurrentIndex(4); // 仓库
+    w.viewBox()->setCurrentIndex(1);
+    EXPECT_EQ(messages.last(), QStringLiteral("请选择职员"));
+    EXPECT_EQ(w.viewBox()->currentIndex(), 0) << "the view switched back";
+    EXPECT_FALSE(w.logic().listView());
+
+    QTreeWidgetItem* root = w.operatorTree()->topLevelItem(0);
+    w.operatorTree()->setCurrentItem(root->child(0));
+    const QString op = w.logic().currentOperator();
+    w.gridDoubleClick(0); // the root row
+    for (const QString& level : {QStringLiteral("00002"), kClass})
+        w.gridDoubleClick(rowOf(w.grid(), level));
+    w.gridDoubleClick(rowOf(w.grid(), kStore2));
+    ASSERT_EQ(mark(w.grid(), kStore2), QStringLiteral("√"));
+
+    w.viewBox()->setCurrentIndex(1);
+    ASSERT_TRUE(w.logic().listView());
+    EXPECT_FALSE(w.listNote()->isHidden());
+    for (const admin::RightRecord& r : w.logic().rows())
+        EXPECT_TRUE(r.children == 0 && r.id != u"00000") << r.id.toStdString() << " is a class";
+    ASSERT_GE(rowOf(w.grid(), kStore1), 0);
+    EXPECT_EQ(mark(w.grid(), kStore1), QString());
+    EXPECT_EQ(mark(w.grid(), kStore2), QStringLiteral("√"));
+    const QStringList before = rights(op);
+    w.gridDoubleClick(rowOf(w.grid(), kStore1));
+    w.grid()->setCurrentCell(rowOf(w.grid(), kStore1), 0);
+    w.findChild<QPushButton*>(QStringLiteral("清空"))->click();
+    EXPECT_EQ(rights(op), before) << "nothing is set in the list";
+
+    w.kindBox()->setCurrentIndex(2); // 商品: still the list, of goods now
+    EXPECT_LT(rowOf(w.grid(), kStore1), 0);
+    w.kindBox()->setCurrentIndex(4);
+    ASSERT_GE(rowOf(w.grid(), kStore2), 0);
+    w.viewBox()->setCurrentIndex(0);
+    EXPECT_TRUE(w.listNote()->isHidden());
+    EXPECT_EQ(w.logic().level(), QString()) << "a change of kind starts at the root";
+    ASSERT_EQ(w.logic().rows().first().id, QStringLiteral("00000"));
+
+    w.gridDoubleClick(0);
+    w.gridDoubleClick(rowOf(w.grid(), QStringLiteral("00002")));
+    w.viewBox()->setCurrentIndex(1);
+    w.viewBox()->setCurrentIndex(0);
+    EXPECT_EQ(w.logic().level(), QStringLiteral("00002")) << "the class view comes back where it left";
+    EXPECT_GE(rowOf(w.grid(), kClass), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataRightsWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -5,6 +5,9 @@
 #include "modules/admin/TfrmSysConfig.h"
 #include "session/TdmClient.h"
 
+#include "common/routines/ConfigFile.h"
+
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
@@ -67,6 +70,68 @@ TEST_P(SystemConfigWindow, CompanyOptionsAndBillOptionsFromTheirPages)
         EXPECT_EQ(messages.last(), QString::fromUtf16(told));
     }
     EXPECT_EQ(dm().ReadSysValue(QStringLiteral("billrow")).trimmed(), QStringLiteral("5000"));
+}
+
+// "其他" while the books are not opened: the code lengths, the voucher words,
+// the cost method and the bill options in one save, kept whole or not at
+// all; once the books are opened only the bill options are stored.
+TEST_P(SystemConfigWindow, TheAccountingSettingsAreStoredWithTheBillOptionsWhileTheBooksAreNotOpened)
+{
+    const auto sysValue = [&](const char* name) {
+        return scalar(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = lower('%1') UNION ALL "
+                                     "SELECT SubValue FROM SysData WHERE lower(SubName) = lower('%1')")
+                          .arg(QLatin1StringView(name)))
+            .trimmed();
+    };
+    constexpr int kLevel5 = 8; // the grid's column of level 5
+    {
+        admin::TfrmSysConfig w(dm(), 1);
+        QTableWidgetItem* level5 = w.lengthGrid()->item(1, kLevel5);
+        ASSERT_TRUE(level5->flags() & Qt::ItemIsEditable);
+        EXPECT_FALSE(w.lengthGrid()->item(1, 4)->flags() & Qt::ItemIsEditable) << "level 1 is shown, not typed";
+        EXPECT_EQ(level5->text(), sysValue("AcIDLength5"));
+        EXPECT_TRUE(w.voucherGroupBox()->isEnabled());
+        EXPECT_EQ(w.costMethodBox()->currentIndex(), 0);
+
+        level5->setText(QStringLiteral("3"));
+        w.voucherGroupBox()->setCurrentIndex(1);
+        w.costMethodBox()->setCurrentIndex(1);
+        w.faceTypeBox()->setCurrentIndex(1);
+        w.billRowsEdit()->setText(QStringLiteral("300"));
+        w.saveBillOptions();
+        EXPECT_EQ(messages.last(), QStringLiteral("信息保存成功！"));
+        EXPECT_EQ(sysValue("AcIDLength5"), QStringLiteral("3"));
+        EXPECT_EQ(sysValue("vtGroupNo"), QStringLiteral("2"));
+        EXPECT_EQ(sysValue("usesamecostmode"), QStringLiteral("3"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gtion WHERE cbsf <> 3")), QStringLiteral("0"));
+        EXPECT_EQ(sysValue("billrow"), QStringLiteral("300"));
+        EXPECT_EQ(ReadConfig(dm().programFolder(), u"FaceType"), QStringLiteral("2"));
+
+        // A length the server refuses keeps the whole save out.
+        level5->setText(QStringLiteral("7"));
+        w.voucherGroupBox()->setCurrentIndex(2);
+        w.billRowsEdit()->setText(QStringLiteral("400"));
+        w.saveBillOptions();
+        EXPECT_NE(messages.last(), QStringLiteral("信息保存成功！"));
+        EXPECT_EQ(sysValue("AcIDLength5"), QStringLiteral("3"));
+        EXPECT_EQ(sysValue("vtGroupNo"), QStringLiteral("2"));
+        EXPECT_EQ(sysValue("billrow"), QStringLiteral("300"));
+    }
+
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) = 'iniover'"));
+    run(QStringLiteral("UPDATE SysData SET SubValue = '1' WHERE lower(SubName) = 'iniover'"));
+    admin::TfrmSysConfig opened(dm(), 1);
+    EXPECT_FALSE(opened.lengthGrid()->item(1, kLevel5)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(opened.voucherGroupBox()->isEnabled());
+    EXPECT_FALSE(opened.costMethodBox()->isEnabled());
+    EXPECT_EQ(opened.voucherGroupBox()->currentIndex(), 1);
+    EXPECT_EQ(opened.costMethodBox()->currentIndex(), 1);
+    opened.lengthGrid()->item(1, kLevel5)->setText(QStringLiteral("4")); // not stored: the books are opened
+    opened.billRowsEdit()->setText(QStringLiteral("500"));
+    opened.saveBillOptions();
+    EXPECT_EQ(messages.last(), QStringLiteral("信息保存成功！"));
+    EXPECT_EQ(sysValue("billrow"), QStringLiteral("500"));
+    EXPECT_EQ(sysValue("AcIDLength5"), QStringLiteral("3"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SystemConfigWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

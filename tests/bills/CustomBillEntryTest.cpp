@@ -38,7 +38,9 @@ TEST_P(CustomBillEntry, ACustomTypeIsEnteredAndPostedFromTheBillWindow)
     const int type = saveType(QStringLiteral("A"), 0, QStringLiteral("其他入库单(自定义)"));
     ASSERT_GT(type, 1000);
     // The pattern as the voucher-pattern dialog stores it: main account credited, item debited.
-    sql(QStringLiteral("UPDATE Xb_billstyle SET ZDR_name2 = 'L', ZDR_name3 = '%1' WHERE billstyle = %2").arg(kCash).arg(type));
+    sql(QStringLiteral("UPDATE Xb_billstyle SET ZDR_name2 = 'L', ZDR_name3 = '%1', ZY = '其他入库' WHERE billstyle = %2")
+            .arg(kCash)
+            .arg(type));
     sql(QStringLiteral("INSERT INTO xt_dj_zdy (billstyle, aCode, wh_mc, acid, direct) VALUES (%1, '', '', '%2', 'L'), "
                        "(%1, 'X1', '项目1', '%3', 'D')")
             .arg(type)
@@ -48,6 +50,14 @@ TEST_P(CustomBillEntry, ACustomTypeIsEnteredAndPostedFromTheBillWindow)
     ASSERT_TRUE(w) << messages.all().toStdString();
     BillDocument& doc = w->document();
     EXPECT_EQ(doc.layout().Columns[4].ZD_mc, u"单位编号"_qs) << "a row picks an item of the type";
+    // The header shows the type's main account, captioned by its side, and starts with the type's summary.
+    EXPECT_EQ(doc.customBill().Direct, u"L"_qs);
+    EXPECT_EQ(doc.formLayout().head[hfAccount].stringNo, 3474) << "贷方科目";
+    EXPECT_TRUE(doc.formLayout().head[hfAccount].readOnly);
+    EXPECT_EQ(doc.headValue(hfAccount), kCash);
+    EXPECT_EQ(doc.headText(hfAccount),
+              sqlValue(QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :p1"), {kCash}).toString().trimmed());
+    EXPECT_EQ(doc.headValue(hfSummary), u"其他入库"_qs);
     auto& grid = doc.mainGrid();
     grid.SetCell(doc.formLayout().main.key.idKind, 1, kIncome);
     grid.SetCell(kindOfLayoutColumn(doc.layout().Columns[3]), 1, kIncome);

@@ -4,6 +4,8 @@
 // used items.
 #include "BillFixture.h"
 
+#include "common/error/UserError.h"
+
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/TfrmBillParent.h"
@@ -131,6 +133,74 @@ TEST_P(CustomBillPattern, TheDialogStoresThePatternThePostingApplies)
     messages.shown.clear();
     again.ClearRow(2);
     EXPECT_TRUE(messages.all().contains(u"请选择你要清空的科目。"_qs)) << messages.all().toStdString();
+}
+
+// The server applies the dialog's rules to what a client stores, whatever
+// the client checked: a refused pattern keeps the stored one whole, and a
+// type with bills keeps its main side and every account its rows use.
+TEST_P(CustomBillPattern, TheServerRefusesAPatternOffItsRules)
+{
+    const int billstyle = addType();
+    ASSERT_GT(billstyle, 1000);
+    const auto pattern = [&](const QString& main, QList<CustomPatternItem> items) {
+        CustomPattern p;
+        p.billstyle = billstyle;
+        p.direction = QStringLiteral("L");
+        p.mainId = main;
+        p.items = std::move(items);
+        return p;
+    };
+    const CustomPatternItem office{QStringLiteral("F1"), QStringLiteral("办公费"), kExpenses, {}};
+    const auto refusal = [&](const CustomPattern& p) {
+        try {
+            storeCustomPattern(dm(), p);
+        } catch (const UserError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const auto stored = [&] {
+        return sqlValue(QStringLiteral("SELECT ZDR_name3 FROM Xb_billstyle WHERE billstyle = :p1"), {billstyle}).toString() + u' '
+            + sqlValue(QStringLiteral("SELECT COUNT(*) FROM xt_dj_zdy WHERE billstyle = :p1"), {billstyle}).toString() + u' '
+            + sqlValue(QStringLiteral("SELECT aCode FROM xt_dj_zdy WHERE billstyle = :p1 AND acid = :p2"), {billstyle, kExpenses})
+                  .toString();
+    };
+    ASSERT_EQ(refusal(pattern(kCash, {office})), QString());
+    const QString kept = kCash + u" 2 F1"_qs;
+    ASSERT_EQ(stored(), kept);
+    struct Case {
+        CustomPattern p;
+        const char* told; // the refusal's start
+    } const unused[] = {
+        {pattern(kExpenses, {office}), "借、贷方科目不能一致。"},
+        {pattern(kCash, {}), "请录入借方科目。"},
+        {pattern(kCash, {{QString(), QStringLiteral("办公费"), kExpenses, {}}}), "请为选了会计科目的项目录入项目编码。"},
+        {pattern(QString(), {office}), "请选择借方/贷方科目。"},
+    };
+    for (const Case& k : unused) {
+        EXPECT_TRUE(refusal(k.p).startsWith(QString::fromUtf8(k.told))) << k.told;
+        EXPECT_EQ(stored(), kept) << "nothing of a refused save is kept";
+    }
+
+    // A draft of the type with a row on the item's account.
+    sql(u"INSERT INTO sd_lead (Date, Number, billstyle, Draft) VALUES ('2026-03-12', 'FY-1', %1, 1)"_qs.arg(billstyle));
+    sql(u"INSERT INTO cddraft (dcode, billstyle, acid) SELECT MAX(dcode), %1, '%2' FROM sd_lead"_qs.arg(billstyle).arg(kExpenses));
+    const CustomPatternItem income{QStringLiteral("G1"), QStringLiteral("收入"), kIncome, {}};
+    EXPECT_EQ(refusal(pattern(kIncome, {office})), u"该自定义单据已经有单据纪录，不能修改凭证的方向和主科目。"_qs);
+    EXPECT_TRUE(refusal(pattern(kCash, {income})).startsWith(u"该科目已经有单据纪录，不能删除。\r\r科目:"_qs));
+    EXPECT_EQ(stored(), kept);
+    // A client that skips the check cannot move the main side either.
+    dm().RunSQL(QStringLiteral("CustomBillPattern.SetMain"),
+                {{QStringLiteral("direction"), QStringLiteral("D")},
+                 {QStringLiteral("acid"), kIncome},
+                 {QStringLiteral("billstyle"), billstyle},
+                 {QStringLiteral("billstyle2"), billstyle},
+                 {QStringLiteral("direction2"), QStringLiteral("D")},
+                 {QStringLiteral("acid2"), kIncome}});
+    EXPECT_EQ(stored(), kept);
+    // Its used item renamed, another one added: stored.
+    EXPECT_EQ(refusal(pattern(kCash, {{QStringLiteral("F2"), QStringLiteral("办公用品"), kExpenses, {}}, income})), QString());
+    EXPECT_EQ(stored(), kCash + u" 3 F2"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomBillPattern, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

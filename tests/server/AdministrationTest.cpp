@@ -358,6 +358,88 @@ TEST_P(Administration, DataRightsOfAClassCoverItsRecordsInEveryPicker)
     EXPECT_EQ(storesBelow(*buyer, QStringLiteral("00001")), (QStringList{kW1, kW2})) << "without rows of the kind he uses all";
 }
 
+// The reads of one record by its id answer what the operator's lists and
+// pickers show, nothing else: the record dialogs' read, the names by id
+// of the procedure and of the statements; the manager reads every record.
+TEST_P(Administration, ASingleRecordOutsideTheDataRightsIsNotReadByIdEither)
+{
+    const QString classId = QStringLiteral("0000200001");
+    const QString inClass = QStringLiteral("000020000100001");
+    const QString kS2 = QStringLiteral("0000100003");
+    for (const auto& [id, pid, child] : {std::tuple{QStringLiteral("00002"), QStringLiteral("00000"), 1},
+                                         std::tuple{classId, QStringLiteral("00002"), 1}, std::tuple{inClass, classId, 0}})
+        db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, child, Name) VALUES (:p1, :p2, 1, :p3, :p1)"), {id, pid, child});
+    db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name, if_KH) VALUES (:p1, '00001', 2, '3', 0)"), {kS2});
+    db->exec(QStringLiteral("UPDATE stion SET wh_mc = 'W' || dataid"));
+    db->exec(QStringLiteral("UPDATE ction SET wh_mc = 'P' || dataid"));
+    db->exec(QStringLiteral("UPDATE ction SET if_KH = 1 WHERE dataid = :p1"), {kC1});
+    db->addOperator(kBuyer, QStringLiteral("007"), QStringLiteral("采购员"), QStringLiteral("采购-1"));
+    ASSERT_EQ(grantRecord(*c, QStringLiteral("K"), kBuyer, classId, true), 0);
+    ASSERT_EQ(grantRecord(*c, QStringLiteral("K"), kBuyer, QStringLiteral("00002"), true, 1), 0);
+    ASSERT_EQ(grantRecord(*c, QStringLiteral("S"), kBuyer, kS1), 0);
+    auto buyer = openSession(*server, kBuyer, QStringLiteral("采购-1"));
+
+    const auto record = [&](ServerConnection& s, const char* kind, const QString& id) {
+        const DataPacket p = openProc(s, QStringLiteral("B_HQ_Base;1"),
+                                      pairs({{QStringLiteral("@cBase"), QString::fromLatin1(kind)}, {QStringLiteral("@szdataid"), id}}));
+        return p.rowCount() == 1 ? p.value(0, p.fieldIndex(u"dataid")).toString().trimmed() : QString();
+    };
+    const auto fullName = [&](ServerConnection& s, const char* param, const QString& id) {
+        return s.call(u"GetFullNameByID", {QString::fromLatin1(param), id}).result.toString();
+    };
+    const auto statementName = [&](ServerConnection& s, const char* table, const QString& id) {
+        const DataPacket p = openProc(s, QStringLiteral("ExecSQL"),
+                                      pairs({{QStringLiteral("@szSQL"), QStringLiteral("GetNameById.") + QLatin1StringView(table)},
+                                             {QStringLiteral("id"), id}}));
+        return p.rowCount() == 1 ? p.value(0, 0).toString().trimmed() : QString();
+    };
+    const auto oneRecord = [&](ServerConnection& s, const char* kind, const QString& id) {
+        const DataPacket p = openProc(s, QStringLiteral("J_HQ_onejl"),
+                                      pairs({{QStringLiteral("@cMode"), QString::fromLatin1(kind)}, {QStringLiteral("@szPubId"), id}}));
+        return p.rowCount() == 1 ? p.value(0, p.fieldIndex(u"dataid")).toString().trimmed() : QString();
+    };
+    const auto typeName = [&](ServerConnection& s, const char* table, const QString& id) {
+        const QString proc = QLatin1StringView(table) == u"stion" ? QStringLiteral("Proc_GetKtypeName")
+                                                                  : QStringLiteral("proc_GetBTypeName");
+        return execProc(s, proc, pairs({{QStringLiteral("@ID"), id}, {QStringLiteral("@Name"), QString()}})).result.toInt();
+    };
+    const auto basicName = [&](ServerConnection& s, const char* table, const QString& id) {
+        const bool store = QLatin1StringView(table) == u"stion";
+        const DataPacket p = openProc(s, QStringLiteral("X_HQ_Basic_mc"),
+                                      pairs({{store ? QStringLiteral("@szccId") : QStringLiteral("@szdcId"), id}}));
+        return p.value(0, p.fieldIndex(store ? u"Kwh_mc" : u"Bwh_mc")).toString().trimmed();
+    };
+    struct Case {
+        const char* kind;  // B_HQ_Base's kind
+        const char* param; // Jb_HQ_wh_mcid's parameter
+        const char* table; // GetNameById's table
+        QString id;
+        bool seen;
+    } const cases[] = {
+        {"K", "@szccid", "stion", kW1, false},     {"K", "@szccid", "stion", inClass, true},
+        {"K", "@szccid2", "stion", classId, true}, {"K", "@szccid", "stion", QStringLiteral("00002"), true},
+        {"B", "@szdcid", "ction", kS2, false},     {"B", "@szOAPBType", "ction", kS1, true},
+        {"C", "@szdcid", "ction", kC1, true},      {"K", "@szccid", "stion", QStringLiteral("0000999999"), false},
+    };
+    for (const Case& k : cases) {
+        const QString id = k.id;
+        const bool exists = id != u"0000999999";
+        const QString name = db->scalar(QStringLiteral("SELECT wh_mc FROM %1 WHERE dataid = :p1").arg(QLatin1StringView(k.table)), {id})
+                                 .toString()
+                                 .trimmed();
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(record(*buyer, k.kind, id), k.seen ? id : QString());
+        EXPECT_EQ(fullName(*buyer, k.param, id), k.seen ? name : QString());
+        EXPECT_EQ(statementName(*buyer, k.table, id), k.seen ? name : QString());
+        EXPECT_EQ(oneRecord(*buyer, k.kind, id), k.seen ? id : QString());
+        EXPECT_EQ(basicName(*buyer, k.table, id), k.seen ? name : QString());
+        EXPECT_EQ(typeName(*buyer, k.table, id), k.seen ? 0 : -1) << "-1: no such record";
+        EXPECT_EQ(record(*c, k.kind, id), exists ? id : QString()) << "the manager";
+        EXPECT_EQ(statementName(*c, k.table, id), exists ? name : QString()) << "the manager";
+    }
+    EXPECT_EQ(fullName(*buyer, "@Oper_ID", kManager), fullName(*c, "@Oper_ID", kManager)) << "operators are named to anyone";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Administration, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

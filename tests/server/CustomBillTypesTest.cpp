@@ -100,7 +100,7 @@ TEST_P(CustomBillTypes, TypesAreNumberedFrom1001ChangedAndKeptWhileBillsUseThem)
     EXPECT_EQ(save(*c, "M", 1002, {QString(), u"费用报销单"_qs, u"FYBX"_qs, u"报销"_qs}), u"0"_qs);
     EXPECT_EQ(type(1002), u"费用报销单/FYBX/报销/0000001002"_qs);
     EXPECT_EQ(save(*c, "M", 34, {QString(), u"x"_qs}), QStringLiteral("单据类型 34 不是自定义单据。")) << "built-in types stay";
-    EXPECT_EQ(save(*c, "O", 1001), u"0"_qs);
+    EXPECT_EQ(save(*c, "O", 1001), QStringLiteral("请选择借方/贷方科目。")) << "no voucher pattern stored yet";
 
     // In use (a draft is enough): kept; unused: gone with its rights.
     db->exec(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, Draft) VALUES ('2026-03-12', 'QTRK-1', 1001, 1)"));

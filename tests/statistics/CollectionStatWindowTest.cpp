@@ -7,7 +7,10 @@
 
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
+#include "modules/bills/TfrmBillConfig.h"
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <QtWidgets/QCheckBox>
 
@@ -102,6 +105,37 @@ TEST_P(CollectionStatWindow, OneCustomersPaymentsPerEmployeeAddUpToWhatItPaid)
         sum += l.GetDataCell(kAmount, r).toDouble();
     }
     EXPECT_NEAR(sum, paid, 1e-6);
+}
+
+// 单据配置 of the statistics: the receipts unticked, a customer's money
+// collected is only what was paid on his sales.
+TEST_P(CollectionStatWindow, OnlyTheChosenBillTypesCount)
+{
+    const QString op = dm().login().LoginOperatorId;
+    auto undo = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM czypz WHERE operid = '%1'").arg(op)); });
+    const QString date = QStringLiteral("2034-08-08");
+    const QString customer = QStringLiteral("0000000001");
+    post({11, date, customer, QString(), QString(), 500, 300, 120});
+    post({4, date, customer, QString(), QString(), 80});
+    const auto collectedBy = [&] {
+        statistics::TfrmSaleBackTotalQuery window(dm(), u'B');
+        window.Conditions.set(btDateBegin, date);
+        window.Conditions.set(btDateEnd, date);
+        EXPECT_GE(window.Query(), 0) << messages.all().toStdString();
+        const auto& m = window.GrdMain->Model();
+        for (int r = 1; r <= m.DataRowCount(); ++r)
+            if (m.GetDataCell(kId, r).trimmed() == customer)
+                return m.GetDataCell(kAmount, r).toDouble();
+        return 0.0;
+    };
+    EXPECT_NEAR(collectedBy(), 200, 1e-6) << "the template: every type";
+    bills::TfrmBillConfig dialog(dm(), 1);
+    for (int r = 0; r < dialog.choice().rows.size(); ++r)
+        if (dialog.choice().rows.at(r).billstyle == 4)
+            dialog.toggle(r);
+    dialog.confirm();
+    ASSERT_TRUE(dialog.changed());
+    EXPECT_NEAR(collectedBy(), 120, 1e-6) << "without the receipts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CollectionStatWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -7,7 +7,12 @@
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/FormsFixture.h"
+#include "common/error/UserError.h"
+#include "modules/bills/TfrmBillConfig.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QTableWidget>
 
 #include <QtWidgets/QCheckBox>
 
@@ -81,6 +86,76 @@ TEST_P(GoodsDetailWindow, APurchaseTableMasksWhatTheGoodsCostWithoutTheCostRight
     for (int kind : {361, 362, kAmount, 387})
         EXPECT_EQ(m.ViewText(1, m.ViewColumnOfKind(kind)), QStringLiteral("****")) << kind;
     EXPECT_NE(m.ViewText(1, m.ViewColumnOfKind(kQty)), QStringLiteral("****"));
+}
+
+// 单据配置: the operator's first copy of the table's bill types, all ticked
+// on opening; a type unticked and stored leaves its bills out of the table;
+// the server stores only the types the table offers, for the session's
+// operator only.
+TEST_P(GoodsDetailWindow, TheBillTypesTheOperatorChoseAreTheOnesTheTableShows)
+{
+    const QString op = dm().login().LoginOperatorId;
+    auto undo = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM czypz WHERE operid = '%1'").arg(op)); });
+    const QString date = QStringLiteral("2035-09-09");
+    const QString customer = QStringLiteral("0000000003");
+    post({11, date, customer, QString(), QString(), 200, 150});
+    post({45, date, customer, QString(), QString(), 40, 30});
+    const auto amounts = [&] {
+        statistics::TfrmGoodsDetail window(dm(), u'S', u'P');
+        window.Conditions.set(btDateBegin, date);
+        window.Conditions.set(btDateEnd, date);
+        EXPECT_GE(window.Query(), 0) << messages.all().toStdString();
+        const auto& m = window.GrdMain->Model();
+        QList<double> lines;
+        for (int r = 1; r <= m.DataRowCount(); ++r)
+            if (!m.GetDataCell(kInnerNo, r).isEmpty())
+                lines.append(m.GetDataCell(kAmount, r).toDouble());
+        return lines;
+    };
+    EXPECT_EQ(amounts(), (QList<double>{200, -40})) << "the template's types until he chooses";
+
+    ASSERT_TRUE(bills::EnsureOperatorBillTypes(dm(), 4));
+    const QString owned = QStringLiteral("SELECT COUNT(*) FROM czypz WHERE operid = :p1 AND FunctionType = 4");
+    const int copied = sqlValue(owned, {op}).toInt();
+    EXPECT_EQ(copied, sqlValue(QStringLiteral("SELECT COUNT(*) FROM czypz WHERE operid = '0' AND FunctionType = 4")).toInt());
+    ASSERT_TRUE(bills::EnsureOperatorBillTypes(dm(), 4));
+    EXPECT_EQ(sqlValue(owned, {op}).toInt(), copied) << "copied once";
+
+    sql(QStringLiteral("UPDATE czypz SET ifselect = 0 WHERE operid = '%1' AND billstyle = 11").arg(op));
+    bills::TfrmBillConfig dialog(dm(), 4);
+    EXPECT_EQ(dialog.windowTitle().isEmpty(), false);
+    int returns = -1;
+    for (int r = 0; r < dialog.choice().rows.size(); ++r) {
+        EXPECT_TRUE(dialog.choice().rows.at(r).ticked) << "every row ticked on opening";
+        if (dialog.choice().rows.at(r).billstyle == 45)
+            returns = r;
+    }
+    ASSERT_GE(returns, 0);
+    emit dialog.grid()->cellClicked(returns, 2);
+    EXPECT_EQ(dialog.grid()->item(returns, 2)->text(), QStringLiteral("False"));
+    dialog.confirm();
+    EXPECT_TRUE(dialog.changed());
+    EXPECT_EQ(
+        sqlValue(QStringLiteral("SELECT ifselect FROM czypz WHERE operid = :p1 AND FunctionType = 4 AND billstyle = 45"), {op}).toInt(), 0);
+    EXPECT_EQ(
+        sqlValue(QStringLiteral("SELECT ifselect FROM czypz WHERE operid = :p1 AND FunctionType = 4 AND billstyle = 11"), {op}).toInt(), 1);
+    EXPECT_EQ(amounts(), QList<double>{200}) << "the returns are left out";
+
+    const auto store = [&](int billstyle, const QString& oper) {
+        try {
+            dm().ExecProc(QStringLiteral("Suc_HQ_billgspz"),
+                          {QStringLiteral("@cMode"), QStringLiteral("@lMode"), QStringLiteral("@billstyle"), QStringLiteral("@zdy1"),
+                           QStringLiteral("@Oper_ID")},
+                          {QStringLiteral("M"), 4, billstyle, QStringLiteral("1"), oper});
+        } catch (const UserError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(store(34, op), QStringLiteral("单据类型 34 不在这个查询的单据配置中。"));
+    EXPECT_FALSE(store(45, QStringLiteral("0000009999")).isEmpty()) << "nobody stores another operator's choice";
+    EXPECT_EQ(store(45, op), QString());
+    EXPECT_EQ(amounts(), (QList<double>{200, -40}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GoodsDetailWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

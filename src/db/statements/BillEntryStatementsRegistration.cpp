@@ -31,8 +31,10 @@ void registerBillEntryStatements(Catalogues& c)
          "SELECT CAST(XY_MAX_LMT AS DOUBLE PRECISION) / 10000.0 AS climit, CAST(YH_MAX_LMT AS DOUBLE PRECISION) / 10000.0 AS yslimit "
          "FROM etion WHERE dataid = :id",
          "an employee's credit limit and current receivable");
-    read("BillEntry.CustomDirection", "SELECT ZDR_name2 FROM Xb_billstyle WHERE billstyle = :billstyle",
-         "the direction letter of a custom bill type");
+    read("BillEntry.CustomHeader",
+         "SELECT b.ZDR_name2, b.ZDR_name3, COALESCE(a.wh_mc, '') AS AcName, b.ZY FROM Xb_billstyle b "
+         "LEFT JOIN ation_pz a ON a.dataid = b.ZDR_name3 WHERE b.billstyle = :billstyle AND b.billstyle > 1000",
+         "the header settings of a custom bill type: its direction letter, main account with its name and summary");
     read("SelectCustomBillItem",
          "SELECT i.billstyle, i.aCode AS PrjaCode, i.wh_mc AS Prjwh_mc, COALESCE(a.wh_mc, '') AS ationname, i.acid FROM xt_dj_zdy i "
          "LEFT JOIN ation_pz a ON a.dataid = i.acid WHERE i.billstyle = :billstyle AND i.direct <> :direct ORDER BY i.aCode",

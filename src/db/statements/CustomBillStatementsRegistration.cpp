@@ -41,8 +41,8 @@ void registerCustomBillStatements(Catalogues& c)
          "SELECT z.aCode, z.wh_mc, z.direct, z.acid, COALESCE(a.wh_mc, '') AS AccountName FROM xt_dj_zdy z"
          " LEFT JOIN ation_pz a ON a.dataid = z.acid WHERE z.billstyle = :billstyle ORDER BY z.ID",
          "the voucher pattern rows of a custom bill type with their accounts' names");
-    read("CustomBillPattern.Bills", "SELECT COUNT(*) FROM sd_lead WHERE billstyle = :billstyle AND Draft IN (1, 2)",
-         "how many drafts and posted bills a custom bill type has");
+    read("CustomBillPattern.Bills", "SELECT COUNT(*) FROM sd_lead WHERE billstyle = :billstyle AND Draft IN (1, 2, 4, 5, 6)",
+         "how many drafts, bills in the flow and posted bills a custom bill type has");
     read("CustomBillPattern.AccountUsed",
          "SELECT COUNT(*) FROM (SELECT 1 AS n FROM cddraft WHERE billstyle = :billstyle AND acid = :acid"
          " UNION ALL SELECT 1 FROM dly WHERE billstyle = :billstyle2 AND acid = :acid2) u",
@@ -53,9 +53,12 @@ void registerCustomBillStatements(Catalogues& c)
          "whether an account is the stock account of a product");
     change("CustomBillPattern.Clear", "DELETE FROM xt_dj_zdy WHERE billstyle = :billstyle AND billstyle > 1000",
            "deletes the voucher pattern rows of a custom bill type");
+    // A type in use keeps its main side: its bills' rows stand on it.
     change("CustomBillPattern.SetMain",
-           "UPDATE Xb_billstyle SET ZDR_name2 = :direction, ZDR_name3 = :acid WHERE billstyle = :billstyle AND billstyle > 1000",
-           "stores the main direction and account of a custom bill type");
+           "UPDATE Xb_billstyle SET ZDR_name2 = :direction, ZDR_name3 = :acid WHERE billstyle = :billstyle AND billstyle > 1000"
+           " AND (NOT EXISTS (SELECT 1 FROM sd_lead WHERE billstyle = :billstyle2 AND Draft IN (1, 2, 4, 5, 6))"
+           " OR (COALESCE(ZDR_name2, '') = :direction2 AND COALESCE(ZDR_name3, '') = :acid2))",
+           "stores the main direction and account of a custom bill type (a type with bills keeps them)");
     change("CustomBillPattern.AddRow",
            "INSERT INTO xt_dj_zdy (billstyle, aCode, wh_mc, direct, acid) SELECT :billstyle, :code, :name, :direction, :acid"
            " FROM Xb_billstyle WHERE billstyle = :billstyle2 AND billstyle > 1000",

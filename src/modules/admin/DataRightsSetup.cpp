@@ -59,12 +59,21 @@ DataRightsSetup::DataRightsSetup(client::TdmClient& dm)
 void DataRightsSetup::chooseKind(int index)
 {
     m_kind = index;
+    m_level.clear();
+    readRecords();
+    readRights();
+    showCurrent();
+}
+
+// The kind's records: in the list view only the records, not the classes.
+void DataRightsSetup::readRecords()
+{
     m_records.clear();
     client::ClientDataSet rows;
     try {
         m_dm.OpenProcData(QStringLiteral("Jb_HQ_ETypeRt"),
                           {QStringLiteral("@cRBaseType"), QStringLiteral("@bList"), QStringLiteral("@isRigthID")},
-                          {QString(rightKinds().at(index).letter), 0, 0}, rows);
+                          {QString(rightKinds().at(m_kind).letter), m_list ? 1 : 0, 0}, rows);
     } catch (const UserError& e) {
         notice(e.message());
     }
@@ -72,8 +81,32 @@ void DataRightsSetup::chooseKind(int index)
     for (int r = 0; r < d.rowCount(); ++r)
         m_records.append({cell(rows, r, "dataid"), cell(rows, r, "PiD"), cell(rows, r, "aCode"), cell(rows, r, "wh_mc"),
                           d.value(r, d.fieldIndex(u"child")).toInt()});
+}
+
+bool DataRightsSetup::chooseListView(bool list)
+{
+    if (list == m_list)
+        return true;
+    if (needsOperator(QStringLiteral("请选择职员")))
+        return false;
+    m_list = list;
+    readRecords();
     readRights();
-    showLevel({});
+    showCurrent();
+    return true;
+}
+
+// What the view shows now: every record in the list, else the level kept.
+void DataRightsSetup::showCurrent()
+{
+    if (!m_list) {
+        showLevel(m_level);
+        return;
+    }
+    m_rows.clear();
+    for (const RightRecord& r : std::as_const(m_records))
+        if (r.children == 0 && r.id != kRoot)
+            m_rows.append(r);
 }
 
 void DataRightsSetup::chooseOperator(const QString& id)
@@ -180,6 +213,8 @@ void DataRightsSetup::withdraw(const RightRecord& r)
 
 void DataRightsSetup::doubleClick(int row)
 {
+    if (m_list) // the list is read-only
+        return;
     if (needsOperator(QStringLiteral("请选择职员才能进入下层")))
         return;
     const RightRecord r = m_rows.at(row);
@@ -196,6 +231,8 @@ void DataRightsSetup::doubleClick(int row)
 
 void DataRightsSetup::selectClass(int row)
 {
+    if (m_list)
+        return;
     if (needsOperator(QStringLiteral("请选择职员")))
         return;
     const RightRecord r = m_rows.at(row);
@@ -210,6 +247,8 @@ void DataRightsSetup::selectClass(int row)
 
 void DataRightsSetup::clearClass(int row)
 {
+    if (m_list)
+        return;
     if (needsOperator(QStringLiteral("请选择职员")))
         return;
     const RightRecord r = m_rows.at(row);
@@ -236,7 +275,7 @@ void DataRightsSetup::copyFrom(const QString& otherOperator)
         notice(e.message());
     }
     readRights();
-    showLevel(m_level);
+    showCurrent();
 }
 
 } // namespace ledra::admin

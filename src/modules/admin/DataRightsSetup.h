@@ -41,6 +41,13 @@ public:
     void chooseOperator(const QString& id);
     const QString& currentOperator() const { return m_operator; }
 
+    // The view: by class (one level of the tree at a time) or the list of
+    // all records, which is read-only. The list needs an operator (false
+    // and "请选择职员" without one); it keeps the level shown before, which
+    // the class view shows again.
+    bool chooseListView(bool list);
+    bool listView() const { return m_list; }
+
     // The level shown: the root row, or the rows under a class.
     void showLevel(const QString& parentId);
     const QString& level() const { return m_level; }
@@ -61,6 +68,8 @@ private:
     bool grant(const RightRecord& r);
     void withdraw(const RightRecord& r);
     void readRights();
+    void readRecords();
+    void showCurrent();
     bool needsOperator(const QString& message) const;
 
     client::TdmClient& m_dm;
@@ -71,6 +80,7 @@ private:
     int m_kind = 0;
     QString m_operator;
     QString m_level;
+    bool m_list = false;
 };
 
 } // namespace ledra::admin

@@ -1,6 +1,7 @@
 #include "modules/admin/SystemConfig.h"
 
 #include "common/error/UserError.h"
+#include "common/routines/ConfigFile.h"
 #include "forms/print/core/PrintData.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -45,6 +46,36 @@ SystemConfig::SystemConfig(client::TdmClient& dm, int mode)
     , m_mode(mode)
 {
     readCompany();
+    readAccounting();
+}
+
+void SystemConfig::readAccounting()
+{
+    m_accounting = {};
+    m_accounting.editable = m_dm.ReadSysValue(QStringLiteral("iniover")).trimmed() == u"0";
+    m_accounting.voucherGroupEntry = m_dm.ReadSysValue(QStringLiteral("vtGroupNo")).trimmed().toInt() - 1;
+    const QString cost = m_dm.ReadSysValue(QStringLiteral("usesamecostmode")).trimmed();
+    m_accounting.costUnset = cost.isEmpty();
+    if (cost == u"0")
+        m_accounting.costEntry = 0;
+    else if (cost == u"3")
+        m_accounting.costEntry = 1;
+    if (m_accounting.costUnset)
+        return;
+    for (int level = 2; level <= 9; ++level)
+        m_accounting.lengths.append(m_dm.ReadSysValue(QStringLiteral("AcIDLength%1").arg(level)).trimmed());
+}
+
+int SystemConfig::faceTypeEntry() const
+{
+    const int face = ReadConfig(m_dm.programFolder(), u"FaceType", QStringLiteral("1")).trimmed().toInt();
+    return face == 1 || face == 2 ? face - 1 : -1;
+}
+
+void SystemConfig::storeFaceType(int entry)
+{
+    if (entry == 0 || entry == 1)
+        WriteConfig(m_dm.programFolder(), u"FaceType", QString::number(entry + 1));
 }
 
 QString SystemConfig::title() const
@@ -140,26 +171,72 @@ bool SystemConfig::saveCompany(const QHash<QString, QString>& fields)
     return storeSystemData(values, QStringLiteral("公司信息保存成功！"));
 }
 
-bool SystemConfig::saveBillOptions(const QString& maxRows, const QString& vatRate, const QString& priceDifference)
+std::optional<int> SystemConfig::checkedBillRows(const QString& maxRows)
 {
     const QString rows = maxRows.trimmed();
     bool ok = false;
     const int count = rows.toInt(&ok);
     if (!ok || rows.size() > 4 || count == 0) {
         notice(QStringLiteral("请录入正确的单据最大行数。"));
-        return false;
+        return std::nullopt;
     }
     if (count > 5000) {
         notice(QStringLiteral("单据最大行数不能高于5000。"));
-        return false;
+        return std::nullopt;
     }
+    return count;
+}
+
+QVariantList SystemConfig::billOptionValues(int rows, const QString& vatRate, const QString& priceDifference) const
+{
     QVariantList values = emptyOrders();
     values[16] = QStringLiteral("1");
-    values[8] = QString::number(count);
+    values[8] = QString::number(rows);
     values[10] = vatRate.trimmed();
     values[11] = priceDifference.trimmed();
     values[15] = QStringLiteral("0");
-    return storeSystemData(values, QStringLiteral("信息保存成功！"));
+    return values;
+}
+
+bool SystemConfig::saveOtherPage(const AccountingSettings& settings, const QString& maxRows, const QString& vatRate,
+                                 const QString& priceDifference)
+{
+    const std::optional<int> rows = checkedBillRows(maxRows);
+    if (!rows)
+        return false;
+    // Whether the account set was opened since the window read it is the
+    // server's to say: its procedures refuse a change of opened books.
+    const bool accounting = m_accounting.editable;
+    try {
+        m_dm.RunInServerTransaction([&] {
+            if (accounting) {
+                // Lengths the window could not show (no cost method stored) stay as stored.
+                for (int level = 2; level <= 9 && !m_accounting.costUnset; ++level)
+                    m_dm.ExecProc(QStringLiteral("j_AtypeLenManager"), {QStringLiteral("@btCustom01"), QStringLiteral("@btCustom02")},
+                                  {QString::number(level), settings.lengths.value(level - 2).trimmed()});
+                if (settings.voucherGroupEntry >= 0 && settings.voucherGroupEntry < 3)
+                    m_dm.WriteSysValue(QStringLiteral("vtGroupNo"), QString::number(settings.voucherGroupEntry + 1));
+                if (settings.costEntry == 0 || settings.costEntry == 1) {
+                    m_dm.ExecProc(QStringLiteral("Jb_XG_cbsf"), {QStringLiteral("@szOrder11")},
+                                  {settings.costEntry == 0 ? QStringLiteral("0") : QStringLiteral("3")});
+                    // Specific identification hides the purchase bill's column at place 35.
+                    const int shown = settings.costEntry == 1 ? 0 : 1;
+                    m_dm.RunSQL(QStringLiteral("ShowIniConfig.PurchaseCostColumn"),
+                                {{QStringLiteral("shown"), shown}, {QStringLiteral("shown2"), shown}});
+                }
+            }
+            m_dm.ExecProc(QStringLiteral("X_Savesysdata"), orderNames(), billOptionValues(*rows, vatRate, priceDifference));
+        });
+    } catch (const UserError& e) {
+        notice(e.message());
+        return false;
+    }
+    if (accounting)
+        m_dm.LoadKeySubjects();
+    readCompany();
+    readAccounting();
+    notice(QStringLiteral("信息保存成功！"));
+    return true;
 }
 
 bool SystemConfig::storeSystemData(const QVariantList& values, const QString& done)

@@ -4,6 +4,7 @@
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -41,9 +42,17 @@ TFrmUserRightSetup::TFrmUserRightSetup(client::TdmClient& dm, QWidget* parent)
     for (const RightKind& k : rightKinds())
         m_kinds->addItem(k.item);
     top->addWidget(m_kinds);
+    top->addWidget(new QLabel(QStringLiteral("显示方式："), pnlEntry));
+    m_views = new QComboBox(pnlEntry);
+    m_views->setObjectName(QStringLiteral("cbViewType"));
+    m_views->addItems({QStringLiteral("按类显示"), QStringLiteral("列表方式")});
+    top->addWidget(m_views);
     m_operatorLabel = new QLabel(pnlEntry);
     top->addWidget(m_operatorLabel, 1);
     right->addLayout(top);
+    m_listNote = new QLabel(QStringLiteral("在列表状态下不支持设置操作"), pnlEntry);
+    m_listNote->setVisible(false);
+    right->addWidget(m_listNote);
     m_grid = new QTableWidget(0, 4, pnlEntry);
     m_grid->setObjectName(QStringLiteral("GrdMain"));
     m_grid->verticalHeader()->hide();
@@ -88,7 +97,7 @@ TFrmUserRightSetup::TFrmUserRightSetup(client::TdmClient& dm, QWidget* parent)
     connect(add(QStringLiteral("退出")), &QPushButton::clicked, this, [this] {
         // Up one level while inside a class, else the window closes.
         const QString level = m_logic.level();
-        if (level.size() > 4 && level != u"00000") {
+        if (!m_logic.listView() && level.size() > 4 && level != u"00000") {
             const QString up = level.left(level.size() - 5);
             m_logic.showLevel(up.size() >= 5 ? up : QString());
             fillGrid();
@@ -105,6 +114,14 @@ TFrmUserRightSetup::TFrmUserRightSetup(client::TdmClient& dm, QWidget* parent)
     });
     connect(m_kinds, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_logic.chooseKind(index);
+        fillGrid();
+    });
+    connect(m_views, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_logic.chooseListView(index == 1)) {
+            const QSignalBlocker still(m_views);
+            m_views->setCurrentIndex(m_logic.listView() ? 1 : 0);
+        }
+        m_listNote->setVisible(m_logic.listView());
         fillGrid();
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { gridDoubleClick(row); });

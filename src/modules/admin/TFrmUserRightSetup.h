@@ -22,6 +22,8 @@ public:
     DataRightsSetup& logic() { return m_logic; }
     QTreeWidget* operatorTree() const { return m_tree; }
     QComboBox* kindBox() const { return m_kinds; }
+    QComboBox* viewBox() const { return m_views; }
+    QLabel* listNote() const { return m_listNote; }
     QTableWidget* grid() const { return m_grid; }
     QPushButton* copyButton() const { return m_copy; }
     // The operator picker of "复制"; replaced by tests.
@@ -33,6 +35,8 @@ private:
     DataRightsSetup m_logic;
     QTreeWidget* m_tree = nullptr;
     QComboBox* m_kinds = nullptr;
+    QComboBox* m_views = nullptr;
+    QLabel* m_listNote = nullptr;
     QLabel* m_operatorLabel = nullptr;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_copy = nullptr;

@@ -1,6 +1,10 @@
 #include "modules/admin/TfrmSysConfig.h"
 #include "modules/admin/AdminWidgets.h"
 
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
+
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -34,6 +38,16 @@ void keepAbsolute(QLineEdit* edit)
         if (ok && v < 0)
             edit->setText(QString::number(-v));
     });
+}
+
+constexpr int kFirstLengthColumn = 5; // level 2; the columns before it are shown, not typed
+constexpr int kLengthColumns = 13;
+
+// A text-library entry, or the window's own text where the library has none.
+QString libText(client::TdmClient& dm, int entry, const QString& fallback)
+{
+    const QString text = dm.GetLibString(entry);
+    return text.isEmpty() ? fallback : text;
 }
 
 } // namespace
@@ -90,6 +104,46 @@ TfrmSysConfig::TfrmSysConfig(client::TdmClient& dm, int mode, QWidget* parent)
 
     auto* other = new QWidget(m_pages);
     auto* otherForm = new QFormLayout(other);
+    const AccountingSettings& accounting = m_logic.accounting();
+    m_lengths = new QTableWidget(2, kLengthColumns, other);
+    m_lengths->setObjectName(QStringLiteral("grdAtypeLen"));
+    m_lengths->horizontalHeader()->hide();
+    m_lengths->verticalHeader()->hide();
+    m_lengths->setColumnWidth(0, 80);
+    for (int col = 1; col < kLengthColumns; ++col)
+        m_lengths->setColumnWidth(col, 30);
+    m_lengths->setRowHeight(0, 80);
+    QString heading = libText(dm, 1353, QStringLiteral("科目级次"));
+    m_lengths->setItem(0, 0, new QTableWidgetItem(heading));
+    for (int col = 1; col < kLengthColumns; ++col) {
+        heading = dm.GetLibString(3246 + col);
+        m_lengths->setItem(0, col, new QTableWidgetItem(heading.replace(QStringLiteral("%s"), QStringLiteral("\n"))));
+    }
+    const QStringList fixedCells{QStringLiteral("科目编码长度"), QStringLiteral("9"), QStringLiteral("25"), QStringLiteral("5"),
+                                 QStringLiteral("4")};
+    for (int col = 0; col < kFirstLengthColumn; ++col)
+        m_lengths->setItem(1, col, new QTableWidgetItem(fixedCells.at(col)));
+    for (int col = kFirstLengthColumn; col < kLengthColumns; ++col)
+        m_lengths->setItem(1, col, new QTableWidgetItem(accounting.lengths.value(col - kFirstLengthColumn)));
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < kLengthColumns; ++col) {
+            QTableWidgetItem* item = m_lengths->item(row, col);
+            const bool typed = row == 1 && col >= kFirstLengthColumn && accounting.editable;
+            item->setFlags(typed ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+        }
+    otherForm->addRow(m_lengths);
+    m_voucherGroups = new QComboBox(other);
+    m_voucherGroups->setObjectName(QStringLiteral("grgTypeList"));
+    m_voucherGroups->addItems({QStringLiteral("记"), QStringLiteral("收、付、转"), QStringLiteral("现收、现付、银收、银付、转")});
+    m_voucherGroups->setCurrentIndex(accounting.voucherGroupEntry);
+    m_voucherGroups->setEnabled(accounting.editable);
+    otherForm->addRow(libText(dm, 3242, QStringLiteral("凭证类型")), m_voucherGroups);
+    m_costMethod = new QComboBox(other);
+    m_costMethod->setObjectName(QStringLiteral("lcbCostMode"));
+    m_costMethod->addItems({libText(dm, 3277, QStringLiteral("移动加权平均法")), QStringLiteral("个别计价法")});
+    m_costMethod->setCurrentIndex(accounting.costEntry);
+    m_costMethod->setEnabled(accounting.editable);
+    otherForm->addRow(QStringLiteral("发出存货的计价方法"), m_costMethod);
     m_billRows = new QLineEdit(m_logic.billValue(QStringLiteral("billrow")), other);
     m_billRows->setObjectName(QStringLiteral("edtBillRow"));
     m_billRows->setMaxLength(4);
@@ -102,6 +156,12 @@ TfrmSysConfig::TfrmSysConfig(client::TdmClient& dm, int mode, QWidget* parent)
     otherForm->addRow(QStringLiteral("单据最大行数"), m_billRows);
     otherForm->addRow(QStringLiteral("默认增值税税率(%)"), m_vatRate);
     otherForm->addRow(QStringLiteral("进货差价报警比例(%)"), m_priceDifference);
+    // The main window's style, kept hidden as the window always had it.
+    m_faceType = new QComboBox(other);
+    m_faceType->setObjectName(QStringLiteral("lbFaceType"));
+    m_faceType->addItems({QStringLiteral("菜单"), QStringLiteral("导航图")});
+    m_faceType->setCurrentIndex(m_logic.faceTypeEntry());
+    m_faceType->setVisible(false);
     auto* saveOther = new QPushButton(QStringLiteral("保存单据"), other);
     otherForm->addRow(saveOther);
     connect(saveOther, &QPushButton::clicked, this, &TfrmSysConfig::saveBillOptions);
@@ -119,6 +179,8 @@ TfrmSysConfig::TfrmSysConfig(client::TdmClient& dm, int mode, QWidget* parent)
     buttons->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     close->setFocus();
+    if (accounting.costUnset)
+        forms::ShowMsg(dm.GetServerMessage(8026), {}, forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
 }
 
 QLineEdit* TfrmSysConfig::companyEdit(const QString& name) const
@@ -146,13 +208,21 @@ void TfrmSysConfig::saveCompany()
     QHash<QString, QString> fields;
     for (auto it = m_company.cbegin(); it != m_company.cend(); ++it)
         fields.insert(it.key(), it.value()->text());
-    m_logic.saveCompany(fields);
+    if (m_logic.saveCompany(fields))
+        m_logic.storeFaceType(m_faceType->currentIndex());
     m_company.value(QStringLiteral("AdjustTaxTotal"))->setText(m_logic.company(QStringLiteral("AdjustTaxTotal")));
 }
 
 void TfrmSysConfig::saveBillOptions()
 {
-    m_logic.saveBillOptions(m_billRows->text(), m_vatRate->text(), m_priceDifference->text());
+    AccountingSettings settings = m_logic.accounting();
+    settings.lengths.clear();
+    for (int col = kFirstLengthColumn; col < kLengthColumns; ++col)
+        settings.lengths.append(m_lengths->item(1, col)->text().trimmed());
+    settings.voucherGroupEntry = m_voucherGroups->currentIndex();
+    settings.costEntry = m_costMethod->currentIndex();
+    if (m_logic.saveOtherPage(settings, m_billRows->text(), m_vatRate->text(), m_priceDifference->text()))
+        m_logic.storeFaceType(m_faceType->currentIndex());
 }
 
 void ShowSysConfig(client::TdmClient& dm, int mode, QWidget* parent)

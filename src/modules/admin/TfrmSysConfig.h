@@ -3,6 +3,7 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/admin/SystemConfig.h"
 
+class QComboBox;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
@@ -10,8 +11,8 @@ class QTableWidget;
 namespace ledra::admin {
 
 // "账套选项" / "财务控制": the company page, the three option pages (a
-// double click switches a row) and the bill options of "其他", thin over
-// SystemConfig.
+// double click switches a row) and the accounting settings and bill
+// options of "其他", thin over SystemConfig.
 class TfrmSysConfig : public forms::TfrmDialogParent {
     Q_OBJECT
 public:
@@ -23,6 +24,12 @@ public:
     QLineEdit* billRowsEdit() const { return m_billRows; }
     QLineEdit* vatRateEdit() const { return m_vatRate; }
     QLineEdit* priceDifferenceEdit() const { return m_priceDifference; }
+    // The code lengths (row 1, columns 5 to 12 the levels 2 to 9), the
+    // voucher word scheme, the cost method and the hidden style list.
+    QTableWidget* lengthGrid() const { return m_lengths; }
+    QComboBox* voucherGroupBox() const { return m_voucherGroups; }
+    QComboBox* costMethodBox() const { return m_costMethod; }
+    QComboBox* faceTypeBox() const { return m_faceType; }
     void fillOptions(int page);
     void saveCompany();
     void saveBillOptions();
@@ -35,6 +42,10 @@ private:
     QLineEdit* m_billRows = nullptr;
     QLineEdit* m_vatRate = nullptr;
     QLineEdit* m_priceDifference = nullptr;
+    QTableWidget* m_lengths = nullptr;
+    QComboBox* m_voucherGroups = nullptr;
+    QComboBox* m_costMethod = nullptr;
+    QComboBox* m_faceType = nullptr;
 };
 
 void ShowSysConfig(client::TdmClient& dm, int mode, QWidget* parent);

@@ -39,9 +39,20 @@ bool SelectCustomBillItem(client::TdmClient& dm, TCustomBillDetail& detail, QWid
     return true;
 }
 
-QString customBillDirection(client::TdmClient& dm, int billstyle)
+TCustomBill loadCustomBill(client::TdmClient& dm, int billstyle)
 {
-    return dm.SQLFirstValue(QStringLiteral("BillEntry.CustomDirection"), {{QStringLiteral("billstyle"), billstyle}}).toString().trimmed();
+    TCustomBill c;
+    c.BillStyle = billstyle;
+    client::ClientDataSet rows(QStringLiteral("cdsCustomBill"));
+    dm.OpenSQLData(QStringLiteral("BillEntry.CustomHeader"), rows, {{QStringLiteral("billstyle"), billstyle}});
+    if (rows.data().rowCount() == 0)
+        return c;
+    rows.first();
+    c.Direct = rows.fieldByName(u"ZDR_name2").asString().trimmed();
+    c.AcID = rows.fieldByName(u"ZDR_name3").asString().trimmed();
+    c.AcName = rows.fieldByName(u"AcName").asString().trimmed();
+    c.Summary = rows.fieldByName(u"ZY").asString().trimmed();
+    return c;
 }
 
 } // namespace ledra::bills

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/basedata/GoodsPickers.h"
+#include "modules/bills/BillRecords.h"
 
 // The items a row of a custom bill type (from 1001) picks instead of goods.
 namespace ledra::bills {
@@ -26,7 +27,7 @@ public:
 // True when an item was chosen; `detail` then holds it.
 bool SelectCustomBillItem(client::TdmClient& dm, TCustomBillDetail& detail, QWidget* parent = nullptr);
 
-// The direction letter of a custom bill type ("D" / "L", empty when unset).
-QString customBillDirection(client::TdmClient& dm, int billstyle);
+// The header settings of a custom bill type (TCustomBill, BillRecords.h).
+TCustomBill loadCustomBill(client::TdmClient& dm, int billstyle);
 
 } // namespace ledra::bills

@@ -1,4 +1,5 @@
 #include "modules/bills/BillDocument.h"
+#include "modules/bills/BillCustomItems.h"
 
 #include "session/TdmClient.h"
 #include "common/format/NumberFormat.h"
@@ -103,6 +104,8 @@ int BillDocument::setUp()
     context.right = [this](int n) { return m_dm.HasRight(n); };
     context.sameCostMode4 = m_dm.IsSameCostMode4();
     context.useSameCostMode = m_dm.GetUseSameCostMode();
+    m_customBill = m_billstyle >= 1000 ? loadCustomBill(m_dm, m_billstyle) : TCustomBill{};
+    context.customDirection = m_customBill.Direct;
     m_form = ApplyBillLayout(m_layout, context);
     const int rows = m_billstyle == 52 ? 1 : std::max(StrToIntSafe(m_dm.ReadSysValue(QStringLiteral("BillRow"))), 1);
     if (m_form.main.visible)
@@ -191,6 +194,11 @@ bool BillDocument::startNew()
     m_makerName = m_dm.login().LoginOperatorName;
     m_serialText1 = QStringLiteral("序列号1");
     m_serialText2 = QStringLiteral("序列号2");
+    // A custom bill shows its type's main account and starts with its summary.
+    if (m_billstyle >= 1000) {
+        setHeadValue(hfAccount, m_customBill.AcID, m_customBill.AcName);
+        setHeadValue(hfSummary, m_customBill.Summary, m_customBill.Summary);
+    }
     assignBillNumber();
     setBillStatus(bsNew);
     return true;

@@ -31,6 +31,8 @@ public:
     // (the window then says so and closes).
     int setUp();
     bool layoutLoaded() const { return m_layoutLoaded; }
+    // A custom bill type's header settings (read at set-up; empty for the others).
+    const TCustomBill& customBill() const { return m_customBill; }
     const TBills& layout() const { return m_layout; }
     const BillFormLayout& formLayout() const { return m_form; }
 
@@ -152,6 +154,7 @@ private:
     TBills m_layout;
     BillFormLayout m_form;
     bool m_layoutLoaded = false;
+    TCustomBill m_customBill;
     BillStateMachine m_state;
     int m_dcode = 0;
     std::array<QString, kBillTitleCount> m_headValue;

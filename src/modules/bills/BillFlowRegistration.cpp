@@ -2,6 +2,7 @@
 // the custom bill types.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/bills/TfrmBillConfig.h"
 #include "modules/bills/TfrmSNDefDlg.h"
 #include "modules/bills/TfrmVchAuditConfig.h"
 #include "modules/bills/TfrmVchConfig.h"
@@ -34,6 +35,16 @@ void registerBillFlow(EntryRegistry& registry)
     registry.add(QStringLiteral("OpenVchConfig"), [](const QVariantList&) -> QVariant {
         TdmClient* dm = areaDataModule();
         return dm && bills::OpenVchConfig(*dm);
+    });
+    // ShowBillConfig(function type): the operator's bill types of a query; true when changed.
+    registry.add(QStringLiteral("ShowBillConfig"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && bills::ShowBillConfig(*dm, args.value(0).toInt());
+    });
+    // EnsureOperatorBillTypes(function type): the operator's first copy of its choice.
+    registry.add(QStringLiteral("EnsureOperatorBillTypes"), [](const QVariantList& args) -> QVariant {
+        TdmClient* dm = areaDataModule();
+        return dm && bills::EnsureOperatorBillTypes(*dm, args.value(0).toInt());
     });
     // OpenSNDef(): the number format dialog on the sales bill.
     registry.add(QStringLiteral("OpenSNDef"), [](const QVariantList&) -> QVariant {

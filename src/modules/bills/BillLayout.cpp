@@ -98,6 +98,9 @@ BillFormLayout ApplyBillLayout(TBills& layout, const LayoutContext& ctx)
         t[hfAccount].Visible = t[hfAccountTotal].Visible = false;
     if (custom) {
         t[hfAccount].StringNo = ctx.customDirection == u"D" ? 3473 : ctx.customDirection == u"L" ? 3474 : t[hfAccount].StringNo;
+        // The main account is the voucher pattern's: shown, never typed.
+        t[hfAccount].Readonly = true;
+        t[hfAccount].BtnVisible = false;
         t[hfCustomSum].Visible = true;
         if (t[hfPartner].DataType != 3)
             t[hfPartner].Required = true;

@@ -146,6 +146,14 @@ void VarToProductPrice(const QVariant& packed, TProductPrice& price);
 
 // ---- the layout of a bill type ----------------------------------------------------
 
+// The header settings of a custom bill type: the direction letter of its
+// main account ("D" / "L", empty when unset), the main account and the
+// type's default summary.
+struct TCustomBill {
+    int BillStyle = 0;
+    QString Direct, AcID, AcName, Summary;
+};
+
 struct TBillTitle {
     int StringNo = 0;
     QString dis_fsName;

@@ -532,7 +532,7 @@ bool BillRowFill::pickCustomItem(int row)
         return false;
     TCustomBillDetail item;
     item.BillStyle = b;
-    item.Direct = customBillDirection(m_c.dm, b);
+    item.Direct = m_c.doc.customBill().Direct;
     if (!SelectCustomBillItem(m_c.dm, item, m_c.parent))
         return false;
     GeneralWGridModel& g = m_c.doc.grid(false);

@@ -2,6 +2,8 @@
 
 #include "common/numeric/Decimal.h"
 #include "controls/grid/GeneralGrid.h"
+#include "forms/help/Help.h"
+#include "modules/bills/TfrmVchAuditProcess.h"
 #include "modules/bills/TfrmuVchAuditModify.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -64,7 +66,9 @@ TfrmVchAuditConfig::TfrmVchAuditConfig(client::TdmClient& dm, QWidget* parent)
     BtnModify = new QPushButton(QStringLiteral("修改"), pnlEntry);
     BtnDelete = new QPushButton(QStringLiteral("删除"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
-    for (QPushButton* b : {BtnNew, BtnModify, BtnDelete, btnExit})
+    btnHelp = new QPushButton(QStringLiteral("帮助"), pnlEntry);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    for (QPushButton* b : {BtnNew, BtnModify, BtnDelete, btnExit, btnHelp})
         buttons->addWidget(b);
     right->addLayout(buttons);
     layout->addLayout(right, 2);
@@ -72,6 +76,7 @@ TfrmVchAuditConfig::TfrmVchAuditConfig(client::TdmClient& dm, QWidget* parent)
     connect(BtnModify, &QPushButton::clicked, this, &TfrmVchAuditConfig::ModifyLevel);
     connect(BtnDelete, &QPushButton::clicked, this, &TfrmVchAuditConfig::DeleteLevel);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(kAuditHelpTopic); });
     connect(tvLeft, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item)
             return;

@@ -39,7 +39,7 @@ public:
     QTreeWidget* tvLeft = nullptr;
     QLabel* lbAuditOrder = nullptr;
     controls::TGeneralGrid* MainGrid = nullptr;
-    QPushButton *BtnNew = nullptr, *BtnModify = nullptr, *BtnDelete = nullptr, *btnExit = nullptr;
+    QPushButton *BtnNew = nullptr, *BtnModify = nullptr, *BtnDelete = nullptr, *btnExit = nullptr, *btnHelp = nullptr;
     DataPacket Levels;
 
 private:

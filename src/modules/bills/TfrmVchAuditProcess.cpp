@@ -3,7 +3,9 @@
 #include "common/bills/BillAuditRules.h"
 #include "common/misc/BasicTypes.h"
 #include "controls/grid/GeneralGrid.h"
+#include "forms/base/ToolButtons.h"
 #include "forms/base/core/QueryDescription.h"
+#include "forms/help/Help.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "forms/conditions/core/ConditionSets.h"
 #include "session/ClientTables.h"
@@ -15,6 +17,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <QtCore/QScopedValueRollback>
@@ -166,6 +169,13 @@ TfrmVchAuditProcess::TfrmVchAuditProcess(client::TdmClient& dm, QChar kind, QWid
     tlbUnRemark = command("tlbUnRemark", QStringLiteral("取消标错"), [this] { RunAuditAction(auditmode::kCancelMark); });
     tlbClear = command("tlbClear", QStringLiteral("删除单据"), [this] { DeleteSelected(); });
     tlbQCond = command("tlbQCond", QStringLiteral("查询条件"), [this] { AskConditions(); });
+    // 打印 prints the bill list (the window's first grid) under the window's caption.
+    auto* print = new QToolButton(ToolBar);
+    print->setObjectName(QStringLiteral("tlbPrint"));
+    print->setText(QStringLiteral("打印"));
+    ToolBar->addWidget(print);
+    forms::attachPrintMenu(print, *this);
+    tlbHelp = command("tlbHelp", QStringLiteral("帮助"), [] { forms::ShowHelp(kAuditHelpTopic); });
     tlbClose = command("tlbClose", QStringLiteral("关闭"), [this] { close(); });
 
     connect(Bill_GenGrid, &TGeneralGrid::OnSelectCell, this, [this](int, int) { SelectBill(); });

@@ -13,6 +13,9 @@ class TGeneralGrid;
 
 namespace ledra::bills {
 
+// The help topic of the audit list and of the flow set-up.
+inline const QString kAuditHelpTopic = QStringLiteral("业务处理/其他功能/业务流程控制");
+
 // The audit list (审核单据查询): the bills submitted to the operator for
 // audit or by him, the audit rows of the selected bill, and the actions on
 // them. Thin over BillAuditList.
@@ -37,7 +40,7 @@ public:
     controls::TGeneralGrid* Audit_GenGrid = nullptr;
     QLabel *lblBillNumber = nullptr, *lblVchType = nullptr, *lblAuditOrder = nullptr, *lblAuditStatus = nullptr;
     QAction *tlbAudit = nullptr, *tlbUnAudit = nullptr, *tlbRemark = nullptr, *tlbUnRemark = nullptr, *tlbClear = nullptr,
-            *tlbQCond = nullptr, *tlbClose = nullptr;
+            *tlbQCond = nullptr, *tlbHelp = nullptr, *tlbClose = nullptr;
 
 private:
     void showBills();

@@ -1,5 +1,6 @@
 #include "modules/bills/TfrmVchSelfDetail.h"
 
+#include "common/error/UserError.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -24,11 +25,6 @@ const QString kNoAccount = QStringLiteral("00000");
 void inform(const QString& text)
 {
     forms::ShowMsg(text, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
-}
-
-QString otherLetter(const QString& direction)
-{
-    return direction == u"D" ? QStringLiteral("L") : QStringLiteral("D");
 }
 
 } // namespace
@@ -77,67 +73,37 @@ CustomPatternKeys customPatternKeys(client::TdmClient& dm)
     return keys;
 }
 
-QString customPatternRefusal(const CustomPattern& p, const CustomPatternKeys& keys)
-{
-    const QString main = p.mainId.trimmed();
-    if (main.isEmpty() || main == kNoAccount)
-        return QStringLiteral("请选择借方/贷方科目。");
-    auto isKey = [](const QString& acid, const QString& key) { return !key.isEmpty() && acid == key; };
-    bool receivable = isKey(main, keys.receivable), payable = isKey(main, keys.payable);
-    QStringList accounts{main};
-    for (int i = 0; i < p.items.size(); ++i) {
-        const CustomPatternItem& item = p.items.at(i);
-        const QString acid = item.accountId.trimmed();
-        if (acid.isEmpty())
-            continue;
-        receivable = receivable || isKey(acid, keys.receivable);
-        payable = payable || isKey(acid, keys.payable);
-        if (acid == main)
-            return u"借、贷方科目不能一致。\r\r重复科目:"_qs + p.mainName;
-        if (item.name.trimmed().isEmpty())
-            return u"请为选了会计科目的项目录入名称。\r\r科目:"_qs + item.accountName;
-        if (item.code.trimmed().isEmpty())
-            return u"请为选了会计科目的项目录入项目编码。\r\r科目:"_qs + item.accountName;
-        for (int j = i + 1; j < p.items.size(); ++j)
-            if (p.items.at(j).accountId.trimmed() == acid)
-                return u"会计科目不能重复，请修改。\r\r重复科目:"_qs + item.accountName;
-        accounts.append(acid);
-    }
-    if (accounts.size() == 1)
-        return u"请录入"_qs + (p.direction == u"D" ? u"贷方科目"_qs : u"借方科目"_qs) + u"。"_qs;
-    if (receivable && payable)
-        return QStringLiteral("不可以同时设置应收、应付科目。");
-    for (const QString& acid : accounts)
-        if (keys.isStockAccount && keys.isStockAccount(acid))
-            return QStringLiteral("自定义单据中，不可以设置存货类科目，请更改。");
-    return {};
-}
-
 void storeCustomPattern(client::TdmClient& dm, const CustomPattern& p)
 {
     const QVariant type = p.billstyle;
-    dm.RunSQL(QStringLiteral("CustomBillPattern.Clear"), {{QStringLiteral("billstyle"), type}});
-    dm.RunSQL(QStringLiteral("CustomBillPattern.SetMain"),
-              {{QStringLiteral("direction"), p.direction},
-               {QStringLiteral("acid"), p.mainId.trimmed()},
-               {QStringLiteral("billstyle"), type}});
-    auto add = [&](const QString& code, const QString& name, const QString& direction, const QString& acid) {
-        dm.RunSQL(QStringLiteral("CustomBillPattern.AddRow"),
-                  {{QStringLiteral("billstyle"), type},
-                   {QStringLiteral("code"), code},
-                   {QStringLiteral("name"), name},
-                   {QStringLiteral("direction"), direction},
-                   {QStringLiteral("acid"), acid},
-                   {QStringLiteral("billstyle2"), type}});
-    };
-    add(QString(), QString(), p.direction, p.mainId.trimmed());
-    for (const CustomPatternItem& item : p.items)
-        if (!item.accountId.trimmed().isEmpty())
-            add(item.code.trimmed(), item.name.trimmed(), otherLetter(p.direction), item.accountId.trimmed());
-    dm.ExecProc(QStringLiteral("Suc_Savext_dj_zdy"),
-                {QStringLiteral("@cMode"), QStringLiteral("@billstyle"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"),
-                 QStringLiteral("@zdy3"), QStringLiteral("@zdy4"), QStringLiteral("@zdy5")},
-                {QStringLiteral("O"), type, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    // One transaction: the server's check at the end undoes the whole save.
+    dm.RunInServerTransaction([&] {
+        dm.RunSQL(QStringLiteral("CustomBillPattern.Clear"), {{QStringLiteral("billstyle"), type}});
+        dm.RunSQL(QStringLiteral("CustomBillPattern.SetMain"),
+                  {{QStringLiteral("direction"), p.direction},
+                   {QStringLiteral("acid"), p.mainId.trimmed()},
+                   {QStringLiteral("billstyle"), type},
+                   {QStringLiteral("billstyle2"), type},
+                   {QStringLiteral("direction2"), p.direction},
+                   {QStringLiteral("acid2"), p.mainId.trimmed()}});
+        auto add = [&](const QString& code, const QString& name, const QString& direction, const QString& acid) {
+            dm.RunSQL(QStringLiteral("CustomBillPattern.AddRow"),
+                      {{QStringLiteral("billstyle"), type},
+                       {QStringLiteral("code"), code},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("direction"), direction},
+                       {QStringLiteral("acid"), acid},
+                       {QStringLiteral("billstyle2"), type}});
+        };
+        add(QString(), QString(), p.direction, p.mainId.trimmed());
+        for (const CustomPatternItem& item : p.items)
+            if (!item.accountId.trimmed().isEmpty())
+                add(item.code.trimmed(), item.name.trimmed(), otherPatternLetter(p.direction), item.accountId.trimmed());
+        dm.ExecProc(QStringLiteral("Suc_Savext_dj_zdy"),
+                    {QStringLiteral("@cMode"), QStringLiteral("@billstyle"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"),
+                     QStringLiteral("@zdy3"), QStringLiteral("@zdy4"), QStringLiteral("@zdy5")},
+                    {QStringLiteral("O"), type, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    });
 }
 
 TfrmVchSelfDetail::TfrmVchSelfDetail(client::TdmClient& dm, int billstyle, const QString& name, const QString& direction, QWidget* parent)
@@ -328,7 +294,12 @@ bool TfrmVchSelfDetail::Save()
         inform(refusal);
         return false;
     }
-    storeCustomPattern(services().dataModule(), Pattern);
+    try {
+        storeCustomPattern(services().dataModule(), Pattern);
+    } catch (const UserError& e) { // the server's check: nothing was kept
+        inform(e.message());
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/bills/CustomBillPatternRules.h"
 #include "forms/base/TfrmDialogParent.h"
 
 #include <QtCore/QList>
@@ -17,31 +18,10 @@ class QLabel;
 
 namespace ledra::bills {
 
-// The voucher pattern of a custom bill type: one main account on the side
-// of the direction ("D" debit, "L" credit) against items on the other side.
-struct CustomPatternItem {
-    QString code, name, accountId, accountName;
-    bool used = false; // drafts or posted rows of the type use its account
-};
-struct CustomPattern {
-    int billstyle = 0;
-    QString direction; // "D" or "L"
-    QString mainId = QStringLiteral("00000"), mainName = QStringLiteral("全部科目");
-    QList<CustomPatternItem> items; // the grid rows, some without account
-    bool inUse = false;             // the type has drafts or posted bills
-};
-// What the checks of a save need beside the pattern.
-struct CustomPatternKeys {
-    QString receivable, payable;
-    std::function<bool(const QString& acid)> isStockAccount;
-};
-
 // The pattern as stored, in the dialog's direction (another letter than "D"
 // is "L"), with the usage marks.
 CustomPattern loadCustomPattern(client::TdmClient& dm, int billstyle, const QString& direction);
 CustomPatternKeys customPatternKeys(client::TdmClient& dm);
-// The message that stops a save, empty when the pattern may be stored.
-QString customPatternRefusal(const CustomPattern& p, const CustomPatternKeys& keys);
 // Writes it (rows replaced, direction and main account on the type) and
 // tells the server it was saved ("Suc_Savext_dj_zdy" 'O').
 void storeCustomPattern(client::TdmClient& dm, const CustomPattern& p);

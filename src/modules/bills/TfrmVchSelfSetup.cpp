@@ -1,5 +1,8 @@
 #include "modules/bills/TfrmVchSelfSetup.h"
 
+#include "forms/base/ToolButtons.h"
+#include "forms/help/Help.h"
+
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/TfrmSetCustomBills.h"
 #include "modules/bills/TfrmVchSelfDetail.h"
@@ -8,6 +11,7 @@
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -121,8 +125,18 @@ TfrmVchSelfSetup::TfrmVchSelfSetup(client::TdmClient& dm, QWidget* parent)
     btnRights = new QPushButton(libText(dm, 2537, "权限设置"), pnlEntry);
     btnDetail = new QPushButton(QStringLiteral("单据配置"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
-    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnDetail, btnRights, btnExit})
+    btnHelp = new QPushButton(QStringLiteral("帮助"), pnlEntry);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    // 打印: the list's rows under the window's caption.
+    btnPrint = new QToolButton(pnlEntry);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPrint->setText(QStringLiteral("打印"));
+    forms::attachPrintMenu(btnPrint, *this);
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnDetail, btnRights})
         buttons->addWidget(b);
+    buttons->addWidget(btnPrint);
+    buttons->addWidget(btnHelp);
+    buttons->addWidget(btnExit);
     layout->addLayout(buttons);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmVchSelfSetup::AddType);
     connect(btnModify, &QPushButton::clicked, this, &TfrmVchSelfSetup::ModifyType);
@@ -130,6 +144,7 @@ TfrmVchSelfSetup::TfrmVchSelfSetup(client::TdmClient& dm, QWidget* parent)
     connect(btnRights, &QPushButton::clicked, this, &TfrmVchSelfSetup::OpenRights);
     connect(btnDetail, &QPushButton::clicked, this, &TfrmVchSelfSetup::EditPattern);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("业务处理/其他功能/自定义单据")); });
     editHeader = [this](QChar mode, CustomBillHeader& header) { return EditCustomBillHeader(services().dataModule(), mode, header, this); };
     Reload();
 }

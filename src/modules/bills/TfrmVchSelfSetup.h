@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 namespace ledra::controls {
 class TGeneralGrid;
@@ -61,7 +62,8 @@ public:
 
     controls::TGeneralGrid* grdMain = nullptr;
     QPushButton *btnAdd = nullptr, *btnModify = nullptr, *btnDelete = nullptr, *btnRights = nullptr, *btnDetail = nullptr,
-                *btnExit = nullptr;
+                *btnExit = nullptr, *btnHelp = nullptr;
+    QToolButton* btnPrint = nullptr;
     DataPacket Types;
 
 private:

@@ -133,17 +133,7 @@ void IniConfig::saveCompany(const IniConfigValues& v)
 
 void IniConfig::save(const IniConfigValues& v)
 {
-    m_dm.ServerBeginTrans();
-    try {
-        saveSteps(v);
-        m_dm.ServerCommitTrans();
-    } catch (...) {
-        try {
-            m_dm.ServerRollbackTrans();
-        } catch (...) { // the connection is gone: the server drops the transaction with it
-        }
-        throw;
-    }
+    m_dm.RunInServerTransaction([&] { saveSteps(v); });
     m_dm.LoadKeySubjects();
 }
 

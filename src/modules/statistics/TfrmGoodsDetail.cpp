@@ -1,5 +1,7 @@
 #include "modules/statistics/TfrmGoodsDetail.h"
 
+#include "session/AreaContext.h"
+
 #include "modules/statistics/StatisticsConditions.h"
 
 #include "controls/edits/Buttons.h"
@@ -156,6 +158,11 @@ TfrmGoodsDetail::TfrmGoodsDetail(client::TdmClient& dm, QChar side, QChar groupi
         if (forms::ShowCondBox(m_dm, Conditions, goodsDetailConditions(m_dm, m_side), UnitType))
             Query();
     });
+    // 单据配置: the bill types the operator chose for the table; a change queries again.
+    AddCommand(QStringLiteral("btnVchConfig"), s(u"单据配置"), gbtVchConfig, [this] {
+        if (client::runAreaRoutine(QStringLiteral("ShowBillConfig"), {BillTypeFunction()}, s(u"单据配置")).toBool())
+            Query();
+    });
     BtnLookVch = AddCommand(QStringLiteral("BtnLookVch"), dm.GetLibString(1275), gbtViewBill, [this] { RowDoubleClicked(); });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("关闭"), gbtClose, [this] { close(); });
@@ -167,6 +174,11 @@ TfrmGoodsDetail::TfrmGoodsDetail(client::TdmClient& dm, QChar side, QChar groupi
     // The groups' heading and blank rows stay in the rows but do not show.
     GrdMain->Model().SetDisplayZeroDataUse(true);
     GrdMain->Model().SetDisplayZeroData(false);
+}
+
+int TfrmGoodsDetail::BillTypeFunction() const
+{
+    return m_side == u'I' ? 6 : 4;
 }
 
 QString TfrmGoodsDetail::TitleText() const
@@ -222,6 +234,7 @@ void ShowGoodsDetail(client::TdmClient& dm, QChar side, const QString& groupings
         for (int slot : {btPtype, btStype, btCType, btEtype, btKtype, btDtype})
             conditions.set(slot, QStringLiteral("00000"));
         auto* window = new TfrmGoodsDetail(dm, side, grouping);
+        client::runAreaRoutine(QStringLiteral("EnsureOperatorBillTypes"), {window->BillTypeFunction()}, QString());
         if (!forms::ShowCondBox(dm, conditions, goodsDetailConditions(dm, side), window->UnitType)) {
             delete window; // cancelled before it showed
             continue;

@@ -18,6 +18,8 @@ public:
 
     // 按商品汇总 (not offered for the goods grouping).
     void SetPerGoods(bool on);
+    // The function type of the table's bill-type choice (6 purchases, 4 sales).
+    int BillTypeFunction() const;
     QString TitleText() const;
 
     QCheckBox* CheBoxPtypeHuiZong = nullptr;

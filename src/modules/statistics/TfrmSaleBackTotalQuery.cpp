@@ -1,4 +1,5 @@
 #include "modules/statistics/TfrmSaleBackTotalQuery.h"
+#include "session/AreaContext.h"
 
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
@@ -51,6 +52,13 @@ TfrmSaleBackTotalQuery::TfrmSaleBackTotalQuery(client::TdmClient& dm, QChar mode
     AddCommand(QStringLiteral("btnDate"), QStringLiteral("日期选择"), gbtDate, [this] {
         if (forms::ShowCondBox(m_dm, Conditions, forms::conditionSets().CondDates, UnitType))
             Query();
+    });
+    // 单据配置: the bill types whose collections count; a change queries again, the zero filter off.
+    AddCommand(QStringLiteral("btnConfig"), QStringLiteral("单据配置"), gbtVchConfig, [this] {
+        if (!client::runAreaRoutine(QStringLiteral("ShowBillConfig"), {1}, QStringLiteral("单据配置")).toBool())
+            return;
+        Query();
+        chkFilterZero->setChecked(false);
     });
     AddPrintAndHelp();
     AddCloseOrClimb();

@@ -8,6 +8,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/DataRights.h"
 
 namespace ledra::db {
 namespace {
@@ -251,8 +252,12 @@ void oneAccount(ProcedureCall& call)
                               "a.JC_Mtion, a.JC_WB, a.JC_jtion AS JC_jtion2, a.SUK, a.QtyUnit AS QTYUNIT, a.Checkmcid AS checkmcid, "
                               "COALESCE(m.wh_mc, '') AS MName, COALESCE(w.Name, '') AS WaibiName, a.JC_WBid, a.child "
                               "FROM ation_pz a LEFT JOIN Mtion m ON m.dataid = a.Checkmcid LEFT JOIN Pz_Wb w ON w.Wbid = a.JC_WBid "
-                              "WHERE a.dataid = :id AND a.deled <> 1"));
-    q.bind(QStringLiteral("id"), call.text(u"@prm_dataid").trimmed()).exec();
+                              "WHERE a.dataid = :id AND a.deled <> 1 AND :seen = 1"));
+    // An account the caller's data rights leave out of his lists reads as none.
+    const QString id = call.text(u"@prm_dataid").trimmed();
+    q.bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("seen"), seesRecord(call.connection(), call.caller(), QStringLiteral("A"), id) ? 1 : 0)
+        .exec();
     const auto i = [](const char* n) { return field(n, FieldType::Integer); };
     const auto b = [](const char* n) { return field(n, FieldType::Boolean); };
     const auto s = [](const char* n, int size) { return field(n, FieldType::String, size); };

@@ -31,8 +31,7 @@ QString classOf(const ProcedureCall& call)
 // The caller's data rights over a kind's rows, if the kind carries them.
 QString dataRightsOf(const ProcedureCall& call, const BaseKind& kind, QList<std::pair<QString, QVariant>>& values)
 {
-    const QString letter = dataRightLetterOfKind(QString::fromLatin1(kind.letter));
-    return letter.isEmpty() ? QString() : andDataRights(call, {letter}, values);
+    return andKindDataRights(call, QString::fromLatin1(kind.letter), values);
 }
 
 // "@cMode" the kind's letter, "@szTypeID" a class: the records directly

@@ -15,6 +15,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/PostedGoodsRows.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/DataRights.h"
 
 #include <QtCore/QHash>
 
@@ -554,12 +555,13 @@ CallRightRule writeRight(const KindWrite& w, bool insert)
 
 // "B_HQ_Base;1": "@cBase" the kind's letter, "@szdataid" the id: one row
 // with the record's columns and the names of the records it refers to;
-// no row when there is none.
+// no row when there is none or the caller's data rights leave it out.
 void readRecord(ProcedureCall& call)
 {
     const BaseKind& kind = requiredKind(call.text(u"@cBase"), "@cBase");
-    call.setResult(selectRecords(call.connection(), kind, QStringLiteral("t.dataid = :id"),
-                                 {{QStringLiteral("id"), call.text(u"@szdataid").trimmed()}}));
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("id"), call.text(u"@szdataid").trimmed()}};
+    const QString rights = andKindDataRights(call, QString::fromLatin1(kind.letter), values);
+    call.setResult(selectRecords(call.connection(), kind, QStringLiteral("t.dataid = :id") + rights, values));
     call.setReturnValue(0);
 }
 

@@ -491,29 +491,31 @@ struct NameParam {
     const char* table;
     const char* nameColumn;
     const char* idColumn;
+    const char16_t* rightLetter = nullptr; // its data rights ("B" a partner by its record)
 };
 
 // The parameters that name a kind, as the client's condition slots
-// spell them, with the table holding its records.
+// spell them, with the table holding its records. The makers and the
+// operator (@Oper_ID, @szClk) are named whatever the data rights say.
 constexpr NameParam kNameParams[] = {
-    {"@szacid", "ation_pz", "wh_mc", "dataid"},
-    {"@szacidCW", "ation_pz", "wh_mc", "dataid"},
-    {"@szscid", "gtion", "wh_mc", "dataid"},
-    {"@szdcid", "ction", "wh_mc", "dataid"},
-    {"@szOAPBType", "ction", "wh_mc", "dataid"},
-    {"@szOARBType", "ction", "wh_mc", "dataid"},
-    {"@szFBType", "ction", "wh_mc", "dataid"},
-    {"@szzcid", "etion", "wh_mc", "dataid"},
-    {"@szzcid2", "etion", "wh_mc", "dataid"},
-    {"@szEType1", "etion", "wh_mc", "dataid"},
+    {"@szacid", "ation_pz", "wh_mc", "dataid", u"A"},
+    {"@szacidCW", "ation_pz", "wh_mc", "dataid", u"A"},
+    {"@szscid", "gtion", "wh_mc", "dataid", u"P"},
+    {"@szdcid", "ction", "wh_mc", "dataid", u"B"},
+    {"@szOAPBType", "ction", "wh_mc", "dataid", u"B"},
+    {"@szOARBType", "ction", "wh_mc", "dataid", u"B"},
+    {"@szFBType", "ction", "wh_mc", "dataid", u"B"},
+    {"@szzcid", "etion", "wh_mc", "dataid", u"E"},
+    {"@szzcid2", "etion", "wh_mc", "dataid", u"E"},
+    {"@szEType1", "etion", "wh_mc", "dataid", u"E"},
     {"@Oper_ID", "etion", "wh_mc", "dataid"},
     {"@szClk", "etion", "wh_mc", "dataid"},
-    {"@szccid", "stion", "wh_mc", "dataid"},
-    {"@szccid2", "stion", "wh_mc", "dataid"},
-    {"@szDdataid", "department", "wh_mc", "dataid"},
+    {"@szccid", "stion", "wh_mc", "dataid", u"K"},
+    {"@szccid2", "stion", "wh_mc", "dataid", u"K"},
+    {"@szDdataid", "department", "wh_mc", "dataid", u"D"},
     {"@szZDataid", "DQ_LX", "wh_mc", "dataid"},
-    {"@szmcid", "Mtion", "wh_mc", "dataid"},
-    {"@szjcid", "jtion", "wh_mc", "dataid"},
+    {"@szmcid", "Mtion", "wh_mc", "dataid", u"M"},
+    {"@szjcid", "jtion", "wh_mc", "dataid", u"J"},
     {"@szGPType", "xb_sp_pro", "wh_mc", "dataid"},
     {"@szZType", "FKC_lx", "wh_mc", "dataid"},
     {"@szDWType", "SC_T_JLDW", "MC", "dataid"},
@@ -523,7 +525,8 @@ constexpr NameParam kNameParams[] = {
 };
 
 // "Jb_HQ_wh_mcid;1": the one parameter that holds an id answers the full
-// name of its record (empty when there is none); the others stay empty.
+// name of its record (empty when there is none, or when the caller's data
+// rights leave it out); the others stay empty.
 void fullNameById(ProcedureCall& call)
 {
     for (const NameParam& p : kNameParams) {
@@ -535,7 +538,8 @@ void fullNameById(ProcedureCall& call)
                    QStringLiteral("SELECT %1 FROM %2 WHERE CAST(%3 AS VARCHAR(50)) = :id")
                        .arg(QLatin1StringView(p.nameColumn), QLatin1StringView(p.table), QLatin1StringView(p.idColumn)));
         q.bind(QStringLiteral("id"), id).exec();
-        call.setValue(name, q.next() ? q.value(0).toString().trimmed() : QString());
+        const bool seen = !p.rightLetter || seesRecord(call.connection(), call.caller(), QString::fromUtf16(p.rightLetter), id);
+        call.setValue(name, seen && q.next() ? q.value(0).toString().trimmed() : QString());
     }
     call.setReturnValue(0);
 }

@@ -2,12 +2,15 @@
 // ("Suc_Savext_dj_zdy": add, change, delete, the voucher pattern saved) and
 // the operators' rights on them in dj_RTS ("Suc_set_djrts;1"). A type with
 // bills is never deleted (101).
+#include "common/bills/CustomBillPatternRules.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
+
+#include <algorithm>
 
 namespace ledra::db {
 namespace {
@@ -55,6 +58,78 @@ void addCustomLayout(Connection& c, int billstyle)
           "INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, dis_fsname, col_ord, Col_mc, visible, canset)"
           " SELECT :b, SJ_dq, columnno, ZD_mc, dis_fsname, col_ord, Col_mc, visible, canset FROM J_Dj_colmb WHERE family = 'CUSTOM'"})
         BoundQuery(c, QString::fromLatin1(statement)).bind(QStringLiteral("b"), billstyle).exec();
+}
+
+// The type has drafts, bills in the flow or posted bills: their rows stand
+// on its pattern.
+bool customTypeInUse(Connection& c, int billstyle)
+{
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE billstyle = :b AND Draft IN (1, 2, 4, 5, 6)"));
+    return q.bind(QStringLiteral("b"), billstyle).exec().next();
+}
+
+QString accountName(Connection& c, const QString& acid)
+{
+    BoundQuery q(c, QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :a"));
+    return q.bind(QStringLiteral("a"), acid).exec().next() ? q.value(0).toString().trimmed() : acid;
+}
+
+// 'O': the pattern as the client stored it keeps the rules of its dialog
+// (refused with the dialog's words, the caller's transaction undone): one
+// main row on the type's direction and main account, the items' rules, and
+// for a type in use its main side and every account its rows use.
+void checkStoredPattern(Connection& c, int billstyle)
+{
+    BoundQuery head(c, QStringLiteral("SELECT ZDR_name2, ZDR_name3 FROM Xb_billstyle WHERE billstyle = :b"));
+    head.bind(QStringLiteral("b"), billstyle).exec().next();
+    bills::CustomPattern p;
+    p.billstyle = billstyle;
+    p.direction = head.value(0).toString().trimmed() == u"D" ? QStringLiteral("D") : QStringLiteral("L");
+    const QString typeMain = head.value(1).toString().trimmed();
+    const bool inUse = customTypeInUse(c, billstyle);
+    BoundQuery rows(c, QStringLiteral("SELECT aCode, wh_mc, direct, acid FROM xt_dj_zdy WHERE billstyle = :b ORDER BY ID"));
+    rows.bind(QStringLiteral("b"), billstyle).exec();
+    int mainRows = 0;
+    while (rows.next()) {
+        const QString acid = rows.value(3).toString().trimmed();
+        if (rows.value(2).toString().trimmed() == p.direction) {
+            ++mainRows;
+            p.mainId = acid;
+            p.mainName = accountName(c, acid);
+        } else {
+            p.items.append({rows.value(0).toString().trimmed(), rows.value(1).toString().trimmed(), acid, accountName(c, acid)});
+        }
+    }
+    // The type's own direction and main account are those of the main row
+    // (the statement that sets them leaves a type in use as it was).
+    if (mainRows != 1 || p.mainId != typeMain)
+        throw DbError(inUse ? QStringLiteral("该自定义单据已经有单据纪录，不能修改凭证的方向和主科目。")
+                            : QStringLiteral("请选择借方/贷方科目。"));
+    bills::CustomPatternKeys keys;
+    BoundQuery key(c, QStringLiteral("SELECT dbxm_no, acid FROM Pz_KMDB WHERE dbxm_no IN (9, 10)"));
+    key.exec();
+    while (key.next())
+        (key.value(0).toInt() == 9 ? keys.receivable : keys.payable) = key.value(1).toString().trimmed();
+    keys.isStockAccount = [&c](const QString& acid) {
+        BoundQuery q(c, QStringLiteral("SELECT 1 FROM xb_sp_pro WHERE Pacid = :a"));
+        return q.bind(QStringLiteral("a"), acid).exec().next();
+    };
+    if (const QString refusal = bills::customPatternRefusal(p, keys); !refusal.isEmpty())
+        throw DbError(refusal);
+    // Every account the rows of its bills use is still an item.
+    BoundQuery used(c,
+                    QStringLiteral("SELECT DISTINCT acid FROM (SELECT acid FROM cddraft WHERE billstyle = :b UNION ALL "
+                                   "SELECT acid FROM dly WHERE billstyle = :b2) u WHERE acid <> :main ORDER BY acid"));
+    used.bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("b2"), billstyle).bind(QStringLiteral("main"), p.mainId).exec();
+    while (used.next()) {
+        const QString acid = used.value(0).toString().trimmed();
+        if (acid.isEmpty())
+            continue;
+        const bool kept = std::any_of(p.items.cbegin(), p.items.cend(),
+                                      [&](const bills::CustomPatternItem& i) { return i.accountId == acid; });
+        if (!kept)
+            throw DbError(QStringLiteral("该科目已经有单据纪录，不能删除。\r\r科目:") + accountName(c, acid));
+    }
 }
 
 // @zdy1..@zdy5: code, name, prefix, summary, memo; the name is required.
@@ -132,7 +207,9 @@ void saveCustomType(ProcedureCall& call)
                                       "DELETE FROM J_Dj_style WHERE billstyle = :b", "DELETE FROM Xb_billstyle WHERE billstyle = :b"})
             BoundQuery(c, QString::fromLatin1(statement)).bind(QStringLiteral("b"), billstyle).exec();
         changeRootChildren(c, -1);
-    } else if (mode != u"O") {
+    } else if (mode == u"O") {
+        checkStoredPattern(c, billstyle);
+    } else {
         throw DbError(QStringLiteral("Suc_Savext_dj_zdy 不认识的操作 %1。").arg(mode));
     }
     call.setReturnValue(0);

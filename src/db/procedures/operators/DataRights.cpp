@@ -41,19 +41,48 @@ QString dataRightLetterOfKind(const QString& baseKindLetter)
     return same.contains(k) ? k : QString();
 }
 
-bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id)
+namespace {
+
+// Whether a row of Jb_Rt lets the restricted operator use the record: his
+// own grant of it or of a class above it; with onTheWay also a class
+// recorded on the way to a grant (which his lists show).
+bool rightCovers(Connection& c, const CallerInfo& caller, const QString& kind, const QString& record, bool onTheWay)
 {
-    if (id.trimmed().isEmpty() || !restricted(c, caller, letter))
+    if (record.isEmpty() || !restricted(c, caller, kind))
         return true;
     SqlQuery q(c,
-               QStringLiteral("SELECT 1 FROM Jb_Rt r WHERE r.zcid = :z AND r.RtType = :k AND r.Own = 1 AND "
-                              "(r.RTID = :id OR (r.bF_id = 1 AND substr(:id2, 1, length(r.RTID)) = r.RTID))"));
+               QStringLiteral("SELECT 1 FROM Jb_Rt r WHERE r.zcid = :z AND r.RtType = :k AND %1"
+                              "(r.RTID = :id OR (r.Own = 1 AND r.bF_id = 1 AND substr(:id2, 1, length(r.RTID)) = r.RTID))")
+                   .arg(onTheWay ? QString() : QStringLiteral("r.Own = 1 AND ")));
     q.bind(QStringLiteral("z"), caller.operatorId)
-        .bind(QStringLiteral("k"), letter)
-        .bind(QStringLiteral("id"), id.trimmed())
-        .bind(QStringLiteral("id2"), id.trimmed())
+        .bind(QStringLiteral("k"), kind)
+        .bind(QStringLiteral("id"), record)
+        .bind(QStringLiteral("id2"), record)
         .exec();
     return q.next();
+}
+
+// A partner's data-right letter by its record (customer or supplier).
+QString partnerLetter(Connection& c, const QString& id)
+{
+    SqlQuery q(c, QStringLiteral("SELECT if_KH FROM ction WHERE dataid = :d"));
+    q.bind(QStringLiteral("d"), id).exec();
+    return q.next() && q.value(0).toInt() == 1 ? QStringLiteral("C") : QStringLiteral("S");
+}
+
+} // namespace
+
+bool holdsDataRight(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id)
+{
+    return rightCovers(c, caller, letter, id.trimmed(), false);
+}
+
+bool seesRecord(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id)
+{
+    const QString record = id.trimmed();
+    if (record.isEmpty())
+        return true;
+    return rightCovers(c, caller, letter == u"B" ? partnerLetter(c, record) : letter, record, true);
 }
 
 QString dataRightRefusal(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id)
@@ -61,12 +90,8 @@ QString dataRightRefusal(Connection& c, const CallerInfo& caller, const QString&
     const QString record = id.trimmed();
     if (record.isEmpty())
         return {};
-    QString kind = letter;
-    if (letter == u"B") { // a partner: the customer's or the supplier's right
-        SqlQuery q(c, QStringLiteral("SELECT if_KH FROM ction WHERE dataid = :d"));
-        q.bind(QStringLiteral("d"), record).exec();
-        kind = q.next() && q.value(0).toInt() == 1 ? QStringLiteral("C") : QStringLiteral("S");
-    }
+    // a partner: the customer's or the supplier's right
+    const QString kind = letter == u"B" ? partnerLetter(c, record) : letter;
     if (holdsDataRight(c, caller, kind, record))
         return {};
     struct Table {
@@ -115,6 +140,37 @@ QString andDataRights(const ProcedureCall& call, const QStringList& letters, QLi
 {
     const QString clause = dataRightClause(call.connection(), call.caller(), letters, QStringLiteral("t"), values);
     return clause.isEmpty() ? QString() : QStringLiteral(" AND ") + clause;
+}
+
+QString andKindDataRights(const ProcedureCall& call, const QString& baseKindLetter, QList<std::pair<QString, QVariant>>& values)
+{
+    const QString letter = dataRightLetterOfKind(baseKindLetter);
+    return letter.isEmpty() ? QString() : andDataRights(call, {letter}, values);
+}
+
+namespace {
+
+// The condition of one right kind: the operator holds no row of it, is the
+// manager, or sees the row (as dataRightClause says).
+QString sessionKindCondition(const QString& kind, const QString& alias, const QString& tag)
+{
+    return QStringLiteral(
+               "(NOT EXISTS (SELECT 1 FROM Jb_Rt x%3 WHERE x%3.zcid = :sessionOperator%3x AND x%3.RtType = '%2') "
+               "OR EXISTS (SELECT 1 FROM B_ZYqx m%3 WHERE m%3.zcid = :sessionOperator%3m AND m%3.ISMANAGER = 1) "
+               "OR EXISTS (SELECT 1 FROM Jb_Rt r%3 WHERE r%3.zcid = :sessionOperator%3r AND r%3.RtType = '%2' AND "
+               "(r%3.RTID = %1.dataid OR (r%3.Own = 1 AND r%3.bF_id = 1 AND substr(%1.dataid, 1, length(r%3.RTID)) = r%3.RTID))))")
+        .arg(alias, kind, tag);
+}
+
+} // namespace
+
+QString sessionDataRightCondition(const QString& letter, const QString& alias, const QString& tag)
+{
+    if (letter != u"B")
+        return sessionKindCondition(letter, alias, tag);
+    return QStringLiteral("((%1.if_KH = 1 AND %2) OR (%1.if_KH <> 1 AND %3))")
+        .arg(alias, sessionKindCondition(QStringLiteral("C"), alias, tag + u'c'),
+             sessionKindCondition(QStringLiteral("S"), alias, tag + u's'));
 }
 
 } // namespace ledra::db

@@ -47,4 +47,20 @@ QString dataRightClause(Connection& c, const CallerInfo& caller, const QStringLi
 // " AND ..." condition (empty when he is not restricted).
 QString andDataRights(const ProcedureCall& call, const QStringList& letters, QList<std::pair<QString, QVariant>>& values);
 
+// The same for the rows of a base kind by the kind's letter (empty for a
+// kind without data rights).
+QString andKindDataRights(const ProcedureCall& call, const QString& baseKindLetter, QList<std::pair<QString, QVariant>>& values);
+
+// Whether the operator sees the record (id) of a kind in his lists and
+// pickers: a granted record, a record under a granted class or a class on
+// the way to a grant. Letter "B" stands for a partner, seen as customer (C)
+// or supplier (S) by its record.
+bool seesRecord(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id);
+
+// The condition a catalogue statement puts on rows of alias (columns
+// dataid, and if_KH for letter "B") so that the session's operator gets
+// only the records he sees; its placeholders are "sessionOperator" ones,
+// suffixed with tag, so a statement needs no values for it.
+QString sessionDataRightCondition(const QString& letter, const QString& alias, const QString& tag = {});
+
 } // namespace ledra::db

@@ -3,8 +3,10 @@
 // ledger) per node of the customer, employee or department tree
 // ("Suc_BB_salehksumtj"; "@lMode" 1 leaves out the nodes that collected
 // nothing), per customer of one employee ("Suc_BB_zyhkdw") and per
-// employee of one customer ("Suc_BB_zyhkcx").
+// employee of one customer ("Suc_BB_zyhkcx"); each of the bill types the
+// operator chose for the statistics (czypz, function 1).
 #include "db/catalogue/Catalogues.h"
+#include "db/procedures/bills/BillTypeChoice.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/OrderRows.h"
 #include "db/procedures/posting/ResultFields.h"
@@ -23,15 +25,21 @@ using param::integer;
 using param::text;
 using stored::M;
 
+// The bill types the operator chose for the collection statistics (单据配置).
+constexpr int kCollectionFunction = 1;
+
 void collectionsByTree(ProcedureCall& call)
 {
-    callerOperator(call, u"@Oper_ID");
+    const QString op = callerOperator(call, u"@Oper_ID");
     const StatisticsTree& tree = statisticsTree(call, u"@cMode");
     const bool collectedOnly = call.integer(u"@lMode") == 1;
     Connection& c = call.connection();
     TreeTotals totals(1);
-    forEachCollection(c, dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"),
-                      [&](const Collection& k) { totals.add(tree.of(k.partner, k.employee, k.department), {k.amount}); });
+    const QList<int> chosen = chosenBillTypes(c, op, kCollectionFunction);
+    forEachCollection(c, dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), [&](const Collection& k) {
+        if (chosen.contains(k.billstyle))
+            totals.add(tree.of(k.partner, k.employee, k.department), {k.amount});
+    });
     const TreeColumns columns{tree.columns.table, {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("Pid")}};
     DataPacket out({str("ACODE", 50), str("wh_mc", 66), dec("TOTAL", M), str("dataid", 50), num("child"), str("PID", 50)});
     for (const TreeTotals::Row& r : totals.level(c, columns, call.text(tree.parentParam), !collectedOnly))
@@ -47,13 +55,14 @@ void collectionsByTree(ProcedureCall& call)
 // without an employee).
 void collectionsOfOne(ProcedureCall& call, bool ofEmployee)
 {
-    callerOperator(call, u"@Oper_ID");
+    const QString op = callerOperator(call, u"@Oper_ID");
     const QString one = requiredText(call, ofEmployee ? u"@szzcid" : u"@szdcid").trimmed();
     Connection& c = call.connection();
     TreeTotals totals(1);
     Decimal unassigned = stored::zero();
+    const QList<int> chosen = chosenBillTypes(c, op, kCollectionFunction);
     forEachCollection(c, dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate"), [&](const Collection& k) {
-        if ((ofEmployee ? k.employee : k.partner) != one)
+        if ((ofEmployee ? k.employee : k.partner) != one || !chosen.contains(k.billstyle))
             return;
         const QString& other = ofEmployee ? k.partner : k.employee;
         if (other.isEmpty())

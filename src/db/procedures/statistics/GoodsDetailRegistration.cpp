@@ -5,9 +5,11 @@
 // department, H brand) so that the client adds a subtotal per group;
 // "@lMode" 1 one line per goods within each group. A pattern is "%" (all)
 // or an id followed by "%" (the id and everything under it); it is read
-// as that prefix, never as SQL.
+// as that prefix, never as SQL. Only the bill types the operator chose for
+// the table (czypz, function type 6 or 4) are read.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
+#include "db/procedures/bills/BillTypeChoice.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/CostMask.h"
 #include "db/procedures/posting/OrderRows.h"
@@ -47,7 +49,7 @@ struct Line {
 
 void goodsDetail(ProcedureCall& call)
 {
-    callerOperator(call, u"@Oper_ID");
+    const QString op = callerOperator(call, u"@Oper_ID");
     const QString side = call.text(u"@zdy1").trimmed();
     if (side != u"6" && side != u"4")
         throw DbError(QStringLiteral("过程 %1 不认识参数 @zdy1 的值 '%2'。").arg(call.definition().name, side));
@@ -64,7 +66,11 @@ void goodsDetail(ProcedureCall& call)
     QList<Line> lines;
     SalesRange range{dateCondition(call, u"@szStartDate"), dateCondition(call, u"@szStopDate"), patternPrefix(call, u"@scID"), true,
                      purchases};
+    // The bill types the operator chose for the table (单据配置); none chosen shows nothing.
+    const QList<int> chosen = chosenBillTypes(c, op, purchases ? 6 : 4);
     forEachPostedSaleRow(c, range, [&](const SalesRow& r) {
+        if (!chosen.contains(r.billstyle))
+            return;
         if (!isUnder(r.partner, partner) || !isUnder(r.store, store) || !isUnder(r.department, department)
             || !isUnder(r.employee, employee))
             return;

@@ -2,12 +2,14 @@
 // an id in "@ID" and answers its name in "@Name". A blank id answers an empty
 // name with code 0 (a look-up the window did not fill); an id without a
 // record answers an empty name with -1. "X_HQ_Basic_mc" answers the names
-// and class flags of five base records in one row.
+// and class flags of five base records in one row. A record the caller's
+// data rights leave out of his lists is answered as if there were none.
 #include "common/data/DataPacket.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/DataRights.h"
 #include "db/procedures/system/Periods.h"
 
 namespace ledra::db {
@@ -27,18 +29,24 @@ void answer(ProcedureCall& call, const QString& name, bool found)
     call.setReturnValue(found ? 0 : -1);
 }
 
+// Whether the caller sees the record of a data-right letter (none: any).
+bool seen(ProcedureCall& call, const char16_t* rightLetter, const QString& id)
+{
+    return !rightLetter || seesRecord(call.connection(), call.caller(), QString::fromUtf16(rightLetter), id);
+}
+
 // The full name (wh_mc) of the record of a base-data table; the table name
 // is one of the catalogue's own, the id a bound value.
-ProcedureBody recordName(const char* table)
+ProcedureBody recordName(const char* table, const char16_t* rightLetter)
 {
     const QString sql = QStringLiteral("SELECT wh_mc FROM %1 WHERE dataid = :id").arg(QString::fromLatin1(table));
-    return [sql](ProcedureCall& call) {
+    return [sql, rightLetter](ProcedureCall& call) {
         const QString id = call.text(u"@ID").trimmed();
         if (id.isEmpty())
             return answer(call, QString(), true);
         SqlQuery q(call.connection(), sql);
         q.bind(QStringLiteral("id"), id).exec();
-        const bool found = q.next();
+        const bool found = seen(call, rightLetter, id) && q.next();
         answer(call, found ? q.value(0).toString().trimmed() : QString(), found);
     };
 }
@@ -86,12 +94,13 @@ void basicNames(ProcedureCall& call)
         const char* param;
         const char* table;
         const char* prefix;
+        const char16_t* rightLetter; // "B" a partner by its record
     };
-    static const Kind kinds[] = {{"@szAcId", "ation_pz", "A"},
-                                 {"@szscId", "gtion", "P"},
-                                 {"@szdcId", "ction", "B"},
-                                 {"@szzcId", "etion", "E"},
-                                 {"@szccId", "stion", "K"}};
+    static const Kind kinds[] = {{"@szAcId", "ation_pz", "A", u"A"},
+                                 {"@szscId", "gtion", "P", u"P"},
+                                 {"@szdcId", "ction", "B", u"B"},
+                                 {"@szzcId", "etion", "E", u"E"},
+                                 {"@szccId", "stion", "K", u"K"}};
     QList<FieldInfo> fields;
     for (const Kind& k : kinds)
         fields.append(FieldInfo{QString::fromLatin1(k.prefix) + QStringLiteral("wh_mc"), FieldType::String, 66});
@@ -103,7 +112,7 @@ void basicNames(ProcedureCall& call)
         const QString id = call.text(QString::fromLatin1(k.param)).trimmed();
         QString name;
         int child = 0;
-        if (!id.isEmpty() && id != u"%%") {
+        if (!id.isEmpty() && id != u"%%" && seen(call, k.rightLetter, id)) {
             SqlQuery q(call.connection(),
                        QStringLiteral("SELECT wh_mc, child FROM %1 WHERE dataid = :id").arg(QString::fromLatin1(k.table)));
             q.bind(QStringLiteral("id"), id).exec();
@@ -130,14 +139,20 @@ void oneRecord(ProcedureCall& call)
     static const struct {
         char16_t letter;
         const char* table;
-    } kinds[] = {{u'A', "ation_pz"},   {u'P', "gtion"}, {u'B', "ction"}, {u'C', "ction"}, {u'S', "ction"}, {u'K', "stion"}, {u'E', "etion"},
-                 {u'D', "department"}, {u'H', "Q_PP"},  {u'Z', "DQ_LX"}, {u'J', "jtion"}, {u'M', "Mtion"}, {u'T', "FKC_lx"}};
+        const char16_t* rightLetter; // "B" a partner by its record
+    } kinds[] = {{u'A', "ation_pz", u"A"}, {u'P', "gtion", u"P"},    {u'B', "ction", u"B"}, {u'C', "ction", u"B"},
+                 {u'S', "ction", u"B"},    {u'K', "stion", u"K"},    {u'E', "etion", u"E"}, {u'D', "department", u"D"},
+                 {u'H', "Q_PP", nullptr},  {u'Z', "DQ_LX", nullptr}, {u'J', "jtion", u"J"}, {u'M', "Mtion", u"M"},
+                 {u'T', "FKC_lx", nullptr}};
     const QString mode = requiredText(call, u"@cMode").toUpper();
     for (const auto& k : kinds) {
         if (mode != QChar(k.letter))
             continue;
-        SqlQuery q(call.connection(), QStringLiteral("SELECT * FROM %1 WHERE dataid = :id").arg(QString::fromLatin1(k.table)));
-        q.bind(QStringLiteral("id"), call.text(u"@szPubId").trimmed()).exec();
+        const QString id = call.text(u"@szPubId").trimmed();
+        // A record he may not see reads as none: no row, but the table's columns.
+        SqlQuery q(call.connection(),
+                   QStringLiteral("SELECT * FROM %1 WHERE dataid = :id AND :seen = 1").arg(QString::fromLatin1(k.table)));
+        q.bind(QStringLiteral("id"), id).bind(QStringLiteral("seen"), seen(call, k.rightLetter, id) ? 1 : 0).exec();
         call.setResult(q.fetchPacket());
         call.setReturnValue(0);
         return;
@@ -163,17 +178,18 @@ void registerTypeNames(Catalogues& c)
         const char* procedure;
         const char* table;
         const char* what;
+        const char16_t* rightLetter;
     };
     static const Lookup lookups[] = {
-        {"proc_GetATypeName", "ation_pz", "account"},      {"proc_GetBTypeName", "ction", "partner"},
-        {"Proc_GetETypeName", "etion", "employee"},        {"Proc_GetKtypeName", "stion", "warehouse"},
-        {"proc_GetPTypeName", "gtion", "product"},         {"proc_GetZTypeName", "FKC_lx", "stock kind"},
-        {"proc_GetDTypeName", "department", "department"},
+        {"proc_GetATypeName", "ation_pz", "account", u"A"},      {"proc_GetBTypeName", "ction", "partner", u"B"},
+        {"Proc_GetETypeName", "etion", "employee", u"E"},        {"Proc_GetKtypeName", "stion", "warehouse", u"K"},
+        {"proc_GetPTypeName", "gtion", "product", u"P"},         {"proc_GetZTypeName", "FKC_lx", "stock kind", nullptr},
+        {"proc_GetDTypeName", "department", "department", u"D"},
     };
     for (const Lookup& l : lookups)
         c.procedures.add({.name = QString::fromLatin1(l.procedure),
                           .params = lookupParams(),
-                          .body = recordName(l.table),
+                          .body = recordName(l.table, l.rightLetter),
                           .description = QStringLiteral("name of the %1 with the id @ID").arg(QString::fromLatin1(l.what)),
                           .readOnly = true});
     c.procedures.add({.name = QStringLiteral("proc_GetPeriod"),
