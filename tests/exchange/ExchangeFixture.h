@@ -5,6 +5,7 @@
 #include "BillPackets.h"
 #include "ServerSession.h"
 
+#include "QueryRows.h"
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDir>
@@ -59,20 +60,7 @@ struct AccountSetOnServer {
         return execProc(*c, name, pairs(inputs)).result.toInt();
     }
     // The rows of a query, each as its cells joined by "|".
-    QStringList rows(const QString& sql)
-    {
-        db::SqlQuery q(db->c(), sql);
-        q.exec();
-        const DataPacket p = q.fetchPacket();
-        QStringList out;
-        for (qsizetype r = 0; r < p.rowCount(); ++r) {
-            QStringList cells;
-            for (int i = 0; i < p.fieldCount(); ++i)
-                cells << p.value(r, i).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return queryRows(db->c(), sql); }
     qint64 count(const QString& table) { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong(); }
     QString folder(const QString& sub) const { return server->folder() + QStringLiteral("/Remote/") + sub; }
 
