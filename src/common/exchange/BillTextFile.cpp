@@ -12,6 +12,20 @@ QString marker()
     return QStringLiteral("泓商管理系统业务单据");
 }
 
+QString cellText(const QVariant& v)
+{
+    if (!v.canConvert<Decimal>() || v.typeId() == QMetaType::QString)
+        return v.toString().trimmed();
+    QString s = v.value<Decimal>().toString();
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s;
+}
+
 QString recordLine(const QStringList& fields)
 {
     QString line;

@@ -10,6 +10,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 namespace ledra::billfile {
 
@@ -27,6 +28,10 @@ inline constexpr int kFirstNumberField = 5;
 inline constexpr int kLastNumberField = 13;
 
 QString marker();
+
+// A cell as a file holds it: a decimal in its shortest exact text (no
+// trailing zeros), anything else as its trimmed text.
+QString cellText(const QVariant& value);
 
 // One record as a line: every field followed by a tab.
 QString recordLine(const QStringList& fields);

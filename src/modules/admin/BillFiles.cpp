@@ -18,21 +18,6 @@ void notice(const QString& text)
     forms::ShowMsg(text, {}, forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
 }
 
-// A cell as the file holds it: decimals in their shortest exact text.
-QString cellText(const QVariant& v)
-{
-    if (!v.canConvert<Decimal>() || v.typeId() == QMetaType::QString)
-        return v.toString().trimmed();
-    QString s = v.value<Decimal>().toString();
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
-    return s;
-}
-
 } // namespace
 
 BillExport::BillExport(client::TdmClient& dm)
@@ -68,7 +53,7 @@ bool BillExport::load(const BillExportConditions& c)
         return false;
     }
     const DataPacket& d = rows.data();
-    const auto t = [&](qsizetype r, const char16_t* f) { return cellText(d.value(r, d.fieldIndex(f))); };
+    const auto t = [&](qsizetype r, const char16_t* f) { return billfile::cellText(d.value(r, d.fieldIndex(f))); };
     const auto n = [&](qsizetype r, const char16_t* f) { return d.value(r, d.fieldIndex(f)).toLongLong(); };
     for (qsizetype r = 0; r < d.rowCount(); ++r)
         bills.append({t(r, u"Nbillstyle"), t(r, u"Number"), t(r, u"Nzcid"), t(r, u"Ndcid"), t(r, u"Nccid"), t(r, u"NDeptID"),
@@ -95,7 +80,7 @@ QList<QStringList> BillExport::records(int* written)
         if (d.rowCount() == 0)
             continue;
         const QString seq = QString::number(sequence);
-        const auto t = [&](qsizetype r, const char16_t* f) { return cellText(d.value(r, d.fieldIndex(f))); };
+        const auto t = [&](qsizetype r, const char16_t* f) { return billfile::cellText(d.value(r, d.fieldIndex(f))); };
         const auto out1 = [&](const char16_t* name) {
             const controls::TParam* p = outputs.FindParam(name);
             return p ? p->AsString().trimmed() : QString();
