@@ -3,6 +3,7 @@
 // drafts of another, names repaired by the picker, a failing import that
 // leaves nothing behind, and bad files refused with file, line and field.
 #include "BillPackets.h"
+#include "ClientBooks.h"
 #include "client/ClientFixture.h"
 #include "common/exchange/BillTextFile.h"
 #include "common/text/Cp936.h"
@@ -24,51 +25,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kP = QStringLiteral("000010000100001");
-const QString kQ = QStringLiteral("000010000100002");
-const QString kW = QStringLiteral("0000100001");
-const QString kS = QStringLiteral("0000100001");
-const QString kC = QStringLiteral("0000100002");
-
-// A direct connection to a client's account set.
-struct Books {
-    Books(ClientWithServer& client)
-        : engine(db::Engine::create(engineSettings(client.engine, client.server->folder() + QStringLiteral("/databases"))))
-        , c(engine->connect(client.server->accountSet()))
-    {
-    }
-    void run(const QString& sql) { db::SqlQuery(*c, sql).exec(); }
-    QStringList rows(const QString& sql) { return queryRows(*c, sql); }
-    // The goods class, two goods, a warehouse, a supplier and a customer,
-    // every record with its code; the books opened.
-    void seed(const QString& cupName = QStringLiteral("杯子"))
-    {
-        run(QStringLiteral(
-            "INSERT INTO gtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('0000100001', '00001', 2, 2, '01', '日用品')"));
-        run(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '0000100001', 3, '0101', '饮料'), "
-                           "('%2', '0000100001', 3, '0102', '%3')")
-                .arg(kP, kQ, cupName));
-        run(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00001', 2, 'W1', '一号仓')").arg(kW));
-        run(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00001', 2, 'S1', '供应商甲'), "
-                           "('%2', '00001', 2, 'C1', '客户 乙')")
-                .arg(kS, kC));
-        for (const auto& [name, value] : {std::pair{"iniover", "1"}, std::pair{"CurrentYear", "2026"}, std::pair{"usesamecostmode", "0"}}) {
-            run(QStringLiteral("DELETE FROM SysData WHERE lower(SubName) = lower('%1')").arg(QLatin1StringView(name)));
-            run(QStringLiteral("INSERT INTO SysData (SubName, SubValue) VALUES ('%1', '%2')")
-                    .arg(QLatin1StringView(name), QLatin1StringView(value)));
-        }
-    }
-    std::unique_ptr<db::Engine> engine;
-    std::unique_ptr<db::Connection> c;
-};
-
-int save(client::TdmClient& dm, int mode, int billstyle, const QString& partner, const QList<BillLine>& lines, const QString& date)
-{
-    QVariantList rows;
-    for (const BillLine& l : lines)
-        rows.append(rowPacket(billstyle, date, partner, l));
-    return dm.call(u"ProcessBill", {mode, false, ownerData(headPacket(billstyle, date, partner, kW), rows), QVariant()}).result.toInt();
-}
+const QString kP = kBooksGoodsP;
+const QString kQ = kBooksGoodsQ;
+const QString kW = kBooksWarehouse;
+const QString kS = kBooksSupplier;
+const QString kC = kBooksCustomer;
 
 // What a bill keeps across account sets: its head's values and its goods
 // rows' (the records by id: both sets share them).
@@ -94,12 +55,12 @@ protected:
     QString exportMarch()
     {
         client::TdmClient& sdm = *source->dm;
-        EXPECT_GT(save(sdm, pmSave, 34, kS, {{kP, 100, 5}, {kQ, 40, 2.5}}, QStringLiteral("2026-03-02")), 0);
+        EXPECT_GT(saveBill(sdm, pmSave, 34, kS, {{kP, 100, 5}, {kQ, 40, 2.5}}, QStringLiteral("2026-03-02")), 0);
         BillLine taxed{kQ, 3, 4.2};
         taxed.taxRate = 13;
         taxed.taxAmount = 1.64;
-        EXPECT_GT(save(sdm, pmSave, 11, kC, {{kP, 7, 9.5}, taxed}, QStringLiteral("2026-03-09")), 0);
-        EXPECT_GT(save(sdm, pmDraft, 11, kC, {{kP, 2, 9}}, QStringLiteral("2026-03-12")), 0);
+        EXPECT_GT(saveBill(sdm, pmSave, 11, kC, {{kP, 7, 9.5}, taxed}, QStringLiteral("2026-03-09")), 0);
+        EXPECT_GT(saveBill(sdm, pmDraft, 11, kC, {{kP, 2, 9}}, QStringLiteral("2026-03-12")), 0);
         admin::BillExport ex(sdm);
         EXPECT_THAT(ex.typeNames(), testing::Contains(QStringLiteral("销售单")));
         admin::BillExportConditions cond{QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31")};

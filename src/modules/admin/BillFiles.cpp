@@ -116,12 +116,18 @@ QList<QStringList> BillExport::records(int* written)
     return out;
 }
 
+bool BillExport::checkMarked()
+{
+    if (std::any_of(bills.cbegin(), bills.cend(), [](const ExportBill& b) { return b.marked && b.dcode != 0; }))
+        return true;
+    notice(m_dm.GetServerMessage(2261));
+    return false;
+}
+
 int BillExport::exportTo(const QString& chosenName)
 {
-    if (std::none_of(bills.cbegin(), bills.cend(), [](const ExportBill& b) { return b.marked && b.dcode != 0; })) {
-        notice(m_dm.GetServerMessage(2261));
+    if (!checkMarked())
         return -1;
-    }
     if (chosenName.trimmed().isEmpty()) {
         notice(m_dm.GetServerMessage(2262));
         return -1;

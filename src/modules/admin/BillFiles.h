@@ -47,6 +47,8 @@ public:
     // The records of the marked bills, numbered from 1; a bill without
     // goods rows is left out and uses no number.
     QList<QStringList> records(int* written = nullptr);
+    // Whether a bill is marked; says so (message 2261) when none is.
+    bool checkMarked();
     // "导出" after the file dialog: writes chosenName + ".txt"; the bills
     // written, or -1 (the message shown).
     int exportTo(const QString& chosenName);
