@@ -49,16 +49,19 @@ QString rowLine(const Row& r)
 {
     const Decimal one = Decimal::fromInt(1);
     const Decimal share = one - r.discount; // the part the discount takes
+    // The products at 8 decimals before each field rounds them (a product at the
+    // operands' scale would round first: 66.5 x 0.1 is 6.65, not 6.7).
+    constexpr int kExact = 8;
     return QStringList{textField(r.name, 30),
                        textField(r.unit, 6),
                        textField(r.specification, 16),
                        numberField(r.qty, 16, 6),
                        numberField(r.total, 14, 2),
                        numberField(r.taxRate, 4, 2),
-                       numberField(r.total * share, 14, 2),
+                       numberField(r.total.multiply(share, kExact), 14, 2),
                        numberField(r.taxIncluded, 14, 2),
                        QStringLiteral("1510"),
-                       numberField(r.taxIncluded * share, 14, 2),
+                       numberField(r.taxIncluded.multiply(share, kExact), 14, 2),
                        numberField(r.discount, 5, 3),
                        numberField(r.discountPrice, 16, 6),
                        QStringLiteral("0")}
