@@ -125,6 +125,32 @@ void addPrintButton(forms::TfrmDialogParent& window, QWidget* panel, QLayout* la
 
 } // namespace
 
+void ExchangeListWindow::fillPrintBody() const
+{
+    const forms::QmxGridRows rows = forms::gridRowsOf(*printedGrid());
+    QList<QStringList> table{rows.headings};
+    table.append(rows.rows);
+    forms::PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
+}
+
+void ExchangeListWindow::TemplateEdit(const QString& title, int unused)
+{
+    fillPrintBody();
+    TfrmDialogParent::TemplateEdit(title, unused);
+}
+
+void ExchangeListWindow::TemplatePreview(const QString& title)
+{
+    fillPrintBody();
+    TfrmDialogParent::TemplatePreview(title);
+}
+
+void ExchangeListWindow::TemplatePrint(const QString& title)
+{
+    fillPrintBody();
+    TfrmDialogParent::TemplatePrint(title);
+}
+
 // ---- the store ----------------------------------------------------------------------
 
 TfrmMen::TfrmMen(client::TdmClient& dm, QChar mode, QWidget* parent)
@@ -224,7 +250,7 @@ void TfrmExportDataForMen::btnOkClick()
 }
 
 TfrmInceptMenData::TfrmInceptMenData(client::TdmClient& dm, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : ExchangeListWindow(dm, parent)
     , m_logic(dm)
 {
     setObjectName(QStringLiteral("frmInceptMenData"));
@@ -335,7 +361,7 @@ BillExportConditions TfrmExportBillDataQuery::conditions() const
 }
 
 TfrmExportBillData::TfrmExportBillData(client::TdmClient& dm, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : ExchangeListWindow(dm, parent)
     , m_logic(dm)
 {
     setObjectName(QStringLiteral("frmExportBillData"));
@@ -512,7 +538,7 @@ void TfrmImportBillData::repairCell(int row, int column)
 // ---- the tax-invoice program ---------------------------------------------------------
 
 TfrmExportToJS::TfrmExportToJS(client::TdmClient& dm, QWidget* parent)
-    : TfrmDialogParent(dm, parent)
+    : ExchangeListWindow(dm, parent)
     , m_logic(dm)
 {
     setObjectName(QStringLiteral("frmExportToJS"));

@@ -34,6 +34,22 @@ struct PickedRecord {
 };
 using PickRecord = std::function<PickedRecord(QChar letter)>;
 
+// A list window whose print menu prints its grid's rows.
+class ExchangeListWindow : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    using TfrmDialogParent::TfrmDialogParent;
+    void TemplateEdit(const QString& title, int unused = 0) override;
+    void TemplatePreview(const QString& title) override;
+    void TemplatePrint(const QString& title) override;
+
+protected:
+    virtual QTableWidget* printedGrid() const = 0;
+
+private:
+    void fillPrintBody() const;
+};
+
 // "接收总公司数据" (mode 'T') and "数据结存" (any other mode) of a store.
 class TfrmMen : public forms::TfrmDialogParent {
     Q_OBJECT
@@ -69,7 +85,7 @@ private:
 };
 
 // "门店接口": the registered stores, their registration and the load of a store's package.
-class TfrmInceptMenData : public forms::TfrmDialogParent {
+class TfrmInceptMenData : public ExchangeListWindow {
     Q_OBJECT
 public:
     explicit TfrmInceptMenData(client::TdmClient& dm, QWidget* parent = nullptr);
@@ -82,6 +98,9 @@ public:
     void registerClick();
     void loadClick();
     void fillGrid();
+
+protected:
+    QTableWidget* printedGrid() const override { return m_grid; }
 
 private:
     StoreExchange m_logic;
@@ -104,7 +123,7 @@ private:
 };
 
 // "导出业务单据": the bills of the conditions, their marks and the export.
-class TfrmExportBillData : public forms::TfrmDialogParent {
+class TfrmExportBillData : public ExchangeListWindow {
     Q_OBJECT
 public:
     explicit TfrmExportBillData(client::TdmClient& dm, QWidget* parent = nullptr);
@@ -119,6 +138,9 @@ public:
     void markAll(bool marked);
     void exportClick();
     void fillGrid();
+
+protected:
+    QTableWidget* printedGrid() const override { return m_grid; }
 
 private:
     BillExport m_logic;
@@ -149,7 +171,7 @@ private:
 };
 
 // The export for the tax-invoice program.
-class TfrmExportToJS : public forms::TfrmDialogParent {
+class TfrmExportToJS : public ExchangeListWindow {
     Q_OBJECT
 public:
     explicit TfrmExportToJS(client::TdmClient& dm, QWidget* parent = nullptr);
@@ -158,6 +180,9 @@ public:
     AskDates askDates;
     bool query();
     void exportClick();
+
+protected:
+    QTableWidget* printedGrid() const override { return m_grid; }
 
 private:
     void fillGrid();
