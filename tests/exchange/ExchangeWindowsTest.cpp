@@ -9,6 +9,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -126,6 +127,21 @@ TEST_P(ExchangeWindows, TheBillFileWindowsCarryMarkedBillsAndRepairWhatIsMissing
     ASSERT_GT(saveBill(sdm, pmSave, 34, kBooksSupplier, {{kBooksGoodsP, 10, 5}, {kBooksGoodsQ, 3, 2}}, QStringLiteral("2026-03-02")), 0);
     ASSERT_GT(saveBill(sdm, pmSave, 11, kBooksCustomer, {{kBooksGoodsQ, 2, 4}}, QStringLiteral("2026-03-05")), 0);
     admin::TfrmExportBillData out(sdm);
+    // The condition dialog: a trading unit picked narrows the list to its bills.
+    admin::TfrmExportBillDataQuery conditions(sdm, out.logic().typeNames());
+    EXPECT_EQ(conditions.typeBox()->count(), 13);
+    conditions.beginEdit->setText(QStringLiteral("2026-03-01"));
+    conditions.endEdit->setText(QStringLiteral("2026-03-31"));
+    conditions.pickRecord = [](QChar letter) {
+        EXPECT_EQ(letter, u'B');
+        return admin::PickedRecord{kBooksSupplier, QStringLiteral("供应商甲"), QStringLiteral("S1")};
+    };
+    conditions.findChildren<QPushButton*>(QString()).first()->click();
+    EXPECT_EQ(conditions.recordEdit(u'B')->text(), QStringLiteral("供应商甲"));
+    out.askConditions = [&] { return conditions.conditions(); };
+    ASSERT_TRUE(out.query());
+    ASSERT_EQ(out.grid()->rowCount(), 1);
+    EXPECT_EQ(out.grid()->item(0, 5)->text(), QStringLiteral("供应商甲"));
     out.askConditions = [] { return admin::BillExportConditions{QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31")}; };
     ASSERT_TRUE(out.query());
     ASSERT_EQ(out.grid()->rowCount(), 2);

@@ -341,6 +341,26 @@ TfrmExportBillDataQuery::TfrmExportBillDataQuery(client::TdmClient& dm, const QS
     m_type->setObjectName(QStringLiteral("cboType"));
     m_type->addItems(types);
     form->addRow(dm.GetLibString(1128), m_type);
+    pickRecord = [](QChar letter) { return pickByLetter(letter, QStringLiteral("导出业务单据查询")); };
+    for (const auto& [letter, caption] : {std::pair{u'B', 1072}, std::pair{u'E', 1074}, std::pair{u'D', 1071}, std::pair{u'K', 1073}}) {
+        auto* row = new QHBoxLayout;
+        auto* edit = new QLineEdit(pnlEntry);
+        edit->setReadOnly(true);
+        edit->setObjectName(QStringLiteral("edt%1").arg(QChar(letter)));
+        auto* pick = new QPushButton(QStringLiteral("..."), pnlEntry);
+        const QChar kind(letter);
+        connect(pick, &QPushButton::clicked, this, [this, edit, kind] {
+            const PickedRecord picked = pickRecord(kind);
+            if (picked.id.isEmpty())
+                return;
+            edit->setText(picked.fullName);
+            edit->setProperty("recordId", picked.id);
+        });
+        row->addWidget(edit);
+        row->addWidget(pick);
+        form->addRow(dm.GetLibString(caption), row);
+        m_records.insert(kind, edit);
+    }
     summaryEdit = new QLineEdit(pnlEntry);
     form->addRow(dm.GetLibString(1713), summaryEdit);
     m_drafts = new QCheckBox(QStringLiteral("导出单据包含草稿"), pnlEntry);
@@ -357,7 +377,17 @@ BillExportConditions TfrmExportBillDataQuery::conditions() const
     c.typeName = m_type->currentIndex() <= 0 ? QString() : m_type->currentText();
     c.withDrafts = m_drafts->isChecked();
     c.summary = summaryEdit->text().trimmed();
+    const auto id = [this](QChar letter) { return m_records.value(letter)->property("recordId").toString(); };
+    c.unit = id(u'B');
+    c.employee = id(u'E');
+    c.department = id(u'D');
+    c.warehouse = id(u'K');
     return c;
+}
+
+QLineEdit* TfrmExportBillDataQuery::recordEdit(QChar letter) const
+{
+    return m_records.value(letter, nullptr);
 }
 
 TfrmExportBillData::TfrmExportBillData(client::TdmClient& dm, QWidget* parent)

@@ -9,6 +9,8 @@
 #include "modules/admin/InvoiceExport.h"
 #include "modules/admin/StoreExchange.h"
 
+#include <QtCore/QHash>
+
 #include <functional>
 #include <optional>
 
@@ -113,6 +115,11 @@ class TfrmExportBillDataQuery : public forms::TfrmDialogParent {
 public:
     TfrmExportBillDataQuery(client::TdmClient& dm, const QStringList& types, QWidget* parent = nullptr);
     BillExportConditions conditions() const;
+    PickRecord pickRecord;
+    // The picker edit of a record kind: 'B' trading unit, 'E' employee, 'D'
+    // department, 'K' warehouse; its "..." button picks, the edit shows
+    // the name and keeps the id.
+    QLineEdit* recordEdit(QChar letter) const;
     QComboBox* typeBox() const { return m_type; }
     QCheckBox* draftsBox() const { return m_drafts; }
     QLineEdit *beginEdit = nullptr, *endEdit = nullptr, *summaryEdit = nullptr;
@@ -120,6 +127,7 @@ public:
 private:
     QComboBox* m_type = nullptr;
     QCheckBox* m_drafts = nullptr;
+    QHash<QChar, QLineEdit*> m_records;
 };
 
 // "导出业务单据": the bills of the conditions, their marks and the export.
