@@ -14,6 +14,8 @@
 
 #include <QtCore/QDate>
 
+#include <stdexcept>
+
 namespace ledra::db {
 namespace {
 
@@ -222,7 +224,11 @@ qint64 unitsOf(const ProcedureCall& call, QStringView param, int scale)
     const std::optional<Decimal> d = Decimal::parse(text);
     if (!d)
         throw DbError(QStringLiteral("“%1”不是数。").arg(text.left(30)));
-    return d->rescaled(scale).units();
+    try {
+        return d->rescaled(scale).units();
+    } catch (const std::overflow_error&) {
+        throw DbError(QStringLiteral("“%1”超出了范围。").arg(text.left(30)));
+    }
 }
 
 // "Suc_importcddraft": a goods row of a draft the caller imported just
