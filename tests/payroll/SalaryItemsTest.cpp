@@ -182,7 +182,7 @@ TEST_P(SalaryItems, TheWindowAddsThroughItsDialogAndLocksTheTaxItem)
     dispatcher.DispatchFunction(client::dcFunction, client::TFunParams{}, QStringLiteral("工资项目"));
     payroll::TESalaryIform* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<payroll::TESalaryIform*>(w); found)
+        if (auto* found = qobject_cast<payroll::TESalaryIform*>(w); found && found->isVisible()) // not an earlier test's closed one
             window = found;
     client::setAreaDataModule(nullptr);
     ASSERT_NE(window, nullptr) << messages.all().toStdString();

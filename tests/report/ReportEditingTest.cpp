@@ -70,6 +70,7 @@ TEST_F(ReportEditingTest, EveryStepIsUndoneAndRedoneByName)
         {"行高", [&] { SetRowHeight(book.history, sel, 40); }},
         {"列宽", [&] { SetColumnWidth(book.history, sel, 120); }},
         {"设置边框", [&] { ApplyBorderPreset(book.history, sel, 5); }},
+        {"单元格格式", [&] { FormatCells(book.history, sel, CellStyleChanges{.hAlign = 3, .outline = 6}); }},
         {"粘贴", [&] { PasteCells(book.history, 4, 4, CopyCells(page(), sel)); }},
         {"插入单元格", [&] { InsertCells(book.history, sel, 0); }},
         {"删除单元格", [&] { DeleteCells(book.history, sel, 1); }},
@@ -157,6 +158,39 @@ TEST_F(ReportEditingTest, BorderPresetsDrawTheirEdgesOnly)
     EXPECT_TRUE(book.styleOf(page().cellObject(2, 2)).font->bold);
     ApplyCellStyle(book.history, sel, CellStyleChanges{.bold = false});
     EXPECT_FALSE(book.styleOf(page().cellObject(0, 0)).font->bold);
+}
+
+// The cell format dialog's changes: only the items given change, on every
+// cell of the range, with the outline and the inner lines as named.
+TEST_F(ReportEditingTest, CellFormatChangesOnlyWhatItNames)
+{
+    const CellRange sel{0, 0, 1, 1};
+    ApplyCellStyle(book.history, {1, 1, 1, 1}, CellStyleChanges{.hAlign = 2, .fontSize = 14});
+    FormatCells(book.history, sel,
+                CellStyleChanges{.vAlign = 0, .italic = true, .wordWrap = true, .locked = false, .outline = 5, .inner = 0});
+    ASSERT_EQ(book.history.UndoNames().value(0), QStringLiteral("单元格格式"));
+    for (int col = 0; col <= 1; ++col)
+        for (int row = 0; row <= 1; ++row) {
+            SCOPED_TRACE(testing::Message() << col << "," << row);
+            const CellStyle& s = book.styleOf(page().cellObject(col, row));
+            EXPECT_EQ(s.vAlign, 0);
+            EXPECT_TRUE(s.font->italic);
+            EXPECT_TRUE(s.wordWrap);
+            EXPECT_FALSE(s.locked);
+        }
+    const CellStyle& kept = book.styleOf(page().cellObject(1, 1));
+    EXPECT_EQ(kept.hAlign, 2) << "an item not named stays";
+    EXPECT_EQ(kept.font->size, 14);
+    EXPECT_EQ(book.styleOf(page().cellObject(0, 0)).hAlign, 0);
+    auto edge = [&](int col, int row, EdgeIndex e) { return book.styleOf(page().cellObject(col, row)).edges[e].lineStyle; };
+    EXPECT_EQ(edge(0, 1, edgeLeft), 5);
+    EXPECT_EQ(edge(2, 0, edgeLeft), 5) << "the right outline";
+    EXPECT_EQ(edge(1, 2, edgeTop), 5) << "the bottom outline";
+    EXPECT_EQ(edge(1, 1, edgeLeft), 0) << "no inner line";
+    EXPECT_EQ(book.styleOf(page().cellObject(2, 2)).font->italic, false) << "outside the range";
+    book.history.Undo();
+    EXPECT_TRUE(book.styleOf(page().cellObject(0, 0)).locked);
+    EXPECT_EQ(edge(0, 1, edgeLeft), 0);
 }
 
 } // namespace

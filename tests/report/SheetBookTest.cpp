@@ -166,5 +166,54 @@ TEST(SheetBookTest, PropertiesAndCellReferences)
     EXPECT_THROW(book.LoadPageSetup(), UserError);
 }
 
+// The page view: the printable area of the page setup in screen pixels on
+// every page, and the columns and rows a page boundary falls in (only with
+// the view and the grid on; hidden columns take no room).
+TEST(SheetBookTest, ThePageViewMarksTheColumnsAndRowsWherePrintedPagesEnd)
+{
+    TlcSheetBook book;
+    book.AddDataPage();
+    EXPECT_FALSE(book.ShowPage());
+    EXPECT_FALSE(book.sheet(0).pageBoundaryInColumn(9)) << "the view off";
+    book.SetShowPage(true);
+    EXPECT_TRUE(book.ShowPage());
+    // A4, margins 19 and 25 mm: (2100 - 380) and (2970 - 500) tenths at 96/254, less the headers.
+    for (int page : {0, 1}) {
+        EXPECT_EQ(book.sheet(page).pageWidth, 650 - 40);
+        EXPECT_EQ(book.sheet(page).pageHeight, 933 - 20);
+        EXPECT_TRUE(book.sheet(page).showPage);
+    }
+    book.pageSetup.orientation = 1;
+    book.SetShowPage(true);
+    // Landscape turns the paper under the same margins: (2970 - 380) and (2100 - 500).
+    EXPECT_EQ(book.sheet(0).pageWidth, 978 - 40);
+    EXPECT_EQ(book.sheet(0).pageHeight, 604 - 20);
+
+    TcxSSBookSheet& sheet = book.sheet(0);
+    sheet.pageWidth = 816;
+    sheet.pageHeight = 100;
+    // Columns of 85: column 9 spans 765-850 and holds 816; rows of 20: rows 4, 9, 14 end at 100, 200, 300.
+    struct Case {
+        int index;
+        bool column, boundary;
+    };
+    for (const Case& c : {Case{8, true, false}, Case{9, true, true}, Case{10, true, false}, Case{19, true, true}, Case{3, false, false},
+                          Case{4, false, true}, Case{9, false, true}, Case{10, false, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.column ? "column " : "row ") << c.index);
+        EXPECT_EQ(c.column ? sheet.pageBoundaryInColumn(c.index) : sheet.pageBoundaryInRow(c.index), c.boundary);
+    }
+    sheet.setHeaderItem(0, 2, false, false, 85); // column C hidden: column 10 now holds 816
+    EXPECT_FALSE(sheet.pageBoundaryInColumn(9));
+    EXPECT_TRUE(sheet.pageBoundaryInColumn(10));
+    EXPECT_FALSE(sheet.pageBoundaryInColumn(2)) << "a hidden column holds none";
+    sheet.showGrid = false;
+    EXPECT_FALSE(sheet.pageBoundaryInColumn(10)) << "no boundary without the grid";
+    sheet.showGrid = true;
+    book.SetShowPage(false);
+    EXPECT_FALSE(book.ShowPage());
+    EXPECT_FALSE(book.sheet(1).showPage);
+    EXPECT_FALSE(sheet.pageBoundaryInRow(4));
+}
+
 } // namespace
 } // namespace ledra::report

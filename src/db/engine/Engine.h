@@ -2,11 +2,13 @@
 
 #include "db/engine/EngineSettings.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 
 #include <memory>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
 class QDate;
@@ -116,6 +118,8 @@ inline constexpr char kAccountSetDataVersion[] = "8800";
 // this server's schema made; an account set below it waits for its upgrade.
 inline constexpr char kAccountSetDetailVersion[] = "20120212";
 
+// The "*.sql" scripts of a resource folder in name order: (name, text).
+QList<std::pair<QString, QString>> readSchemaScripts(const QString& folder);
 // Splits a schema script into statements: each ends with ";" at the end of
 // a line; "--" comment lines are dropped.
 QStringList splitSchemaScript(const QString& script);

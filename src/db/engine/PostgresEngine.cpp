@@ -1,5 +1,6 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/SchemaCatchUp.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
 
@@ -43,6 +44,8 @@ public:
         QSqlQuery q(c->database());
         if (!q.exec(QStringLiteral("SELECT to_regclass('sysdata') IS NOT NULL")) || !q.next() || !q.value(0).toBool())
             throw DbError(QStringLiteral("数据库 '%1' 不是账套数据库。").arg(database));
+        q.finish();
+        catchUpSchemaIfBehind(*c);
         return c;
     }
 

@@ -1,5 +1,6 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/SchemaCatchUp.h"
 #include "db/engine/Engine.h"
 #include "db/engine/CrashPoint.h"
 #include "db/engine/SqliteFiles.h"
@@ -80,6 +81,8 @@ public:
         QSqlQuery q(c->database());
         if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'sysdata'")) || !q.next())
             throw DbError(QStringLiteral("数据库 '%1' 不是账套数据库。").arg(database));
+        q.finish();
+        catchUpSchemaIfBehind(*c);
         return c;
     }
 

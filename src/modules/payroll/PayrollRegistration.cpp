@@ -1,6 +1,7 @@
 // The entry routines of the payroll.
 #include "modules/payroll/TESalaryIform.h"
 #include "modules/payroll/TESalaryPform.h"
+#include "modules/payroll/PieceWorkQueryWindows.h"
 #include "modules/payroll/TPayAllotSetup.h"
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
@@ -8,6 +9,7 @@
 #include "modules/payroll/TFrmGZQueryData.h"
 #include "modules/payroll/TFrmGZWork.h"
 #include "modules/payroll/TfrmPersonTaxSetup.h"
+#include "modules/payroll/TfrmSetPay.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -66,6 +68,24 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPayment"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowPayment(*dm);
+        return {};
+    });
+    // ShowBasePay() -> null: the employees' basic pay window.
+    registry.add(QStringLiteral("ShowBasePay"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowBasePay(*dm);
+        return {};
+    });
+    // ShowWorkOIdQuery() / ShowGZWorksCount() -> null: the piece-work cross
+    // table of a pay month and the statistics per work kind.
+    registry.add(QStringLiteral("ShowWorkOIdQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowWorkOIdQuery(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowGZWorksCount"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowGZWorksCount(*dm);
         return {};
     });
     // ShowTaxSetup() -> null: the income-tax settings window.

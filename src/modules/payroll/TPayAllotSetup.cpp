@@ -172,15 +172,9 @@ bool TPayAllotSetup::eventFilter(QObject* watched, QEvent* event)
 void TPayAllotSetup::closeEvent(QCloseEvent* e)
 {
     const bool nothingToSave = !m_setup.changed() || (m_setup.mode() == u"0" && m_setup.storedMode() == u"0");
-    if (!nothingToSave) {
-        const int answer = forms::ShowMsg(QStringLiteral("数据已改动，是否保存？"), QString(), forms::TMsgKind::mkConfirmation,
-                                          forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo | forms::TMsgButton::mbtCancel);
-        if (answer == forms::mrCancel) {
-            e->ignore();
-            return;
-        }
-        if (answer == forms::mrYes)
-            m_setup.save();
+    if (!nothingToSave && !mayCloseAfterAsking(QStringLiteral("数据已改动，是否保存？"), [this] { m_setup.save(); })) {
+        e->ignore();
+        return;
     }
     TfrmMDIParent::closeEvent(e);
 }

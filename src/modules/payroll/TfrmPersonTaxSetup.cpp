@@ -115,7 +115,7 @@ void TfrmPersonTaxSetup::btnPrintClick()
     try {
         forms::SetPrintHead(1, {{QStringLiteral("标题"), qint32(windowTitle().size()), windowTitle()}});
         const int flags = colFlag;
-        forms::PrintBodyFromStringGrid(PrintedTable(*MainGrid, [flags](int column, const QString& text) {
+        forms::PrintBodyFromStringGrid(PrintedTable(*MainGrid, [flags](int, int column, const QString& text) {
             return column != flags ? text : text == u"√" ? QStringLiteral("是") : QStringLiteral("否");
         }));
         forms::PrintReport(kSetupCaption);
@@ -143,15 +143,9 @@ bool TfrmPersonTaxSetup::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmPersonTaxSetup::closeEvent(QCloseEvent* e)
 {
-    if (m_setup.changed()) {
-        const int answer = forms::ShowMsg(QStringLiteral("数据已改动，要保存吗？"), QString(), forms::TMsgKind::mkConfirmation,
-                                          forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo | forms::TMsgButton::mbtCancel);
-        if (answer == forms::mrCancel) {
-            e->ignore();
-            return;
-        }
-        if (answer == forms::mrYes)
-            m_setup.save(); // closes also when the save failed
+    if (m_setup.changed() && !mayCloseAfterAsking(QStringLiteral("数据已改动，要保存吗？"), [this] { m_setup.save(); })) {
+        e->ignore();
+        return;
     }
     TfrmMDIParent::closeEvent(e);
 }

@@ -7,7 +7,8 @@
 -- YH_MAX_LMT that the bill's credit check compares with it as money of
 -- scale 4, clk 1 for a clerk, XB the sex as its text "男" or "女"; for the
 -- payroll Gc_lx the personnel type, "0" production staff or "1" the
--- others, and ICBY 1 while the employee is paid, 0 pay stopped). An operator is
+-- others, ICBY 1 while the employee is paid, 0 pay stopped, and Pay the
+-- basic pay, money of scale 4). An operator is
 -- an employee with a row in B_ZYqx: ISMANAGER 1 marks the accounting
 -- manager, who holds every right. PassHash is the salted slow hash of the
 -- operator's password ("pbkdf2-sha256$iterations$salt$hash"); NULL means
@@ -36,7 +37,8 @@ CREATE TABLE etion (
     YH_MAX_LMT BIGINT       NOT NULL DEFAULT 0,
     clk        INTEGER      NOT NULL DEFAULT 1,
     Gc_lx      VARCHAR(1)   NOT NULL DEFAULT '1',
-    ICBY       INTEGER      NOT NULL DEFAULT 1
+    ICBY       INTEGER      NOT NULL DEFAULT 1,
+    Pay        BIGINT       NOT NULL DEFAULT 0
 );
 
 CREATE INDEX etion_parent ON etion (Pid);

@@ -162,6 +162,40 @@ int TcxSSBookSheet::rowHeight(int row) const
     return it == m_rows.end() ? defaultRowHeight : it->second.size;
 }
 
+namespace {
+
+// A boundary falls within the item when its right (bottom) edge, counted
+// over the visible items, has passed a multiple of the page size by less
+// than the item's size.
+bool boundaryIn(const std::map<int, HeaderItem>& items, int index, int defaultSize, int pageSize)
+{
+    const auto sizeOf = [&](int i) {
+        const auto it = items.find(i);
+        if (it == items.end())
+            return defaultSize;
+        return it->second.visible ? it->second.size : 0;
+    };
+    const int size = sizeOf(index);
+    if (size <= 0 || pageSize <= 0)
+        return false;
+    long long edge = 0;
+    for (int i = 0; i <= index; ++i)
+        edge += sizeOf(i);
+    return edge >= pageSize && edge % pageSize < size;
+}
+
+} // namespace
+
+bool TcxSSBookSheet::pageBoundaryInColumn(int col) const
+{
+    return showPage && showGrid && boundaryIn(m_columns, col, defaultColWidth, pageWidth);
+}
+
+bool TcxSSBookSheet::pageBoundaryInRow(int row) const
+{
+    return showPage && showGrid && boundaryIn(m_rows, row, defaultRowHeight, pageHeight);
+}
+
 // ---- book ----------------------------------------------------------------
 
 const std::array<std::uint32_t, 56>& TcxSpreadSheetBook::defaultPalette()

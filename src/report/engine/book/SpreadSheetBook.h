@@ -127,9 +127,14 @@ public:
     bool isProtected = false;
     bool readOnly = false;
     QChar formulaChar = QLatin1Char('=');
+    // Page view: boundaries of the printed pages, in screen pixels.
     bool showPage = false;
     int pageWidth = 816;
     int pageHeight = 1050;
+    // Whether a page boundary falls within the column (row), whose left
+    // (top) edge then shows it dotted; only with the page view and the grid.
+    bool pageBoundaryInColumn(int col) const;
+    bool pageBoundaryInRow(int row) const;
     QString formulaCaption = QStringLiteral("公式单元");
 
 private:

@@ -170,32 +170,74 @@ void ClearCells(TReportHistory& h, const CellRange& range)
     });
 }
 
-void ApplyCellStyle(TReportHistory& h, const CellRange& range, const CellStyleChanges& changes)
+namespace {
+
+// The lines of a range's edges: left, top, right, bottom and the lines
+// inside it, each a line style or −1 to keep it. A right (bottom) line is
+// the left (top) edge of the cell beyond the range.
+void setRangeLines(TcxSSBookSheet& page, const CellRange& range, const std::array<int, 5>& lines)
 {
-    h.Do(QStringLiteral("设置格式"), [&](TcxSSBookSheet& page) {
-        eachCell(range, [&](int col, int row) {
-            restyle(page, col, row, [&](CellStyle& s) {
-                if (changes.hAlign)
-                    s.hAlign = *changes.hAlign;
-                if (changes.vAlign)
-                    s.vAlign = *changes.vAlign;
-                CellFont font = *s.font;
-                if (changes.fontName)
-                    font.name = *changes.fontName;
-                if (changes.fontSize)
-                    font.size = *changes.fontSize;
-                if (changes.bold)
-                    font.bold = *changes.bold;
-                if (changes.italic)
-                    font.italic = *changes.italic;
-                if (changes.underline)
-                    font.underline = *changes.underline;
-                if (changes.strikeOut)
-                    font.strikeOut = *changes.strikeOut;
-                s.font = std::make_shared<const CellFont>(std::move(font));
-            });
+    auto set = [&](int col, int row, EdgeIndex edge, int style) {
+        if (style >= 0)
+            restyle(page, col, row, [&](CellStyle& s) { s.edges[edge].lineStyle = style; });
+    };
+    for (int row = range.top; row <= range.bottom; ++row) {
+        set(range.left, row, edgeLeft, lines[0]);
+        set(range.right + 1, row, edgeLeft, lines[2]);
+    }
+    for (int col = range.left; col <= range.right; ++col) {
+        set(col, range.top, edgeTop, lines[1]);
+        set(col, range.bottom + 1, edgeTop, lines[3]);
+    }
+    eachCell(range, [&](int col, int row) {
+        if (row > range.top)
+            set(col, row, edgeTop, lines[4]);
+        if (col > range.left)
+            set(col, row, edgeLeft, lines[4]);
+    });
+}
+
+// The item's new value, when it has one.
+template <typename T> void take(T& item, const std::optional<T>& change)
+{
+    if (change)
+        item = *change;
+}
+
+void applyStyleChanges(TcxSSBookSheet& page, const CellRange& range, const CellStyleChanges& changes)
+{
+    eachCell(range, [&](int col, int row) {
+        restyle(page, col, row, [&](CellStyle& s) {
+            take(s.hAlign, changes.hAlign);
+            take(s.vAlign, changes.vAlign);
+            take(s.wordWrap, changes.wordWrap);
+            take(s.locked, changes.locked);
+            CellFont font = *s.font;
+            take(font.name, changes.fontName);
+            take(font.size, changes.fontSize);
+            take(font.bold, changes.bold);
+            take(font.italic, changes.italic);
+            take(font.underline, changes.underline);
+            take(font.strikeOut, changes.strikeOut);
+            s.font = std::make_shared<const CellFont>(std::move(font));
         });
     });
+    if (changes.outline || changes.inner) {
+        const int outline = changes.outline.value_or(-1), inner = changes.inner.value_or(-1);
+        setRangeLines(page, range, {outline, outline, outline, outline, inner});
+    }
+}
+
+} // namespace
+
+void ApplyCellStyle(TReportHistory& h, const CellRange& range, const CellStyleChanges& changes)
+{
+    h.Do(QStringLiteral("设置格式"), [&](TcxSSBookSheet& page) { applyStyleChanges(page, range, changes); });
+}
+
+void FormatCells(TReportHistory& h, const CellRange& range, const CellStyleChanges& changes)
+{
+    h.Do(QStringLiteral("单元格格式"), [&](TcxSSBookSheet& page) { applyStyleChanges(page, range, changes); });
 }
 
 void MergeCells(TReportHistory& h, const CellRange& range, bool merge)
@@ -342,25 +384,10 @@ void ApplyBorderPreset(TReportHistory& h, const CellRange& range, int preset)
     const auto& p = presets[std::size_t(preset)];
     h.Do(QStringLiteral("设置边框"), [&](TcxSSBookSheet& page) {
         // Clearing applies only with preset 0; the others leave such edges.
-        auto set = [&](int col, int row, EdgeIndex edge, int style) {
-            if (style == K || (style == C && preset != 0))
-                return;
-            restyle(page, col, row, [&](CellStyle& s) { s.edges[edge].lineStyle = style; });
-        };
-        for (int row = range.top; row <= range.bottom; ++row) {
-            set(range.left, row, edgeLeft, p[0]);
-            set(range.right + 1, row, edgeLeft, p[2]);
-        }
-        for (int col = range.left; col <= range.right; ++col) {
-            set(col, range.top, edgeTop, p[1]);
-            set(col, range.bottom + 1, edgeTop, p[3]);
-        }
-        eachCell(range, [&](int col, int row) {
-            if (row > range.top)
-                set(col, row, edgeTop, p[4]);
-            if (col > range.left)
-                set(col, row, edgeLeft, p[4]);
-        });
+        std::array<int, 5> lines{};
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            lines[i] = p[i] == C && preset != 0 ? K : p[i];
+        setRangeLines(page, range, lines);
     });
 }
 

@@ -46,18 +46,24 @@ private:
     std::vector<Step> m_undo, m_redo;
 };
 
-// What ApplyCellStyle changes; an item left empty stays as it is.
+// What ApplyCellStyle and FormatCells change; an item left empty stays as it is.
 struct CellStyleChanges {
     std::optional<int> hAlign, vAlign; // CellStyle's codes
     std::optional<QString> fontName;
     std::optional<int> fontSize;
     std::optional<bool> bold, italic, underline, strikeOut;
+    std::optional<bool> wordWrap, locked;
+    // The edge line style (CellEdge's codes, 0 no line) of the range's
+    // outline and of the lines between its cells.
+    std::optional<int> outline, inner;
+    bool operator==(const CellStyleChanges&) const = default;
 };
 
 // The commands (range: the selection of the format page).
 void SetCellText(TReportHistory& h, int col, int row, const QString& text);                      // "输入"
 void ClearCells(TReportHistory& h, const CellRange& range);                                      // "清除": texts, styles kept
 void ApplyCellStyle(TReportHistory& h, const CellRange& range, const CellStyleChanges& changes); // "设置格式"
+void FormatCells(TReportHistory& h, const CellRange& range, const CellStyleChanges& changes);    // "单元格格式" (the dialog)
 void MergeCells(TReportHistory& h, const CellRange& range, bool merge);                          // "合并单元格" / "拆分单元格"
 // Entire rows or columns of the selection inserted before it or deleted.
 void InsertRows(TReportHistory& h, const CellRange& range);    // "插入行"

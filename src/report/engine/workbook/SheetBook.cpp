@@ -690,4 +690,23 @@ void TlcCustomSheetBook::LoadPageSetup()
     p.scaleFactor = n();
 }
 
+void TlcCustomSheetBook::SetShowPage(bool on)
+{
+    const TlcSheetPageSetup& p = pageSetup;
+    // Tenths of a millimetre at the screen's 96 pixels per inch.
+    constexpr double kPixelsPerTenth = 96.0 / 254.0;
+    const bool landscape = p.orientation == 1;
+    const int paperW = landscape ? p.pageHeight : p.pageWidth, paperH = landscape ? p.pageWidth : p.pageHeight;
+    const int width = int((paperW - p.marginLeft - p.marginRight) * kPixelsPerTenth) - kRowHeaderWidth;
+    const int height = int((paperH - p.marginTop - p.marginBottom) * kPixelsPerTenth) - kColumnHeaderHeight;
+    for (int i = 0; i < pageCount(); ++i) {
+        TcxSSBookSheet& s = sheet(i);
+        if (on) {
+            s.pageWidth = std::max(width, 1);
+            s.pageHeight = std::max(height, 1);
+        }
+        s.showPage = on;
+    }
+}
+
 } // namespace ledra::report

@@ -45,6 +45,11 @@ struct TlcSheetPageSetup {
     bool operator==(const TlcSheetPageSetup&) const = default;
 };
 
+// The report window's row headers are this wide and its column headers
+// this tall (screen pixels); the page view takes them off the printable area.
+inline constexpr int kRowHeaderWidth = 40;
+inline constexpr int kColumnHeaderHeight = 20;
+
 // A formula cell that could not be computed, with the message it shows.
 struct CalcError {
     int page = 0;
@@ -115,6 +120,11 @@ public:
     TlcSheetPageSetup pageSetup;
     void SavePageSetup();
     void LoadPageSetup();
+    // Page view ("分页预览"): the active page's switch; switching it on gives
+    // every page the printable area of the page setup (the paper less the
+    // margins, at 96 pixels per inch, less the row and column headers).
+    bool ShowPage() const { return sheet(activePage()).showPage; }
+    void SetShowPage(bool on);
 
     QString FormulaCaption() const { return sheet(0).formulaCaption; }
     void SetFormulaCaption(const QString& caption) { sheet(0).formulaCaption = caption; }

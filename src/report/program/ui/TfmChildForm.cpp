@@ -12,7 +12,13 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
@@ -22,7 +28,77 @@ namespace {
 
 const QString kCaption = QStringLiteral("提示");
 
+// The cells as the grid shows them: the page view's boundaries (a cell
+// edge without a border of its own is drawn dotted where a printed page
+// ends), and the cell editor's opening and closing told to the window.
+class SheetCellDelegate : public QStyledItemDelegate {
+public:
+    SheetCellDelegate(std::function<const TcxSpreadSheetBook*()> book, std::function<int()> page, std::function<void(bool)> editing,
+                      QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_book(std::move(book))
+        , m_page(std::move(page))
+        , m_editing(std::move(editing))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            m_editing(true);
+        return editor;
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::destroyEditor(editor, index);
+        m_editing(false);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const TcxSpreadSheetBook* book = m_book();
+        const TcxSSBookSheet& sheet = book->sheet(m_page());
+        if (!sheet.showPage)
+            return;
+        const int col = index.column(), row = index.row();
+        const ReportCell* cell = sheet.cell(col, row);
+        const auto hasEdge = [&](EdgeIndex e) {
+            if (!cell)
+                return false;
+            const int ls = book->styleOf(*cell).edges[e].lineStyle;
+            return ls != 0 && ls != kLineNone;
+        };
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        if (sheet.pageBoundaryInColumn(col) && !hasEdge(edgeLeft))
+            painter->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
+        if (sheet.pageBoundaryInRow(row) && !hasEdge(edgeTop))
+            painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+        painter->restore();
+    }
+
+private:
+    std::function<const TcxSpreadSheetBook*()> m_book;
+    std::function<int()> m_page;
+    std::function<void(bool)> m_editing;
+};
+
 } // namespace
+
+QString WithExtension(const QString& fileName, const QString& extension)
+{
+    const QFileInfo chosen(fileName);
+    const QString suffix = chosen.suffix();
+    return (suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1)) + extension;
+}
+
+QString ReportFileName(const QString& chosen)
+{
+    for (const char* form : {".xls", ".xlsx"})
+        if (chosen.endsWith(QLatin1String(form), Qt::CaseInsensitive))
+            return chosen;
+    return WithExtension(chosen, QStringLiteral(".exl"));
+}
 
 TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const ReportQuestions& questions, QWidget* parent)
     : QWidget(parent)
@@ -37,10 +113,18 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
     m_view = new QTableView(this);
     m_model = new SheetTableModel(*m_book, this);
     m_view->setModel(m_model);
+    setFocusProxy(m_view); // the window's focus is its grid's
+    m_view->setItemDelegate(new SheetCellDelegate([this] { return m_book.get(); }, [this] { return m_model->page(); },
+                                                  [this](bool on) {
+                                                      m_editing = on;
+                                                      notify();
+                                                  },
+                                                  m_view));
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_model->onEdit = [this](int col, int row, const QString& text) { typeText(col, row, text); };
     m_view->verticalHeader()->setDefaultSectionSize(20);
-    m_view->verticalHeader()->setFixedWidth(40);
+    m_view->verticalHeader()->setFixedWidth(kRowHeaderWidth);
+    m_view->horizontalHeader()->setFixedHeight(kColumnHeaderHeight);
     m_tabs = new QTabBar(this);
     m_tabs->setShape(QTabBar::RoundedSouth);
     layout->addWidget(m_view);
@@ -49,11 +133,12 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
         if (page >= 0)
             turnToPage(page);
     });
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (popup)
-            popup(m_view->viewport()->mapToGlobal(pos));
-    });
+    connect(m_tabs, &QTabBar::tabBarDoubleClicked, this, [this](int page) { renameTabInPlace(page); });
+    // The formula character typed into a cell of the format page and a
+    // double click on a formula cell open the formula definition; the page
+    // popup (eventFilter).
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (selectionMoved)
             selectionMoved();
@@ -61,7 +146,12 @@ TfmChildForm::TfmChildForm(TReportLedger* ledger, const QDate& loginDate, const 
     rebuildTabs();
 }
 
-TfmChildForm::~TfmChildForm() = default;
+TfmChildForm::~TfmChildForm()
+{
+    // The grid and its editor go while the book and the hooks they call are alive.
+    changed = nullptr;
+    delete m_view;
+}
 
 bool TfmChildForm::load(const QString& fileName)
 {
@@ -173,6 +263,33 @@ void TfmChildForm::setPageCaption()
     rebuildTabs();
 }
 
+// A data page's tab renamed in place: an editor over the tab, its text the
+// caption once it loses the focus or Enter is pressed (an empty text keeps
+// the old caption). The format page's tab keeps its name.
+void TfmChildForm::renameTabInPlace(int page)
+{
+    if (page <= 0 || page != m_book->activePage() || m_tabs->findChild<QLineEdit*>())
+        return;
+    auto* editor = new QLineEdit(m_book->sheet(page).caption(), m_tabs);
+    editor->setGeometry(m_tabs->tabRect(page));
+    editor->selectAll();
+    editor->show();
+    editor->setFocus();
+    connect(editor, &QLineEdit::textChanged, editor, [this, editor, page] {
+        // The tab grows with its text.
+        m_tabs->setTabText(page, editor->text());
+        editor->setGeometry(m_tabs->tabRect(page));
+    });
+    connect(editor, &QLineEdit::editingFinished, this, [this, editor, page] {
+        const QString caption = editor->text().trimmed();
+        editor->deleteLater();
+        editor->disconnect(this);
+        if (page < m_book->pageCount() && !caption.isEmpty())
+            m_book->sheet(page).setCaption(caption);
+        rebuildTabs();
+    });
+}
+
 void TfmChildForm::editKeys(int mode)
 {
     const CellRange r = selection();
@@ -208,8 +325,8 @@ void TfmChildForm::closeEvent(QCloseEvent* event)
             QString name = m_fileName;
             if (name.isEmpty() && m_questions.saveName) {
                 name = m_questions.saveName();
-                if (!name.isEmpty() && !name.endsWith(u".exl", Qt::CaseInsensitive))
-                    name = QFileInfo(name).path() + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".exl");
+                if (!name.isEmpty())
+                    name = WithExtension(name, QStringLiteral(".exl"));
             }
             if (!name.isEmpty())
                 saveAs(name);
@@ -230,6 +347,11 @@ bool TfmChildForm::saveAs(const QString& fileName)
             m_book->SaveToFile(fileName);
             m_fileName = fileName;
             setWindowTitle(fileName);
+            // Saved: closing asks nothing until the next step. An export to
+            // a spreadsheet form keeps the steps, as the report file still
+            // lacks them.
+            m_book->history.Clear();
+            notify();
         }
         QApplication::restoreOverrideCursor();
         return true;
@@ -403,6 +525,19 @@ void TfmChildForm::applyStyle(const CellStyleChanges& changes)
     edited();
 }
 
+void TfmChildForm::formatCells()
+{
+    if (m_book->activePage() != 0 || !m_questions.cellFormat)
+        return;
+    const CellRange range = selection();
+    const ReportCell* cell = m_book->sheet(0).cell(range.left, range.top);
+    const std::optional<CellStyleChanges> changes = m_questions.cellFormat(cell ? m_book->styleOf(*cell) : *m_book->defaultStyle());
+    if (!changes || *changes == CellStyleChanges{})
+        return; // nothing changed: no step
+    FormatCells(m_book->history, range, *changes);
+    edited();
+}
+
 void TfmChildForm::applyBorder(int preset)
 {
     if (m_book->activePage() != 0)
@@ -498,6 +633,8 @@ void TfmChildForm::editFormula()
         return;
     const CellRange r = selection();
     const ReportCell* cell = m_book->sheet(0).cell(r.left, r.top);
+    if (cell && cell->kind != ckFormula && cell->kind != ckNormal)
+        return; // a key or other typed cell takes no formula
     const QString current = cell && cell->kind == ckFormula ? cell->text : QString();
     const QString reference = TcxSpreadSheetBook::columnLetters(r.left) + QString::number(r.top + 1);
     const QString formula = m_questions.formulaEditor(reference, current);
@@ -505,6 +642,37 @@ void TfmChildForm::editFormula()
         return;
     m_book->history.Do(QStringLiteral("定义公式"), [&](TcxSSBookSheet&) { m_book->SetFormula(r.left, r.top, formula); });
     edited();
+}
+
+bool TfmChildForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && (watched == m_view || watched == m_view->viewport())) {
+        // The page popup at the mouse, or at the window's top-left corner
+        // when the keyboard asks for it.
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (popup)
+            popup(menu->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0)) : menu->globalPos());
+        return true;
+    }
+    if (m_book->activePage() != 0 || m_editing)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QString(m_book->sheet(0).formulaChar)) {
+            editFormula();
+            return true;
+        }
+    }
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at = m_view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const ReportCell* cell = at.isValid() ? m_book->sheet(0).cell(at.column(), at.row()) : nullptr;
+        if (cell && cell->kind == ckFormula) {
+            select({at.column(), at.row(), at.column(), at.row()});
+            editFormula();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmChildForm::edited()
@@ -545,6 +713,12 @@ void TfmChildForm::showPage(int page)
     for (const CellRange& r : sheet.mergedRanges())
         if (r.right > r.left || r.bottom > r.top)
             m_view->setSpan(r.top, r.left, r.bottom - r.top + 1, r.right - r.left + 1);
+}
+
+void TfmChildForm::setPageView(bool on)
+{
+    m_book->SetShowPage(on);
+    m_view->viewport()->update();
 }
 
 } // namespace ledra::report

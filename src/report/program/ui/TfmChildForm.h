@@ -5,6 +5,7 @@
 // page, the passwords and saving. The main window holds one per open
 // report and sends it its menu commands.
 
+#include "report/engine/workbook/ReportEditing.h"
 #include "report/engine/workbook/ReportPasswords.h"
 #include "report/engine/workbook/SheetBook.h"
 
@@ -33,7 +34,16 @@ struct ReportQuestions {
     std::function<QString(const QString& reference, const QString& formula)> formulaEditor;
     // The name to save an unnamed report under (empty: cancelled).
     std::function<QString()> saveName;
+    // "单元格格式": the changes to the selection, shown from its top-left
+    // cell's style (none: cancelled).
+    std::function<std::optional<CellStyleChanges>(const CellStyle& current)> cellFormat;
 };
+
+// The chosen name with the extension (".exl") in place of any other.
+QString WithExtension(const QString& fileName, const QString& extension);
+// The name a report is saved under from the save dialogs: its extension
+// ".exl" unless it names a spreadsheet form (".xls", ".xlsx").
+QString ReportFileName(const QString& chosen);
 
 class TfmChildForm : public QWidget {
 public:
@@ -57,6 +67,8 @@ public:
     bool loadFromCommandLine(const QString& path);
 
     bool formatUnlocked() const { return m_formatUnlocked; }
+    // True while a cell's editor is open.
+    bool editing() const { return m_editing; }
     // Shows the page; false when the format password was refused.
     bool turnToPage(int page);
 
@@ -79,6 +91,8 @@ public:
     // selection of the format page.
     void applyStyle(const CellStyleChanges& changes);
     void applyBorder(int preset);
+    // "单元格格式(&R)...": the cell format dialog on the selection, one step.
+    void formatCells();
     void insertRows();
     // Asks "您是否要删除 %s %s？" first.
     void deleteRows();
@@ -96,11 +110,17 @@ public:
     void deletePage();
     void setRowHeightOrWidth(int kind);
     void setPageCaption();
+    // A double click on a data page's tab: its caption edited in place.
+    void renameTabInPlace(int page);
     void editKeys(int mode);
     void showFormulaList();
     // "编辑公式(&F)...": the current cell's formula through the formula
     // definition dialog, as one step.
     void editFormula();
+
+    // "分页预览": the printed pages' boundaries on every page.
+    void setPageView(bool on);
+    bool pageView() const { return m_book->ShowPage(); }
 
     // Saving: the report file (".exl") or the plain spreadsheet forms
     // (".xls" without keys, formulas or passwords; ".xlsx"), by the name's
@@ -123,6 +143,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPage(int page);
@@ -137,6 +158,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QString m_fileName;
     bool m_formatUnlocked = true;
+    bool m_editing = false;
 };
 
 } // namespace ledra::report

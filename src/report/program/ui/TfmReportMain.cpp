@@ -3,15 +3,22 @@
 #include "common/error/UserError.h"
 #include "report/program/ClientLedger.h"
 #include "report/program/TemplateLibrary.h"
+#include "report/program/ui/CellFormatDialog.h"
 #include "report/program/ui/FormulaDialogs.h"
 #include "report/program/ui/PageSetupDialog.h"
 #include "report/program/ui/PasswordDialogs.h"
 #include "report/program/ui/ReportPrinter.h"
+#include "forms/help/Help.h"
+#include "modules/desktop/TfrmCalc.h"
 #include "report/program/ui/TemplateDialogs.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QSignalBlocker>
+#include <QtGui/QActionGroup>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QRegularExpressionValidator>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
@@ -94,15 +101,30 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     templatePicker = [this](const TemplateLibrary& library, QString& industry, QString& name) {
         return SelectTemplate(library, industry, name, this);
     };
+    questions.cellFormat = [this](const CellStyle& current) -> std::optional<CellStyleChanges> {
+        TfmFormatCells dialog(current, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.result();
+    };
     questions.saveName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), QString(), QStringLiteral("报表文件 (*.exl)"));
     };
+    // Enabled while a report is open; hidden in the reduced form.
     auto withReport = [this](QAction* a) {
         m_withReport << a;
+        m_fullOnly << a;
+        return a;
+    };
+    // Enabled while a data page shows.
+    auto dataOnly = [this](QAction* a) {
+        m_dataOnly << a;
+        m_fullOnly << a;
         return a;
     };
     auto formatOnly = [this](QAction* a) {
         m_formatOnly << a;
+        m_fullOnly << a;
         return a;
     };
 
@@ -113,19 +135,21 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     withReport(file->addAction(QStringLiteral("文件口令(&R)..."), QKeySequence(Qt::CTRL | Qt::Key_R), this,
                                [this] { onReport([](TfmChildForm& r) { r.setFilePassword(); }); }));
     file->addSeparator();
-    file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, [this] {
+    m_save = file->addAction(QStringLiteral("保存(&S)"), QKeySequence::Save, this, [this] {
         onReport([this](TfmChildForm& r) {
             const QString name = r.fileName().isEmpty() ? questions.saveName() : r.fileName();
             if (!name.isEmpty())
-                r.saveAs(name);
+                r.saveAs(WithExtension(name, QStringLiteral(".exl")));
         });
     });
+    m_save->setObjectName(QStringLiteral("actSave"));
+    m_fullOnly << m_save;
     withReport(file->addAction(QStringLiteral("另存为(&A)..."), this, [this] {
         onReport([this](TfmChildForm& r) {
             const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), QString(),
                                                               QStringLiteral("报表文件 (*.exl);;Excel 97-2003 (*.xls);;Excel (*.xlsx)"));
             if (!name.isEmpty())
-                r.saveAs(name);
+                r.saveAs(ReportFileName(name));
         });
     }));
     withReport(file->addAction(QStringLiteral("另存为Excel格式..."), this, [this] {
@@ -135,28 +159,18 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
             saveAsExcel(name);
     }));
     file->addSeparator();
+    withReport(file->addAction(QStringLiteral("打印设置(&T)"), this,
+                               [this] { onReport([this](TfmChildForm& r) { EditPrintOptions(r.book(), this); }); }));
     withReport(file->addAction(QStringLiteral("页面设置(&U)"), this,
                                [this] { onReport([this](TfmChildForm& r) { EditPageSetup(r.book(), this); }); }));
-    withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] {
-        onReport([this](TfmChildForm& r) {
-            QPrinter printer(QPrinter::HighResolution);
-            ApplyPageSetup(r.book(), printer);
-            QPrintPreviewDialog preview(&printer, this);
-            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-                    [&r](QPrinter* p) { PrintReportPage(r.book(), r.book().activePage(), *p); });
-            preview.exec();
-        });
-    }));
-    withReport(file->addAction(QStringLiteral("打印(&P)"), QKeySequence::Print, this, [this] {
-        onReport([this](TfmChildForm& r) {
-            QPrinter printer(QPrinter::HighResolution);
-            ApplyPageSetup(r.book(), printer);
-            QPrintDialog dialog(&printer, this);
-            if (dialog.exec() == QDialog::Accepted)
-                PrintReportPage(r.book(), r.book().activePage(), printer);
-        });
-    }));
+    m_preview = withReport(file->addAction(QStringLiteral("打印预览(&V)"), this, [this] { printActivePage(Printing::Preview); }));
+    m_print = withReport(
+        file->addAction(QStringLiteral("打印(&P)"), QKeySequence::Print, this, [this] { printActivePage(Printing::Dialog); }));
     file->addSeparator();
+    file->addAction(QStringLiteral("重新登录"), this, [this] {
+        if (m_loginAgain && m_loginAgain())
+            UpdateStatusBar();
+    });
     file->addAction(QStringLiteral("退出(&Q)"), QKeySequence(Qt::ALT | Qt::Key_X), this, [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
@@ -167,11 +181,11 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     m_undo->setObjectName(QStringLiteral("actUndo"));
     m_redo->setObjectName(QStringLiteral("actRedo"));
     edit->addSeparator();
-    formatOnly(edit->addAction(QStringLiteral("剪切(&X)"), QKeySequence::Cut, this,
-                               [this] { onReport([](TfmChildForm& r) { r.cutSelection(); }); }));
-    withReport(edit->addAction(QStringLiteral("复制(&C)"), QKeySequence::Copy, this,
-                               [this] { onReport([](TfmChildForm& r) { r.copySelection(); }); }));
-    formatOnly(
+    m_cut = formatOnly(edit->addAction(QStringLiteral("剪切(&X)"), QKeySequence::Cut, this,
+                                       [this] { onReport([](TfmChildForm& r) { r.cutSelection(); }); }));
+    m_copy = withReport(edit->addAction(QStringLiteral("复制(&C)"), QKeySequence::Copy, this,
+                                        [this] { onReport([](TfmChildForm& r) { r.copySelection(); }); }));
+    m_paste = formatOnly(
         edit->addAction(QStringLiteral("粘贴(&V)"), QKeySequence::Paste, this, [this] { onReport([](TfmChildForm& r) { r.paste(); }); }));
     formatOnly(edit->addAction(QStringLiteral("清除(&D)"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); }));
     QMenu* insert = edit->addMenu(QStringLiteral("插入(&I)"));
@@ -183,7 +197,7 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     formatOnly(remove->addAction(QStringLiteral("行(&R)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteRows(); }); }));
     formatOnly(remove->addAction(QStringLiteral("列(&C)"), this, [this] { onReport([](TfmChildForm& r) { r.deleteColumns(); }); }));
     withReport(remove->addAction(QStringLiteral("页(&P)"), this, [this] { onReport([](TfmChildForm& r) { r.deletePage(); }); }));
-    withReport(edit->addAction(QStringLiteral("页标题(&T)..."), this, [this] { onReport([](TfmChildForm& r) { r.setPageCaption(); }); }));
+    dataOnly(edit->addAction(QStringLiteral("页标题(&T)..."), this, [this] { onReport([](TfmChildForm& r) { r.setPageCaption(); }); }));
 
     m_fullOnly << edit->menuAction();
     QMenu* format = menuBar()->addMenu(QStringLiteral("格式(&O)"));
@@ -191,14 +205,18 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         format->addAction(QStringLiteral("行高(&H)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); }));
     formatOnly(
         format->addAction(QStringLiteral("列宽(&W)..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); }));
+    formatOnly(format->addAction(QStringLiteral("单元格格式(&R)..."), this, [this] {
+        onReport([](TfmChildForm& r) { r.formatCells(); });
+    }))->setObjectName(QStringLiteral("actFormatCells"));
     format->addSeparator();
-    formatOnly(
+    m_merge = formatOnly(
         format->addAction(QStringLiteral("合并单元格(&M)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); }));
-    formatOnly(
+    m_split = formatOnly(
         format->addAction(QStringLiteral("拆分单元格(&S)"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(false); }); }));
     formatOnly(format->addAction(QStringLiteral("粗体"), this, [this] { onReport([](TfmChildForm& r) { r.boldSelection(true); }); }));
     format->addSeparator();
     QMenu* protect = format->addMenu(QStringLiteral("保护(&D)"));
+    m_fullOnly << protect->menuAction();
     formatOnly(protect->addAction(QStringLiteral("格式加锁(&L)..."), this, [this] { onReport([](TfmChildForm& r) { r.lockFormat(); }); }));
     m_unlockFormat = protect->addAction(QStringLiteral("格式解锁(&U)..."), this,
                                         [this] { onReport([](TfmChildForm& r) { r.unlockFormat(); }); });
@@ -213,7 +231,9 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&D)"));
     QMenu* keys = data->addMenu(QStringLiteral("关键字"));
     formatOnly(keys->addAction(QStringLiteral("设置(&S)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(0); }); }));
-    withReport(keys->addAction(QStringLiteral("录入(&I)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(2); }); }));
+    m_enterKeys = withReport(
+        keys->addAction(QStringLiteral("录入(&I)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(2); }); }));
+    m_enterKeys->setObjectName(QStringLiteral("actKeyValueSet"));
     formatOnly(keys->addAction(QStringLiteral("取消(&E)..."), this, [this] { onReport([](TfmChildForm& r) { r.editKeys(1); }); }));
     data->addSeparator();
     formatOnly(data->addAction(QStringLiteral("编辑公式(&F)..."), this, [this] { onReport([](TfmChildForm& r) { r.editFormula(); }); }));
@@ -221,31 +241,71 @@ TfmReportMain::TfmReportMain(client::TdmClient& dm, QWidget* parent)
         data->addAction(QStringLiteral("公式列表(&L)..."), this, [this] { onReport([](TfmChildForm& r) { r.showFormulaList(); }); }));
     data->addSeparator();
     withReport(data->addAction(QStringLiteral("整表重算(&A)"), this, [this] { calculate(true); }));
-    withReport(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] { calculate(false); }));
+    dataOnly(data->addAction(QStringLiteral("表页重算(&P)"), QKeySequence(Qt::Key_F8), this, [this] {
+        calculate(false);
+    }))->setObjectName(QStringLiteral("actCalcCurrentPage"));
     m_fullOnly << data->menuAction();
-    QMenu* system = menuBar()->addMenu(QStringLiteral("工具(&T)"));
-    system->addAction(QStringLiteral("重新登录"), this, [this] {
-        if (m_loginAgain && m_loginAgain())
-            UpdateStatusBar();
+    buildToolbars();
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    const auto toggle = [this, tools](const char* name, const QString& caption, auto onToggled) {
+        QAction* a = tools->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::toggled, this, onToggled);
+        m_fullOnly << a;
+        return a;
+    };
+    toggle("actShowStatusBar", QStringLiteral("状态栏(&S)"), [this](bool on) { statusBar()->setVisible(on); });
+    m_showToolBar = toggle("actShowToolBar", QStringLiteral("常用工具栏(&C)"), [this](bool) { showBars(); });
+    m_showFormatBar = toggle("actShowFormatBar", QStringLiteral("格式工具栏"), [this](bool) { showBars(); });
+    QAction* drag = toggle("actDragToolbar", QStringLiteral("拖动工具栏"), [this](bool on) {
+        for (QToolBar* bar : {m_standardBar, m_formatBar, m_historyBar})
+            bar->setMovable(on);
     });
+    drag->setChecked(false); // the toolbars stay in place until it is switched on
+    tools->addSeparator();
+    m_pageView = toggle("actPageView", QStringLiteral("分页预览(&P)"), [this](bool on) {
+        if (TfmChildForm* report = activeReport(); report && report->pageView() != on)
+            report->setPageView(on);
+    });
+    m_pageView->setChecked(false);
+    m_withReport << m_pageView;
+    tools->addSeparator();
+    QAction* calc = tools->addAction(QStringLiteral("计算器"), QKeySequence(Qt::Key_F9), this, [this] { RunCalculator(); });
+    calc->setObjectName(QStringLiteral("actCalc"));
     m_windowMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    withReport(m_windowMenu->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
-    withReport(m_windowMenu->addAction(QStringLiteral("水平排列(&H)"), this, [this] { tileReports(true); }));
-    withReport(m_windowMenu->addAction(QStringLiteral("垂直排列(&V)"), this, [this] { tileReports(false); }));
-    withReport(m_windowMenu->addAction(QStringLiteral("全部最小化(&M)"), this, [this] {
+    // The window commands stay in the reduced form, enabled while windows exist.
+    auto whileWindows = [this](QAction* a) {
+        m_withReport << a;
+        return a;
+    };
+    whileWindows(m_windowMenu->addAction(QStringLiteral("窗口层叠(&A)"), m_area, &QMdiArea::cascadeSubWindows));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("水平排列(&H)"), this, [this] { tileReports(true); }));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("垂直排列(&V)"), this, [this] { tileReports(false); }));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("全部最小化(&M)"), this, [this] {
         for (QMdiSubWindow* sub : m_area->subWindowList())
             sub->showMinimized();
     }));
-    withReport(m_windowMenu->addAction(QStringLiteral("窗口重排(&A)"), this, [this] { arrangeMinimized(); }));
-    withReport(m_windowMenu->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("窗口重排(&A)"), this, [this] { arrangeMinimized(); }));
+    whileWindows(m_windowMenu->addAction(QStringLiteral("关闭窗口(&C)"), m_area, &QMdiArea::closeActiveSubWindow));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowList(); });
+    // Help: the menu stays hidden; F1 opens the program's overview.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction* helpTopic = help->addAction(QStringLiteral("帮助"), QKeySequence(Qt::Key_F1), this,
+                                         [] { forms::ShowHelp(QStringLiteral("功能概述")); });
+    helpTopic->setObjectName(QStringLiteral("actHelp"));
+    help->addAction(QStringLiteral("如何开始"), this, [] { forms::ShowHelp(QStringLiteral("入门/开始使用")); });
+    help->menuAction()->setVisible(false);
+    addAction(helpTopic); // its key works while the menu is hidden
 
-    buildToolbars();
     // The page popup: the editing entries of the menus.
     m_popup = new QMenu(this);
+    m_popup->addActions({m_cut, m_copy, m_paste});
     m_popup->addAction(QStringLiteral("清除"), this, [this] { onReport([](TfmChildForm& r) { r.clearSelection(); }); });
     m_popup->addAction(QStringLiteral("行高..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(0); }); });
     m_popup->addAction(QStringLiteral("列宽..."), this, [this] { onReport([](TfmChildForm& r) { r.setRowHeightOrWidth(1); }); });
+    m_popup->addAction(QStringLiteral("单元格格式..."), this, [this] { onReport([](TfmChildForm& r) { r.formatCells(); }); });
     m_popup->addAction(QStringLiteral("合并单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(true); }); });
     m_popup->addAction(QStringLiteral("拆分单元格"), this, [this] { onReport([](TfmChildForm& r) { r.mergeSelection(false); }); });
     m_popup->addSeparator();
@@ -290,20 +350,41 @@ void TfmReportMain::buildToolbars()
         report->typeText(r.left, r.top, m_cellText->text());
         m_cellText->setModified(false);
     });
-    QToolBar* standard = addToolBar(QStringLiteral("常用工具栏"));
+    QToolBar* standard = m_standardBar = addToolBar(QStringLiteral("常用工具栏"));
     standard->addAction(QStringLiteral("新建"), this, [this] { NewReport(); });
     standard->addAction(QStringLiteral("打开"), this, [this] { openFromDialog(); });
-    QToolBar* formatBar = addToolBar(QStringLiteral("格式工具栏"));
-    m_fullBars << cellBar << formatBar;
-    auto* fontName = new QFontComboBox(formatBar);
+    // The rest only in the full form: save; preview and print (without
+    // the print dialog); cut, copy and paste.
+    m_fullOnly << standard->addSeparator();
+    standard->addAction(m_save);
+    m_fullOnly << standard->addSeparator();
+    standard->addAction(m_preview);
+    QAction* printStart = standard->addAction(QStringLiteral("打印"), this, [this] { printActivePage(Printing::Direct); });
+    printStart->setObjectName(QStringLiteral("actPrintStart"));
+    m_withReport << printStart;
+    m_fullOnly << printStart << standard->addSeparator();
+    for (QAction* a : {m_cut, m_copy, m_paste})
+        standard->addAction(a);
+    QToolBar* formatBar = m_formatBar = addToolBar(QStringLiteral("格式工具栏"));
+    m_cellBar = cellBar;
+    auto* fontName = m_fontName = new QFontComboBox(formatBar);
     formatBar->addWidget(fontName);
     connect(fontName, &QFontComboBox::currentFontChanged, this,
             [this](const QFont& f) { onReport([&](TfmChildForm& r) { r.applyStyle(CellStyleChanges{.fontName = f.family()}); }); });
-    auto* fontSize = new QComboBox(formatBar);
+    auto* fontSize = m_fontSize = new QComboBox(formatBar);
+    fontName->setObjectName(QStringLiteral("fontNameBox"));
+    fontSize->setObjectName(QStringLiteral("fontSizeBox"));
     fontSize->setEditable(true);
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         fontSize->addItem(QString::number(size));
     fontSize->setCurrentText(QStringLiteral("9"));
+    fontSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fontSize));
+    // Enter in either box gives the focus back to the report.
+    for (QComboBox* box : {static_cast<QComboBox*>(fontName), fontSize})
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+            if (TfmChildForm* report = activeReport())
+                report->setFocus();
+        });
     formatBar->addWidget(fontSize);
     connect(fontSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         bool whole = false;
@@ -315,15 +396,24 @@ void TfmReportMain::buildToolbars()
         {"左对齐", {.hAlign = 1}}, {"居中", {.hAlign = 2}},     {"右对齐", {.hAlign = 3}},
         {"上对齐", {.vAlign = 0}}, {"垂直居中", {.vAlign = 1}}, {"下对齐", {.vAlign = 2}},
     };
-    for (const auto& [caption, changes] : aligns)
-        formatOnlyAction(formatBar->addAction(QString::fromUtf8(caption), this,
-                                              [this, c = changes] { onReport([&](TfmChildForm& r) { r.applyStyle(c); }); }));
+    // Each group shows the selected cell's alignment.
+    auto* across = new QActionGroup(this);
+    auto* down = new QActionGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        const auto& [caption, changes] = aligns[i];
+        QAction* a = formatBar->addAction(QString::fromUtf8(caption), this,
+                                          [this, c = changes] { onReport([&](TfmChildForm& r) { r.applyStyle(c); }); });
+        a->setCheckable(true);
+        (i < 3 ? across : down)->addAction(a);
+        m_alignButtons[i] = a;
+        formatOnlyAction(a);
+    }
     const std::pair<const char*, const char*> styles[] = {{"粗体", "设置单元格字体为粗体"},
                                                           {"斜体", "设置单元格字体为斜体"},
                                                           {"下划线", "单元格字体加下划线"},
                                                           {"删除线", "单元格字体加删除线"}};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = formatBar->addAction(QString::fromUtf8(styles[i].first));
+        QAction* a = m_fontStyleButtons[i] = formatBar->addAction(QString::fromUtf8(styles[i].first));
         a->setToolTip(QString::fromUtf8(styles[i].second));
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, i](bool down) {
@@ -333,6 +423,8 @@ void TfmReportMain::buildToolbars()
         });
         formatOnlyAction(a);
     }
+    formatBar->addAction(m_merge);
+    formatBar->addAction(m_split);
     auto* borders = new QToolButton(formatBar);
     borders->setText(QStringLiteral("边框"));
     borders->setToolTip(QStringLiteral("设置单元格边框"));
@@ -343,8 +435,7 @@ void TfmReportMain::buildToolbars()
     borders->setMenu(presets);
     formatOnlyAction(formatBar->addWidget(borders));
 
-    QToolBar* history = addToolBar(QStringLiteral("历史记录工具栏"));
-    m_fullBars << history;
+    QToolBar* history = m_historyBar = addToolBar(QStringLiteral("历史记录工具栏"));
     for (bool redo : {false, true}) {
         auto* button = new QToolButton(history);
         button->setDefaultAction(redo ? m_redo : m_undo);
@@ -361,6 +452,8 @@ void TfmReportMain::buildToolbars()
     }
     addToolBarBreak();
     addToolBar(cellBar); // below the toolbars
+    for (QToolBar* bar : {standard, formatBar, history, cellBar})
+        bar->setMovable(false);
 }
 
 QString TfmReportMain::cellBarReference() const
@@ -385,8 +478,37 @@ void TfmReportMain::syncCellBar()
     const ReportCell* cell = page.cell(r.left, r.top);
     m_cellText->setText(cell ? cell->text : QString());
     m_cellText->setModified(false);
-    // A formula or key cell is edited through its own commands.
-    m_cellText->setEnabled(!cell || (cell->kind != ckFormula && cell->kind != ckKey));
+    // A formula or key cell is edited through its own commands, a fixed
+    // text not at all; an input cell takes a whole number.
+    m_cellText->setEnabled(!cell || (cell->kind != ckFormula && cell->kind != ckKey && cell->kind != ckFixed));
+    if (!m_digitsOnly)
+        m_digitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), m_cellText);
+    m_cellText->setValidator(cell && cell->kind == ckInput && page.dataPage() ? m_digitsOnly : nullptr);
+    syncToolbar(report->book(), cell);
+}
+
+// The formatting buttons and boxes show the selected cell's style (they
+// are set without acting on the cells).
+void TfmReportMain::syncToolbar(const TlcSheetBook& book, const ReportCell* cell)
+{
+    const CellStyle& style = cell ? book.styleOf(*cell) : *book.defaultStyle();
+    int across = style.hAlign; // 1 left, 2 centre, 3 right as shown
+    if (across == 0) {
+        const QString text = cell ? cell->text.trimmed() : QString();
+        const bool truth = text.compare(u"TRUE", Qt::CaseInsensitive) == 0 || text.compare(u"FALSE", Qt::CaseInsensitive) == 0;
+        across = cell && cell->isNumber ? 3 : truth ? 2 : 1;
+    } else if (across > 3) {
+        across = 1; // fill and justify show as left
+    }
+    m_alignButtons[across - 1]->setChecked(true);
+    m_alignButtons[3 + std::clamp(style.vAlign, 0, 2)]->setChecked(true);
+    const bool fontStyles[4] = {style.font->bold, style.font->italic, style.font->underline, style.font->strikeOut};
+    for (int i = 0; i < 4; ++i)
+        m_fontStyleButtons[i]->setChecked(fontStyles[i]);
+    const QSignalBlocker quietName(m_fontName), quietSize(m_fontSize);
+    m_fontName->setCurrentFont(QFont(style.font->name));
+    m_fontName->setEditText(style.font->name);
+    m_fontSize->setCurrentText(QString::number(style.font->size));
 }
 
 QStringList TfmReportMain::stepList(bool redo) const
@@ -438,10 +560,7 @@ bool TfmReportMain::saveAsExcel(const QString& chosenName)
     TfmChildForm* report = activeReport();
     if (!report)
         return false;
-    // The extension becomes ".xls" (replacing any other).
-    const QFileInfo chosen(chosenName);
-    const QString base = chosen.suffix().isEmpty() ? chosenName : chosenName.left(chosenName.size() - chosen.suffix().size() - 1);
-    return report->saveAs(base + QStringLiteral(".xls"));
+    return report->saveAs(WithExtension(chosenName, QStringLiteral(".xls")));
 }
 
 // The Window menu's list of report windows after its commands: one entry
@@ -659,13 +778,65 @@ void TfmReportMain::SetFullUI(bool show)
     m_full = show;
     for (QAction* a : m_fullOnly)
         a->setVisible(show);
-    for (QWidget* w : m_fullBars)
-        w->setVisible(show);
+    showBars();
+}
+
+// The bars of the full form, each as its Tools menu switch says; the
+// reduced form keeps only the standard toolbar (new and open).
+void TfmReportMain::showBars()
+{
+    if (!m_showToolBar || !m_showFormatBar)
+        return; // still building
+    m_standardBar->setVisible(m_showToolBar->isChecked());
+    m_historyBar->setVisible(m_full && m_showToolBar->isChecked());
+    m_formatBar->setVisible(m_full && m_showFormatBar->isChecked());
+    m_cellBar->setVisible(m_full);
+}
+
+void TfmReportMain::printActivePage(Printing how)
+{
+    TfmChildForm* report = activeReport();
+    if (!report)
+        return;
+    TlcSheetBook& book = report->book();
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        ApplyPageSetup(book, printer);
+        if (how == Printing::Preview) {
+            QPrintPreviewDialog preview(&printer, this);
+            connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                    [&book](QPrinter* p) { PrintReportPage(book, book.activePage(), *p); });
+            preview.exec();
+            return;
+        }
+        if (how == Printing::Dialog) {
+            QPrintDialog dialog(&printer, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+        }
+        PrintReportPage(book, book.activePage(), printer);
+    } catch (const UserError& e) {
+        ShowAppError(e.message());
+    }
+}
+
+void TfmReportMain::RunCalculator()
+{
+    // One calculator: a second F9 brings it back to the front.
+    if (!m_calculator) {
+        m_calculator = new desktop::TfrmCalc(0, this);
+        m_calculator->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_calculator->hide();
+    m_calculator->setWindowState(m_calculator->windowState() & ~Qt::WindowMinimized);
+    m_calculator->show();
+    m_calculator->raise();
+    m_calculator->activateWindow();
 }
 
 void TfmReportMain::updateCommands()
 {
-    if (!m_fullBars.isEmpty() && m_full != !reports().isEmpty())
+    if (m_cellBar && m_full != !reports().isEmpty())
         SetFullUI(!reports().isEmpty());
     if (m_cellText)
         syncCellBar();
@@ -675,9 +846,18 @@ void TfmReportMain::updateCommands()
         a->setEnabled(formatPage);
     for (QAction* a : m_withReport)
         a->setEnabled(report != nullptr);
-    m_undo->setEnabled(formatPage && report->book().history.CanUndo());
-    m_redo->setEnabled(formatPage && report->book().history.CanRedo());
+    const bool dataPage = report && report->book().activePage() > 0;
+    for (QAction* a : m_dataOnly)
+        a->setEnabled(dataPage);
+    m_enterKeys->setEnabled(dataPage && report->book().IsHasKey());
+    // Never while a cell's editor is open: its own typing is undone there.
+    const bool editing = report && report->editing();
+    m_undo->setEnabled(formatPage && !editing && report->book().history.CanUndo());
+    m_redo->setEnabled(formatPage && !editing && report->book().history.CanRedo());
     m_unlockFormat->setEnabled(formatPage && HasPassword(report->book(), ReportPassword::Format));
+    // The page view's check mark follows the active report.
+    const QSignalBlocker quiet(m_pageView);
+    m_pageView->setChecked(report && report->pageView());
 }
 
 void TfmReportMain::calculate(bool allPages)
@@ -714,6 +894,16 @@ void TfmReportMain::calculate(bool allPages)
             lines << QStringLiteral("……共%1个公式出错").arg(errors.size());
         QMessageBox::warning(this, kCaption, QStringLiteral("下列公式不能计算：\n") + lines.join(u'\n'));
     }
+}
+
+void TfmReportMain::closeEvent(QCloseEvent* event)
+{
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (!sub->close()) {
+            event->ignore(); // its question was cancelled
+            return;
+        }
+    QMainWindow::closeEvent(event);
 }
 
 void TfmReportMain::UpdateStatusBar()

@@ -7,16 +7,21 @@
 
 #include "report/program/ui/TfmChildForm.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
 
 #include <functional>
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QFontComboBox;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
+class QToolBar;
+class QValidator;
 
 namespace ledra::client {
 class TdmClient;
@@ -92,9 +97,24 @@ public:
     QMenu* windowMenu() const { return m_windowMenu; }
     void tileReports(bool horizontal);
     void arrangeMinimized();
+    // "计算器" (F9): the program's calculator, brought to the front when it
+    // is already open.
+    void RunCalculator();
+    QWidget* calculator() const { return m_calculator; }
+
+protected:
+    // Every report window's close question first; a Cancel keeps the
+    // program running.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildToolbars();
+    void syncToolbar(const TlcSheetBook& book, const ReportCell* cell);
+    void showBars();
+    // "打印预览(&V)", "打印(&P)" (with the print dialog) and the toolbar's
+    // "打印" (without it) on the active page; an error is shown.
+    enum class Printing { Preview, Dialog, Direct };
+    void printActivePage(Printing how);
     // Makes the report window an MDI child and activates it.
     TfmChildForm* adopt(TfmChildForm* report);
     void openFromDialog();
@@ -109,19 +129,45 @@ private:
     QLabel* m_panels[5] = {};
     std::function<bool()> m_loginAgain;
     QString m_templateFolder;
-    QList<QAction*> m_formatOnly; // enabled while a format page shows
-    QList<QAction*> m_withReport; // enabled while a report is open
+    QList<QAction*> m_formatOnly;   // enabled while a format page shows
+    QList<QAction*> m_withReport;   // enabled while a report is open
+    QList<QAction*> m_dataOnly;     // enabled while a data page shows
+    QAction* m_enterKeys = nullptr; // on a data page of a report with keys
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QAction* m_unlockFormat = nullptr;
+    // The File and Edit commands the standard toolbar shows as well.
+    QAction* m_save = nullptr;
+    QAction* m_preview = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_cut = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_paste = nullptr;
+    QAction* m_merge = nullptr;
+    QAction* m_split = nullptr;
+    // The formatting toolbar: left, centre, right, top, middle, bottom;
+    // bold, italic, underline, strike-out; the font boxes.
+    QAction* m_alignButtons[6] = {};
+    QAction* m_fontStyleButtons[4] = {};
+    QFontComboBox* m_fontName = nullptr;
+    QComboBox* m_fontSize = nullptr;
     // Hidden in the reduced form of the window (no report open).
     QList<QAction*> m_fullOnly;
-    QList<QWidget*> m_fullBars;
+    QToolBar* m_standardBar = nullptr;
+    QToolBar* m_formatBar = nullptr;
+    QToolBar* m_historyBar = nullptr;
+    QToolBar* m_cellBar = nullptr;
+    // The Tools menu's switches of the toolbars and the page view.
+    QAction* m_showToolBar = nullptr;
+    QAction* m_showFormatBar = nullptr;
+    QAction* m_pageView = nullptr;
+    QPointer<QWidget> m_calculator;
     QMenu* m_popup = nullptr; // the page popup
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowEntries; // the window list's separator and entries
     QLabel* m_cellReference = nullptr;
     QLineEdit* m_cellText = nullptr;
+    QValidator* m_digitsOnly = nullptr; // the cell bar on a data page's input cell
     bool m_full = true;
 };
 

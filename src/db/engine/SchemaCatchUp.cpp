@@ -1,0 +1,488 @@
+#include "db/engine/SchemaCatchUp.h"
+
+#include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SqlQuery.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QHash>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+
+Q_LOGGING_CATEGORY(lcSchema, "ledra.db.schema")
+
+namespace ledra::db {
+
+namespace {
+
+const QString kSchemaFolder = QStringLiteral(":/db/schema/account");
+const QString kFingerprintName = QStringLiteral("ScriptsFingerprint");
+// Two sessions opening the same behind set wait for each other (PostgreSQL;
+// SQLite's write transaction already holds the whole set).
+constexpr qint64 kSchemaCatchUpLockKey = 0x4c6564726103; // "Ledra" 03
+
+// The program's catalogue tables. Refreshed: only the program writes them,
+// so a row that differs from the scripts is the program's own older text.
+// Added: users and procedures change their rows (option values, number
+// formats, layouts), so only the rows a set lacks are added.
+enum class CatalogueRows { Added, Refreshed };
+struct Catalogue {
+    const char* table;
+    CatalogueRows rows;
+};
+constexpr Catalogue kCatalogues[] = {
+    {"B_Mesglb", CatalogueRows::Refreshed},
+    {"B_strlb", CatalogueRows::Refreshed},
+    {"B_fuclb", CatalogueRows::Refreshed},
+    {"B_powGX", CatalogueRows::Refreshed},
+    {"Xb_btnlx", CatalogueRows::Refreshed},
+    {"Xb_sjlx", CatalogueRows::Refreshed},
+    {"Pz_SetAtypeType", CatalogueRows::Refreshed},
+    {"ation_pz_template", CatalogueRows::Refreshed},
+    {"ation_pz_template_attr", CatalogueRows::Refreshed},
+    {"ation_pz_template_key", CatalogueRows::Refreshed},
+    {"Suc_dj_TitleDetailType", CatalogueRows::Added},
+    {"SysData", CatalogueRows::Added},
+    {"Xb_xtdata_cw", CatalogueRows::Added},
+    {"T_Gbl_SysDataCw", CatalogueRows::Added},
+    {"Xb_syscon", CatalogueRows::Added},
+    {"Xb_billstyle", CatalogueRows::Added},
+    {"J_Dj_style", CatalogueRows::Added},
+    {"J_Dj_headmb", CatalogueRows::Added},
+    {"J_Dj_colmb", CatalogueRows::Added},
+    {"J_Dj_head", CatalogueRows::Added},
+    {"J_Dj_col", CatalogueRows::Added},
+    {"Pz_KMDB", CatalogueRows::Added},
+};
+
+// ---- what the set has ----------------------------------------------------
+
+bool hasTable(Connection& c, const QString& table)
+{
+    const QString sql = c.kind() == EngineKind::Postgres
+        ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND lower(table_name) = lower(:t)")
+        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:t)");
+    return SqlQuery(c, sql).bind(QStringLiteral("t"), table).exec().next();
+}
+
+// The table's columns in their order, as the set spells them.
+QStringList columnsOf(Connection& c, const QString& table)
+{
+    QStringList out;
+    if (c.kind() == EngineKind::Postgres) {
+        SqlQuery q(c,
+                   QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
+                                  " AND lower(table_name) = lower(:t) ORDER BY ordinal_position"));
+        q.bind(QStringLiteral("t"), table).exec();
+        while (q.next())
+            out.append(q.text(0));
+    } else {
+        // PRAGMA takes no parameter; the name comes from the program's own scripts.
+        SqlQuery q(c, QStringLiteral("SELECT name FROM pragma_table_info(:t) ORDER BY cid"));
+        q.bind(QStringLiteral("t"), table).exec();
+        while (q.next())
+            out.append(q.text(0));
+    }
+    return out;
+}
+
+bool containsName(const QStringList& names, const QString& name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+// The key of a catalogue table in the reference (SQLite): its primary key,
+// else its first unique index.
+QStringList keyOf(Connection& reference, const QString& table)
+{
+    QStringList key;
+    {
+        SqlQuery q(reference, QStringLiteral("SELECT name FROM pragma_table_info(:t) WHERE pk > 0 ORDER BY pk"));
+        q.bind(QStringLiteral("t"), table).exec();
+        while (q.next())
+            key.append(q.text(0));
+    }
+    if (!key.isEmpty())
+        return key;
+    QString index;
+    {
+        SqlQuery q(reference, QStringLiteral("SELECT name FROM pragma_index_list(:t) WHERE \"unique\" = 1 ORDER BY seq"));
+        q.bind(QStringLiteral("t"), table).exec();
+        if (q.next())
+            index = q.text(0);
+    }
+    if (!index.isEmpty()) {
+        SqlQuery q(reference, QStringLiteral("SELECT name FROM pragma_index_info(:i) ORDER BY seqno"));
+        q.bind(QStringLiteral("i"), index).exec();
+        while (q.next())
+            key.append(q.text(0));
+    }
+    if (key.isEmpty())
+        throw DbError(QStringLiteral("catalogue table %1 has no key: its rows cannot be matched").arg(table));
+    return key;
+}
+
+// ---- the scripts, statement by statement ---------------------------------
+
+enum class StatementKind { Table, AddColumn, Index, View, Sequence, Rows };
+
+struct ScriptStatement {
+    QString script;
+    QString sql;
+    StatementKind kind;
+    QString table; // Table, AddColumn, Index, Rows: the table it is about
+    QString name;  // AddColumn: the column; View: the view
+};
+
+QString unquoted(QString name)
+{
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+ScriptStatement classify(const QString& script, const QString& sql)
+{
+    static const QString ident = QStringLiteral("(\"?[A-Za-z_][A-Za-z0-9_]*\"?)");
+    static const QRegularExpression table(QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?") + ident
+                                              + QStringLiteral("\\s*\\("),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression addColumn(QStringLiteral("^ALTER\\s+TABLE\\s+") + ident + QStringLiteral("\\s+ADD\\s+COLUMN\\s+")
+                                                  + ident,
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?") + ident
+                                              + QStringLiteral("\\s+ON\\s+") + ident,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression view(QStringLiteral("^CREATE\\s+VIEW\\s+") + ident, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sequence(QStringLiteral("^CREATE\\s+SEQUENCE\\s+IF\\s+NOT\\s+EXISTS\\s"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rows(QStringLiteral("^(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+") + ident,
+                                         QRegularExpression::CaseInsensitiveOption);
+    ScriptStatement s{script, sql, StatementKind::Rows, {}, {}};
+    QRegularExpressionMatch m;
+    if ((m = table.match(sql)).hasMatch()) {
+        s.kind = StatementKind::Table;
+        s.table = unquoted(m.captured(1));
+    } else if ((m = addColumn.match(sql)).hasMatch()) {
+        s.kind = StatementKind::AddColumn;
+        s.table = unquoted(m.captured(1));
+        s.name = unquoted(m.captured(2));
+    } else if ((m = index.match(sql)).hasMatch()) {
+        s.kind = StatementKind::Index;
+        s.table = unquoted(m.captured(2));
+        if (!sql.contains(QRegularExpression(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS"),
+                                             QRegularExpression::CaseInsensitiveOption)))
+            s.sql.replace(QRegularExpression(QStringLiteral("^(CREATE\\s+(?:UNIQUE\\s+)?INDEX)\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption),
+                          QStringLiteral("\\1 IF NOT EXISTS "));
+    } else if ((m = view.match(sql)).hasMatch()) {
+        s.kind = StatementKind::View;
+        s.name = unquoted(m.captured(1));
+    } else if (sequence.match(sql).hasMatch()) {
+        s.kind = StatementKind::Sequence;
+    } else if ((m = rows.match(sql)).hasMatch()) {
+        s.table = unquoted(m.captured(1));
+        if (s.table.compare(u"sys_sequence", Qt::CaseInsensitive) == 0)
+            s.kind = StatementKind::Sequence; // made only where missing (applyDialect)
+    } else {
+        throw DbError(QStringLiteral("schema script %1: the catch-up does not know the statement \"%2\"").arg(script, sql.left(80)));
+    }
+    return s;
+}
+
+QList<ScriptStatement> scriptStatements(EngineKind kind)
+{
+    QList<ScriptStatement> out;
+    for (const auto& [name, text] : readSchemaScripts(kSchemaFolder))
+        for (const QString& sql : splitSchemaScript(applyDialect(text, kind)))
+            out.append(classify(name, sql));
+    return out;
+}
+
+// The column definitions of a CREATE TABLE: (name, definition) for each
+// column, table constraints left out.
+QList<std::pair<QString, QString>> columnDefinitions(const QString& createTable)
+{
+    const qsizetype open = createTable.indexOf(u'(');
+    QList<std::pair<QString, QString>> out;
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    bool inText = false;
+    for (qsizetype i = open + 1; i < createTable.size(); ++i) {
+        const QChar ch = createTable[i];
+        if (ch == u'\'')
+            inText = !inText;
+        if (!inText && ch == u'(')
+            ++depth;
+        if (!inText && ch == u')' && depth-- == 0)
+            break;
+        if (!inText && depth == 0 && ch == u',') {
+            parts.append(current.trimmed());
+            current.clear();
+            continue;
+        }
+        current += ch;
+    }
+    parts.append(current.trimmed());
+    static const QRegularExpression constraint(QStringLiteral("^(PRIMARY\\s+KEY|UNIQUE|CHECK|FOREIGN\\s+KEY|CONSTRAINT)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
+    for (QString part : parts) {
+        part.remove(comment);
+        part = part.trimmed();
+        if (part.isEmpty() || constraint.match(part).hasMatch())
+            continue;
+        const qsizetype space = part.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        out.append({unquoted(space < 0 ? part : part.left(space)), part});
+    }
+    return out;
+}
+
+void addColumn(Connection& c, const QString& table, const QString& column, const QString& definition, SchemaCatchUpReport& report)
+{
+    static const QRegularExpression key(QStringLiteral("\\b(PRIMARY\\s+KEY|UNIQUE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (key.match(definition).hasMatch())
+        throw DbError(
+            QStringLiteral("the key column %1.%2 cannot be added to an existing table: it needs an upgrade step").arg(table, column));
+    c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, definition));
+    report.columnsAdded.append(table + u'.' + column);
+}
+
+// ---- the catalogue rows ---------------------------------------------------
+
+QString keyText(SqlQuery& q, const QList<int>& keyColumns)
+{
+    QString out;
+    for (const int column : keyColumns)
+        out += q.text(column) + QChar(0x1f);
+    return out;
+}
+
+void copyCatalogue(Connection& reference, Connection& c, const Catalogue& catalogue, SchemaCatchUpReport& report)
+{
+    const QString table = QString::fromLatin1(catalogue.table);
+    const QStringList key = keyOf(reference, table);
+    const QStringList present = columnsOf(c, table);
+    QStringList columns;
+    for (const QString& column : columnsOf(reference, table))
+        if (containsName(present, column))
+            columns.append(column);
+    QList<int> keyColumns;
+    for (const QString& k : key) {
+        const qsizetype at = columns.indexOf(k, 0);
+        if (at < 0)
+            throw DbError(QStringLiteral("catalogue table %1 lacks its key column %2").arg(table, k));
+        keyColumns.append(int(at));
+    }
+    const QString list = columns.join(QStringLiteral(", "));
+
+    QHash<QString, QStringList> existing; // key -> the row's cells as text
+    {
+        SqlQuery q(c, QStringLiteral("SELECT %1 FROM %2").arg(list, table));
+        q.exec();
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < columns.size(); ++i)
+                cells.append(q.text(i));
+            existing.insert(keyText(q, keyColumns), cells);
+        }
+    }
+    QStringList placeholders;
+    QStringList assignments;
+    for (int i = 0; i < columns.size(); ++i) {
+        placeholders.append(QStringLiteral(":c%1").arg(i));
+        if (!keyColumns.contains(i))
+            assignments.append(QStringLiteral("%1 = :c%2").arg(columns[i]).arg(i));
+    }
+    QStringList keyMatch;
+    for (const int i : keyColumns)
+        keyMatch.append(QStringLiteral("%1 = :c%2").arg(columns[i]).arg(i));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, list, placeholders.join(QStringLiteral(", ")));
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                               .arg(table, assignments.join(QStringLiteral(", ")), keyMatch.join(QStringLiteral(" AND ")));
+
+    SqlQuery rows(reference, QStringLiteral("SELECT %1 FROM %2").arg(list, table));
+    rows.exec();
+    while (rows.next()) {
+        const auto found = existing.constFind(keyText(rows, keyColumns));
+        const bool missing = found == existing.cend();
+        bool differs = false;
+        if (!missing && catalogue.rows == CatalogueRows::Refreshed && !assignments.isEmpty())
+            for (int i = 0; i < columns.size() && !differs; ++i)
+                differs = found->at(i) != rows.text(i);
+        if (!missing && !differs)
+            continue;
+        SqlQuery write(c, missing ? insert : update);
+        for (int i = 0; i < columns.size(); ++i)
+            write.bind(QStringLiteral("c%1").arg(i), rows.value(i));
+        write.exec();
+        ++(missing ? report.catalogueRowsAdded : report.catalogueRowsRefreshed);
+    }
+}
+
+// A fresh set made from this program's scripts, on SQLite in a folder of its own.
+struct ReferenceSet {
+    QTemporaryDir folder;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Connection> connection;
+
+    ReferenceSet()
+    {
+        if (!folder.isValid())
+            throw DbError(QStringLiteral("cannot make a work folder for the schema catch-up"));
+        EngineSettings settings;
+        settings.kind = EngineKind::Sqlite;
+        settings.sqliteFolder = folder.path();
+        engine = Engine::create(settings);
+        engine->createAccountSet(QStringLiteral("reference"));
+        connection = engine->connect(QStringLiteral("reference"));
+    }
+    ~ReferenceSet()
+    {
+        connection.reset();
+        engine.reset();
+    }
+};
+
+void writeFingerprint(Connection& c)
+{
+    SqlQuery(c, QStringLiteral("DELETE FROM sys_schema WHERE Name = :n")).bind(QStringLiteral("n"), kFingerprintName).exec();
+    SqlQuery(c, QStringLiteral("INSERT INTO sys_schema (Name, Value) VALUES (:n, :v)"))
+        .bind(QStringLiteral("n"), kFingerprintName)
+        .bind(QStringLiteral("v"), accountSchemaFingerprint())
+        .exec();
+}
+
+// Empty for a set made before the digest was kept (no sys_schema table): a
+// failed read outside a transaction leaves nothing behind, and it costs less
+// than asking the catalogue first at every opening.
+QString storedFingerprint(Connection& c)
+{
+    try {
+        return SqlQuery(c, QStringLiteral("SELECT Value FROM sys_schema WHERE Name = :n"))
+            .bind(QStringLiteral("n"), kFingerprintName)
+            .exec()
+            .scalar()
+            .toString();
+    } catch (const DbError&) {
+        if (c.transactionLevel() > 0)
+            throw;
+        return {};
+    }
+}
+
+} // namespace
+
+const QString& accountSchemaFingerprint()
+{
+    static const QString digest = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const auto& [name, text] : readSchemaScripts(kSchemaFolder)) {
+            hash.addData(name.toUtf8());
+            hash.addData(QByteArrayView("\n", 1));
+            hash.addData(text.toUtf8());
+        }
+        return QString::fromLatin1(hash.result().toHex());
+    }();
+    return digest;
+}
+
+bool schemaIsCurrent(Connection& c)
+{
+    return storedFingerprint(c) == accountSchemaFingerprint();
+}
+
+void recordSchemaCurrent(Connection& c)
+{
+    inTransaction(c, [&] { writeFingerprint(c); });
+}
+
+SchemaCatchUpReport catchUpSchema(Connection& c)
+{
+    const QList<ScriptStatement> statements = scriptStatements(c.kind());
+    ReferenceSet reference;
+    SchemaCatchUpReport report;
+    inTransaction(c, [&] {
+        if (c.hasAdvisoryLocks())
+            c.advisoryLockExclusive(kSchemaCatchUpLockKey);
+        QSet<QString> madeNow; // lower-case names of the tables this run made
+        QHash<QString, QStringList> columnCache;
+        const auto columns = [&](const QString& table) -> QStringList& {
+            auto it = columnCache.find(table.toLower());
+            if (it == columnCache.end())
+                it = columnCache.insert(table.toLower(), columnsOf(c, table));
+            return *it;
+        };
+        for (const ScriptStatement& s : statements) {
+            try {
+                switch (s.kind) {
+                case StatementKind::Table:
+                    if (!hasTable(c, s.table)) {
+                        c.execute(s.sql);
+                        madeNow.insert(s.table.toLower());
+                        report.tablesMade.append(s.table);
+                        columnCache.remove(s.table.toLower());
+                    } else {
+                        for (const auto& [column, definition] : columnDefinitions(s.sql))
+                            if (!containsName(columns(s.table), column)) {
+                                addColumn(c, s.table, column, definition, report);
+                                columns(s.table).append(column);
+                            }
+                    }
+                    break;
+                case StatementKind::AddColumn:
+                    if (!containsName(columns(s.table), s.name)) {
+                        c.execute(s.sql);
+                        columns(s.table).append(s.name);
+                        if (!madeNow.contains(s.table.toLower()))
+                            report.columnsAdded.append(s.table + u'.' + s.name);
+                    }
+                    break;
+                case StatementKind::Index:
+                case StatementKind::Sequence:
+                    c.execute(s.sql);
+                    break;
+                case StatementKind::View:
+                    c.execute(QStringLiteral("DROP VIEW IF EXISTS %1%2")
+                                  .arg(s.name, c.kind() == EngineKind::Postgres ? QStringLiteral(" CASCADE") : QString()));
+                    c.execute(s.sql);
+                    break;
+                case StatementKind::Rows:
+                    // A table made now gets its seed rows as a new set would;
+                    // an existing one keeps its rows (catalogues below).
+                    if (madeNow.contains(s.table.toLower()))
+                        c.execute(s.sql);
+                    break;
+                }
+            } catch (const DbError& e) {
+                throw DbError(QStringLiteral("%1 (schema script %2, catching up)").arg(e.message(), s.script));
+            }
+        }
+        for (const Catalogue& catalogue : kCatalogues)
+            if (!madeNow.contains(QString::fromLatin1(catalogue.table).toLower()))
+                copyCatalogue(*reference.connection, c, catalogue, report);
+        writeFingerprint(c);
+    });
+    return report;
+}
+
+void catchUpSchemaIfBehind(Connection& c)
+{
+    try {
+        if (schemaIsCurrent(c))
+            return;
+        const SchemaCatchUpReport report = catchUpSchema(c);
+        qCInfo(lcSchema).noquote() << "account set" << c.databaseName() << "brought up to the program's schema:" << report.tablesMade.size()
+                                   << "tables made," << report.columnsAdded.size() << "columns added," << report.catalogueRowsAdded
+                                   << "catalogue rows added," << report.catalogueRowsRefreshed << "refreshed";
+    } catch (const std::exception& e) {
+        qCWarning(lcSchema).noquote() << "account set" << c.databaseName()
+                                      << "could not be brought up to the program's schema:" << e.what();
+    }
+}
+
+} // namespace ledra::db

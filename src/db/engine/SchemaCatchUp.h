@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace ledra::db {
+
+class Connection;
+
+// Bringing an account set made by an older program up to the schema scripts
+// this program carries (the scripts of :/db/schema/account).
+//
+// The scripts describe the current schema; an account set remembers the
+// digest of the scripts it was last brought up to (sys_schema
+// "ScriptsFingerprint"). When they differ, the catch-up makes the additive
+// changes, all in one transaction:
+// - a table the set lacks is made with its indexes and its own seed rows;
+// - a column of a script's CREATE TABLE or ADD COLUMN the table lacks is added;
+// - every index of the scripts is made where missing, every view made anew;
+// - the rows of the program's catalogue tables (messages, texts, menus,
+//   button types, options, bill types and layouts, ...) that the set lacks
+//   are added from a fresh copy of the scripts; the tables the program alone
+//   writes (messages, texts, menus) also get their changed rows.
+// It never drops, renames or retypes anything and never touches a user's
+// own rows: such a change needs an upgrade step of its own.
+struct SchemaCatchUpReport {
+    QStringList tablesMade;
+    QStringList columnsAdded; // "table.column"
+    int catalogueRowsAdded = 0;
+    int catalogueRowsRefreshed = 0;
+    bool changedAnything() const
+    {
+        return !tablesMade.isEmpty() || !columnsAdded.isEmpty() || catalogueRowsAdded > 0 || catalogueRowsRefreshed > 0;
+    }
+};
+
+// The digest of this program's account-set schema scripts.
+const QString& accountSchemaFingerprint();
+// True when the set was last brought up to this program's scripts.
+bool schemaIsCurrent(Connection& c);
+// Records that the set's schema is this program's (a set just made).
+void recordSchemaCurrent(Connection& c);
+// Runs the catch-up whatever the recorded digest says (in one transaction;
+// on failure nothing of it stays) and records the digest.
+SchemaCatchUpReport catchUpSchema(Connection& c);
+// What opening an account set does: the catch-up when the set is behind. A
+// failure is logged and the set opens as it is: refusing to open it would
+// lock its users out of their data.
+void catchUpSchemaIfBehind(Connection& c);
+
+} // namespace ledra::db

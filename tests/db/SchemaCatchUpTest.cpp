@@ -1,0 +1,182 @@
+#include "db/engine/Connection.h"
+#include "db/engine/Engine.h"
+#include "db/engine/SchemaCatchUp.h"
+#include "db/engine/SqlQuery.h"
+#include "support/TempDir.h"
+#include "support/TestEngines.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QMap>
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::db;
+using ledra::test::TestEngine;
+
+namespace {
+
+// The schema as the database itself describes it, read with the engines'
+// own catalogues (not the catch-up's code): table -> sorted column names,
+// and the index names.
+struct SchemaShape {
+    QMap<QString, QStringList> columns;
+    QStringList indexes;
+    bool operator==(const SchemaShape&) const = default;
+};
+
+QStringList firstColumn(Connection& c, const QString& sql)
+{
+    QStringList out;
+    SqlQuery q(c, sql);
+    q.exec();
+    while (q.next())
+        out.append(q.text(0).toLower());
+    out.sort();
+    return out;
+}
+
+SchemaShape shapeOf(Connection& c)
+{
+    SchemaShape shape;
+    const bool pg = c.kind() == EngineKind::Postgres;
+    const QStringList tables = firstColumn(
+        c,
+        pg ? QStringLiteral(
+            "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'")
+           : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    for (const QString& table : tables) {
+        // The names come from the database's own catalogue.
+        shape.columns[table] = firstColumn(
+            c,
+            pg ? QStringLiteral(
+                     "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = '%1'")
+                     .arg(table)
+               : QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+    }
+    shape.indexes = firstColumn(c,
+                                pg ? QStringLiteral(
+                                    "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname NOT LIKE '%_pkey'")
+                                   : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'"));
+    return shape;
+}
+
+// A digest of a table's rows, in no particular order.
+QString rowsDigest(Connection& c, const QString& table)
+{
+    const DataPacket rows = SqlQuery(c, QStringLiteral("SELECT * FROM \"%1\"").arg(table.toLower())).exec().fetchPacket();
+    QStringList lines;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        QStringList cells;
+        for (const QVariant& cell : rows.row(r))
+            cells.append(cell.toString());
+        lines.append(cells.join(QChar(0x1f)));
+    }
+    lines.sort();
+    return QString::fromLatin1(QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString value(Connection& c, const QString& sql)
+{
+    return SqlQuery(c, sql).exec().scalar().toString();
+}
+
+class SchemaCatchUpTest : public testing::TestWithParam<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+        m_set = std::make_unique<test::AccountSetFixture>(GetParam(), m_dir.file(QStringLiteral("db")));
+    }
+    std::unique_ptr<Connection> open() { return m_set->engine().connect(m_set->name()); }
+    // What an account set made before the last few tables, columns, indexes
+    // and catalogue rows looks like; the set has no record of its scripts.
+    void makeOld(Connection& c)
+    {
+        for (const char* sql : {"DROP TABLE sys_schema", "DROP TABLE Sale_Gifts", "ALTER TABLE ction DROP COLUMN TTJS",
+                                "ALTER TABLE B_fuclb DROP COLUMN Help", "DROP INDEX B_fuclb_caption",
+                                "DELETE FROM B_Mesglb WHERE mesgno IN (SELECT mesgno FROM B_Mesglb ORDER BY mesgno DESC LIMIT 20)",
+                                "UPDATE B_Mesglb SET messages = 'an older text' WHERE mesgno = (SELECT min(mesgno) FROM B_Mesglb)",
+                                "DELETE FROM Xb_syscon WHERE conid = 7", "UPDATE Xb_syscon SET Stats = 1 - Stats WHERE conid = 6"})
+            c.execute(QString::fromLatin1(sql));
+    }
+
+    test::TempDir m_dir;
+    std::unique_ptr<test::AccountSetFixture> m_set;
+};
+
+} // namespace
+
+TEST_P(SchemaCatchUpTest, AnOlderSetIsBroughtUpToTheScriptsWhenOpenedAndKeepsItsOwnValues)
+{
+    SchemaShape fresh;
+    QString messages;
+    QString option7;
+    QString option6;
+    {
+        auto c = open();
+        fresh = shapeOf(*c);
+        messages = rowsDigest(*c, QStringLiteral("B_Mesglb"));
+        option7 = value(*c, QStringLiteral("SELECT Name || '/' || Stats FROM Xb_syscon WHERE conid = 7"));
+        option6 = value(*c, QStringLiteral("SELECT 1 - Stats FROM Xb_syscon WHERE conid = 6"));
+        makeOld(*c);
+        ASSERT_NE(shapeOf(*c), fresh);
+        EXPECT_FALSE(schemaIsCurrent(*c));
+    }
+    auto c = open(); // opening the set brings it up
+    EXPECT_TRUE(schemaIsCurrent(*c));
+    const SchemaShape now = shapeOf(*c);
+    EXPECT_EQ(now.columns.keys(), fresh.columns.keys());
+    for (auto it = fresh.columns.cbegin(); it != fresh.columns.cend(); ++it)
+        EXPECT_EQ(now.columns.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(now.indexes, fresh.indexes);
+    EXPECT_EQ(rowsDigest(*c, QStringLiteral("B_Mesglb")), messages);                                             // added and refreshed
+    EXPECT_EQ(value(*c, QStringLiteral("SELECT Name || '/' || Stats FROM Xb_syscon WHERE conid = 7")), option7); // back at its default
+    EXPECT_EQ(value(*c, QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 6")), option6);                // the user's value stays
+    EXPECT_EQ(value(*c, QStringLiteral("SELECT count(*) FROM Sale_Gifts")), QStringLiteral("0"));
+
+    // A current set is not touched again.
+    const SchemaCatchUpReport again = catchUpSchema(*c);
+    EXPECT_FALSE(again.changedAnything());
+}
+
+TEST_P(SchemaCatchUpTest, ACurrentSetIsLeftAsItIs)
+{
+    auto c = open();
+    const SchemaShape before = shapeOf(*c);
+    QMap<QString, QString> contents;
+    for (const QString& table : before.columns.keys())
+        contents[table] = rowsDigest(*c, table);
+    const SchemaCatchUpReport report = catchUpSchema(*c); // every script statement is understood
+    EXPECT_FALSE(report.changedAnything()) << report.tablesMade.join(u',').toStdString() << report.columnsAdded.join(u',').toStdString()
+                                           << report.catalogueRowsAdded << '/' << report.catalogueRowsRefreshed;
+    EXPECT_EQ(shapeOf(*c), before);
+    for (auto it = contents.cbegin(); it != contents.cend(); ++it)
+        EXPECT_EQ(rowsDigest(*c, it.key()), it.value()) << it.key().toStdString();
+}
+
+TEST_P(SchemaCatchUpTest, ACatchUpThatFailsLeavesNothingAndTheSetStillOpens)
+{
+    {
+        auto c = open();
+        makeOld(*c);
+        // Two fee items with one code: the unique index of codes cannot be made.
+        c->execute(QStringLiteral("DROP INDEX J_Fyzu_lx_code"));
+        c->execute(QStringLiteral("INSERT INTO J_Fyzu_lx (acode, wh_mc) VALUES ('01', '运费'), ('01', '装卸费')"));
+    }
+    {
+        auto c = open();
+        EXPECT_FALSE(schemaIsCurrent(*c));
+        EXPECT_EQ(value(*c, QStringLiteral("SELECT count(*) FROM B_fuclb")).toInt() > 0, true); // the set is readable
+        const SchemaShape shape = shapeOf(*c);
+        EXPECT_FALSE(shape.columns.contains(QStringLiteral("sale_gifts"))); // rolled back with the rest
+        EXPECT_FALSE(shape.columns.value(QStringLiteral("b_fuclb")).contains(QStringLiteral("help")));
+        c->execute(QStringLiteral("UPDATE J_Fyzu_lx SET acode = '02' WHERE wh_mc = '装卸费'"));
+    }
+    auto c = open();
+    EXPECT_TRUE(schemaIsCurrent(*c));
+    EXPECT_TRUE(shapeOf(*c).columns.contains(QStringLiteral("sale_gifts")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaCatchUpTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(test::engineLabel(info.param)); });
