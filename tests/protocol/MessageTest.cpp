@@ -71,7 +71,8 @@ TEST(Interface, CatalogueIsConsistent)
         ids.insert(m.dispId);
         names.insert(QString::fromLatin1(m.name).toLower());
     }
-    EXPECT_EQ(iface::methods().size(), 7 + 64); // the provider interface and the server's own methods (with the paged reads)
+    EXPECT_EQ(iface::methods().size(),
+              7 + 66); // the provider interface and the server's own methods (with the paged reads and the exchange packages)
     EXPECT_EQ(iface::findMethod(u"getserverversion")->dispId, 46);
     EXPECT_EQ(iface::findMethod(63)->name, QByteArray("exectimes"));
     EXPECT_EQ(iface::findMethod(u"NoSuchMethod"), nullptr);

@@ -7,6 +7,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/SqlQuery.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,6 +186,28 @@ TEST_P(HostileValues, BillNumbersBeyondTheirFieldAreRefusedByName)
         EXPECT_TRUE(told.contains(QStringLiteral("@Qty@")) && told.contains(QStringLiteral("超出范围"))) << told.toStdString();
     }
     EXPECT_NO_THROW(manager->call(u"Refresh"));
+}
+
+// Numbers sent as text beyond what their columns hold: refused in the
+// user's words (they once ended as internal faults, "decimal value out of
+// range" and PostgreSQL's "integer out of range").
+TEST_P(HostileValues, NumbersInTextBeyondTheirColumnsAreRefusedInTheUsersWords)
+{
+    const struct {
+        const char* procedure;
+        QVariant inputs;
+        QString refusal;
+    } cases[] = {
+        {"Suc_BB_save_pdsj",
+         pairs({{QStringLiteral("@nId"), QStringLiteral("1")}, {QStringLiteral("@nJC_NUM"), QStringLiteral("99999999999999")}}),
+         QStringLiteral("参数 @nJC_NUM 的值 '99999999999999' 超出了范围。")},
+        {"X_HQ_GroupRights", pairs({{QStringLiteral("@szIDs"), QStringLiteral("1,9999999999")}}),
+         QStringLiteral("权限组编号“9999999999”不正确。")},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(refusal(*manager, u"ExecuteProc", {QString::fromLatin1(c.procedure), c.inputs, QVariant()}).toStdString(),
+                    testing::HasSubstr(c.refusal.toStdString()))
+            << c.procedure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostileValues, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -128,6 +128,10 @@ QList<Method> buildTable()
         // Large results in pages: one page of a provider's prepared dataset.
         r(9103, "GetRecordPage", {{"ProviderName", T, In}, {"FromRow", I, In}, {"Count", I, In}, {"TotalRows", I, Out}}, V),
         r(9104, "GetRecordTotals", {{"ProviderName", T, In}, {"Fields", V, In}}, V),
+        // The head-office and store exchange: a package (the bytes of a zip
+        // file) made of the tables of a direction, or loaded into them.
+        r(9110, "ExportExchangePackage", {{"nDirection", I, In}, {"vPackage", V, Out}}, I),
+        r(9111, "ImportExchangePackage", {{"nDirection", I, In}, {"szStore", T, In}, {"vPackage", V, In}}, I),
     };
 }
 

@@ -18,6 +18,7 @@
 #include <QtCore/QHash>
 
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 namespace ledra::db {
@@ -171,7 +172,11 @@ Decimal quantityText(const ProcedureCall& call, QStringView name, int scale)
     const std::optional<Decimal> d = Decimal::parse(t);
     if (!d)
         throw DbError(QStringLiteral("参数 %1 的值 '%2' 不是数字。").arg(name.toString(), t));
-    return d->rescaled(scale);
+    try {
+        return d->rescaled(scale);
+    } catch (const std::overflow_error&) {
+        throw DbError(QStringLiteral("参数 %1 的值 '%2' 超出了范围。").arg(name.toString(), t.left(40)));
+    }
 }
 
 // One counted line of count "@nId": goods "@sgtion", batch and expiry,

@@ -10,6 +10,7 @@
 #include "db/procedures/operators/PasswordHash.h"
 #include "db/procedures/operators/Rights.h"
 
+#include <limits>
 #include <QtCore/QRegularExpression>
 
 namespace ledra::db {
@@ -228,8 +229,10 @@ QList<qint64> idList(const QString& text)
     for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;
         const qint64 id = part.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw DbError(QStringLiteral("权限组编号“%1”不正确。").arg(part.trimmed()));
+        // Group ids are INTEGER columns: a larger number names no group and
+        // must not reach a statement (PostgreSQL refuses it as out of range).
+        if (!ok || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
+            throw DbError(QStringLiteral("权限组编号“%1”不正确。").arg(part.trimmed().left(20)));
         if (!ids.contains(id))
             ids.append(id);
     }
