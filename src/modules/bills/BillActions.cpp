@@ -777,6 +777,10 @@ bool BillActions::RedReverse()
                 TMsgButton::mbtOK | TMsgButton::mbtCancel)
         != forms::mrOk)
         return false;
+    if (settlementPending()) {
+        inform(QStringLiteral("对不起，请先保存结算，然后再做红冲操作。"));
+        return false;
+    }
     controls::TParams out;
     const std::optional<int> result = serverCall(
         [&] { return RedReverseBill(processBillOf(m_dm), m_doc.dcode(), m_dm.login().LoginOperatorId, m_dm.login().LoginDateText, &out); });
@@ -912,6 +916,8 @@ int BillActions::AskSaveBeforeLeave()
 {
     const int style = m_doc.billstyle();
     const BillStatus status = m_doc.state().billStatus();
+    if (status != bsDraft && settlementPending() && !storePendingSettlement())
+        return 1;
     if (PostMode == u'D' || !m_doc.state().isModified())
         return 0;
     forms::TMsgButtons buttons = TMsgButton::mbtSave | TMsgButton::mbtNo | TMsgButton::mbtCancel;

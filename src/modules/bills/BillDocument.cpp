@@ -125,9 +125,19 @@ void BillDocument::setBillStatus(BillStatus status)
         onStatusEffects(e);
 }
 
-BillCommands BillDocument::commands() const
+int BillDocument::receiptType() const
+{
+    if (m_billstyle != 4 && m_billstyle != 66)
+        return 0;
+    const int chosen = StrToIntSafe(headValue(hfDetailType));
+    return chosen == 0 ? 1 : chosen;
+}
+
+BillCommands BillDocument::commands(bool allocationPending) const
 {
     BillCommandContext c;
+    c.allocationPending = allocationPending;
+    c.receiptType = receiptType();
     c.billstyle = m_billstyle;
     c.endStateIn = m_dm.IsEndStateIn();
     c.useSameCostMode = m_dm.GetUseSameCostMode();
@@ -539,6 +549,8 @@ void BillDocument::fillTitle(TBillTitleData& t) const
     // 指定成本 as it is ticked now (a new bill has no stored value).
     t.XJ_JS = m_form.head[hfSetCost].visible && headValue(hfSetCost).trimmed() == u"1" ? 1 : 0;
     t.dTotal = 0;
+    if (m_billstyle == 4 || m_billstyle == 66)
+        t.szTemp1 = QString::number(receiptType());
 }
 
 void BillDocument::buildRecords(TBillTitleData& t, TBillDetailDatas& details) const

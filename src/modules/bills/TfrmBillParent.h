@@ -10,6 +10,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -99,6 +100,24 @@ public:
     // 自动分配: the amount received or paid (the adjustment's total) over
     // the listed open bills.
     void AutoAllocate();
+    // 收款类型 of receipts and payments (4, 66): the types of the bill type
+    // into the box (false when it has none), the item of a type number
+    // chosen, the chosen number (0 without a choice), and the window set up
+    // for the chosen type: its default account (fixed for the advance
+    // types), the partner's open bills listed again when `reload` (types
+    // that settle) or the second grid cleared and locked (types that do not).
+    bool LoadDetailTypes();
+    void SelectDetailTypeItem(int detailNo);
+    int GetDetailType() const;
+    void ApplyDetailType(bool reload);
+    // 重新结算 of a posted receipt, payment or adjustment: its stored
+    // settlement cleared and the partner's open bills listed to allocate
+    // again; 保存结算 checks and stores that allocation and shows the bill
+    // again. True when done.
+    bool ReSettle();
+    bool SaveSettle();
+    // A settlement entered again (重新结算) and not stored yet.
+    bool AllocationPending = false;
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -168,6 +187,9 @@ public:
     QAction* acPType = nullptr;
     QAction* acAccountDetail = nullptr; // 科目详情
     QAction* acAutoAllocate = nullptr;  // 自动分配
+    QAction* acReSettle = nullptr;      // 重新结算
+    QAction* acSaveSettle = nullptr;    // 保存结算
+    QComboBox* cbxDetailType = nullptr; // 收款类型
     QAction* acLoadFromOther = nullptr; // 选单
     QAction* acLoadTemplate = nullptr;  // 调用模板
 
@@ -209,6 +231,10 @@ private:
     // The allocation of a receipt, payment or adjustment: 自动分配 and its
     // storing after the post.
     void bindSettlement();
+    void buildDetailTypeBox(Field& f);
+    void refreshSettlementCommands(const BillCommands& k);
+    // The header and commands after the receipt type was chosen in the box.
+    void detailTypeChosen();
     void refreshViewCommands(const BillCommands& k);
     // The grid that last had the focus is the second one.
     bool otherGridLast() const;
