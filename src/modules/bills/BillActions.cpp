@@ -809,8 +809,9 @@ bool BillActions::DeleteCurrentBill()
     if (ShowMsg(question, QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo) != forms::mrYes)
         return false;
     const int dcode = m_doc.dcode();
-    const std::optional<int> result = serverCall(
-        [&] { return DeleteBill(m_dm, dcode, m_doc.state().billStatus() == bsDraft, m_doc.isOrder()); });
+    // The opening issues (170, 171) are kept, never posted: they go as drafts do.
+    const bool kept = m_doc.state().billStatus() == bsDraft || m_doc.billstyle() == 170 || m_doc.billstyle() == 171;
+    const std::optional<int> result = serverCall([&] { return DeleteBill(m_dm, dcode, kept, m_doc.isOrder()); });
     if (!result)
         return false;
     if (*result == -6) {

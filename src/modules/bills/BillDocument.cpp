@@ -258,7 +258,7 @@ int BillDocument::showBill(int dcode)
         setBillStatus(orderDone ? bsOrderDone : bsPosted);
     else if (draft == 1)
         setBillStatus(bsDraft);
-    else if (draft == 2)
+    else if (draft == 2 || draft == 8) // 8: a kept opening bill, stored as its save left it
         setBillStatus(red ? bsRedWord : redCancelled ? bsReversed : bsPosted);
     else
         setBillStatus(bsInAudit);
