@@ -91,6 +91,26 @@ forms::TConditions sourcePickConditions(int billstyle, int sourceType, const Sou
     return c;
 }
 
+forms::TConditions billFinderConditions(int billstyle, const BillFinderHeader& header, const forms::TConditions& asked)
+{
+    forms::TConditions c = asked;
+    c.set(btCustom25, billstyle);
+    c.set(btVchType, billstyle);
+    c.set(btCMode, QStringLiteral("Y"));
+    c.set(btBtype, orAll(header.partner));
+    c.set(btEtype, orAll(header.employee));
+    c.set(btKtype, orAll(header.warehouse));
+    c.set(btOperator, header.operatorId);
+    c.set(btCustom01, 0);
+    if (isOrderSource(billstyle))
+        return c;
+    c.set(btLMode, 2);
+    c.set(btPtype, kAll);
+    for (const int kind : {int(btSummary), int(btComment), int(btMemo), int(btBillNumber), int(btStrings)})
+        c.set(kind, QString());
+    return c;
+}
+
 forms::TCondition sourcePickConditionSet()
 {
     using C = forms::TCondControl;

@@ -34,6 +34,17 @@ struct SourcePickHeader {
 // and for a return the partner); the rest as 选单 sends it.
 forms::TConditions sourcePickConditions(int billstyle, int sourceType, const SourcePickHeader& header, const forms::TConditions& asked);
 
+// The conditions of 单据查找 (the bill finder of the window): `asked` is the
+// window's condition array after the condition box (the dates); the stored
+// bills of `billstyle` (posted ones, or the open orders of an order type)
+// of the header's partner, employee and warehouse (empty: all), for the
+// operator.
+struct BillFinderHeader {
+    QString partner, employee, warehouse;
+    QString operatorId;
+};
+forms::TConditions billFinderConditions(int billstyle, const BillFinderHeader& header, const forms::TConditions& asked);
+
 // The order types list through "Suc_HQ_DDlb1", every other type through "Suc_billcx".
 bool isOrderSource(int sourceType);
 QString sourceListProcedure(int sourceType);

@@ -85,10 +85,13 @@ public:
     // after their checks (PrintCommand).
     bool PrintBill(const QString& name, QChar mode, const QString& pdfFile = {});
     bool PrintCommand(QChar mode, const QString& pdfFile = {});
-    // The commands of 功能 that open another window: 单据查找 (the bill
-    // finder of the inventory queries), 批号 and 序列号 of the current row,
-    // and the record of the bill's 单位, 经手人, 部门, 仓库 or the row's 商品.
-    void OpenBillFinder();
+    // 单据查找: the dates asked, then the stored bills of the type of the
+    // header's partner, employee and warehouse in the source-bill picker;
+    // the chosen one is shown in this window (its code; 0 when none was).
+    int OpenBillFinder();
+    // The commands of 功能 that open another window: 批号 and 序列号 of the
+    // current row, and the record of the bill's 单位, 经手人, 部门, 仓库 or
+    // the row's 商品.
     bool EditRowBatches();
     bool EditRowSerials();
     enum class RecordView { Partner, Employee, Department, Warehouse, Goods };
