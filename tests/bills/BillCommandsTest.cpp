@@ -19,7 +19,9 @@
 #include "session/AreaContext.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -242,6 +244,48 @@ TEST_P(BillWindowCommands, TheBillFinderShowsTheChosenBillOfTheTypeInTheWindow)
         sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Draft = 2 AND dcid = :p1"), {partner}).toInt();
     EXPECT_EQ(listed.size(), ofPartner);
     EXPECT_LT(ofPartner, posted) << "the demonstration set has sales of other partners";
+}
+
+// 编辑's 复制 / 剪切 / 粘贴 act on the text field that had the focus: a cut or
+// paste into a header field is the user's edit of the bill, a field of a
+// viewed bill takes neither. 工具's 计算器 and 日历 run the program's routines.
+TEST_P(BillWindowCommands, TheEditCommandsActOnTheFocusedFieldAndTheToolsRunTheirRoutines)
+{
+    TfrmBillParent* w = keep(NewBill(dm(), 34));
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QLineEdit* summary = w->headEdit(hfSummary);
+    summary->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), summary);
+    summary->setText(u"月末补货"_qs);
+    summary->selectAll();
+    w->acCopy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"月末补货"_qs);
+    summary->selectAll();
+    w->acCut->trigger();
+    EXPECT_TRUE(summary->text().isEmpty());
+    EXPECT_TRUE(w->document().headValue(hfSummary).isEmpty());
+    w->acPaste->trigger();
+    EXPECT_EQ(w->document().headValue(hfSummary), u"月末补货"_qs);
+    EXPECT_TRUE(w->document().state().isModified());
+
+    TfrmBillParent* viewed = keep(OpenBill(dm(), storedBill(11, 2), false, false));
+    ASSERT_TRUE(viewed);
+    viewed->show();
+    QApplication::setActiveWindow(viewed);
+    viewed->headEdit(hfSummary)->setFocus();
+    QApplication::processEvents();
+    const QString before = viewed->document().headValue(hfSummary);
+    EXPECT_FALSE(viewed->EditCommand(TfrmBillParent::TextEdit::Paste));
+    EXPECT_EQ(viewed->document().headValue(hfSummary), before);
+    EXPECT_TRUE(viewed->EditCommand(TfrmBillParent::TextEdit::Copy));
+
+    QStringList& calls = recordRoutineCalls();
+    w->acCalculator->trigger();
+    w->acCalendar->trigger();
+    EXPECT_EQ(calls, (QStringList{u"RunCalculator"_qs, u"ShowCalendar"_qs}));
 }
 
 // 科目详情 (a hidden command of 功能, enabled for posted bills) opens the

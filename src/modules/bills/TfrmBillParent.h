@@ -5,6 +5,8 @@
 #include "modules/bills/BillDocument.h"
 #include "modules/bills/BillRowFill.h"
 
+#include <QtCore/QPointer>
+
 #include <array>
 #include <memory>
 
@@ -121,6 +123,11 @@ public:
     bool SaveSettle();
     // A settlement entered again (重新结算) and not stored yet.
     bool AllocationPending = false;
+    // 复制 / 剪切 / 粘贴 on the text field of this window that had the focus
+    // last (cut and paste only where it may be typed into); false when
+    // there is none.
+    enum class TextEdit { Copy, Cut, Paste };
+    bool EditCommand(TextEdit which);
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -195,6 +202,12 @@ public:
     QComboBox* cbxDetailType = nullptr; // 收款类型
     QAction* acLoadFromOther = nullptr; // 选单
     QAction* acLoadTemplate = nullptr;  // 调用模板
+    QAction* acCopy = nullptr;          // 复制, 剪切, 粘贴 (编辑)
+    QAction* acCut = nullptr;
+    QAction* acPaste = nullptr;
+    QAction* acCalculator = nullptr; // 计算器, 日历, 帮助 (工具)
+    QAction* acCalendar = nullptr;
+    QAction* acHelp = nullptr;
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -231,6 +244,8 @@ private:
     QString m_templateText; // the description of the template last called
     void refreshPrintCommands(const BillCommands& k);
     void buildViewCommands();
+    void buildEditAndToolCommands();
+    QPointer<QLineEdit> m_lastTextField; // the field 复制 / 剪切 / 粘贴 act on
     // The allocation of a receipt, payment or adjustment: 自动分配 and its
     // storing after the post.
     void bindSettlement();

@@ -32,6 +32,7 @@ void TfrmBillParent::buildRowAndOrderCommands()
     connect(acESTurn, &QAction::triggered, this, [this] { TurnEstimateToPurchase(); });
     buildPrintCommands();
     buildViewCommands();
+    buildEditAndToolCommands();
 }
 
 void TfrmBillParent::refreshRowAndOrderCommands(const BillCommands& k)
