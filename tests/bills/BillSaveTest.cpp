@@ -1271,6 +1271,49 @@ TEST_P(BillSave, LoadFromOtherTakesAnOpenOrderIntoASaleOnce)
     EXPECT_FALSE(after.contains(sale->dcode()));
 }
 
+// A sales order of 2 executed in two deliveries (1, then 0.5 of the 1 the
+// second sale takes) and stopped: what is executed of its row after each
+// delivery, each sale taking only what is still open, the order listed for
+// 选单 until it is stopped, then shown as 执行完毕.
+TEST_P(BillSave, AnOrderIsExecutedInTwoDeliveriesAndStopped)
+{
+    purchase(10, 5);
+    const int order = storedSalesOrder(QStringLiteral("XSDD-TWO-1"), goods);
+    ASSERT_GT(order, 0);
+    const QString op = dm().login().LoginOperatorId;
+    const QStringList names{u"@billstyle"_qs, u"@szdcid"_qs, u"@Oper_ID"_qs};
+    auto executed = [&] { return sqlValue(u"SELECT toqty FROM cddraftorder WHERE dcode = :p1"_qs, {order}).toLongLong() / 100000000.0; };
+    auto deliver = [&](double qty, double offered) {
+        TfrmBillParent* sale = newBill(11);
+        sale->document().setHeadValue(hfPartner, kCustomer);
+        bool taken = false;
+        pickThrough(*sale, order, taken);
+        EXPECT_TRUE(taken) << messages.all().toStdString();
+        auto& grid = sale->document().mainGrid();
+        EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), offered) << "what is still open of the order";
+        grid.SetCell(311, 1, QString::number(qty));
+        sale->document().setHeadValue(hfWarehouse, kStore);
+        sale->document().state().noteChange();
+        EXPECT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    };
+    deliver(1, 2);
+    EXPECT_DOUBLE_EQ(std::abs(executed()), 1.0);
+    EXPECT_TRUE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kCustomer, op}).contains(order));
+    deliver(0.5, 1);
+    EXPECT_DOUBLE_EQ(std::abs(executed()), 1.5);
+    EXPECT_TRUE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kCustomer, op}).contains(order));
+    EXPECT_EQ(stock(), std::make_pair(8.5, 42.5));
+
+    TfrmBillParent* shown = OpenBill(dm(), order, true, false);
+    ASSERT_TRUE(shown) << messages.all().toStdString();
+    const QPointer<TfrmBillParent> guard(shown);
+    const auto close = qScopeGuard([&] { delete guard.data(); });
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(shown->ForceCloseOrder()) << messages.all().toStdString();
+    EXPECT_EQ(shown->billStatus(), bsOrderDone);
+    EXPECT_FALSE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kCustomer, op}).contains(order));
+}
+
 namespace {
 
 // A purchase under two levels, level by level, both audited by the logged-in
