@@ -1271,6 +1271,41 @@ TEST_P(BillSave, LoadFromOtherTakesAnOpenOrderIntoASaleOnce)
     EXPECT_FALSE(after.contains(sale->dcode()));
 }
 
+// 选单 of a return needs the return's layout to show the discount and tax
+// columns (30 and 35) as the returned bill's does: one shown on the sale
+// and hidden on the return refuses the return's 选单 before anything is
+// asked; alike again, the condition box comes.
+TEST_P(BillSave, AReturnWhoseLayoutDiffersFromItsSourceIsNotTakenFromIt)
+{
+    for (const int column : {30, 35}) {
+        SCOPED_TRACE(column);
+        const QString row = QStringLiteral("FROM J_Dj_col WHERE billstyle = 45 AND SJ_dq = 0 AND columnno = %1").arg(column);
+        ASSERT_EQ(sqlValue(u"SELECT COUNT(*) "_qs + row).toInt(), 1);
+        const int visible = sqlValue(u"SELECT visible "_qs + row).toInt();
+        sql(QStringLiteral("UPDATE J_Dj_col SET visible = %1 WHERE billstyle = 45 AND SJ_dq = 0 AND columnno = %2")
+                .arg(1 - visible)
+                .arg(column));
+        TfrmBillParent* ret = newBill(45);
+        ASSERT_TRUE(ret) << messages.all().toStdString();
+        messages.shown.clear();
+        EXPECT_FALSE(ret->LoadFromOther());
+        EXPECT_EQ(messages.all(), u"退货单的单据格式与原单的单据格式不一致，不能使用选单方式退货。"_qs);
+
+        sql(QStringLiteral("UPDATE J_Dj_col SET visible = %1 WHERE billstyle = 45 AND SJ_dq = 0 AND columnno = %2")
+                .arg(visible)
+                .arg(column));
+        messages.shown.clear();
+        bool asked = false;
+        test::whenModal<forms::TfrmCondBox>([&asked](forms::TfrmCondBox& box) {
+            asked = true;
+            box.btnCancelClick();
+        });
+        EXPECT_FALSE(ret->LoadFromOther());
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    }
+}
+
 // A sales order of 2 executed in two deliveries (1, then 0.5 of the 1 the
 // second sale takes) and stopped: what is executed of its row after each
 // delivery, each sale taking only what is still open, the order listed for

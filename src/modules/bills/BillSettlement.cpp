@@ -5,6 +5,7 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDocument.h"
 #include "session/TdmClient.h"
+#include "protocol/client/ServerConnection.h"
 #include "session/messages/Messages.h"
 
 #include <cmath>
@@ -247,7 +248,11 @@ bool isSettlementGathered(client::TdmClient& dm, int dcode)
 {
     if (dcode <= 0)
         return false;
-    return dm.ExecProc(QStringLiteral("Suc_JC_Mflow_Gather;1"), {QStringLiteral("@ndcoded")}, {dcode}) == 0;
+    try {
+        return dm.ExecProc(QStringLiteral("Suc_JC_Mflow_Gather;1"), {QStringLiteral("@ndcoded")}, {dcode}) == 0;
+    } catch (const ServerError&) {
+        return false;
+    }
 }
 
 bool checkSettlementSaved(client::TdmClient& dm, const BillDocument& doc, bool saveSettlementShown)

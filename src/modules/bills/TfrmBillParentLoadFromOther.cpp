@@ -40,6 +40,13 @@ bool TfrmBillParent::LoadFromOther()
     if (!rule)
         return false;
     client::TdmClient& dm = services().dataModule();
+    // A return takes the rows column by column: its layout must show the
+    // discount and tax columns as the bill it returns does.
+    if ((billstyle() == 6 || billstyle() == 45) && !CheckColumnNumbers(dm, billstyle(), rule->sourceType)) {
+        forms::ShowMsg(QStringLiteral("退货单的单据格式与原单的单据格式不一致，不能使用选单方式退货。"), QString(),
+                       forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
     // A header field whose text was emptied holds no id any more: it must not narrow the list.
     auto idOf = [this](int field) {
         QLineEdit* edit = headEdit(field);
