@@ -24,6 +24,7 @@
 #include "common/misc/BasicTypes.h"
 #include "session/ClientDataSet.h"
 #include "forms/conditions/TfrmCondBox.h"
+#include "modules/basedata/ChoiceDialogs.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "protocol/client/ServerConnection.h"
@@ -1304,6 +1305,55 @@ TEST_P(BillSave, AReturnWhoseLayoutDiffersFromItsSourceIsNotTakenFromIt)
         EXPECT_TRUE(asked);
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
     }
+}
+
+// 选单 of a warehouse receipt asks which type of bill to take from (the
+// choice captioned by server message 6092): with option 98 a purchase or a
+// sales return, without it the longer list beginning with the purchase
+// order; 取消 takes nothing. The purchase chosen brings its rows.
+TEST_P(BillSave, AWarehouseReceiptTakesFromTheTypeChosen)
+{
+    const int bought = purchase(10, 5);
+    ASSERT_GT(bought, 0);
+    auto& tables = dm().tables();
+    const bool option98 = dm().SysOption(98);
+    const auto restore = qScopeGuard([&] { tables.setSysOption(98, option98); });
+    TfrmBillParent* w = newBill(46);
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    ASSERT_TRUE(w->acLoadFromOther->isVisible());
+
+    struct Case {
+        bool option98;
+        QList<int> offered;
+    };
+    for (const Case& c : {Case{true, {34, 45}}, Case{false, {150, 34, 45, 14, 126, 140, 27, 29, 30, 17, 21}}}) {
+        SCOPED_TRACE(c.option98);
+        tables.setSysOption(98, c.option98);
+        QStringList shown, expected;
+        for (const int type : c.offered)
+            expected.append(tables.billStyleName(type));
+        QString title;
+        test::whenModal<basedata::TfrmMultiRadioBox>([&](basedata::TfrmMultiRadioBox& box) {
+            title = box.windowTitle();
+            for (const auto* radio : box.radios())
+                shown.append(radio->text());
+            box.btnCancel->click();
+        });
+        EXPECT_FALSE(w->LoadFromOther());
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(title, dm().GetServerMessage(6092));
+    }
+
+    tables.setSysOption(98, true);
+    test::whenModal<basedata::TfrmMultiRadioBox>([](basedata::TfrmMultiRadioBox& box) { box.btnOK->click(); });
+    bool taken = false;
+    const QList<int> listed = pickThrough(*w, bought, taken);
+    EXPECT_TRUE(listed.contains(bought));
+    ASSERT_TRUE(taken) << messages.all().toStdString();
+    auto& grid = w->document().mainGrid();
+    EXPECT_EQ(grid.GetDataCell(w->document().formLayout().main.key.idKind, 1), goods);
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), 10.0);
+    EXPECT_EQ(w->document().sourceBillstyle(), 34);
 }
 
 // A sales order of 2 executed in two deliveries (1, then 0.5 of the 1 the

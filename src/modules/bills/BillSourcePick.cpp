@@ -64,6 +64,20 @@ QString sourceListProcedure(int sourceType)
     return isOrderSource(sourceType) ? QStringLiteral("Suc_HQ_DDlb1") : QStringLiteral("Suc_billcx");
 }
 
+QList<int> warehouseSourceChoices(int billstyle, bool receiptsFromBills)
+{
+    switch (billstyle) {
+    case 46:
+        return receiptsFromBills ? QList<int>{34, 45} : QList<int>{150, 34, 45, 14, 126, 140, 27, 29, 30, 17, 21};
+    case 47:
+        return receiptsFromBills ? QList<int>{11, 6} : QList<int>{151, 11, 6, 21, 9, 139, 141, 17, 23, 25, 31};
+    case 48:
+        return {17, 21};
+    default:
+        return {};
+    }
+}
+
 forms::TConditions sourcePickConditions(int billstyle, int sourceType, const SourcePickHeader& header, const forms::TConditions& asked)
 {
     forms::TConditions c;

@@ -23,6 +23,12 @@ struct SourceBillRule {
 // or take fees, tasks or material lists, and for every other type.
 std::optional<SourceBillRule> sourceBillRule(int billstyle, int heldSource);
 
+// The source types a warehouse bill offers to choose from (46 receipts, 47
+// issues, 48 transfers), in the order of the choice; `receiptsFromBills`
+// is option 98 (warehouse bills follow the purchases and sales). Empty for
+// other bill types.
+QList<int> warehouseSourceChoices(int billstyle, bool receiptsFromBills);
+
 // The header values the picker's conditions start from (empty: none).
 struct SourcePickHeader {
     QString partner, employee;
