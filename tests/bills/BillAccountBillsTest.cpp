@@ -8,10 +8,12 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "print/PrintSample.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/FunctionDispatcher.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 namespace ledra::client {
@@ -123,10 +125,10 @@ TEST_P(BillAccountBills, EveryAccountBillOfTheMenusIsPostedAndReversedFromItsWin
 
 // Every bill type of account rows opened as a user opens it (the menu
 // caption, else the code of a new bill), a row on the partner's receivable
-// or payable entered, posted, reversed in red and, entered again, deleted:
-// the partner's side, the rows' debits and credits and the prepared voucher
-// after each step.
-TEST_P(BillAccountBills, EachTypeMovesThePartnerAndTheVoucherQueueAndIsReversedAndDeleted)
+// or payable entered, posted, printed to PDF, reversed in red and, entered
+// again, deleted: the partner's side, the rows' debits and credits and the
+// prepared voucher after each step.
+TEST_P(BillAccountBills, EachTypeMovesThePartnerAndTheVoucherQueueIsPrintedReversedAndDeleted)
 {
     const QString partner = QStringLiteral("0000000001");
     const QString receivable = dm().GetFirstLeafSubject(dm().AccountIdByNo(9));
@@ -146,6 +148,7 @@ TEST_P(BillAccountBills, EachTypeMovesThePartnerAndTheVoucherQueueAndIsReversedA
                           {101, {}, true},
                           {164, {}, true},
                           {100, {}, false}};
+    QTemporaryDir printDir;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.billstyle);
         messages.shown.clear();
@@ -179,6 +182,12 @@ TEST_P(BillAccountBills, EachTypeMovesThePartnerAndTheVoucherQueueAndIsReversedA
         EXPECT_EQ(postings(dcode), posted);
         EXPECT_EQ(queued(dcode), posted);
         EXPECT_EQ(side(column, partner), before - 40 * 10000);
+        // Printed to PDF: the bill's number, its partner and its account.
+        const QString pdf = printDir.filePath(QStringLiteral("%1.pdf").arg(k.billstyle));
+        ASSERT_TRUE(w->PrintCommand(u'P', pdf)) << messages.all().toStdString();
+        const QString printed = test::pdfText(pdf);
+        for (const QString& shown : {w->document().billNumber(), dm().GetParamFullName(5, partner), dm().GetParamFullName(1, account)})
+            EXPECT_TRUE(printed.contains(shown)) << shown.toStdString() << "\n" << printed.toStdString();
 
         messages.answers = {forms::mrOk};
         ASSERT_TRUE(w->RedReverse()) << messages.all().toStdString();
