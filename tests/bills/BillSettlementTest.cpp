@@ -9,9 +9,12 @@
 #include "modules/bills/BillReceiptTypes.h"
 #include "modules/bills/BillRowFill.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "modules/bills/TfrmRPProcess.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -111,6 +114,34 @@ TEST_P(BillSettlement, AReceiptSettlesTwoSalesInPartAndItsDeleteOpensThemAgain)
     EXPECT_EQ(after[sales[0]], before[sales[0]] - 10000);
     EXPECT_EQ(after[sales[1]], before[sales[1]] - 15000);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1"), {dcode}).toInt(), 2);
+
+    // 收款过程 of the second sale: the sale's head with what is received of
+    // it, the receipt with the 1.50 it settled; opened from the sale's window.
+    TfrmBillParent* sale = OpenBill(dm(), sales[1], false, false);
+    windows.append(sale);
+    ASSERT_TRUE(sale);
+    ASSERT_TRUE(sale->acRPProcess->isVisible());
+    ASSERT_TRUE(sale->acRPProcess->isEnabled());
+    EXPECT_EQ(sale->acRPProcess->text(), QStringLiteral("收款过程"));
+    sale->acRPProcess->trigger();
+    auto* process = [] {
+        for (QWidget* top : QApplication::allWidgets())
+            if (auto* p = qobject_cast<TfrmRPProcess*>(top))
+                return p;
+        return static_cast<TfrmRPProcess*>(nullptr);
+    }();
+    ASSERT_TRUE(process);
+    const QPointer<TfrmRPProcess> processGuard(process);
+    EXPECT_EQ(process->lblHeadTitle->text(), QStringLiteral("销售单情况"));
+    EXPECT_EQ(process->headCaption[TfrmRPProcess::Settled]->text(), QStringLiteral("已收金额"));
+    EXPECT_EQ(process->headValue[TfrmRPProcess::Number]->text(),
+              sqlValue(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {sales[1]}).toString());
+    EXPECT_DOUBLE_EQ(process->headValue[TfrmRPProcess::Settled]->text().toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(process->headValue[TfrmRPProcess::Amount]->text().toDouble(), before[sales[1]] / 10000.0);
+    ASSERT_EQ(process->Cell(97, 1).toInt(), dcode) << "the receipt";
+    EXPECT_DOUBLE_EQ(process->Cell(418, 1).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(process->Cell(385, 1).toDouble(), 2.5);
+    delete processGuard.data();
 
     // Deleted, the receipt takes its settlement with it.
     messages.answers = {forms::mrYes};

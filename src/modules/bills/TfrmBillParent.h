@@ -184,6 +184,7 @@ public:
     QAction* acDeleteRow = nullptr;
     QAction* acForceClose = nullptr;
     QAction* acESTurn = nullptr;
+    QAction* acRPProcess = nullptr; // 收款过程 / 付款过程
     QAction* acPrint = nullptr;
     QAction* acPreview = nullptr;
     QAction* acPrinterSetup = nullptr;
