@@ -3,16 +3,25 @@
 // footer following, 终止执行 ends a stored order on the server, and the
 // 功能 menu opens the other areas' windows.
 #include "BillFixture.h"
+#include "basedata/BaseDataFixture.h"
 
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillLayout.h"
+#include "common/misc/BasicTypes.h"
+#include "forms/conditions/TfrmCondBox.h"
+#include "modules/bills/BillSourcePick.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "modules/bills/TfrmGetBillByVchType.h"
+#include "controls/edits/Buttons.h"
+#include "controls/grid/GeneralGrid.h"
 
 #include "session/AreaContext.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -143,10 +152,10 @@ TEST_P(BillWindowCommands, ForceCloseEndsAStoredOrderAfterTheQuestion)
     EXPECT_EQ(messages.all(), u"订单已完成。"_qs);
 }
 
-// 功能's window commands go through the dispatcher's entry routines: the
-// bill finder, and the records of the bill's partner, employee and of the
-// current row's goods; without a record they open nothing.
-TEST_P(BillWindowCommands, TheFunctionMenuOpensTheFinderAndTheRecordsThroughTheEntryRoutines)
+// 功能's record commands go through the dispatcher's entry routines: the
+// records of the bill's partner, employee and of the current row's goods;
+// without a record they open nothing.
+TEST_P(BillWindowCommands, TheFunctionMenuOpensTheRecordsThroughTheEntryRoutines)
 {
     QStringList& calls = recordRoutineCalls();
     const int sale = storedBill(11, 2);
@@ -158,12 +167,11 @@ TEST_P(BillWindowCommands, TheFunctionMenuOpensTheFinderAndTheRecordsThroughTheE
     ASSERT_FALSE(goods.isEmpty());
     const bool client = dm().GetUnitIsClient(partner) > 0;
 
-    w->acLoadBill->trigger();
     w->acBType->trigger();
     w->acEType->trigger();
     w->document().mainGrid().SetCurrentRow(1);
     w->acPType->trigger();
-    QStringList expected{u"ShowAnyBillQuery W"_qs, QStringLiteral("ShowBaseInfoView %1 %2").arg(client ? 3 : 4).arg(partner)};
+    QStringList expected{QStringLiteral("ShowBaseInfoView %1 %2").arg(client ? 3 : 4).arg(partner)};
     if (!employee.trimmed().isEmpty())
         expected.append(QStringLiteral("ShowBaseInfoView 11 %1").arg(employee));
     expected.append(QStringLiteral("ShowBaseInfoView 1 %1").arg(goods));
@@ -175,6 +183,109 @@ TEST_P(BillWindowCommands, TheFunctionMenuOpensTheFinderAndTheRecordsThroughTheE
     ASSERT_TRUE(n);
     n->acBType->trigger();
     EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+}
+
+// 单据查找 as the user runs it: the dates asked, then the posted bills of the
+// window's type in the source-bill picker (of the header's partner when one
+// is picked); the chosen bill is shown in the window. Without a partner,
+// employee or warehouse the finder asks for all of them.
+TEST_P(BillWindowCommands, TheBillFinderShowsTheChosenBillOfTheTypeInTheWindow)
+{
+    const BillFinderHeader none{QString(), QString(), QString(), u"0000000001"_qs};
+    const forms::TConditions asked = [] {
+        forms::TConditions c;
+        c.setAllNull();
+        return c;
+    }();
+    const forms::TConditions sent = billFinderConditions(11, none, asked);
+    EXPECT_EQ(sent.text(btBtype), u"00000"_qs);
+    EXPECT_EQ(sent.text(btEtype), u"00000"_qs);
+    EXPECT_EQ(sent.text(btKtype), u"00000"_qs);
+    EXPECT_EQ(sent.integer(btVchType), 11);
+    EXPECT_EQ(sent.text(btCMode), u"Y"_qs);
+    EXPECT_EQ(sent.integer(btLMode), 2);
+
+    const int sale = storedBill(11, 2);
+    ASSERT_GT(sale, 0);
+    const QString partner = sqlValue(QStringLiteral("SELECT dcid FROM sd_lead WHERE dcode = :p1"), {sale}).toString();
+    auto findThrough = [&](TfrmBillParent& w, int choose, QList<int>& listed) {
+        w.Conditions.set(btDateBegin, QDate(2000, 1, 1));
+        w.Conditions.set(btDateEnd, QDate(2099, 12, 31));
+        test::whenModal<forms::TfrmCondBox>([](forms::TfrmCondBox& box) { box.btnOKClick(); });
+        test::whenModal<TfrmGetBillByVchType>([&listed, choose](TfrmGetBillByVchType& p) {
+            for (int r = 1; r <= p.rowCount(); ++r) {
+                listed.append(p.cell(u"单内编"_qs, r).toInt());
+                if (listed.last() == choose)
+                    p.MainGrid->SetCurrentRow(r);
+            }
+            p.btnSelected->click();
+        });
+        return w.OpenBillFinder();
+    };
+
+    TfrmBillParent* w = keep(NewBill(dm(), 11));
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    QList<int> listed;
+    EXPECT_EQ(findThrough(*w, sale, listed), sale) << messages.all().toStdString();
+    EXPECT_EQ(w->dcode(), sale);
+    EXPECT_EQ(w->billStatus(), bsPosted);
+    EXPECT_EQ(w->document().headValue(hfPartner), partner);
+    const int posted = sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Draft = 2")).toInt();
+    EXPECT_EQ(listed.size(), posted) << "every posted sale, none of another type";
+    EXPECT_TRUE(listed.contains(sale));
+
+    // With the partner picked: that partner's sales only.
+    TfrmBillParent* n = keep(NewBill(dm(), 11));
+    ASSERT_TRUE(n);
+    n->document().setHeadValue(hfPartner, partner);
+    listed.clear();
+    EXPECT_EQ(findThrough(*n, sale, listed), sale);
+    const int ofPartner =
+        sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle = 11 AND Draft = 2 AND dcid = :p1"), {partner}).toInt();
+    EXPECT_EQ(listed.size(), ofPartner);
+    EXPECT_LT(ofPartner, posted) << "the demonstration set has sales of other partners";
+}
+
+// 编辑's 复制 / 剪切 / 粘贴 act on the text field that had the focus: a cut or
+// paste into a header field is the user's edit of the bill, a field of a
+// viewed bill takes neither. 工具's 计算器 and 日历 run the program's routines.
+TEST_P(BillWindowCommands, TheEditCommandsActOnTheFocusedFieldAndTheToolsRunTheirRoutines)
+{
+    TfrmBillParent* w = keep(NewBill(dm(), 34));
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QLineEdit* summary = w->headEdit(hfSummary);
+    summary->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), summary);
+    summary->setText(u"月末补货"_qs);
+    summary->selectAll();
+    w->acCopy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"月末补货"_qs);
+    summary->selectAll();
+    w->acCut->trigger();
+    EXPECT_TRUE(summary->text().isEmpty());
+    EXPECT_TRUE(w->document().headValue(hfSummary).isEmpty());
+    w->acPaste->trigger();
+    EXPECT_EQ(w->document().headValue(hfSummary), u"月末补货"_qs);
+    EXPECT_TRUE(w->document().state().isModified());
+
+    TfrmBillParent* viewed = keep(OpenBill(dm(), storedBill(11, 2), false, false));
+    ASSERT_TRUE(viewed);
+    viewed->show();
+    QApplication::setActiveWindow(viewed);
+    viewed->headEdit(hfSummary)->setFocus();
+    QApplication::processEvents();
+    const QString before = viewed->document().headValue(hfSummary);
+    EXPECT_FALSE(viewed->EditCommand(TfrmBillParent::TextEdit::Paste));
+    EXPECT_EQ(viewed->document().headValue(hfSummary), before);
+    EXPECT_TRUE(viewed->EditCommand(TfrmBillParent::TextEdit::Copy));
+
+    QStringList& calls = recordRoutineCalls();
+    w->acCalculator->trigger();
+    w->acCalendar->trigger();
+    EXPECT_EQ(calls, (QStringList{u"RunCalculator"_qs, u"ShowCalendar"_qs}));
 }
 
 // 科目详情 (a hidden command of 功能, enabled for posted bills) opens the

@@ -24,6 +24,7 @@
 #include "common/misc/BasicTypes.h"
 #include "session/ClientDataSet.h"
 #include "forms/conditions/TfrmCondBox.h"
+#include "modules/basedata/ChoiceDialogs.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "protocol/client/ServerConnection.h"
@@ -1348,6 +1349,133 @@ TEST_P(BillSave, LoadFromOtherTakesAnOpenOrderIntoASaleOnce)
     const QList<int> after = listedBills(dm(), u"Suc_billcx"_qs, sourceNames, sourceValues);
     EXPECT_FALSE(after.contains(posted));
     EXPECT_FALSE(after.contains(sale->dcode()));
+}
+
+// 选单 of a return needs the return's layout to show the discount and tax
+// columns (30 and 35) as the returned bill's does: one shown on the sale
+// and hidden on the return refuses the return's 选单 before anything is
+// asked; alike again, the condition box comes.
+TEST_P(BillSave, AReturnWhoseLayoutDiffersFromItsSourceIsNotTakenFromIt)
+{
+    for (const int column : {30, 35}) {
+        SCOPED_TRACE(column);
+        const QString row = QStringLiteral("FROM J_Dj_col WHERE billstyle = 45 AND SJ_dq = 0 AND columnno = %1").arg(column);
+        ASSERT_EQ(sqlValue(u"SELECT COUNT(*) "_qs + row).toInt(), 1);
+        const int visible = sqlValue(u"SELECT visible "_qs + row).toInt();
+        sql(QStringLiteral("UPDATE J_Dj_col SET visible = %1 WHERE billstyle = 45 AND SJ_dq = 0 AND columnno = %2")
+                .arg(1 - visible)
+                .arg(column));
+        TfrmBillParent* ret = newBill(45);
+        ASSERT_TRUE(ret) << messages.all().toStdString();
+        messages.shown.clear();
+        EXPECT_FALSE(ret->LoadFromOther());
+        EXPECT_EQ(messages.all(), u"退货单的单据格式与原单的单据格式不一致，不能使用选单方式退货。"_qs);
+
+        sql(QStringLiteral("UPDATE J_Dj_col SET visible = %1 WHERE billstyle = 45 AND SJ_dq = 0 AND columnno = %2")
+                .arg(visible)
+                .arg(column));
+        messages.shown.clear();
+        bool asked = false;
+        test::whenModal<forms::TfrmCondBox>([&asked](forms::TfrmCondBox& box) {
+            asked = true;
+            box.btnCancelClick();
+        });
+        EXPECT_FALSE(ret->LoadFromOther());
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    }
+}
+
+// 选单 of a warehouse receipt asks which type of bill to take from (the
+// choice captioned by server message 6092): with option 98 a purchase or a
+// sales return, without it the longer list beginning with the purchase
+// order; 取消 takes nothing. The purchase chosen brings its rows.
+TEST_P(BillSave, AWarehouseReceiptTakesFromTheTypeChosen)
+{
+    const int bought = purchase(10, 5);
+    ASSERT_GT(bought, 0);
+    auto& tables = dm().tables();
+    const bool option98 = dm().SysOption(98);
+    const auto restore = qScopeGuard([&] { tables.setSysOption(98, option98); });
+    TfrmBillParent* w = newBill(46);
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    ASSERT_TRUE(w->acLoadFromOther->isVisible());
+
+    struct Case {
+        bool option98;
+        QList<int> offered;
+    };
+    for (const Case& c : {Case{true, {34, 45}}, Case{false, {150, 34, 45, 14, 126, 140, 27, 29, 30, 17, 21}}}) {
+        SCOPED_TRACE(c.option98);
+        tables.setSysOption(98, c.option98);
+        QStringList shown, expected;
+        for (const int type : c.offered)
+            expected.append(tables.billStyleName(type));
+        QString title;
+        test::whenModal<basedata::TfrmMultiRadioBox>([&](basedata::TfrmMultiRadioBox& box) {
+            title = box.windowTitle();
+            for (const auto* radio : box.radios())
+                shown.append(radio->text());
+            box.btnCancel->click();
+        });
+        EXPECT_FALSE(w->LoadFromOther());
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(title, dm().GetServerMessage(6092));
+    }
+
+    tables.setSysOption(98, true);
+    test::whenModal<basedata::TfrmMultiRadioBox>([](basedata::TfrmMultiRadioBox& box) { box.btnOK->click(); });
+    bool taken = false;
+    const QList<int> listed = pickThrough(*w, bought, taken);
+    EXPECT_TRUE(listed.contains(bought));
+    ASSERT_TRUE(taken) << messages.all().toStdString();
+    auto& grid = w->document().mainGrid();
+    EXPECT_EQ(grid.GetDataCell(w->document().formLayout().main.key.idKind, 1), goods);
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), 10.0);
+    EXPECT_EQ(w->document().sourceBillstyle(), 34);
+}
+
+// A sales order of 2 executed in two deliveries (1, then 0.5 of the 1 the
+// second sale takes) and stopped: what is executed of its row after each
+// delivery, each sale taking only what is still open, the order listed for
+// 选单 until it is stopped, then shown as 执行完毕.
+TEST_P(BillSave, AnOrderIsExecutedInTwoDeliveriesAndStopped)
+{
+    purchase(10, 5);
+    const int order = storedSalesOrder(QStringLiteral("XSDD-TWO-1"), goods);
+    ASSERT_GT(order, 0);
+    const QString op = dm().login().LoginOperatorId;
+    const QStringList names{u"@billstyle"_qs, u"@szdcid"_qs, u"@Oper_ID"_qs};
+    auto executed = [&] { return sqlValue(u"SELECT toqty FROM cddraftorder WHERE dcode = :p1"_qs, {order}).toLongLong() / 100000000.0; };
+    auto deliver = [&](double qty, double offered) {
+        TfrmBillParent* sale = newBill(11);
+        sale->document().setHeadValue(hfPartner, kCustomer);
+        bool taken = false;
+        pickThrough(*sale, order, taken);
+        EXPECT_TRUE(taken) << messages.all().toStdString();
+        auto& grid = sale->document().mainGrid();
+        EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), offered) << "what is still open of the order";
+        grid.SetCell(311, 1, QString::number(qty));
+        sale->document().setHeadValue(hfWarehouse, kStore);
+        sale->document().state().noteChange();
+        EXPECT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    };
+    deliver(1, 2);
+    EXPECT_DOUBLE_EQ(std::abs(executed()), 1.0);
+    EXPECT_TRUE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kCustomer, op}).contains(order));
+    deliver(0.5, 1);
+    EXPECT_DOUBLE_EQ(std::abs(executed()), 1.5);
+    EXPECT_TRUE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kCustomer, op}).contains(order));
+    EXPECT_EQ(stock(), std::make_pair(8.5, 42.5));
+
+    TfrmBillParent* shown = OpenBill(dm(), order, true, false);
+    ASSERT_TRUE(shown) << messages.all().toStdString();
+    const QPointer<TfrmBillParent> guard(shown);
+    const auto close = qScopeGuard([&] { delete guard.data(); });
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(shown->ForceCloseOrder()) << messages.all().toStdString();
+    EXPECT_EQ(shown->billStatus(), bsOrderDone);
+    EXPECT_FALSE(listedBills(dm(), u"Suc_HQ_DDlb1"_qs, names, {u"151"_qs, kCustomer, op}).contains(order));
 }
 
 namespace {

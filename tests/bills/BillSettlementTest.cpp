@@ -5,11 +5,16 @@
 #include "BillFixture.h"
 
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "controls/edits/BtnEdit.h"
 #include "modules/bills/BillReceiptTypes.h"
 #include "modules/bills/BillRowFill.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "modules/bills/TfrmRPProcess.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -110,6 +115,34 @@ TEST_P(BillSettlement, AReceiptSettlesTwoSalesInPartAndItsDeleteOpensThemAgain)
     EXPECT_EQ(after[sales[1]], before[sales[1]] - 15000);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1"), {dcode}).toInt(), 2);
 
+    // 收款过程 of the second sale: the sale's head with what is received of
+    // it, the receipt with the 1.50 it settled; opened from the sale's window.
+    TfrmBillParent* sale = OpenBill(dm(), sales[1], false, false);
+    windows.append(sale);
+    ASSERT_TRUE(sale);
+    ASSERT_TRUE(sale->acRPProcess->isVisible());
+    ASSERT_TRUE(sale->acRPProcess->isEnabled());
+    EXPECT_EQ(sale->acRPProcess->text(), QStringLiteral("收款过程"));
+    sale->acRPProcess->trigger();
+    auto* process = [] {
+        for (QWidget* top : QApplication::allWidgets())
+            if (auto* p = qobject_cast<TfrmRPProcess*>(top))
+                return p;
+        return static_cast<TfrmRPProcess*>(nullptr);
+    }();
+    ASSERT_TRUE(process);
+    const QPointer<TfrmRPProcess> processGuard(process);
+    EXPECT_EQ(process->lblHeadTitle->text(), QStringLiteral("销售单情况"));
+    EXPECT_EQ(process->headCaption[TfrmRPProcess::Settled]->text(), QStringLiteral("已收金额"));
+    EXPECT_EQ(process->headValue[TfrmRPProcess::Number]->text(),
+              sqlValue(QStringLiteral("SELECT Number FROM sd_lead WHERE dcode = :p1"), {sales[1]}).toString());
+    EXPECT_DOUBLE_EQ(process->headValue[TfrmRPProcess::Settled]->text().toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(process->headValue[TfrmRPProcess::Amount]->text().toDouble(), before[sales[1]] / 10000.0);
+    ASSERT_EQ(process->Cell(97, 1).toInt(), dcode) << "the receipt";
+    EXPECT_DOUBLE_EQ(process->Cell(418, 1).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(process->Cell(385, 1).toDouble(), 2.5);
+    delete processGuard.data();
+
     // Deleted, the receipt takes its settlement with it.
     messages.answers = {forms::mrYes};
     w->DeleteCurrentBill();
@@ -178,6 +211,173 @@ TEST_P(BillSettlement, ReceiptTypesAndTheirDefaultAccounts)
     EXPECT_FALSE(receiptTypeRule(4, 5).has_value());
     EXPECT_FALSE(receiptTypeRule(11, 1).has_value());
     EXPECT_TRUE(defaultReceiptAccount(dm(), 11, 1).isEmpty());
+}
+
+// The receipt type box of a receipt: every type of the bill type, the first
+// chosen on a new bill with its account; a type that does not settle
+// empties and locks the second grid, one that settles lists the partner's
+// open bills again; the advance types fix their account. The type is stored
+// with the bill and chosen again when the bill is shown.
+TEST_P(BillSettlement, TheReceiptTypeBoxSetsTheAccountAndTheSettlementGrid)
+{
+    const QString partner = QStringLiteral("0000000001");
+    const int sale = postSale(partner);
+    ASSERT_GT(sale, 0) << messages.all().toStdString();
+    TfrmBillParent* w = NewBill(dm(), 4);
+    windows.append(w);
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    QComboBox* box = w->cbxDetailType;
+    ASSERT_EQ(box->count(), 4);
+    EXPECT_TRUE(w->headField(hfDetailType)->isVisibleTo(w));
+    EXPECT_EQ(w->GetDetailType(), 1);
+    EXPECT_EQ(w->document().headValue(hfAccount), defaultReceiptAccount(dm(), 4, 1));
+    w->document().setHeadValue(hfPartner, partner);
+    w->rowFill().afterHeaderPick(hfPartner, partner);
+    ASSERT_GT(rowOf(*w, sale), 0);
+
+    auto choose = [&](int no) {
+        box->setCurrentIndex(box->findData(no));
+        emit box->activated(box->currentIndex());
+    };
+    const struct {
+        int no;
+        bool listed, accountFixed;
+    } steps[] = {{2, false, false}, {1, true, false}, {4, false, true}, {3, true, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.no);
+        choose(step.no);
+        EXPECT_EQ(w->document().receiptType(), step.no);
+        EXPECT_EQ(w->document().headValue(hfAccount), defaultReceiptAccount(dm(), 4, step.no));
+        EXPECT_EQ(rowOf(*w, sale) > 0, step.listed);
+        EXPECT_EQ(w->document().otherGrid().ReadOnly(), !step.listed);
+        EXPECT_EQ(w->acAutoAllocate->isVisible(), step.listed);
+        EXPECT_EQ(w->headPicker(hfAccount)->Edit()->isReadOnly(), step.accountFixed);
+    }
+
+    // An advance received (预收款) posts without settling and keeps its type.
+    choose(4);
+    w->document().setHeadValue(hfAccountTotal, QStringLiteral("7.00"));
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int dcode = w->dcode();
+    ASSERT_GT(dcode, 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT TS_type FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt(), 4);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcoded = :p1 AND dcode <> :p2"), {dcode, dcode}).toInt(), 0);
+    TfrmBillParent* shown = OpenBill(dm(), dcode, false, false);
+    windows.append(shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetDetailType(), 4);
+    EXPECT_FALSE(shown->cbxDetailType->isEnabled()) << "a posted bill is viewed";
+}
+
+// Nothing allocated yet: the post asks whether to allocate automatically;
+// 取消 stores nothing, 是 allocates the amount to the open bills in list
+// order, the last one taking what is left. An allocation beyond the amount
+// is refused by the question's own message.
+TEST_P(BillSettlement, ThePostAsksToAllocateWhatIsNotAllocated)
+{
+    const QString partner = QStringLiteral("0000000001");
+    QList<int> sales{postSale(partner), postSale(partner)};
+    ASSERT_GT(sales[1], 0) << messages.all().toStdString();
+    const QMap<int, qint64> before = openSales(partner);
+    TfrmBillParent* w = receipt(partner);
+    ASSERT_TRUE(w);
+    auto& g = w->document().otherGrid();
+    // The open bills listed before the first sale (older ones of the
+    // demonstration set) are settled in full first.
+    const int first = rowOf(*w, sales[0]);
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(rowOf(*w, sales[1]), first + 1);
+    double upToFirst = 0;
+    for (int r = 1; r <= first; ++r)
+        upToFirst += g.GetDataCell(418, r).toDouble();
+    w->document().setHeadValue(hfAccountTotal, QString::number(upToFirst + 2, 'f', 2));
+    w->document().state().noteChange();
+    const QString question = QStringLiteral("您还没有将可分配金额分配到单据上,是否自动分配?");
+
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_EQ(messages.last(), question);
+    EXPECT_EQ(w->dcode(), 0);
+
+    g.SetDataCell(419, first, QString::number(upToFirst + 3, 'f', 2));
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_EQ(messages.last(), QStringLiteral("您录入的结算金额超过了单据的可分配金额,请调整您的数据。"));
+    g.SetDataCell(419, first, QString());
+
+    messages.answers = {forms::mrYes};
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_GT(w->dcode(), 0);
+    const QMap<int, qint64> after = openSales(partner);
+    EXPECT_EQ(after[sales[0]], 0) << "the older bills are settled in full";
+    EXPECT_EQ(after[sales[1]], before[sales[1]] - 20000);
+}
+
+// A posted receipt that settled two sales in part, changed (the amounts it
+// settles typed anew), settled again through 重新结算 / 保存结算 (the
+// reversal refused while the new settlement is not stored, an allocation
+// beyond a bill's open amount refused) and deleted: the open amounts of
+// the sales after each step.
+TEST_P(BillSettlement, AReceiptIsChangedSettledAgainAndDeleted)
+{
+    const QString partner = QStringLiteral("0000000001");
+    QList<int> sales{postSale(partner), postSale(partner)};
+    ASSERT_GT(sales[1], 0) << messages.all().toStdString();
+    const QMap<int, qint64> before = openSales(partner);
+    TfrmBillParent* w = receipt(partner);
+    ASSERT_TRUE(w);
+    auto& g = w->document().otherGrid();
+    g.SetDataCell(419, rowOf(*w, sales[0]), QStringLiteral("1.00"));
+    g.SetDataCell(419, rowOf(*w, sales[1]), QStringLiteral("1.50"));
+    w->document().setHeadValue(hfAccountTotal, QStringLiteral("2.50"));
+    w->document().state().noteChange();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int dcode = w->dcode();
+    ASSERT_GT(dcode, 0);
+    auto expectOpen = [&](qint64 first, qint64 second) {
+        const QMap<int, qint64> now = openSales(partner);
+        EXPECT_EQ(now[sales[0]], before[sales[0]] - first);
+        EXPECT_EQ(now[sales[1]], before[sales[1]] - second);
+    };
+    expectOpen(10000, 15000);
+
+    // Changed: 3.00 of the first, nothing of the second.
+    TfrmBillParent* c = OpenBill(dm(), dcode, false, false);
+    windows.append(c);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->BeginModify()) << messages.all().toStdString();
+    auto& cg = c->document().otherGrid();
+    ASSERT_GT(rowOf(*c, sales[0]), 0) << "the stored settlement is shown";
+    cg.SetDataCell(419, rowOf(*c, sales[0]), QStringLiteral("3.00"));
+    cg.SetDataCell(419, rowOf(*c, sales[1]), QStringLiteral("0"));
+    c->document().setHeadValue(hfAccountTotal, QStringLiteral("3.00"));
+    c->document().state().noteChange();
+    messages.shown.clear();
+    ASSERT_TRUE(c->SaveCurrentBill()) << messages.all().toStdString();
+    expectOpen(30000, 0);
+
+    // Settled again: the stored settlement goes at once, the open bills are listed.
+    ASSERT_TRUE(c->ShowBill());
+    ASSERT_TRUE(c->acReSettle->isVisible());
+    ASSERT_TRUE(c->ReSettle()) << messages.all().toStdString();
+    expectOpen(0, 0);
+    EXPECT_TRUE(c->acSaveSettle->isVisible());
+    EXPECT_FALSE(cg.ReadOnly());
+    messages.answers = {forms::mrOk};
+    EXPECT_FALSE(c->RedReverse());
+    EXPECT_EQ(messages.last(), QStringLiteral("对不起，请先保存结算，然后再做红冲操作。"));
+    cg.SetDataCell(419, rowOf(*c, sales[1]), QString::number(before[sales[1]] / 10000.0 + 1, 'f', 2));
+    EXPECT_FALSE(c->SaveSettle());
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(6042));
+    cg.SetDataCell(419, rowOf(*c, sales[0]), QStringLiteral("0.50"));
+    cg.SetDataCell(419, rowOf(*c, sales[1]), QStringLiteral("2.50"));
+    ASSERT_TRUE(c->SaveSettle()) << messages.all().toStdString();
+    EXPECT_FALSE(c->AllocationPending);
+    expectOpen(5000, 25000);
+
+    // Deleted, the receipt takes its settlement with it.
+    messages.answers = {forms::mrYes};
+    ASSERT_TRUE(c->DeleteCurrentBill()) << messages.all().toStdString();
+    expectOpen(0, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSettlement, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

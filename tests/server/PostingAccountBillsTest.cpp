@@ -146,8 +146,8 @@ TEST_P(PostingAccountBills, AnUnbalancedBillOrOneOnTheReceivableWithoutPartnerIs
 }
 
 // The opening production issues are kept with Draft 8 and their rows in
-// cddraft: no stock, no partner, no voucher; stored again in place and
-// deleted as drafts are.
+// cddraft: no stock, no partner, no voucher; stored again in place, never
+// reversed and deleted as drafts are.
 TEST_P(PostingAccountBills, OpeningIssuesAreKeptWithoutStockEffect)
 {
     ASSERT_GT(buy(kP, 10, 5), 0);
@@ -168,6 +168,7 @@ TEST_P(PostingAccountBills, OpeningIssuesAreKeptWithoutStockEffect)
                               .result.toInt();
         EXPECT_EQ(again, issue);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cddraft WHERE dcode = :p1"), {issue}), 2);
+        EXPECT_EQ(reverse(issue), -8183) << "a kept opening issue has nothing to reverse";
         EXPECT_EQ(execProc(*c, QStringLiteral("suc_deledsd_lead"), pairs({{QStringLiteral("@dcode"), issue}})).result.toInt(), 0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"), {issue}), 0);
     }

@@ -777,6 +777,10 @@ bool BillActions::RedReverse()
                 TMsgButton::mbtOK | TMsgButton::mbtCancel)
         != forms::mrOk)
         return false;
+    if (settlementPending()) {
+        inform(QStringLiteral("对不起，请先保存结算，然后再做红冲操作。"));
+        return false;
+    }
     controls::TParams out;
     const std::optional<int> result = serverCall(
         [&] { return RedReverseBill(processBillOf(m_dm), m_doc.dcode(), m_dm.login().LoginOperatorId, m_dm.login().LoginDateText, &out); });
@@ -805,8 +809,9 @@ bool BillActions::DeleteCurrentBill()
     if (ShowMsg(question, QString(), TMsgKind::mkConfirmation, TMsgButton::mbtYes | TMsgButton::mbtNo) != forms::mrYes)
         return false;
     const int dcode = m_doc.dcode();
-    const std::optional<int> result = serverCall(
-        [&] { return DeleteBill(m_dm, dcode, m_doc.state().billStatus() == bsDraft, m_doc.isOrder()); });
+    // The opening issues (170, 171) are kept, never posted: they go as drafts do.
+    const bool kept = m_doc.state().billStatus() == bsDraft || m_doc.billstyle() == 170 || m_doc.billstyle() == 171;
+    const std::optional<int> result = serverCall([&] { return DeleteBill(m_dm, dcode, kept, m_doc.isOrder()); });
     if (!result)
         return false;
     if (*result == -6) {
@@ -912,6 +917,8 @@ int BillActions::AskSaveBeforeLeave()
 {
     const int style = m_doc.billstyle();
     const BillStatus status = m_doc.state().billStatus();
+    if (status != bsDraft && settlementPending() && !storePendingSettlement())
+        return 1;
     if (PostMode == u'D' || !m_doc.state().isModified())
         return 0;
     forms::TMsgButtons buttons = TMsgButton::mbtSave | TMsgButton::mbtNo | TMsgButton::mbtCancel;

@@ -52,6 +52,11 @@ public:
     // The checks of header and rows before a save (`CheckBillBeforeSave`
     // of the window), with the two values the before-save hooks receive.
     std::function<bool(int a, int b)> runChecksBeforeSave = [](int, int) { return true; };
+    // A settlement entered again (重新结算) that is not stored yet: the
+    // reversal is refused, and leaving the bill first stores it
+    // (`storePendingSettlement`, false: the bill stays).
+    std::function<bool()> settlementPending = [] { return false; };
+    std::function<bool()> storePendingSettlement = [] { return true; };
     QString windowTitle;
 
     Hooks hooks;

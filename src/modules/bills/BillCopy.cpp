@@ -2,6 +2,7 @@
 
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
+#include "protocol/client/ServerConnection.h"
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "common/routines/BillKindNames.h"
@@ -76,6 +77,20 @@ void takePartnerTerms(client::TdmClient& dm, BillDocument& doc, const QString& p
 }
 
 } // namespace
+
+bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2)
+{
+    const QStringList names{QStringLiteral("@nbillstyle1"), QStringLiteral("@nbillstyle2"), QStringLiteral("@nColNo"),
+                            QStringLiteral("@nSJ_dq")};
+    try {
+        for (const int column : {30, 35})
+            if (dm.ExecProc(QStringLiteral("Suc_BJ_djgs;1"), names, {billstyle1, billstyle2, column, 0}) != 0)
+                return false;
+    } catch (const ServerError&) {
+        return false;
+    }
+    return true;
+}
 
 bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle, int sourceDcode, const QSet<int>& selected)
 {

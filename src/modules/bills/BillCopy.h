@@ -18,6 +18,12 @@ class BillDocument;
 // A row already copied is never copied twice. False, with nothing copied,
 // when the source cannot be loaded (after its message) or the user
 // declines the row limit.
+// CheckColumnNumbers: whether the layouts of two bill types agree on the
+// main grid's layout columns 30 and 35 ("Suc_BJ_djgs;1"), which a return
+// must share with the bill it returns for its rows to be taken over; a
+// failed call counts as no.
+bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2);
+
 bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceBillstyle, int sourceDcode, const QSet<int>& selected = {});
 
 } // namespace ledra::bills

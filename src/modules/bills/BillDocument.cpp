@@ -128,9 +128,19 @@ void BillDocument::setBillStatus(BillStatus status)
         onStatusEffects(e);
 }
 
-BillCommands BillDocument::commands() const
+int BillDocument::receiptType() const
+{
+    if (m_billstyle != 4 && m_billstyle != 66)
+        return 0;
+    const int chosen = StrToIntSafe(headValue(hfDetailType));
+    return chosen == 0 ? 1 : chosen;
+}
+
+BillCommands BillDocument::commands(bool allocationPending) const
 {
     BillCommandContext c;
+    c.allocationPending = allocationPending;
+    c.receiptType = receiptType();
     c.billstyle = m_billstyle;
     c.endStateIn = m_dm.IsEndStateIn();
     c.useSameCostMode = m_dm.GetUseSameCostMode();
@@ -256,7 +266,7 @@ int BillDocument::showBill(int dcode)
         setBillStatus(orderDone ? bsOrderDone : bsPosted);
     else if (draft == 1)
         setBillStatus(bsDraft);
-    else if (draft == 2)
+    else if (draft == 2 || draft == 8) // 8: a kept opening bill, stored as its save left it
         setBillStatus(red ? bsRedWord : redCancelled ? bsReversed : bsPosted);
     else
         setBillStatus(bsInAudit);
@@ -547,6 +557,8 @@ void BillDocument::fillTitle(TBillTitleData& t) const
     // 指定成本 as it is ticked now (a new bill has no stored value).
     t.XJ_JS = m_form.head[hfSetCost].visible && headValue(hfSetCost).trimmed() == u"1" ? 1 : 0;
     t.dTotal = 0;
+    if (m_billstyle == 4 || m_billstyle == 66)
+        t.szTemp1 = QString::number(receiptType());
 }
 
 void BillDocument::buildRecords(TBillTitleData& t, TBillDetailDatas& details) const

@@ -45,7 +45,12 @@ public:
     const BillStateMachine& state() const { return m_state; }
     // Sets the status; the red display and the mark follow (onStatusEffects).
     void setBillStatus(BillStatus status);
-    BillCommands commands() const;
+    // `allocationPending`: a posted bill's settlement is being entered again (重新结算).
+    BillCommands commands(bool allocationPending = false) const;
+    // The receipt type (收款类型) of a receipt or payment: the header's
+    // choice, type 1 (settled against the open bills) when none is chosen;
+    // 0 for other bill types.
+    int receiptType() const;
     std::function<void(const BillStateMachine::Effects&)> onStatusEffects;
 
     // A new empty bill: the header emptied with today's log-in date, the

@@ -1,6 +1,7 @@
 #include "modules/bills/BillHeaderLock.h"
 
 #include "modules/bills/BillDocument.h"
+#include "modules/bills/BillReceiptTypes.h"
 
 #include <initializer_list>
 
@@ -13,12 +14,12 @@ bool setCostEnabled(BillStatus status, EditMode mode, bool readOnly, bool costSp
     return !ticked && !readOnly;
 }
 
-HeaderLock headerLockOf(const BillDocument& doc, bool readOnly, bool setCostTicked, bool allocationPending)
+HeaderLock headerLockOf(const BillDocument& doc, bool readOnly, bool setCostTicked, bool resettling)
 {
     HeaderLock lock;
     const BillFormLayout& form = doc.formLayout();
     const auto headReadOnly = [&](int f) { return form.head[size_t(f)].readOnly; };
-    lock.headerEditable = !readOnly;
+    lock.headerEditable = !readOnly || resettling;
     for (int f = 0; f < kBillTitleCount; ++f)
         lock.field[size_t(f)].readOnly = readOnly || headReadOnly(f);
     // The pick buttons and the two dates.
@@ -36,7 +37,21 @@ HeaderLock headerLockOf(const BillDocument& doc, bool readOnly, bool setCostTick
     lock.field[hfAccount].typingPicks = !readOnly && !headReadOnly(hfAccount);
     lock.field[hfDetailType].enabled = !readOnly;
     lock.mainGridReadOnly = readOnly;
-    lock.otherGridReadOnly = readOnly || allocationPending;
+    // A settlement entered again (重新结算) is typed into the second grid of
+    // the posted bill on screen.
+    lock.otherGridReadOnly = readOnly && !resettling;
+    // The receipt type of a receipt or payment: the advance types keep their
+    // account, the types that do not settle keep the second grid empty.
+    if (const std::optional<ReceiptTypeRule> rule = receiptTypeRule(doc.billstyle(), doc.receiptType())) {
+        if (!rule->accountChangeable) {
+            HeaderControlLock& account = lock.field[hfAccount];
+            account.readOnly = true;
+            account.buttonEnabled = false;
+            account.typingPicks = false;
+        }
+        if (!rule->settles)
+            lock.otherGridReadOnly = true;
+    }
     const BillStateMachine& s = doc.state();
     lock.field[hfSetCost].enabled = doc.billstyle() == 141
         ? setCostEnabled(s.billStatus(), s.editMode(), readOnly, doc.costSpecified(), setCostTicked)

@@ -27,8 +27,10 @@ struct HeaderLock {
 };
 
 // The lock for `readOnly` (edit mode 3), by the layout's read-only head
-// fields; `setCostTicked` is the state of 指定成本 (bill type 141 only).
-HeaderLock headerLockOf(const BillDocument& doc, bool readOnly, bool setCostTicked, bool allocationPending = false);
+// fields and the receipt type of a receipt or payment; `setCostTicked` is
+// the state of 指定成本 (bill type 141 only); `resettling`: a posted bill's
+// settlement is entered again, so its second grid takes edits.
+HeaderLock headerLockOf(const BillDocument& doc, bool readOnly, bool setCostTicked, bool resettling = false);
 
 // Whether 指定成本 of an other-issue bill (141) may be clicked: freely on a
 // new bill and a draft, on a posted bill being changed only while it was not

@@ -50,6 +50,7 @@ int LoadBill(client::TdmClient& dm, int dcode, int billstyle, client::ClientData
         case 4:
         case 5:
         case 6:
+        case 8: // a kept opening bill (170, 171)
             rowTable = QStringLiteral("cddraft");
             serialStatement = QStringLiteral("LoadBill.DraftSerials");
             break;

@@ -5,6 +5,7 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDocument.h"
 #include "session/TdmClient.h"
+#include "protocol/client/ServerConnection.h"
 #include "session/messages/Messages.h"
 
 #include <cmath>
@@ -170,6 +171,115 @@ bool checkSettlementRows(client::TdmClient& dm, const BillDocument& doc, double 
     return true;
 }
 
+bool allocatesToBills(const BillDocument& doc)
+{
+    const int b = doc.billstyle();
+    if (b == 98 || b == 99)
+        return true;
+    const int kind = doc.receiptType();
+    return kind == 1 || kind == 3;
+}
+
+bool checkSettlement(BillDocument& doc, double accountTotal)
+{
+    const int b = doc.billstyle();
+    const bool receipt = b == 4 || b == 66;
+    if (!allocatesToBills(doc))
+        return true;
+    const double reference = receipt ? accountTotal : doc.grid(false).GetColumnTotal(kTotal);
+    double assignable = reference - settledNow(doc);
+    bool automatic = false;
+    if (std::abs(assignable - reference) > 0.00001) {
+        if (assignable < -0.00001) {
+            inform(QStringLiteral("您录入的结算金额超过了单据的可分配金额,请调整您的数据。"), forms::TMsgKind::mkWarning);
+            return false;
+        }
+        if (assignable > 0.00001 && !receipt) {
+            inform(QStringLiteral("您还没有将所有可分配金额全部分配到单据上,请调整您的数据。"), forms::TMsgKind::mkWarning);
+            return false;
+        }
+    } else {
+        const int answer = forms::ShowMsg(QStringLiteral("您还没有将可分配金额分配到单据上,是否自动分配?"), QString(),
+                                          forms::TMsgKind::mkWarning,
+                                          forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo | forms::TMsgButton::mbtCancel);
+        if (answer == forms::mrCancel)
+            return false;
+        automatic = answer == forms::mrYes;
+    }
+    if (!automatic || assignable <= 0.00001)
+        return true;
+    // What is still open of each row, in list order, until the amount is spent.
+    billgrid::GeneralWGridModel& g = doc.grid(true);
+    for (int r = 1; r < g.RowCount(); ++r) {
+        if (g.GetDataCell(kDate, r).trimmed().isEmpty() && g.GetDataCell(kNumber, r).trimmed().isEmpty()
+            && g.GetDataCell(kSummary, r).trimmed().isEmpty())
+            continue;
+        const double open = money(g, kOpen, r);
+        const double outstanding = open - money(g, kNow, r);
+        if (std::abs(outstanding) < 0.0001)
+            continue;
+        if (assignable > outstanding) {
+            g.SetDataCell(kNow, r, RoundTo4Str(open));
+            assignable -= outstanding;
+        } else {
+            g.SetDataCell(kNow, r, RoundTo4Str(assignable));
+            break;
+        }
+    }
+    g.RenderView();
+    return true;
+}
+
+bool checkSettlementSplit(const BillDocument& doc, bool showMessages)
+{
+    if (std::abs(settledNow(doc)) >= 0.00001)
+        return true;
+    if (showMessages) {
+        const int b = doc.billstyle();
+        inform(b == 4        ? QStringLiteral("所收款项没有作任何结算分配，请先进行分配！")
+                   : b == 66 ? QStringLiteral("所付款项没有作任何结算分配，请先进行分配！")
+                             : QStringLiteral("款项没有作任何结算分配，请先进行分配！"),
+               forms::TMsgKind::mkWarning);
+    }
+    return false;
+}
+
+bool isSettlementGathered(client::TdmClient& dm, int dcode)
+{
+    if (dcode <= 0)
+        return false;
+    try {
+        return dm.ExecProc(QStringLiteral("Suc_JC_Mflow_Gather;1"), {QStringLiteral("@ndcoded")}, {dcode}) == 0;
+    } catch (const ServerError&) {
+        return false;
+    }
+}
+
+bool checkSettlementSaved(client::TdmClient& dm, const BillDocument& doc, bool saveSettlementShown)
+{
+    const int b = doc.billstyle();
+    if ((b != 4 && b != 66) || !allocatesToBills(doc))
+        return true;
+    if (!checkSettlementSplit(doc, true))
+        return false;
+    if (isSettlementGathered(dm, doc.dcode()))
+        return true;
+    inform(saveSettlementShown ? QStringLiteral("当前单据的结算金额还未保存，请先进行[保存结算]操作。")
+                               : QStringLiteral("当前单据的结算金额还未保存，请先进行[保存]操作。"),
+           forms::TMsgKind::mkWarning);
+    return false;
+}
+
+namespace {
+const QStringList kSaveSettlementNames{QStringLiteral("@szdcID"), QStringLiteral("@ndCode"), QStringLiteral("@ndcoded"),
+                                       QStringLiteral("@dTotal"), QStringLiteral("@nType"),  QStringLiteral("@nMode")};
+}
+
+int clearSettlement(client::TdmClient& dm, int dcode, bool posted)
+{
+    return dm.ExecProc(QStringLiteral("Suc_Save_Mflow_Gather;1"), kSaveSettlementNames, {QString(), -1, dcode, 0.0, 0, posted});
+}
+
 bool saveSettlement(client::TdmClient& dm, const BillDocument& doc, int dcode, bool posted)
 {
     const int b = doc.billstyle();
@@ -177,9 +287,8 @@ bool saveSettlement(client::TdmClient& dm, const BillDocument& doc, int dcode, b
         return false;
     const int type = payableSide(b) ? 2 : 1;
     const QString gone = QStringLiteral("单据可能已经被其他用户删除，不能保存结算数据。");
-    const QStringList names{QStringLiteral("@szdcID"), QStringLiteral("@ndCode"), QStringLiteral("@ndcoded"),
-                            QStringLiteral("@dTotal"), QStringLiteral("@nType"),  QStringLiteral("@nMode")};
-    const int cleared = dm.ExecProc(QStringLiteral("Suc_Save_Mflow_Gather;1"), names, {QString(), -1, dcode, 0.0, 0, posted});
+    const QStringList& names = kSaveSettlementNames;
+    const int cleared = clearSettlement(dm, dcode, posted);
     if (cleared < 0) {
         if (cleared == -6052)
             inform(gone);

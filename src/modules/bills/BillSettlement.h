@@ -32,6 +32,34 @@ void autoAllocate(BillDocument& doc, double amount);
 // bill's total.
 bool checkSettlementRows(client::TdmClient& dm, const BillDocument& doc, double accountTotal);
 
+// Whether the bill allocates its amount to the listed bills: 98 and 99
+// always, 4 and 66 with receipt type 1 or 3.
+bool allocatesToBills(const BillDocument& doc);
+
+// The question before posting (CheckSettlement): an allocation beyond the
+// assignable amount is refused; an adjustment that left part unallocated
+// is refused; nothing allocated yet asks whether to allocate automatically
+// (是: the amount over the rows that are still open, in list order;
+// 取消: false). False stops the save.
+bool checkSettlement(BillDocument& doc, double accountTotal);
+
+// CheckSettlementSplit: something is allocated in the second grid (with
+// its message by the side when `showMessages`).
+bool checkSettlementSplit(const BillDocument& doc, bool showMessages);
+
+// IsSettlementGathered: the stored bill's settlement of other bills is on
+// the server ("Suc_JC_Mflow_Gather;1"; a failed call counts as no).
+bool isSettlementGathered(client::TdmClient& dm, int dcode);
+
+// CheckSettlementSaved: for receipts and payments that settle, the
+// allocation is present and stored; its message names the command that
+// stores it (保存结算 while `saveSettlementShown`, else 保存).
+bool checkSettlementSaved(client::TdmClient& dm, const BillDocument& doc, bool saveSettlementShown);
+
+// Clears what the bill dcode settles of other bills ("Suc_Save_Mflow_Gather;1"
+// with bill -1); the server's answer, negative when refused.
+int clearSettlement(client::TdmClient& dm, int dcode, bool posted = true);
+
 // Stores the allocation of the posted bill dcode: the earlier settlement
 // cleared, then every row with an amount in one server transaction
 // ("Suc_Save_Mflow_Gather;1"). False after its message.

@@ -64,6 +64,20 @@ QString sourceListProcedure(int sourceType)
     return isOrderSource(sourceType) ? QStringLiteral("Suc_HQ_DDlb1") : QStringLiteral("Suc_billcx");
 }
 
+QList<int> warehouseSourceChoices(int billstyle, bool receiptsFromBills)
+{
+    switch (billstyle) {
+    case 46:
+        return receiptsFromBills ? QList<int>{34, 45} : QList<int>{150, 34, 45, 14, 126, 140, 27, 29, 30, 17, 21};
+    case 47:
+        return receiptsFromBills ? QList<int>{11, 6} : QList<int>{151, 11, 6, 21, 9, 139, 141, 17, 23, 25, 31};
+    case 48:
+        return {17, 21};
+    default:
+        return {};
+    }
+}
+
 forms::TConditions sourcePickConditions(int billstyle, int sourceType, const SourcePickHeader& header, const forms::TConditions& asked)
 {
     forms::TConditions c;
@@ -88,6 +102,26 @@ forms::TConditions sourcePickConditions(int billstyle, int sourceType, const Sou
     for (const int kind : {int(btSummary), int(btComment), int(btMemo), int(btBillNumber), int(btStrings)})
         c.set(kind, QString());
     c.set(btCustom01, (sourceType == 11 || sourceType == 34) && returning ? 1 : 0);
+    return c;
+}
+
+forms::TConditions billFinderConditions(int billstyle, const BillFinderHeader& header, const forms::TConditions& asked)
+{
+    forms::TConditions c = asked;
+    c.set(btCustom25, billstyle);
+    c.set(btVchType, billstyle);
+    c.set(btCMode, QStringLiteral("Y"));
+    c.set(btBtype, orAll(header.partner));
+    c.set(btEtype, orAll(header.employee));
+    c.set(btKtype, orAll(header.warehouse));
+    c.set(btOperator, header.operatorId);
+    c.set(btCustom01, 0);
+    if (isOrderSource(billstyle))
+        return c;
+    c.set(btLMode, 2);
+    c.set(btPtype, kAll);
+    for (const int kind : {int(btSummary), int(btComment), int(btMemo), int(btBillNumber), int(btStrings)})
+        c.set(kind, QString());
     return c;
 }
 

@@ -23,6 +23,12 @@ struct SourceBillRule {
 // or take fees, tasks or material lists, and for every other type.
 std::optional<SourceBillRule> sourceBillRule(int billstyle, int heldSource);
 
+// The source types a warehouse bill offers to choose from (46 receipts, 47
+// issues, 48 transfers), in the order of the choice; `receiptsFromBills`
+// is option 98 (warehouse bills follow the purchases and sales). Empty for
+// other bill types.
+QList<int> warehouseSourceChoices(int billstyle, bool receiptsFromBills);
+
 // The header values the picker's conditions start from (empty: none).
 struct SourcePickHeader {
     QString partner, employee;
@@ -33,6 +39,17 @@ struct SourcePickHeader {
 // `sourceType`: `asked` holds what the condition box returned (goods, dates,
 // and for a return the partner); the rest as 选单 sends it.
 forms::TConditions sourcePickConditions(int billstyle, int sourceType, const SourcePickHeader& header, const forms::TConditions& asked);
+
+// The conditions of 单据查找 (the bill finder of the window): `asked` is the
+// window's condition array after the condition box (the dates); the stored
+// bills of `billstyle` (posted ones, or the open orders of an order type)
+// of the header's partner, employee and warehouse (empty: all), for the
+// operator.
+struct BillFinderHeader {
+    QString partner, employee, warehouse;
+    QString operatorId;
+};
+forms::TConditions billFinderConditions(int billstyle, const BillFinderHeader& header, const forms::TConditions& asked);
 
 // The order types list through "Suc_HQ_DDlb1", every other type through "Suc_billcx".
 bool isOrderSource(int sourceType);

@@ -22,6 +22,7 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -142,6 +143,12 @@ void TfrmBillParent::buildControls()
                 footerRow->addWidget(f.box);
                 continue;
             }
+            if (i == hfDetailType) {
+                buildDetailTypeBox(f);
+                grid->addWidget(f.box, place / 4, place % 4);
+                ++place;
+                continue;
+            }
             if (isPickerField(i)) {
                 f.picker = new controls::TLabelBtnEdit(f.box);
                 f.picker->setObjectName(QLatin1StringView(kFieldNames[i]));
@@ -254,6 +261,7 @@ bool TfrmBillParent::FormCreate()
     if (loaded != 1)
         return false;
     applyHeadLayout();
+    LoadDetailTypes();
     for (const QString& skipped : m_doc->formLayout().skippedColumns)
         qCInfo(lcBillWindow).noquote() << "not shown:" << skipped;
     m_createdOk = true;
@@ -294,6 +302,7 @@ void TfrmBillParent::showHeader()
             f.picker->SetTypeid(m_doc->headValue(i));
     }
     cbSetCost->setChecked(m_doc->headValue(hfSetCost).trimmed() == u"1");
+    SelectDetailTypeItem(m_doc->receiptType());
     SetReadOnlyMode(m_doc->state().readOnly());
     QString title = m_billName;
     if (!m_doc->billNumber().isEmpty())
@@ -415,7 +424,7 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
     BillCheckInputs in;
     in.footer.oddment = StrToMoney(m_doc->headValue(hfOddment));
     in.footer.accountTotal = StrToMoney(m_doc->headValue(hfAccountTotal));
-    in.receiptType = StrToIntSafe(m_doc->headValue(hfDetailType));
+    in.receiptType = m_doc->receiptType();
     // A changed posted bill: its stored amount is in the partner's balance already.
     in.modifyingPosted = m_actions->ModifyingPosted;
     in.saveKind = m_actions->SaveKind;
@@ -440,11 +449,19 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
         if (QLineEdit* e = m_fields.at(size_t(field)).edit)
             e->setFocus();
     };
+    // The allocation to the listed open bills (stored after the post): the
+    // question whether to allocate automatically, then the rows' checks.
+    const double accountTotal = in.footer.accountTotal;
+    const auto settlementChecked = [this, accountTotal] {
+        return !listsBillsToSettle(*m_doc)
+            || (checkSettlement(*m_doc, accountTotal) && checkSettlementRows(services().dataModule(), *m_doc, accountTotal));
+    };
+    in.checkSettlementLines = settlementChecked; // receipts and payments of the types that settle
     BillChecks checks(BillEntryContext{services().dataModule(), *m_doc, Conditions, this}, m_rowFill->tracking());
     if (!checks.CheckBillBeforeSave(a, b, in))
         return false;
-    // The allocation to the listed open bills, stored after the post.
-    return !listsBillsToSettle(*m_doc) || checkSettlementRows(services().dataModule(), *m_doc, in.footer.accountTotal);
+    const int style = billstyle();
+    return (style != 98 && style != 99) || settlementChecked();
 }
 
 void TfrmBillParent::afterShown()
@@ -493,6 +510,12 @@ bool TfrmBillParent::startNewBillSteps()
     m_actions->billReplaced();
     m_showing = true;
     const bool started = m_doc->startNew();
+    AllocationPending = false;
+    // A new receipt or payment starts with the first receipt type and its account.
+    if (started && cbxDetailType->count() > 0) {
+        m_doc->setHeadValue(hfDetailType, QString::number(cbxDetailType->itemData(0).toInt()));
+        ApplyDetailType(false);
+    }
     m_rowFill->partnerPriceLevel = -1;
     m_rowFill->lastPartnerId.clear();
     m_rowFill->giftRows.clear();
@@ -571,13 +594,14 @@ void TfrmBillParent::cancel()
 
 void TfrmBillParent::RefreshCommands()
 {
-    const BillCommands k = m_doc->commands();
+    const BillCommands k = m_doc->commands(AllocationPending);
     acNew->setVisible(k.newBill.visible);
     acNew->setEnabled(k.newBill.enabled);
     keepPlace(acCancel, k.cancel);
     for (QAction* a : {acFirst, acPrev, acNext, acLast})
         keepPlace(a, {.visible = billStatus() != bsDraft, .enabled = true});
     refreshSaveCommands(k);
+    refreshSettlementCommands(k);
     lblBillState->setText(billStateText(billStatus(), m_doc->isOrder()));
     SetReadOnlyMode(m_doc->state().readOnly());
 }
@@ -612,7 +636,7 @@ void TfrmBillParent::keepPlace(QAction* action, const BillCommand& command)
 
 void TfrmBillParent::SetReadOnlyMode(bool readOnly)
 {
-    const HeaderLock lock = headerLockOf(*m_doc, readOnly, cbSetCost->isChecked());
+    const HeaderLock lock = headerLockOf(*m_doc, readOnly, cbSetCost->isChecked(), AllocationPending);
     m_headerEditable = lock.headerEditable;
     for (int i = 0; i < kBillTitleCount; ++i) {
         Field& f = m_fields[size_t(i)];
@@ -626,10 +650,9 @@ void TfrmBillParent::SetReadOnlyMode(bool readOnly)
             // The dates are the control itself.
             if (i == hfBillDate || i == hfGatheringDate)
                 f.edit->setEnabled(l.buttonEnabled);
-            if (i == hfDetailType)
-                f.edit->setEnabled(l.enabled);
         }
     }
+    cbxDetailType->setEnabled(lock.field[hfDetailType].enabled);
     cbSetCost->setEnabled(lock.field[hfSetCost].enabled);
     MainGrid->Model().SetReadOnly(lock.mainGridReadOnly);
     OtherGrid->Model().SetReadOnly(lock.otherGridReadOnly);

@@ -5,11 +5,14 @@
 #include "modules/bills/BillDocument.h"
 #include "modules/bills/BillRowFill.h"
 
+#include <QtCore/QPointer>
+
 #include <array>
 #include <memory>
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -84,10 +87,13 @@ public:
     // after their checks (PrintCommand).
     bool PrintBill(const QString& name, QChar mode, const QString& pdfFile = {});
     bool PrintCommand(QChar mode, const QString& pdfFile = {});
-    // The commands of 功能 that open another window: 单据查找 (the bill
-    // finder of the inventory queries), 批号 and 序列号 of the current row,
-    // and the record of the bill's 单位, 经手人, 部门, 仓库 or the row's 商品.
-    void OpenBillFinder();
+    // 单据查找: the dates asked, then the stored bills of the type of the
+    // header's partner, employee and warehouse in the source-bill picker;
+    // the chosen one is shown in this window (its code; 0 when none was).
+    int OpenBillFinder();
+    // The commands of 功能 that open another window: 批号 and 序列号 of the
+    // current row, and the record of the bill's 单位, 经手人, 部门, 仓库 or
+    // the row's 商品.
     bool EditRowBatches();
     bool EditRowSerials();
     enum class RecordView { Partner, Employee, Department, Warehouse, Goods };
@@ -99,6 +105,29 @@ public:
     // 自动分配: the amount received or paid (the adjustment's total) over
     // the listed open bills.
     void AutoAllocate();
+    // 收款类型 of receipts and payments (4, 66): the types of the bill type
+    // into the box (false when it has none), the item of a type number
+    // chosen, the chosen number (0 without a choice), and the window set up
+    // for the chosen type: its default account (fixed for the advance
+    // types), the partner's open bills listed again when `reload` (types
+    // that settle) or the second grid cleared and locked (types that do not).
+    bool LoadDetailTypes();
+    void SelectDetailTypeItem(int detailNo);
+    int GetDetailType() const;
+    void ApplyDetailType(bool reload);
+    // 重新结算 of a posted receipt, payment or adjustment: its stored
+    // settlement cleared and the partner's open bills listed to allocate
+    // again; 保存结算 checks and stores that allocation and shows the bill
+    // again. True when done.
+    bool ReSettle();
+    bool SaveSettle();
+    // A settlement entered again (重新结算) and not stored yet.
+    bool AllocationPending = false;
+    // 复制 / 剪切 / 粘贴 on the text field of this window that had the focus
+    // last (cut and paste only where it may be typed into); false when
+    // there is none.
+    enum class TextEdit { Copy, Cut, Paste };
+    bool EditCommand(TextEdit which);
     int billstyle() const { return m_doc->billstyle(); }
     int dcode() const { return m_doc->dcode(); }
     BillStatus billStatus() const { return m_doc->state().billStatus(); }
@@ -155,6 +184,7 @@ public:
     QAction* acDeleteRow = nullptr;
     QAction* acForceClose = nullptr;
     QAction* acESTurn = nullptr;
+    QAction* acRPProcess = nullptr; // 收款过程 / 付款过程
     QAction* acPrint = nullptr;
     QAction* acPreview = nullptr;
     QAction* acPrinterSetup = nullptr;
@@ -168,8 +198,17 @@ public:
     QAction* acPType = nullptr;
     QAction* acAccountDetail = nullptr; // 科目详情
     QAction* acAutoAllocate = nullptr;  // 自动分配
+    QAction* acReSettle = nullptr;      // 重新结算
+    QAction* acSaveSettle = nullptr;    // 保存结算
+    QComboBox* cbxDetailType = nullptr; // 收款类型
     QAction* acLoadFromOther = nullptr; // 选单
     QAction* acLoadTemplate = nullptr;  // 调用模板
+    QAction* acCopy = nullptr;          // 复制, 剪切, 粘贴 (编辑)
+    QAction* acCut = nullptr;
+    QAction* acPaste = nullptr;
+    QAction* acCalculator = nullptr; // 计算器, 日历, 帮助 (工具)
+    QAction* acCalendar = nullptr;
+    QAction* acHelp = nullptr;
 
 protected:
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
@@ -206,9 +245,15 @@ private:
     QString m_templateText; // the description of the template last called
     void refreshPrintCommands(const BillCommands& k);
     void buildViewCommands();
+    void buildEditAndToolCommands();
+    QPointer<QLineEdit> m_lastTextField; // the field 复制 / 剪切 / 粘贴 act on
     // The allocation of a receipt, payment or adjustment: 自动分配 and its
     // storing after the post.
     void bindSettlement();
+    void buildDetailTypeBox(Field& f);
+    void refreshSettlementCommands(const BillCommands& k);
+    // The header and commands after the receipt type was chosen in the box.
+    void detailTypeChosen();
     void refreshViewCommands(const BillCommands& k);
     // The grid that last had the focus is the second one.
     bool otherGridLast() const;

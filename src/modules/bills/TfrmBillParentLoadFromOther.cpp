@@ -4,9 +4,11 @@
 #include "modules/bills/TfrmBillParent.h"
 
 #include "forms/conditions/TfrmCondBox.h"
+#include "modules/basedata/ChoiceDialogs.h"
 #include "modules/bills/BillCopy.h"
 #include "modules/bills/BillSourcePick.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
+#include "session/ClientTables.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QDate>
@@ -27,8 +29,9 @@ void TfrmBillParent::buildLoadFromOtherCommand()
 
 void TfrmBillParent::refreshLoadFromOtherCommand(const BillCommands& k)
 {
-    // Only the types with a single source bill type are taken from for now.
-    const bool offered = sourceBillRule(billstyle(), m_doc->sourceBillstyle()).has_value();
+    // The types with a single source bill type, and the warehouse bills that choose one.
+    const bool offered = sourceBillRule(billstyle(), m_doc->sourceBillstyle()).has_value()
+        || !warehouseSourceChoices(billstyle(), services().dataModule().SysOption(98)).isEmpty();
     acLoadFromOther->setVisible(k.loadFromOther.visible && offered);
     acLoadFromOther->setEnabled(k.loadFromOther.enabled && offered);
 }
@@ -36,10 +39,27 @@ void TfrmBillParent::refreshLoadFromOtherCommand(const BillCommands& k)
 bool TfrmBillParent::LoadFromOther()
 {
     completeEdits();
-    const std::optional<SourceBillRule> rule = sourceBillRule(billstyle(), m_doc->sourceBillstyle());
+    client::TdmClient& dm = services().dataModule();
+    std::optional<SourceBillRule> rule = sourceBillRule(billstyle(), m_doc->sourceBillstyle());
+    // A warehouse bill takes from the type the user chooses.
+    if (const QList<int> choices = warehouseSourceChoices(billstyle(), dm.SysOption(98)); !rule && !choices.isEmpty()) {
+        QStringList names;
+        for (const int type : choices)
+            names.append(dm.tables().billStyleName(type));
+        const int chosen = basedata::SelectOneOfStrings(dm, dm.GetServerMessage(6092), names, 1, this);
+        if (chosen < 1 || chosen > choices.size())
+            return false;
+        rule = SourceBillRule{.sourceType = choices.at(chosen - 1), .multiRow = isOrderSource(choices.at(chosen - 1))};
+    }
     if (!rule)
         return false;
-    client::TdmClient& dm = services().dataModule();
+    // A return takes the rows column by column: its layout must show the
+    // discount and tax columns as the bill it returns does.
+    if ((billstyle() == 6 || billstyle() == 45) && !CheckColumnNumbers(dm, billstyle(), rule->sourceType)) {
+        forms::ShowMsg(QStringLiteral("退货单的单据格式与原单的单据格式不一致，不能使用选单方式退货。"), QString(),
+                       forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
     // A header field whose text was emptied holds no id any more: it must not narrow the list.
     auto idOf = [this](int field) {
         QLineEdit* edit = headEdit(field);

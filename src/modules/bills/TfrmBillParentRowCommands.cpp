@@ -1,6 +1,7 @@
 // The bill window's commands on a row and on an order as a whole: 删除一行
 // (in the grids' menu and Ctrl+Del), 终止执行 and 估价冲回转采购 (the tool bar).
 #include "modules/bills/TfrmBillParent.h"
+#include "modules/bills/TfrmRPProcess.h"
 
 #include "controls/billgrid/GeneralWGrid.h"
 #include "session/TdmClient.h"
@@ -30,8 +31,17 @@ void TfrmBillParent::buildRowAndOrderCommands()
     acESTurn->setObjectName(QStringLiteral("acESTurn"));
     ToolBar->insertAction(acFirst, acESTurn);
     connect(acESTurn, &QAction::triggered, this, [this] { TurnEstimateToPurchase(); });
+    acRPProcess = new QAction(receiptProcessCaption(billstyle()), this);
+    acRPProcess->setObjectName(QStringLiteral("acRPProcess"));
+    ToolBar->insertAction(acFirst, acRPProcess);
+    connect(acRPProcess, &QAction::triggered, this, [this] {
+        completeEdits();
+        if (dcode() > 0)
+            OpenRPProcess(services().dataModule(), dcode(), billstyle());
+    });
     buildPrintCommands();
     buildViewCommands();
+    buildEditAndToolCommands();
 }
 
 void TfrmBillParent::refreshRowAndOrderCommands(const BillCommands& k)
@@ -41,6 +51,8 @@ void TfrmBillParent::refreshRowAndOrderCommands(const BillCommands& k)
     acForceClose->setVisible(k.forceClose.visible);
     acForceClose->setEnabled(k.forceClose.enabled && billStatus() != bsOrderDone);
     acForceClose->setText(k.forceCloseCaption);
+    acRPProcess->setVisible(k.rpProcess.visible && hasReceiptProcess(billstyle()));
+    acRPProcess->setEnabled(k.rpProcess.enabled);
     acESTurn->setVisible(k.esTurn.visible);
     acESTurn->setEnabled(k.esTurn.enabled);
     refreshPrintCommands(k);

@@ -6,6 +6,10 @@
 
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "forms/conditions/TfrmCondBox.h"
+#include "forms/conditions/core/ConditionSets.h"
+#include "modules/bills/BillSourcePick.h"
+#include "modules/bills/TfrmGetBillByVchType.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
@@ -77,10 +81,28 @@ bool TfrmBillParent::otherGridLast() const
     return m_otherGridLast && OtherGrid->isVisibleTo(this);
 }
 
-void TfrmBillParent::OpenBillFinder()
+int TfrmBillParent::OpenBillFinder()
 {
     completeEdits();
-    client::runAreaRoutine(QStringLiteral("ShowAnyBillQuery"), {QStringLiteral("W")}, QStringLiteral("单据查找"));
+    if (m_actions->AskSaveBeforeLeave() != 0)
+        return 0;
+    client::TdmClient& dm = services().dataModule();
+    forms::TConditions asked = Conditions;
+    if (!forms::ShowCondBox(dm, asked, forms::conditionSets().CondDates, forms::TUnitType::utJxc))
+        return 0;
+    const int warehouseField = billstyle() == 16 ? hfWarehouse2 : hfWarehouse;
+    const BillFinderHeader header{m_doc->headValue(hfPartner), m_doc->headValue(hfEmployee), m_doc->headValue(warehouseField),
+                                  dm.login().LoginOperatorId};
+    const int found = SelectSourceBill(dm, billFinderConditions(billstyle(), header, asked), this);
+    if (found <= 0 || found == dcode())
+        return 0;
+    m_doc->setDcode(found);
+    {
+        forms::BusyCursor busy;
+        if (!ShowBill())
+            return 0;
+    }
+    return found;
 }
 
 bool TfrmBillParent::EditRowBatches()

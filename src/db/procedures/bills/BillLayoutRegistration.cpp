@@ -64,6 +64,22 @@ void columnLayout(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// "@nbillstyle1", "@nbillstyle2", "@nColNo", "@nSJ_dq": 0 when the two
+// bill types show column @nColNo of grid @nSJ_dq alike (both shown, or
+// both hidden or without it), -1 when one shows it and the other does not.
+void sameColumnShown(ProcedureCall& call)
+{
+    auto shown = [&](qint64 billstyle) {
+        SqlQuery q(call.connection(), QStringLiteral("SELECT visible FROM J_Dj_col WHERE billstyle = :b AND SJ_dq = :g AND columnno = :c"));
+        q.bind(QStringLiteral("b"), billstyle)
+            .bind(QStringLiteral("g"), call.integer(u"@nSJ_dq"))
+            .bind(QStringLiteral("c"), requiredInteger(call, u"@nColNo"))
+            .exec();
+        return q.next() && q.value(0).toInt() != 0;
+    };
+    call.setReturnValue(shown(requiredInteger(call, u"@nbillstyle1")) == shown(requiredInteger(call, u"@nbillstyle2")) ? 0 : -1);
+}
+
 } // namespace
 
 void registerBillLayout(Catalogues& c)
@@ -78,6 +94,11 @@ void registerBillLayout(Catalogues& c)
                       .params = {integer("@nbillstyle"), integer("@Version")},
                       .body = columnLayout,
                       .description = QStringLiteral("the grid columns of both grids of a bill type"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Suc_BJ_djgs;1"),
+                      .params = {integer("@nbillstyle1"), integer("@nbillstyle2"), integer("@nColNo"), integer("@nSJ_dq")},
+                      .body = sameColumnShown,
+                      .description = QStringLiteral("whether two bill types show a grid column alike"),
                       .readOnly = true});
 }
 

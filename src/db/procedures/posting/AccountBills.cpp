@@ -113,6 +113,12 @@ bool isOpeningIssueType(int billstyle)
     return billstyle == 170 || billstyle == 171;
 }
 
+bool isKeptOpeningIssue(Connection& c, qint64 dcode)
+{
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE dcode = :d AND Draft = 8 AND billstyle IN (170, 171)"));
+    return q.bind(QStringLiteral("d"), dcode).exec().next();
+}
+
 PartnerKeyAccounts partnerKeyAccounts(Connection& c)
 {
     QueueAccounts accounts(c);

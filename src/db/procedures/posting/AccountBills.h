@@ -33,6 +33,8 @@ void applyCustomBillPattern(Connection& c, int billstyle, QList<BillRow>& rows);
 // The opening production issues 170 and 171: stored with Draft 8 and their
 // rows in cddraft, no stock, partner or voucher effect.
 bool isOpeningIssueType(int billstyle);
+// Whether dcode is such an opening issue as it was kept.
+bool isKeptOpeningIssue(Connection& c, qint64 dcode);
 
 // The receivable (key 9) and payable (key 10) accounts of Pz_KMDB.
 struct PartnerKeyAccounts {

@@ -606,8 +606,8 @@ public:
         if (!operatorIsCaller(claimedOperator) || !holds(kRedRight))
             return refusal(kRightMissing);
         const std::optional<StoredHead> head = m_store.postedHead(original);
-        if (!head)
-            return refusal(kBillGone);
+        if (!head) // a kept opening issue has no effect to reverse
+            return refusal(isKeptOpeningIssue(m_c, original) ? kNotReversible : kBillGone);
         if (kNeverReversed.contains(head->head.billstyle) && !(estimateTurn && head->head.billstyle == kEstimateReceipt))
             return refusal(kNotReversible);
         if (head->head.redZ == u"T" || head->redNdx == u"T")

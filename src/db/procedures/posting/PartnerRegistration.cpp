@@ -119,6 +119,32 @@ void settledBills(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// "@dcode" a purchase, sale or return: the bills that settled it (its
+// receipt or payment process), each with its amount (DJJE) and what it
+// settled of the bill (total), the part paid on the bill itself first; the
+// signs as the window shows them: a sale both as stored, a sales return
+// its amount negated, a purchase what was settled negated (payments are
+// stored negated), a purchase return both negated.
+void settlingBills(ProcedureCall& call)
+{
+    const qint64 dcode = requiredInteger(call, u"@dcode");
+    BoundQuery type(call.connection(), QStringLiteral("SELECT billstyle FROM sd_lead WHERE dcode = :d"));
+    type.bind(QStringLiteral("d"), dcode).exec();
+    const int billstyle = type.next() ? type.value(0).toInt() : 0;
+    const int amountSign = billstyle == 11 || billstyle == 34 ? 1 : -1;
+    const int settledSign = billstyle == 11 || billstyle == 45 ? 1 : -1;
+    BoundQuery q(call.connection(),
+                 QStringLiteral("SELECT h.Date, h.Number, h.ZY, h.DJJE * %1, g.total * %2, h.dcode, h.billstyle, h.Red_Z, h.RED_ndx "
+                                "FROM Mflow_Gather g JOIN sd_lead h ON h.dcode = g.dcoded WHERE g.dcode = :d "
+                                "ORDER BY CASE WHEN g.dcoded = g.dcode THEN 0 ELSE 1 END, h.Date, g.ID")
+                     .arg(amountSign)
+                     .arg(settledSign));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    call.setResult(q.fetchPacket({str("date", 10), str("number", 60), str("ZY", 250), dec("DJJE", M), dec("total", M), num("dCode"),
+                                  num("billstyle"), str("RED_Z", 1), str("RED_ndx", 1)}));
+    call.setReturnValue(0);
+}
+
 // The receivables past their due date: "@cMode" 'V' a customer or a class
 // of them ("@szdcID"; empty or "00000" all), "@szEndDate" the day they are
 // overdue on (a receipt date before it). Every open sale of the customers
@@ -205,6 +231,11 @@ void registerPartner(Catalogues& c)
                       .params = {text("@szdcid", 25)},
                       .body = openBills,
                       .description = QStringLiteral("the open bills of a partner with their open amounts"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Suc_HQ_RPProcess"),
+                      .params = {integer("@dcode")},
+                      .body = settlingBills,
+                      .description = QStringLiteral("the bills that settled a purchase, sale or return, with what each settled of it"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_HQ_GZJS"),
                       .params = {integer("@zdy1"), integer("@zdy2")},

@@ -253,6 +253,9 @@ INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnV
 -- their second grid: the listed bill, its open amount (金额1) and the amount
 -- settled now (金额2, the one column typed in).
 UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle IN (4, 66, 98, 99);
+-- Receipts and payments choose their receipt type (收款类型 / 付款类型) in header field 14.
+INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES
+    (4, 14, '收款类型', 0, 0, 0), (66, 14, '付款类型', 0, 0, 0);
 INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, readonly, canset)
     SELECT s.billstyle, 1, c.columnno, c.ZD_mc, c.col_ord, c.Col_mc, 1, c.readonly, 0
     FROM J_Dj_style s
