@@ -1,0 +1,419 @@
+// The auxiliary books' reader "PZ_KJZB_data": the accounts kept by an
+// item kind, the movements of a range per account of one item ('XK') or
+// per item of one account ('KX'), per period ('SL'), and the voucher lines
+// of each ('XKM', 'KXM', 'SLM'). Whole periods come from the maintained
+// auxiliary balances (Pz_AuxBal), only the days of the periods a range
+// cuts and the lines a detail lists are read from the voucher lines.
+#include "common/numeric/Decimal.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
+#include "db/ledger/Balances.h"
+#include "db/ledger/Calendar.h"
+#include "db/procedures/books/BookReaders.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/vouchers/VoucherLists.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+
+#include <map>
+
+namespace ledra::db {
+namespace {
+
+using namespace ledger;
+using param::integer;
+using param::text;
+
+constexpr int M = Decimal::kMoneyScale;
+constexpr int Q = Decimal::kQuantityScale;
+
+// The menu functions of the auxiliary books (B_fuclb): the general entry
+// 辅助核算 and the books 职员科目账 .. 项目供应商账.
+constexpr int kAuxBooksRight = 3326;
+constexpr int kFirstAuxBookRight = 3330;
+constexpr int kLastAuxBookRight = 3356;
+
+// An item kind by its letter: the account flag that keeps it, the line
+// and balance column that holds it, the opening's column and its table.
+struct ItemKind {
+    char letter;
+    const char* flag;
+    const char* lineColumn;
+    const char* openingColumn;
+    const char* table;
+    const char* tableFilter;
+};
+
+constexpr ItemKind kKinds[] = {
+    {'D', "JC_BM", "proctid", "ddataid", "department", ""},
+    {'E', "JC_ZY", "zcid", "zcid", "etion", ""},
+    {'C', "JC_KH", "dcid", "clientid", "ction", " AND if_kh = 1"},
+    {'S', "JC_DW", "dcid", "dcid", "ction", " AND if_kh = 0"},
+    {'M', "JC_Mtion", "McID", "mcid", "Mtion", ""},
+};
+
+const ItemKind* kindOf(const QString& letter)
+{
+    const QString l = letter.trimmed().toUpper();
+    for (const ItemKind& k : kKinds)
+        if (l.size() == 1 && l.at(0) == QLatin1Char(k.letter))
+            return &k;
+    return nullptr;
+}
+
+bool isAll(const QString& id)
+{
+    return id.trimmed().isEmpty() || id.trimmed() == u"00000";
+}
+
+QString itemOf(const ItemKind& kind, const AuxKey& key)
+{
+    switch (kind.letter) {
+    case 'D':
+        return key.proctid;
+    case 'E':
+        return key.zcid;
+    case 'M':
+        return key.mcid;
+    default:
+        return key.dcid;
+    }
+}
+
+// The four item itemSlots of the call.
+AuxFilter slotsOf(const ProcedureCall& call)
+{
+    return {call.text(u"@prm_Ddataid").trimmed(), call.text(u"@prm_dcid").trimmed(), call.text(u"@prm_zcid").trimmed(),
+            call.text(u"@prm_Mcid").trimmed()};
+}
+
+// "@Prm_AtypeSQL": the chosen items, each between single quotes, joined by
+// commas. Every id is checked to be a tree id and travels as a value;
+// empty (or the root) is no condition. nullopt: a malformed list.
+std::optional<QStringList> itemList(const QString& text)
+{
+    static const QRegularExpression idPattern(QStringLiteral("^[0-9A-Za-z]{1,50}$"));
+    QStringList ids;
+    for (QString part : text.split(u',', Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        if (part.size() >= 2 && part.startsWith(u'\'') && part.endsWith(u'\''))
+            part = part.mid(1, part.size() - 2).trimmed();
+        if (part.isEmpty())
+            continue;
+        if (!idPattern.match(part).hasMatch())
+            return std::nullopt;
+        if (part == u"00000")
+            return QStringList{};
+        ids.append(part);
+    }
+    return ids;
+}
+
+bool inList(const QStringList& ids, const QString& id)
+{
+    if (ids.isEmpty())
+        return true;
+    for (const QString& p : ids)
+        if (id.startsWith(p))
+            return true;
+    return false;
+}
+
+// The posting accounts that keep the kind, under acid when given.
+QSet<QString> keptAccounts(Connection& c, const ItemKind& kind, const QString& acid)
+{
+    const bool under = !isAll(acid);
+    SqlQuery q(c,
+               QStringLiteral("SELECT dataid FROM ation_pz WHERE deled = 0 AND %1 = 1%2")
+                   .arg(QLatin1StringView(kind.flag), under ? QStringLiteral(" AND substr(dataid, 1, :n) = :a") : QString()));
+    if (under)
+        q.bind(QStringLiteral("n"), int(acid.trimmed().size())).bind(QStringLiteral("a"), acid.trimmed());
+    q.exec();
+    QSet<QString> out;
+    while (q.next())
+        out.insert(q.value(0).toString());
+    return out;
+}
+
+struct Named {
+    QString code, name;
+};
+
+// The code and name of a record of the table (an account or an item),
+// read once per call.
+class RecordCodes {
+public:
+    explicit RecordCodes(Connection& c)
+        : m_c(c)
+    {
+    }
+    Named of(const char* table, const QString& id)
+    {
+        const QString key = QString::fromLatin1(table) + u'/' + id;
+        auto it = m_cache.constFind(key);
+        if (it != m_cache.constEnd())
+            return *it;
+        SqlQuery q(m_c, QStringLiteral("SELECT aCode, wh_mc FROM %1 WHERE dataid = :d").arg(QLatin1StringView(table)));
+        q.bind(QStringLiteral("d"), id).exec();
+        Named n;
+        if (q.next())
+            n = {q.value(0).toString(), q.value(1).toString()};
+        m_cache.insert(key, n);
+        return n;
+    }
+    Named account(const QString& acid) { return of("ation_pz", acid); }
+
+private:
+    Connection& m_c;
+    QHash<QString, Named> m_cache;
+};
+
+// The (account, item) pairs that have an opening or a balance row of the
+// year matching the itemSlots: the rows of a book that shows balances even
+// where the range moved nothing.
+std::map<std::pair<QString, QString>, bool> pairsWithBalances(Connection& c, const ItemKind& kind, const QString& acid,
+                                                              const AuxFilter& itemSlots, Layers layers, int year)
+{
+    std::map<std::pair<QString, QString>, bool> out;
+    const bool under = !isAll(acid);
+    const std::pair<const char*, QString> balanceSlots[] = {{"proctid", itemSlots.proctid},
+                                                            {"dcid", itemSlots.dcid},
+                                                            {"zcid", itemSlots.zcid},
+                                                            {"McID", itemSlots.mcid}};
+    // The opening rows keep the partner in clientid (customer) or dcid (supplier).
+    const std::pair<const char*, QString> openingSlots[] = {{"ddataid", itemSlots.proctid},
+                                                            {kind.letter == 'C' ? "clientid" : "dcid", itemSlots.dcid},
+                                                            {"zcid", itemSlots.zcid},
+                                                            {"mcid", itemSlots.mcid}};
+    auto read = [&](const QString& sql, const auto& slotColumns, bool balances) {
+        QString where = sql;
+        if (under)
+            where += QStringLiteral(" AND substr(acid, 1, :n) = :a");
+        for (const auto& [column, id] : slotColumns)
+            if (!isAll(id))
+                where += QStringLiteral(" AND substr(%1, 1, :n_%1) = :v_%1").arg(QLatin1StringView(column));
+        SqlQuery q(c, where);
+        if (under)
+            q.bind(QStringLiteral("n"), int(acid.trimmed().size())).bind(QStringLiteral("a"), acid.trimmed());
+        for (const auto& [column, id] : slotColumns)
+            if (!isAll(id))
+                q.bind(QStringLiteral("n_%1").arg(QLatin1StringView(column)), int(id.trimmed().size()))
+                    .bind(QStringLiteral("v_%1").arg(QLatin1StringView(column)), id.trimmed());
+        if (balances)
+            q.bind(QStringLiteral("y"), year);
+        q.exec();
+        while (q.next())
+            if (!q.value(1).toString().isEmpty())
+                out[{q.value(0).toString(), q.value(1).toString()}] = true;
+    };
+    read(QStringLiteral("SELECT DISTINCT acid, %1 FROM Pz_AuxBal WHERE Year = :y AND %2")
+             .arg(QLatin1StringView(kind.lineColumn),
+                  layers == Layers::Posted ? QStringLiteral("Layer = 'P'") : QStringLiteral("Layer IN ('P', 'U')")),
+         balanceSlots, true);
+    read(QStringLiteral("SELECT DISTINCT acid, %1 FROM Pz_qc WHERE 1 = 1").arg(QLatin1StringView(kind.openingColumn)), openingSlots, false);
+    return out;
+}
+
+QVariant money(qint64 units)
+{
+    return QVariant::fromValue(Decimal(units, M));
+}
+QVariant quantity(qint64 units)
+{
+    return QVariant::fromValue(Decimal(units, Q));
+}
+
+QList<FieldInfo> movementFields()
+{
+    return {textField("dataid"),   textField("aCODE", 50),  textField("wh_mc", 255), decField("NJF_PR", M), decField("NJF_TQTY", Q),
+            decField("NDF_PR", M), decField("NDF_TQTY", Q), decField("wNJF_PR", M),  decField("wNDF_PR", M)};
+}
+
+void appendMovement(DataPacket& out, const QString& id, const Named& n, const Measures& m)
+{
+    out.appendRow({id, n.code, n.name, money(m.drAmt), quantity(m.drQty), money(m.crAmt), quantity(m.crQty), money(m.drFx), money(m.crFx)});
+}
+
+struct BookCall {
+    const ItemKind* kind = nullptr;
+    QString acid;
+    AuxFilter itemSlots;
+    QStringList items;
+    QDate from, to;
+    Layers layers = Layers::Posted;
+};
+
+// 'XK': per account that keeps the item (the kind's slot), in code order.
+// 'KX': per item of the account, in id order; the list narrows the items.
+DataPacket movementRows(Connection& c, const BookCall& b, bool byAccount)
+{
+    const int year = Calendar::load(c).year();
+    Balances balances(c, year);
+    const QString under = byAccount ? QString() : b.acid;
+    const QSet<QString> kept = keptAccounts(c, *b.kind, under);
+    std::map<QString, Measures> rows;
+    for (const auto& [pair, m] : balances.auxRange(under, dateText(b.from), dateText(b.to), b.layers, b.itemSlots)) {
+        const QString item = itemOf(*b.kind, pair.second);
+        if (kept.contains(pair.first) && !item.isEmpty() && inList(b.items, item))
+            rows[byAccount ? pair.first : item].add(m);
+    }
+    // The rows with a balance but no movement in the range.
+    for (const auto& [pair, _] : pairsWithBalances(c, *b.kind, under, b.itemSlots, b.layers, year))
+        if (kept.contains(pair.first) && inList(b.items, pair.second))
+            rows.try_emplace(byAccount ? pair.first : pair.second);
+    RecordCodes names(c);
+    DataPacket out(movementFields());
+    if (!byAccount) {
+        for (const auto& [item, m] : rows)
+            appendMovement(out, item, names.of(b.kind->table, item), m);
+        return out;
+    }
+    // Code order, as the chart lists them.
+    std::map<std::pair<QString, QString>, const Measures*> byCode;
+    for (const auto& [acid, m] : rows)
+        byCode[{names.account(acid).code, acid}] = &m;
+    for (const auto& [key, m] : byCode)
+        appendMovement(out, key.second, names.account(key.second), *m);
+    return out;
+}
+
+// 'SL': one row per period of the range in which the account moved for
+// the item, in period order.
+DataPacket periodRows(Connection& c, const BookCall& b)
+{
+    const Calendar cal = Calendar::load(c);
+    Balances balances(c, cal.year());
+    DataPacket out({intField("period"), decField("JF_TQTY", Q), decField("JF_TTOTAL", M), decField("wJF_TTOTAL", M), decField("DF_TQTY", Q),
+                    decField("DF_TTOTAL", M), decField("wDF_TTOTAL", M)});
+    for (const PeriodRange& p : cal.periods()) {
+        if (p.end < b.from || p.begin > b.to)
+            continue;
+        const Measures m = balances.range(b.acid, dateText(std::max(p.begin, b.from)), dateText(std::min(p.end, b.to)), b.layers,
+                                          b.itemSlots);
+        if (m.drAmt == 0 && m.crAmt == 0 && m.drQty == 0 && m.crQty == 0 && m.drFx == 0 && m.crFx == 0)
+            continue;
+        out.appendRow({p.number, quantity(m.drQty), money(m.drAmt), money(m.drFx), quantity(m.crQty), money(m.crAmt), money(m.crFx)});
+    }
+    return out;
+}
+
+// 'XKM', 'KXM', 'SLM': the lines grouped by account (XK: every account
+// that keeps the kind; SL: the one account) or by item (KX), in date
+// order within a group; the summary composed under "@prm_SummFlat".
+DataPacket lineRows(Connection& c, const BookCall& b, const QString& book, const QString& summaryFlags)
+{
+    const bool byItem = book == u"KX";
+    const QString under = book == u"XK" ? (isAll(b.acid) ? QString() : b.acid) : b.acid;
+    const QSet<QString> kept = keptAccounts(c, *b.kind, under);
+    const DataPacket lines = books::accountLines(c, under, b.from, b.to, b.layers, b.itemSlots);
+    const int itemColumn = lines.fieldIndex(QString::fromLatin1(b.kind->lineColumn));
+    const int acidColumn = lines.fieldIndex(QStringLiteral("acid"));
+    // Stable grouping: the lines keep their date order inside a group.
+    std::map<QString, QList<int>> groups;
+    RecordCodes names(c);
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const QString acid = lines.value(r, acidColumn).toString();
+        const QString item = lines.value(r, itemColumn).toString();
+        if (!kept.contains(acid) || item.isEmpty() || !inList(b.items, item))
+            continue;
+        const QString key = byItem ? item : names.account(acid).code + u'\x1f' + acid;
+        groups[key].append(r);
+    }
+    DataPacket out({textField("dataid"), textField("wh_mc", 255), textField("aCode", 50), intField("PERIOD"), textField("DATE", 10),
+                    textField("Notes", 30), textField("ZY", 250), decField("JF_TTOTAL", M), decField("JF_TQTY", Q),
+                    decField("WJF_TTOTAL", M), decField("DF_TTOTAL", M), decField("DF_TQTY", Q), decField("WDF_TTOTAL", M),
+                    textField("ACCTE", 25), intField("dcode")});
+    for (const auto& [key, rows] : groups)
+        for (int r : rows) {
+            auto v = [&](const char* name) { return lines.value(r, lines.fieldIndex(QString::fromLatin1(name))); };
+            const QString acid = v("acid").toString();
+            const QString item = lines.value(r, itemColumn).toString();
+            const QString id = byItem ? item : acid;
+            const Named n = byItem ? names.of(b.kind->table, item) : names.account(acid);
+            out.appendRow({id, n.name, n.code, v("PERIOD"), v("DATE"),
+                           v("cwpz_jm").toString().trimmed() + QStringLiteral("_") + v("pz_no").toString(),
+                           lineSummary(lines, r, summaryFlags), v("JF_Ttotal"), v("JF_Tqty"), v("wJF_Ttotal"), v("DF_Ttotal"), v("DF_Tqty"),
+                           v("wDF_Ttotal"), v("Accte"), v("dCODE")});
+        }
+    return out;
+}
+
+// "PZ_KJZB_data": "@prm_AcTS_type" 'A' the accounts kept by the kind of
+// "@prm_Xtion" (-102: none), 'XK' / 'KX' / 'SL' the movements of the
+// range, with 'M' after them the lines. The item itemSlots narrow by prefix;
+// "@prm_Account" 1 counts unposted vouchers (not with option 61).
+void auxBookData(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    callerOperator(call, u"@prm_Op_ID");
+    const QString mode = call.text(u"@prm_AcTS_type").trimmed().toUpper();
+    const ItemKind* kind = kindOf(call.text(u"@prm_Xtion"));
+    if (!kind)
+        throw DbError(QStringLiteral("过程 %1 不认识辅助核算类别 %2。").arg(call.definition().name, call.text(u"@prm_Xtion")));
+    if (mode == u"A") {
+        const QSet<QString> kept = keptAccounts(c, *kind, QString());
+        if (kept.isEmpty()) {
+            call.setReturnValue(-102);
+            return;
+        }
+        call.setResult(books::accountList(c, QString(), QString(),
+                                          [&](int level, bool, const QString& id) { return level >= 2 && kept.contains(id); }));
+        call.setReturnValue(0);
+        return;
+    }
+    const QString book = mode.left(2);
+    const bool lines = mode.size() == 3 && mode.endsWith(u'M');
+    if ((mode.size() != 2 && !lines) || (book != u"XK" && book != u"KX" && book != u"SL"))
+        throw DbError(QStringLiteral("过程 %1 不认识参数 @prm_AcTS_type 的值 %2。").arg(call.definition().name, mode));
+    const std::optional<QStringList> items = itemList(call.text(u"@Prm_AtypeSQL"));
+    if (!items) {
+        call.setReturnValue(-1);
+        return;
+    }
+    BookCall b{.kind = kind,
+               .acid = call.text(u"@prm_acid").trimmed(),
+               .itemSlots = slotsOf(call),
+               .items = *items,
+               .from = requiredDate(call, u"@prm_STime"),
+               .to = requiredDate(call, u"@prm_ETime"),
+               .layers = books::bookLayers(c, call.integer(u"@prm_Account") == 1)};
+    if (book != u"XK" && isAll(b.acid))
+        throw DbError(QStringLiteral("过程 %1 需要参数 @prm_acid 的科目。").arg(call.definition().name));
+    if (lines)
+        call.setResult(lineRows(c, b, book, call.text(u"@prm_SummFlat")));
+    else if (book == u"SL")
+        call.setResult(periodRows(c, b));
+    else
+        call.setResult(movementRows(c, b, book == u"XK"));
+    call.setReturnValue(0);
+}
+
+} // namespace
+
+void registerAuxiliaryBooks(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("PZ_KJZB_data;1"),
+                      .params = {text("@prm_AcTS_type", 4), text("@prm_Xtion", 1), text("@prm_Op_ID", 25), text("@prm_SummFlat", 30),
+                                 text("@prm_acid", 50), text("@prm_Ddataid", 25), text("@prm_zcid", 25), text("@prm_dcid", 25),
+                                 text("@prm_Mcid", 50), text("@prm_McidDL", 25), text("@prm_STime", 10), text("@prm_ETime", 10),
+                                 integer("@prm_Account"), text("@Prm_AtypeSQL", 4096)},
+                      .body = auxBookData,
+                      .description = QStringLiteral("the auxiliary books: the accounts of an item kind, an item's or an account's "
+                                                    "movements of a range, per period, and their lines"),
+                      .readOnly = true,
+                      .rightOfCall = [](const ProcedureCall& call) {
+                          // Any of the auxiliary book functions opens the books.
+                          static const QList<int> rights = [] {
+                              QList<int> r{kAuxBooksRight};
+                              for (int f = kFirstAuxBookRight; f <= kLastAuxBookRight; ++f)
+                                  r.append(f);
+                              return r;
+                          }();
+                          return books::anyBookRight(call, rights);
+                      }});
+}
+
+} // namespace ledra::db
