@@ -343,21 +343,95 @@ Opening Balances::open(const QString& acid, const AuxFilter& f)
     return o;
 }
 
+namespace {
+
+// Whether the record of the tree table has no records below it.
+bool isLeafRecord(Connection& c, const char* table, const QString& id)
+{
+    SqlQuery q(c, QStringLiteral("SELECT child FROM %1 WHERE dataid = :d").arg(QLatin1StringView(table)));
+    q.bind(QStringLiteral("d"), id).exec();
+    return q.next() && q.value(0).toInt() == 0;
+}
+
+// The conditions on an account's auxiliary balance rows in the order of
+// their key, so that the key seeks them however many rows the year holds:
+// the account and each item by equality where it names a leaf (a prefix
+// of a leaf is the leaf itself) and '' for the items a leaf account does
+// not keep; a prefix otherwise.
+struct AuxSeek {
+    QString sql;
+    QList<std::pair<QString, QString>> exact, prefix;
+};
+
+AuxSeek auxSeek(Connection& c, const QString& acid, const AuxFilter& f)
+{
+    AuxSeek s;
+    const bool leafAccount = isLeafRecord(c, "ation_pz", acid);
+    s.sql = leafAccount ? QStringLiteral(" AND acid = :e_a") : QStringLiteral(" AND substr(acid, 1, :n_a) = :v_a");
+    (leafAccount ? s.exact : s.prefix).append({QStringLiteral("a"), acid});
+    AuxFlags kept{true, true, true, true};
+    if (leafAccount)
+        kept = AuxFlagCache(c).of(acid);
+    const struct {
+        const char* column;
+        const char* name;
+        const char* table;
+        bool kept;
+        QString id;
+    } items[] = {{"proctid", "p", "department", kept.dept, f.proctid.trimmed()},
+                 {"dcid", "d", "ction", kept.partner, f.dcid.trimmed()},
+                 {"zcid", "z", "etion", kept.employee, f.zcid.trimmed()},
+                 {"McID", "m", "Mtion", kept.project, f.mcid.trimmed()}};
+    for (const auto& item : items) {
+        const QString name = QString::fromLatin1(item.name);
+        if (!item.kept) {
+            s.sql += QStringLiteral(" AND %1 = ''").arg(QLatin1StringView(item.column));
+        } else if (isAll(item.id)) {
+            continue;
+        } else if (isLeafRecord(c, item.table, item.id)) {
+            s.sql += QStringLiteral(" AND %1 = :e_%2").arg(QLatin1StringView(item.column), name);
+            s.exact.append({name, item.id});
+        } else {
+            s.sql += QStringLiteral(" AND substr(%1, 1, :n_%2) = :v_%2").arg(QLatin1StringView(item.column), name);
+            s.prefix.append({name, item.id});
+        }
+    }
+    return s;
+}
+
+} // namespace
+
 Measures Balances::mov(const QString& acid, int from, int to, Layers layers, const AuxFilter& f)
 {
-    const bool aux = !f.all();
-    const FilterSql fs = aux ? auxFilterSql(f) : FilterSql{};
+    if (!f.all()) {
+        // The periods as a list: each is one seek of the key (Year, Period,
+        // Layer, acid, items).
+        QStringList periods;
+        for (int p = std::max(from, 0); p <= std::min(to, 13); ++p)
+            periods.append(QString::number(p));
+        if (periods.isEmpty())
+            return {};
+        const AuxSeek seek = auxSeek(m_c, acid, f);
+        SqlQuery q(m_c,
+                   QStringLiteral("SELECT %1 FROM Pz_AuxBal WHERE Year = :y AND Period IN (%2) AND %3%4")
+                       .arg(QLatin1StringView(kMeasureSums), periods.join(u", "), layerCondition(QStringLiteral("Layer"), layers),
+                            seek.sql));
+        q.bind(QStringLiteral("y"), m_year);
+        for (const auto& [name, id] : seek.exact)
+            q.bind(QStringLiteral("e_") + name, id);
+        for (const auto& [name, id] : seek.prefix)
+            q.bind(QStringLiteral("n_") + name, int(id.size())).bind(QStringLiteral("v_") + name, id);
+        q.exec();
+        return q.next() ? measuresAt(q, 0) : Measures{};
+    }
     SqlQuery q(m_c,
-               QStringLiteral("SELECT %1 FROM %2 WHERE Year = :y AND substr(acid, 1, :n) = :a AND Period BETWEEN :p1 AND :p2 AND %3")
-                       .arg(QLatin1StringView(kMeasureSums), aux ? QStringLiteral("Pz_AuxBal") : QStringLiteral("Pz_AcBal"),
-                            layerCondition(QStringLiteral("Layer"), layers))
-                   + fs.sql);
+               QStringLiteral("SELECT %1 FROM Pz_AcBal WHERE Year = :y AND substr(acid, 1, :n) = :a AND Period BETWEEN :p1 AND :p2 AND %2")
+                   .arg(QLatin1StringView(kMeasureSums), layerCondition(QStringLiteral("Layer"), layers)));
     q.bind(QStringLiteral("y"), m_year)
         .bind(QStringLiteral("n"), int(acid.size()))
         .bind(QStringLiteral("a"), acid)
         .bind(QStringLiteral("p1"), from)
         .bind(QStringLiteral("p2"), to);
-    fs.bind(q);
     q.exec();
     return q.next() ? measuresAt(q, 0) : Measures{};
 }
