@@ -692,3 +692,54 @@ TEST_P(BookReaders, AuxiliaryBooksReadTheItemsBalancesAndLines)
     EXPECT_EQ(list->result().value(0, list->result().fieldIndex(QStringLiteral("aCODE"))).toString(), QStringLiteral("1122"));
     EXPECT_EQ(auxBook(QStringLiteral("A"), QStringLiteral("E"), QString(), QString(), QString(), QString())->returnValue(), -102);
 }
+
+// 6001 kept by department and project: P1 (two lines of D1, one in the
+// range) and P2 (one line of D1), all credit, in March.
+TEST_P(BookReaders, ProjectBooksPairProjectsWithTheItemsOfTheKind)
+{
+    exec(QStringLiteral("UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00001' WHERE dataid = :p1"), {k6001});
+    const QString p1 = QStringLiteral("0000100001"), p2 = QStringLiteral("0000100002");
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00001', '00000', 1, 2, 'X', '工程类')"));
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00001', 2, 'P1', '一号工程')"), {p1});
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00001', 2, 'P2', '二号工程')"), {p2});
+    setPeriod(3);
+    save(QStringLiteral("2026-03-02"), {{k1001, 1000000, 0}, {k6001, 0, 1000000, kD1, {}, 0, 0, 0, p1}});
+    save(QStringLiteral("2026-03-10"), {{k1001, 2000000, 0}, {k6001, 0, 2000000, kD1, {}, 0, 0, 0, p1}});
+    save(QStringLiteral("2026-03-12"), {{k1001, 4000000, 0}, {k6001, 0, 4000000, kD1, {}, 0, 0, 0, p2}});
+    postAll();
+    auto book = [&](const QString& mode, const QString& projects) {
+        return runProcedure(*c, QStringLiteral("PZ_KJZB_data;1"),
+                            {{QStringLiteral("@prm_AcTS_type"), mode},
+                             {QStringLiteral("@prm_Xtion"), QStringLiteral("D")},
+                             {QStringLiteral("@prm_acid"), k6001},
+                             {QStringLiteral("@prm_Ddataid"), QStringLiteral("00000")},
+                             {QStringLiteral("@prm_zcid"), QStringLiteral("00000")},
+                             {QStringLiteral("@prm_dcid"), QStringLiteral("00000")},
+                             {QStringLiteral("@prm_Mcid"), QStringLiteral("2")},
+                             {QStringLiteral("@prm_STime"), QStringLiteral("2026-03-05")},
+                             {QStringLiteral("@prm_ETime"), QStringLiteral("2026-03-31")},
+                             {QStringLiteral("@prm_Account"), 0},
+                             {QStringLiteral("@Prm_AtypeSQL"), projects}});
+    };
+    const QString both = QStringLiteral("'%1','%2'").arg(p1, p2);
+    auto mx = book(QStringLiteral("MX"), both);
+    ASSERT_EQ(mx->returnValue(), 0);
+    const DataPacket& rows = mx->result();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("Mcid"))).toString(), p1);
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("MName"))).toString(), QStringLiteral("一号工程"));
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("Xdataid"))).toString(), kD1);
+    EXPECT_EQ(cell(rows, 0, "NDF_PR"), 2000000) << "P1's line of the range only";
+    EXPECT_EQ(cell(rows, 1, "NDF_PR"), 4000000);
+    // One project of the list; by item the project is the inner key.
+    auto onlyP2 = book(QStringLiteral("XM"), QStringLiteral("'%1'").arg(p2));
+    ASSERT_EQ(onlyP2->result().rowCount(), 1);
+    EXPECT_EQ(onlyP2->result().value(0, onlyP2->result().fieldIndex(QStringLiteral("Mcid"))).toString(), p2);
+    // The lines, project then item then date.
+    auto lines = book(QStringLiteral("MXM"), both);
+    const DataPacket& l = lines->result();
+    ASSERT_EQ(l.rowCount(), 2);
+    EXPECT_EQ(l.value(0, l.fieldIndex(QStringLiteral("date"))).toString(), QStringLiteral("2026-03-10"));
+    EXPECT_EQ(l.value(1, l.fieldIndex(QStringLiteral("Mcid"))).toString(), p2);
+    EXPECT_EQ(cell(l, 1, "DF_Ttotal"), 4000000);
+}

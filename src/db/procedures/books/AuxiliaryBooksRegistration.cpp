@@ -1,7 +1,8 @@
 // The auxiliary books' reader "PZ_KJZB_data": the accounts kept by an
 // item kind, the movements of a range per account of one item ('XK') or
 // per item of one account ('KX'), per period ('SL'), and the voucher lines
-// of each ('XKM', 'KXM', 'SLM'). Whole periods come from the maintained
+// of each ('XKM', 'KXM', 'SLM'), and the project-by-item books ('MX',
+// 'XM' and their lines 'MXM', 'XMM'). Whole periods come from the maintained
 // auxiliary balances (Pz_AuxBal), only the days of the periods a range
 // cuts and the lines a detail lists are read from the voucher lines.
 #include "common/numeric/Decimal.h"
@@ -19,6 +20,8 @@
 #include <QtCore/QStringList>
 
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace ledra::db {
 namespace {
@@ -171,13 +174,14 @@ private:
     QHash<QString, Named> m_cache;
 };
 
-// The (account, item) pairs that have an opening or a balance row of the
-// year matching the itemSlots: the rows of a book that shows balances even
-// where the range moved nothing.
-std::map<std::pair<QString, QString>, bool> pairsWithBalances(Connection& c, const ItemKind& kind, const QString& acid,
-                                                              const AuxFilter& itemSlots, Layers layers, int year)
+// The (account, project, item of the kind) combinations that have an
+// opening or a balance row of the year matching the slots: the rows of a
+// book that shows balances even where the range moved nothing.
+using Combination = std::tuple<QString, QString, QString>;
+std::set<Combination> combinationsWithBalances(Connection& c, const ItemKind& kind, const QString& acid, const AuxFilter& itemSlots,
+                                               Layers layers, int year)
 {
-    std::map<std::pair<QString, QString>, bool> out;
+    std::set<Combination> out;
     const bool under = !isAll(acid);
     const std::pair<const char*, QString> balanceSlots[] = {{"proctid", itemSlots.proctid},
                                                             {"dcid", itemSlots.dcid},
@@ -206,14 +210,15 @@ std::map<std::pair<QString, QString>, bool> pairsWithBalances(Connection& c, con
             q.bind(QStringLiteral("y"), year);
         q.exec();
         while (q.next())
-            if (!q.value(1).toString().isEmpty())
-                out[{q.value(0).toString(), q.value(1).toString()}] = true;
+            if (!q.value(2).toString().isEmpty())
+                out.insert({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
     };
-    read(QStringLiteral("SELECT DISTINCT acid, %1 FROM Pz_AuxBal WHERE Year = :y AND %2")
+    read(QStringLiteral("SELECT DISTINCT acid, McID, %1 FROM Pz_AuxBal WHERE Year = :y AND %2")
              .arg(QLatin1StringView(kind.lineColumn),
                   layers == Layers::Posted ? QStringLiteral("Layer = 'P'") : QStringLiteral("Layer IN ('P', 'U')")),
          balanceSlots, true);
-    read(QStringLiteral("SELECT DISTINCT acid, %1 FROM Pz_qc WHERE 1 = 1").arg(QLatin1StringView(kind.openingColumn)), openingSlots, false);
+    read(QStringLiteral("SELECT DISTINCT acid, mcid, %1 FROM Pz_qc WHERE 1 = 1").arg(QLatin1StringView(kind.openingColumn)), openingSlots,
+         false);
     return out;
 }
 
@@ -261,9 +266,9 @@ DataPacket movementRows(Connection& c, const BookCall& b, bool byAccount)
             rows[byAccount ? pair.first : item].add(m);
     }
     // The rows with a balance but no movement in the range.
-    for (const auto& [pair, _] : pairsWithBalances(c, *b.kind, under, b.itemSlots, b.layers, year))
-        if (kept.contains(pair.first) && inList(b.items, pair.second))
-            rows.try_emplace(byAccount ? pair.first : pair.second);
+    for (const auto& [acid, project, item] : combinationsWithBalances(c, *b.kind, under, b.itemSlots, b.layers, year))
+        if (kept.contains(acid) && inList(b.items, item))
+            rows.try_emplace(byAccount ? acid : item);
     RecordCodes names(c);
     DataPacket out(movementFields());
     if (!byAccount) {
@@ -341,6 +346,94 @@ DataPacket lineRows(Connection& c, const BookCall& b, const QString& book, const
     return out;
 }
 
+// ---- project-by-item books -----------------------------------------------
+
+const ItemKind& projectKind()
+{
+    return kKinds[4];
+}
+
+// An item's id cut to the level the book lists (0: as it is).
+QString atLevel(const QString& id, int level)
+{
+    return level > 0 && id.size() > 5 * level ? id.left(5 * level) : id;
+}
+
+// The accounts that keep both projects and the kind.
+QSet<QString> projectAccounts(Connection& c, const ItemKind& kind, const QString& acid)
+{
+    return keptAccounts(c, kind, acid).intersect(keptAccounts(c, projectKind(), acid));
+}
+
+// 'MX' (per project, its items) and 'XM' (per item, its projects): the
+// movements of the range of each project of the list and item of the kind
+// (the one in its slot, or every item cut to the level), with the pairs
+// that have a balance but did not move.
+DataPacket projectRows(Connection& c, const BookCall& b, int level, bool byProject)
+{
+    const int year = Calendar::load(c).year();
+    Balances balances(c, year);
+    const QSet<QString> kept = projectAccounts(c, *b.kind, b.acid);
+    std::map<std::pair<QString, QString>, Measures> rows; // (outer, inner)
+    auto keyOf = [&](const QString& project, const QString& item) {
+        return byProject ? std::pair{project, atLevel(item, level)} : std::pair{atLevel(item, level), project};
+    };
+    for (const auto& [pair, m] : balances.auxRange(b.acid, dateText(b.from), dateText(b.to), b.layers, b.itemSlots)) {
+        const QString item = itemOf(*b.kind, pair.second);
+        if (kept.contains(pair.first) && !item.isEmpty() && !pair.second.mcid.isEmpty() && inList(b.items, pair.second.mcid))
+            rows[keyOf(pair.second.mcid, item)].add(m);
+    }
+    for (const auto& [acid, project, item] : combinationsWithBalances(c, *b.kind, b.acid, b.itemSlots, b.layers, year))
+        if (kept.contains(acid) && !project.isEmpty() && inList(b.items, project))
+            rows.try_emplace(keyOf(project, item));
+    RecordCodes names(c);
+    DataPacket out({textField("Mcid"), textField("MName", 66), textField("Xdataid"), textField("XName", 66), decField("NJF_PR", M),
+                    decField("NJF_TQTY", Q), decField("NDF_PR", M), decField("NDF_TQTY", Q), decField("wNJF_PR", M),
+                    decField("wNDF_PR", M)});
+    for (const auto& [key, m] : rows) {
+        const QString& project = byProject ? key.first : key.second;
+        const QString& item = byProject ? key.second : key.first;
+        out.appendRow({project, names.of(projectKind().table, project).name, item, names.of(b.kind->table, item).name, money(m.drAmt),
+                       quantity(m.drQty), money(m.crAmt), quantity(m.crQty), money(m.drFx), money(m.crFx)});
+    }
+    return out;
+}
+
+// 'MXM' / 'XMM': the lines of those pairs ordered by the outer key, the
+// inner key, then date.
+DataPacket projectLines(Connection& c, const BookCall& b, int level, bool byProject, const QString& summaryFlags)
+{
+    const QSet<QString> kept = projectAccounts(c, *b.kind, b.acid);
+    const DataPacket lines = books::accountLines(c, b.acid, b.from, b.to, b.layers, b.itemSlots);
+    const int itemColumn = lines.fieldIndex(QString::fromLatin1(b.kind->lineColumn));
+    const int projectColumn = lines.fieldIndex(QStringLiteral("McID"));
+    const int acidColumn = lines.fieldIndex(QStringLiteral("acid"));
+    std::map<std::pair<QString, QString>, QList<int>> groups;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const QString project = lines.value(r, projectColumn).toString();
+        const QString item = atLevel(lines.value(r, itemColumn).toString(), level);
+        if (!kept.contains(lines.value(r, acidColumn).toString()) || project.isEmpty() || item.isEmpty() || !inList(b.items, project))
+            continue;
+        groups[byProject ? std::pair{project, item} : std::pair{item, project}].append(r);
+    }
+    RecordCodes names(c);
+    DataPacket out({textField("Mcid"), textField("MName", 66), textField("Xdataid"), textField("XName", 66), intField("dcode"),
+                    textField("date", 10), textField("ZY", 250), textField("NUMBER", 30), decField("JF_Ttotal", M), decField("JF_Tqty", Q),
+                    decField("wJF_Ttotal", M), decField("DF_Ttotal", M), decField("DF_Tqty", Q), decField("wDF_Ttotal", M)});
+    for (const auto& [key, rows] : groups) {
+        const QString& project = byProject ? key.first : key.second;
+        const QString& item = byProject ? key.second : key.first;
+        for (int r : rows) {
+            auto v = [&](const char* name) { return lines.value(r, lines.fieldIndex(QString::fromLatin1(name))); };
+            out.appendRow({project, names.of(projectKind().table, project).name, item, names.of(b.kind->table, item).name, v("dCODE"),
+                           v("DATE"), lineSummary(lines, r, summaryFlags),
+                           v("cwpz_jm").toString().trimmed() + QStringLiteral("_") + v("pz_no").toString(), v("JF_Ttotal"), v("JF_Tqty"),
+                           v("wJF_Ttotal"), v("DF_Ttotal"), v("DF_Tqty"), v("wDF_Ttotal")});
+        }
+    }
+    return out;
+}
+
 // "PZ_KJZB_data": "@prm_AcTS_type" 'A' the accounts kept by the kind of
 // "@prm_Xtion" (-102: none), 'XK' / 'KX' / 'SL' the movements of the
 // range, with 'M' after them the lines. The item itemSlots narrow by prefix;
@@ -366,8 +459,11 @@ void auxBookData(ProcedureCall& call)
     }
     const QString book = mode.left(2);
     const bool lines = mode.size() == 3 && mode.endsWith(u'M');
-    if ((mode.size() != 2 && !lines) || (book != u"XK" && book != u"KX" && book != u"SL"))
+    const bool projectBook = book == u"MX" || book == u"XM";
+    if ((mode.size() != 2 && !lines) || (book != u"XK" && book != u"KX" && book != u"SL" && !projectBook))
         throw DbError(QStringLiteral("过程 %1 不认识参数 @prm_AcTS_type 的值 %2。").arg(call.definition().name, mode));
+    if (projectBook && kind->letter == 'M')
+        throw DbError(QStringLiteral("过程 %1 的项目账需要部门、职员、客户或供应商类别。").arg(call.definition().name));
     const std::optional<QStringList> items = itemList(call.text(u"@Prm_AtypeSQL"));
     if (!items) {
         call.setReturnValue(-1);
@@ -382,7 +478,14 @@ void auxBookData(ProcedureCall& call)
                .layers = books::bookLayers(c, call.integer(u"@prm_Account") == 1)};
     if (book != u"XK" && isAll(b.acid))
         throw DbError(QStringLiteral("过程 %1 需要参数 @prm_acid 的科目。").arg(call.definition().name));
-    if (lines)
+    if (projectBook) {
+        // "@prm_Mcid" carries the level the items are listed at, the
+        // projects come in the list.
+        const int level = std::clamp(call.text(u"@prm_Mcid").trimmed().toInt(), 0, 10);
+        b.itemSlots.mcid.clear();
+        call.setResult(lines ? projectLines(c, b, level, book == u"MX", call.text(u"@prm_SummFlat"))
+                             : projectRows(c, b, level, book == u"MX"));
+    } else if (lines)
         call.setResult(lineRows(c, b, book, call.text(u"@prm_SummFlat")));
     else if (book == u"SL")
         call.setResult(periodRows(c, b));
