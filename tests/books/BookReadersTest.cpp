@@ -742,4 +742,16 @@ TEST_P(BookReaders, ProjectBooksPairProjectsWithTheItemsOfTheKind)
     EXPECT_EQ(l.value(0, l.fieldIndex(QStringLiteral("date"))).toString(), QStringLiteral("2026-03-10"));
     EXPECT_EQ(l.value(1, l.fieldIndex(QStringLiteral("Mcid"))).toString(), p2);
     EXPECT_EQ(cell(l, 1, "DF_Ttotal"), 4000000);
+
+    // The accounts of the project dialogs: those keeping projects and the kind.
+    auto accounts = [&](const QString& mode) {
+        return runProcedure(*c, QStringLiteral("PZ_MxtionFX;1"), {{QStringLiteral("@prm_Mode"), mode}});
+    };
+    for (const QString mode : {QStringLiteral("MDA"), QStringLiteral("DMA")}) {
+        auto list = accounts(mode);
+        ASSERT_EQ(list->returnValue(), 0) << mode.toStdString();
+        ASSERT_EQ(list->result().rowCount(), 1);
+        EXPECT_EQ(list->result().value(0, list->result().fieldIndex(QStringLiteral("dataid"))).toString(), k6001);
+    }
+    EXPECT_EQ(accounts(QStringLiteral("MCA"))->returnValue(), -1) << "no account keeps projects and customers";
 }

@@ -38,6 +38,7 @@ constexpr int Q = Decimal::kQuantityScale;
 constexpr int kAuxBooksRight = 3326;
 constexpr int kFirstAuxBookRight = 3330;
 constexpr int kLastAuxBookRight = 3356;
+constexpr int kAuxProjectAnalysisRight = 3328; // 辅助项目分析
 
 // An item kind by its letter: the account flag that keeps it, the line
 // and balance column that holds it, the opening's column and its table.
@@ -494,6 +495,27 @@ void auxBookData(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// "PZ_MxtionFX" "@prm_Mode" of two kind letters (one of them M) and 'A':
+// the accounts that keep projects and the other kind, −1 when none.
+void projectAnalysisAccounts(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    callerOperator(call, u"@prm_OP_id");
+    const QString mode = call.text(u"@prm_Mode").trimmed().toUpper();
+    const ItemKind* first = mode.size() == 3 ? kindOf(mode.mid(0, 1)) : nullptr;
+    const ItemKind* second = mode.size() == 3 ? kindOf(mode.mid(1, 1)) : nullptr;
+    if (!first || !second || mode.at(2) != u'A' || (first->letter == 'M') == (second->letter == 'M'))
+        throw DbError(QStringLiteral("过程 %1 不认识参数 @prm_Mode 的值 %2。").arg(call.definition().name, mode));
+    const QSet<QString> kept = projectAccounts(c, first->letter == 'M' ? *second : *first, QString());
+    if (kept.isEmpty()) {
+        call.setReturnValue(-1);
+        return;
+    }
+    call.setResult(
+        books::accountList(c, QString(), QString(), [&](int level, bool, const QString& id) { return level >= 2 && kept.contains(id); }));
+    call.setReturnValue(0);
+}
+
 } // namespace
 
 void registerAuxiliaryBooks(Catalogues& c)
@@ -517,6 +539,18 @@ void registerAuxiliaryBooks(Catalogues& c)
                           }();
                           return books::anyBookRight(call, rights);
                       }});
+    c.procedures.add(
+        {.name = QStringLiteral("PZ_MxtionFX;1"),
+         .params = {text("@prm_Mode", 3), text("@prm_OP_id", 25), text("@prm_mtionDlID", 25), text("@prm_XDataid", 25),
+                    integer("@prm_Account"), integer("@prm_level"), text("@prm_SDate", 10), text("@prm_EDate", 10)},
+         .body = projectAnalysisAccounts,
+         .description = QStringLiteral("the accounts that keep projects and another auxiliary kind"),
+         .readOnly = true,
+         .rightOfCall = [](const ProcedureCall& call) {
+             // The project books and the project analyses.
+             return books::anyBookRight(call,
+                                        {kAuxProjectAnalysisRight, 3353, 3354, 3355, 3356, 3364, 3365, 3366, 3367, 3368, 3369, 3370, 3371});
+         }});
 }
 
 } // namespace ledra::db
