@@ -116,6 +116,37 @@ void DetailLedger::selectAccount(int i)
     m_query.HasQty = field(m_accounts, i, "JC_QTY").toInt() == 1;
 }
 
+int readBookOpening(client::TdmClient& dm, const QString& source, const QString& acid, const OpeningItems& items, const QString& startDate,
+                    BookOpening& opening)
+{
+    const QString dayBefore = QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy/MM/dd"));
+    controls::TParams out;
+    const int code = dm.ExecProc(QStringLiteral("PZ_HQ_Qctotal"),
+                                 {QStringLiteral("@prm_select"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_dcid"),
+                                  QStringLiteral("@prm_zcid"), QStringLiteral("@prm_ddataid"), QStringLiteral("@prm_mcid"),
+                                  QStringLiteral("@prm_enddate")},
+                                 {source, acid, items.partner, items.employee, items.department, items.project, dayBefore}, &out);
+    if (code < 0) {
+        client::DataModuleServices services(dm);
+        forms::CheckResultCode(code, services);
+        return code;
+    }
+    auto outUnits = [&](const char* name, int scale = Decimal::kMoneyScale) {
+        const controls::TParam* p = out.FindParam(QString::fromLatin1(name));
+        return p ? unitsOf(p->Value, scale) : 0;
+    };
+    opening.balance = outUnits("@prm_qicyue");
+    opening.qty = outUnits("@prm_qicqty", Decimal::kQuantityScale);
+    opening.fx = outUnits("@prm_wqicyue");
+    opening.ytdDr = outUnits("@prm_ljDF_T"); // the amounts are crossed: DF carries the debit
+    opening.ytdCr = outUnits("@prm_ljJF_T");
+    opening.ytdDrQty = outUnits("@prm_ljJF_Tqty", Decimal::kQuantityScale);
+    opening.ytdCrQty = outUnits("@prm_ljDF_Tqty", Decimal::kQuantityScale);
+    opening.ytdDrFx = outUnits("@prm_wljDF_T");
+    opening.ytdCrFx = outUnits("@prm_wljJF_T");
+    return code;
+}
+
 int DetailLedger::fill()
 {
     client::DataModuleServices services(m_dm);
@@ -139,32 +170,10 @@ int DetailLedger::fill()
     const bool byItem = !journal && !(q.DepartmentId.trimmed().isEmpty() || q.DepartmentId.trimmed() == u"00000");
     const QString source = byItem ? (q.laccte == 0 ? QStringLiteral("ation_pz_DA") : QStringLiteral("ation_pz_D"))
                                   : (q.laccte == 0 ? QStringLiteral("ation_pz_A") : QStringLiteral("ation_pz"));
-    const QString dayBefore =
-        QDate::fromString(q.StartDate, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy/MM/dd"));
-    controls::TParams out;
-    code = m_dm.ExecProc(QStringLiteral("PZ_HQ_Qctotal"),
-                         {QStringLiteral("@prm_select"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_dcid"),
-                          QStringLiteral("@prm_zcid"), QStringLiteral("@prm_ddataid"), QStringLiteral("@prm_mcid"),
-                          QStringLiteral("@prm_enddate")},
-                         {source, q.Sacid, QString(), QString(), byItem ? q.DepartmentId : QString(), QString(), dayBefore}, &out);
-    if (code < 0) {
-        forms::CheckResultCode(code, services);
-        return code;
-    }
-    auto outUnits = [&](const char* name, int scale = Decimal::kMoneyScale) {
-        const controls::TParam* p = out.FindParam(QString::fromLatin1(name));
-        return p ? unitsOf(p->Value, scale) : 0;
-    };
     BookOpening opening;
-    opening.balance = outUnits("@prm_qicyue");
-    opening.qty = outUnits("@prm_qicqty", Decimal::kQuantityScale);
-    opening.fx = outUnits("@prm_wqicyue");
-    opening.ytdDr = outUnits("@prm_ljDF_T"); // the amounts are crossed: DF carries the debit
-    opening.ytdCr = outUnits("@prm_ljJF_T");
-    opening.ytdDrQty = outUnits("@prm_ljJF_Tqty", Decimal::kQuantityScale);
-    opening.ytdCrQty = outUnits("@prm_ljDF_Tqty", Decimal::kQuantityScale);
-    opening.ytdDrFx = outUnits("@prm_wljDF_T");
-    opening.ytdCrFx = outUnits("@prm_wljJF_T");
+    code = readBookOpening(m_dm, source, q.Sacid, {.department = byItem ? q.DepartmentId : QString()}, q.StartDate, opening);
+    if (code < 0)
+        return code;
     QList<BookLine> bookLines;
     const DataPacket& d = lines.data();
     for (int r = 0; r < d.rowCount(); ++r) {

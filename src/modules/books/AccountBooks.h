@@ -43,6 +43,17 @@ struct BookQuery {
 // bank, 'C' the cash accounts; the result code, a refusal shown.
 int loadBookAccounts(client::TdmClient& dm, const QString& mode, const QString& from, const QString& to, DataPacket& out);
 
+// The items a book's opening narrows to ('' or "00000" all).
+struct OpeningItems {
+    QString partner, employee, department, project;
+};
+// "PZ_HQ_Qctotal" from the source view (docs/books.md) at the end of the
+// day before startDate ("yyyy-mm-dd"): the opening on the account's side
+// and the year's sums before it (the amounts come back crossed). The
+// result code; a refusal shown.
+int readBookOpening(client::TdmClient& dm, const QString& source, const QString& acid, const OpeningItems& items, const QString& startDate,
+                    BookOpening& opening);
+
 class DetailLedger {
 public:
     // The detail ledger, or a journal (kind 'C' cash, 'B' bank, 'E' any
