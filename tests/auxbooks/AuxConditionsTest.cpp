@@ -55,6 +55,9 @@ TEST(AuxConditions, CaptionsFollowTheBookCode)
         EXPECT_EQ(multiItemCaption(QString::fromLatin1(c.code)), QString::fromUtf8(c.multi)) << c.code;
     }
     EXPECT_EQ(itemLabel(u'S'), QStringLiteral("供 应 商："));
+    EXPECT_EQ(bookCaption(QStringLiteral("DXK")), QStringLiteral("部门科目账"));
+    EXPECT_EQ(bookCaption(QStringLiteral("CKX")), QStringLiteral("科目客户账"));
+    EXPECT_EQ(bookCaption(QStringLiteral("ESL")), QStringLiteral("职员三栏账"));
 }
 
 TEST(AuxConditions, SingleItemSchemeAndChecks)

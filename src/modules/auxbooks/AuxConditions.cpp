@@ -72,6 +72,12 @@ QString singleItemCaption(const QString& code)
     return QString();
 }
 
+QString bookCaption(const QString& code)
+{
+    const QString dialog = singleItemCaption(code);
+    return dialog.isEmpty() ? QString() : QString(dialog).remove(QStringLiteral("总")).remove(QStringLiteral("选择框"));
+}
+
 QString multiItemCaption(const QString& code)
 {
     if (code.isEmpty() || code.at(0) == u'M' || code.at(0) == u'm' || code.mid(1).toUpper() == u"XK")

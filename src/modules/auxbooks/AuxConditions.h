@@ -28,6 +28,9 @@ QString singleItemCaption(const QString& code);
 // The multi-item dialog's caption ("CKX" "科目客户总账选择框", "CSL" ...),
 // '' for a code whose kind is not D, E, C or S.
 QString multiItemCaption(const QString& code);
+// The menu caption of a book code ("DXK" "部门科目账", "CKX" "科目客户账",
+// "ESL" "职员三栏账"), '' for another code.
+QString bookCaption(const QString& code);
 // The item label of the single-item dialog by kind ("部    门：" ...).
 QString itemLabel(QChar kind);
 

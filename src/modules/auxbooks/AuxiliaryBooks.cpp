@@ -94,26 +94,33 @@ AuxiliaryBooks::AuxiliaryBooks(client::TdmClient& dm)
 {
 }
 
-int AuxiliaryBooks::openBookData(const AuxBookQuery& q, const QString& mode, const QString& account, DataPacket& out)
+int openAuxBookData(client::TdmClient& dm, const QString& mode, const AuxBookQuery& q, const QString& account, DataPacket& out)
 {
-    client::DataModuleServices services(m_dm);
+    client::DataModuleServices services(dm);
     const books::OpeningItems items = itemSlots(q.itemKind(), q.itemId);
     client::ClientDataSet data;
-    const int code = m_dm.OpenProcData(QStringLiteral("PZ_KJZB_data"),
-                                       {QStringLiteral("@prm_AcTS_type"), QStringLiteral("@prm_Xtion"), QStringLiteral("@prm_Op_ID"),
-                                        QStringLiteral("@prm_SummFlat"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_Ddataid"),
-                                        QStringLiteral("@prm_zcid"), QStringLiteral("@prm_dcid"), QStringLiteral("@prm_Mcid"),
-                                        QStringLiteral("@prm_McidDL"), QStringLiteral("@prm_STime"), QStringLiteral("@prm_ETime"),
-                                        QStringLiteral("@prm_Account"), QStringLiteral("@Prm_AtypeSQL")},
-                                       {mode, QString(q.itemKind()), services.LoginOperatorId(), q.summaryFlags, account, items.department,
-                                        items.employee, items.partner, items.project, q.projectClassId, q.startDate, q.endDate,
-                                        q.withUnposted, mode == u"SL" || mode == u"SLM" ? QString() : q.itemIdList},
-                                       data);
+    const int code = dm.OpenProcData(QStringLiteral("PZ_KJZB_data"),
+                                     {QStringLiteral("@prm_AcTS_type"), QStringLiteral("@prm_Xtion"), QStringLiteral("@prm_Op_ID"),
+                                      QStringLiteral("@prm_SummFlat"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_Ddataid"),
+                                      QStringLiteral("@prm_zcid"), QStringLiteral("@prm_dcid"), QStringLiteral("@prm_Mcid"),
+                                      QStringLiteral("@prm_McidDL"), QStringLiteral("@prm_STime"), QStringLiteral("@prm_ETime"),
+                                      QStringLiteral("@prm_Account"), QStringLiteral("@Prm_AtypeSQL")},
+                                     {mode, QString(q.itemKind()), services.LoginOperatorId(), q.summaryFlags, account, items.department,
+                                      items.employee, items.partner, items.project, q.projectClassId, q.startDate, q.endDate,
+                                      q.withUnposted, mode == u"SL" || mode == u"SLM" ? QString() : q.itemIdList},
+                                     data);
+    if (code >= 0)
+        out = data.data();
+    return code;
+}
+
+int AuxiliaryBooks::openBookData(const AuxBookQuery& q, const QString& mode, const QString& account, DataPacket& out)
+{
+    const int code = openAuxBookData(m_dm, mode, q, account, out);
     if (code < 0) {
+        client::DataModuleServices services(m_dm);
         forms::CheckResultCode(code, services);
-        return code;
     }
-    out = data.data();
     return code;
 }
 

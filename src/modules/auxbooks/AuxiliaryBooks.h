@@ -52,6 +52,11 @@ struct ItemAccountRow {
     QString closingDirection() const;
 };
 
+// "PZ_KJZB_data" in the mode ("A", "XK", "KXM", ...) for the query's kind,
+// range, flags and item (in its kind's slot), @prm_acid the account; the
+// result code, a refusal not shown.
+int openAuxBookData(client::TdmClient& dm, const QString& mode, const AuxBookQuery& q, const QString& account, DataPacket& out);
+
 class AuxiliaryBooks {
 public:
     explicit AuxiliaryBooks(client::TdmClient& dm);

@@ -51,13 +51,9 @@ QString quantityText(qint64 units)
     return units == 0 ? QString() : Decimal(units, Decimal::kQuantityScale).normalized().toString();
 }
 
-// An amount cell: a negative figure in red as its absolute value.
 void setAmount(controls::AccountGridModel& grid, int col, int row, qint64 units, bool quantity = false)
 {
-    const qint64 a = units < 0 ? -units : units;
-    grid.SetCell(col, row, quantity ? quantityText(a) : amountText(a));
-    if (units < 0)
-        grid.GetCellFont(col, row).color = controls::clRed;
+    setAmountCell(grid, col, row, units, quantity);
 }
 
 } // namespace
@@ -114,6 +110,14 @@ void DetailLedger::selectAccount(int i)
     m_query.Awh_mc = field(m_accounts, i, "Awh_mc");
     m_query.Direction = field(m_accounts, i, "DIRECTION");
     m_query.HasQty = field(m_accounts, i, "JC_QTY").toInt() == 1;
+}
+
+void setAmountCell(controls::AccountGridModel& grid, int col, int row, qint64 units, bool quantity)
+{
+    const qint64 a = units < 0 ? -units : units;
+    grid.SetCell(col, row, quantity ? quantityText(a) : amountText(a));
+    if (units < 0)
+        grid.GetCellFont(col, row).color = controls::clRed;
 }
 
 int readBookOpening(client::TdmClient& dm, const QString& source, const QString& acid, const OpeningItems& items, const QString& startDate,
@@ -203,15 +207,13 @@ int DetailLedger::fill()
     return 0;
 }
 
-void DetailLedger::writeTo(controls::AccountGridModel& grid) const
+void writeBookRows(controls::AccountGridModel& grid, const QList<BookRow>& rows, controls::TAccountGridMode head)
 {
     grid.ClearData();
-    // The journal spread by counterpart shows it (agmCash); else the detail head.
-    const bool cash = m_book == Book::Journal && m_query.lOther == 0;
-    grid.SetHeadMode(cash ? controls::TAccountGridMode::agmCash : controls::TAccountGridMode::agmDetail);
-    grid.SetRowCount(std::max(2, int(m_rows.size()) + 1));
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const BookRow& b = m_rows[i];
+    grid.SetHeadMode(head);
+    grid.SetRowCount(std::max(2, int(rows.size()) + 1));
+    for (int i = 0; i < rows.size(); ++i) {
+        const BookRow& b = rows[i];
         const int r = i + 1;
         grid.SetCell(23, r, b.month);
         grid.SetCell(24, r, b.day);
@@ -238,8 +240,15 @@ void DetailLedger::writeTo(controls::AccountGridModel& grid) const
         else if (!b.posted)
             grid.SetRowColor(r, kUnpostedColor);
     }
-    grid.SetDataRowCount(int(m_rows.size()));
+    grid.SetDataRowCount(int(rows.size()));
     grid.ApplyHead();
+}
+
+void DetailLedger::writeTo(controls::AccountGridModel& grid) const
+{
+    // The journal spread by counterpart shows it (agmCash); else the detail head.
+    const bool cash = m_book == Book::Journal && m_query.lOther == 0;
+    writeBookRows(grid, m_rows, cash ? controls::TAccountGridMode::agmCash : controls::TAccountGridMode::agmDetail);
 }
 
 qint64 DetailLedger::voucherAt(int row) const

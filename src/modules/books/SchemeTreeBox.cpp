@@ -41,6 +41,27 @@ void BookRangeRows::showByPeriod(bool byPeriod) const
     DateTime_End->setVisible(!byPeriod);
 }
 
+void BookRangeRows::show(bool byPeriod, int startPeriod, int endPeriod, const QDate& startDate, const QDate& endDate) const
+{
+    showByPeriod(byPeriod);
+    if (byPeriod) {
+        ComBox_SPeriod->setCurrentIndex(startPeriod - 1);
+        ComBox_EPeriod->setCurrentIndex(endPeriod - 1);
+    } else {
+        DateTime_Start->setDate(startDate);
+        DateTime_End->setDate(endDate);
+    }
+}
+
+void BookRangeRows::read(bool& byPeriod, int& startPeriod, int& endPeriod, QDate& startDate, QDate& endDate) const
+{
+    byPeriod = Rb_Period->isChecked();
+    startPeriod = ComBox_SPeriod->currentIndex() + 1;
+    endPeriod = ComBox_EPeriod->currentIndex() + 1;
+    startDate = DateTime_Start->date();
+    endDate = DateTime_End->date();
+}
+
 BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& loginDate)
 {
     BookRangeRows r;

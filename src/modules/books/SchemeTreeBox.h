@@ -67,6 +67,9 @@ struct BookRangeRows {
     QDateEdit* DateTime_End = nullptr;
 
     void showByPeriod(bool byPeriod) const;
+    // The range into the rows (the pair of the mode shown) and back.
+    void show(bool byPeriod, int startPeriod, int endPeriod, const QDate& startDate, const QDate& endDate) const;
+    void read(bool& byPeriod, int& startPeriod, int& endPeriod, QDate& startDate, QDate& endDate) const;
 };
 BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& loginDate);
 // A refusal of a books' dialog: information with OK under "提示".

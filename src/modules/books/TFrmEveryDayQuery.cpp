@@ -104,11 +104,7 @@ TFrmEveryDayQuery::TFrmEveryDayQuery(client::TdmClient& dm, QChar kind, const Bo
 JournalConditions TFrmEveryDayQuery::conditions() const
 {
     JournalConditions c;
-    c.byPeriod = Rb_Period->isChecked();
-    c.startPeriod = ComBox_SPeriod->currentIndex() + 1;
-    c.endPeriod = ComBox_EPeriod->currentIndex() + 1;
-    c.startDate = DateTime_Start->date();
-    c.endDate = DateTime_End->date();
+    m_range.read(c.byPeriod, c.startPeriod, c.endPeriod, c.startDate, c.endDate);
     c.accountText = Edit_Atype->text();
     ResolvedAccount a;
     if (findListedAccount(m_accounts, c.accountText, a))
@@ -121,14 +117,7 @@ JournalConditions TFrmEveryDayQuery::conditions() const
 
 void TFrmEveryDayQuery::applyConditions(const JournalConditions& c)
 {
-    m_range.showByPeriod(c.byPeriod);
-    if (c.byPeriod) {
-        ComBox_SPeriod->setCurrentIndex(c.startPeriod - 1);
-        ComBox_EPeriod->setCurrentIndex(c.endPeriod - 1);
-    } else {
-        DateTime_Start->setDate(c.startDate);
-        DateTime_End->setDate(c.endDate);
-    }
+    m_range.show(c.byPeriod, c.startPeriod, c.endPeriod, c.startDate, c.endDate);
     Edit_Atype->setText(c.accountText);
     (c.lOther == 1 ? Other_Single : Other_Spread)->setChecked(true);
     (c.lVisable == 1 ? Visible_CodeName : Visible_Code)->setChecked(true);

@@ -5,7 +5,10 @@
 // account books' own opening reader gives it at the range's end.
 #include "bills/BillFixture.h"
 
+#include "controls/accountgrid/AccountGridNew.h"
 #include "modules/auxbooks/AuxiliaryBooks.h"
+#include "modules/auxbooks/TFrmAssistantCountParted.h"
+#include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/books/AccountBooks.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
@@ -13,6 +16,13 @@
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -156,6 +166,88 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAndThreeColumnBooksCloseAtTheCu
     ASSERT_EQ(books.rows().size(), 3);
     EXPECT_EQ(books.rows()[1].month, to.mid(5, 2));
     EXPECT_EQ(books.rows()[1].direction, books.rows()[0].direction);
+}
+
+// The condition dialog of 客户三栏账 on the kind's accounts: an account
+// typed by its code, the customer of a scheme, the range by dates.
+TEST_P(AuxiliaryBooksOnTheDemo, ConditionDialogResolvesTheAccountAndHandsTheQueryBack)
+{
+    auxbooks::TFrm_AccountCondition01 dialog(dm(), QStringLiteral("CSL"), query(QStringLiteral("CSL")));
+    ASSERT_TRUE(dialog.ready()) << messages.all().toStdString();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("客户三栏总账选择框"));
+    auxbooks::SingleItemConditions c = dialog.conditions();
+    c.range.byPeriod = false;
+    c.range.startDate = QDate::fromString(from, Qt::ISODate);
+    c.range.endDate = QDate::fromString(to, Qt::ISODate);
+    c.accountText = QStringLiteral("1122");
+    dialog.applyConditions(c);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "no customer yet";
+    EXPECT_EQ(messages.last(), QStringLiteral("客户条件不能为空，请选择客户！"));
+    c.itemId = first;
+    c.itemText = QStringLiteral("客户");
+    dialog.applyConditions(c);
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(dialog.query().accountId, k1122);
+    EXPECT_EQ(dialog.query().itemId, first);
+    EXPECT_EQ(dialog.query().startDate, from);
+    // An employee book: the demonstration set keeps no account by employee.
+    auxbooks::TFrm_AccountCondition01 none(dm(), QStringLiteral("EXK"), query(QStringLiteral("EXK")));
+    if (!none.ready())
+        EXPECT_EQ(messages.last(), QStringLiteral("系统没有核算职员的会计科目。"));
+}
+
+// 科目客户账 from its menu entry: the dialog answered, the general level's
+// total closes at the account's balance, the detail and back.
+TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
+{
+    QPointer<auxbooks::TFrmAssistantCountParted> empty = auxbooks::ShowAuxiliaryBooks(dm());
+    EXPECT_FALSE(empty->query());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookFirst);
+    EXPECT_FALSE(empty->loadDetail());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookForDetail);
+    empty->close();
+
+    QTimer::singleShot(0, [this] {
+        auto* d = qobject_cast<auxbooks::TFrm_AccountCondition01*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auxbooks::SingleItemConditions c = d->conditions();
+        c.range.byPeriod = false;
+        c.range.startDate = QDate::fromString(from, Qt::ISODate);
+        c.range.endDate = QDate::fromString(to, Qt::ISODate);
+        c.accountText = QStringLiteral("1122");
+        c.itemId = first;
+        c.itemText = QStringLiteral("客户");
+        d->applyConditions(c);
+        d->accept();
+    });
+    QPointer<auxbooks::TFrmAssistantCountParted> w = auxbooks::ShowAuxBook(dm(), QStringLiteral("CXK"),
+                                                                           auxbooks::bookCaption(QStringLiteral("CXK")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->AGrid_Main->isVisible()) << messages.all().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("辅助核算账簿——客户科目账"));
+    const controls::AccountGridModel& grid = w->AGrid_Main->Model();
+    const int rows = grid.DataRowCount();
+    ASSERT_GE(rows, 2);
+    const qint64 balance = balanceAt(to, first);
+    EXPECT_EQ(grid.GetCell(3, rows), QStringLiteral("合计："));
+    EXPECT_EQ(grid.GetCell(21, rows), books::amountText(std::llabs(balance)));
+    EXPECT_TRUE(w->CB_Zero->isVisible());
+
+    ASSERT_TRUE(w->loadDetail()) << messages.all().toStdString();
+    EXPECT_TRUE(w->showsDetail());
+    EXPECT_TRUE(w->AGrid_Detail->isVisible());
+    EXPECT_FALSE(w->AGrid_Main->isVisible());
+    EXPECT_TRUE(w->tbtn_LoadVoucher->isVisible());
+    w->exitLevel();
+    EXPECT_FALSE(w->showsDetail());
+    EXPECT_TRUE(w->AGrid_Main->isVisible());
+    EXPECT_EQ(w->AGrid_Main->Model().GetCell(21, rows), books::amountText(std::llabs(balance))) << "the general level as it was";
+    w->exitLevel();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
