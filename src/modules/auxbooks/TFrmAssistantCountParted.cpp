@@ -5,6 +5,7 @@
 #include "controls/accountgrid/AccountGridBody.h"
 #include "controls/accountgrid/AccountGridNew.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
+#include "modules/auxbooks/TFrm_AccountCondition02.h"
 #include "modules/books/TFrmDetailCount.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
@@ -116,7 +117,12 @@ bool TFrmAssistantCountParted::askConditions()
     AuxBookQuery q = m_query;
     q.accountId = q.itemId = kAllItems;
     q.itemIdList.clear();
-    return AskAuxBookCondition(m_dm, m_query.code, q, this) && (m_query = q, true);
+    // The account-by-item books of customers and suppliers take several items.
+    const bool several = m_query.code == u"CKX" || m_query.code == u"SKX";
+    if (!(several ? AskAuxBookMultiCondition(m_dm, m_query.code, q, this) : AskAuxBookCondition(m_dm, m_query.code, q, this)))
+        return false;
+    m_query = q;
+    return true;
 }
 
 bool TFrmAssistantCountParted::query()

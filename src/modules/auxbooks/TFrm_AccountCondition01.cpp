@@ -49,12 +49,7 @@ TFrm_AccountCondition01::TFrm_AccountCondition01(client::TdmClient& dm, const QS
     auto* box = new QGroupBox(QStringLiteral("请选择查询条件"), this);
     auto* form = new QFormLayout(box);
     Range = books::addBookRangeRows(form, box, dm.login().LoginDate);
-    Edit_Atype = new QLineEdit(box);
-    auto* pickAccountButton = new QPushButton(QStringLiteral("选择"), box);
-    auto* accountRow = new QHBoxLayout;
-    accountRow->addWidget(Edit_Atype);
-    accountRow->addWidget(pickAccountButton);
-    form->addRow(QStringLiteral("会计科目："), accountRow);
+    Edit_Atype = books::addAccountRow(form, box, [this] { pickAccount(); });
     Edit_Xtype = new QLineEdit(box);
     Edit_Xtype->setReadOnly(true); // an item is set through its picker alone
     auto* pickItemButton = new QPushButton(QStringLiteral("选择"), box);
@@ -86,7 +81,6 @@ TFrm_AccountCondition01::TFrm_AccountCondition01(client::TdmClient& dm, const QS
                                        this);
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
-    connect(pickAccountButton, &QPushButton::clicked, this, [this] { pickAccount(); });
     connect(pickItemButton, &QPushButton::clicked, this, [this] { pickItem(); });
     connect(ok, &QPushButton::clicked, this, &TFrm_AccountCondition01::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -185,10 +179,7 @@ void TFrm_AccountCondition01::accept()
 bool AskAuxBookCondition(client::TdmClient& dm, const QString& code, AuxBookQuery& query, QWidget* parent)
 {
     TFrm_AccountCondition01 dialog(dm, code, query, parent);
-    if (!dialog.ready() || dialog.exec() != QDialog::Accepted)
-        return false;
-    query = dialog.query();
-    return true;
+    return runConditionDialog(dialog, query);
 }
 
 } // namespace ledra::auxbooks

@@ -47,6 +47,16 @@ private:
     bool m_ready = false;
 };
 
+// A condition dialog run modally when it is ready; true after 确定, the
+// query taken from it.
+template <typename Dialog> bool runConditionDialog(Dialog& dialog, AuxBookQuery& query)
+{
+    if (!dialog.ready() || dialog.exec() != QDialog::Accepted)
+        return false;
+    query = dialog.query();
+    return true;
+}
+
 // Runs the dialog on the query; true after 确定, the query filled.
 bool AskAuxBookCondition(client::TdmClient& dm, const QString& code, AuxBookQuery& query, QWidget* parent = nullptr);
 

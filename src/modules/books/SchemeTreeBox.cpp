@@ -5,6 +5,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -87,6 +88,18 @@ BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& log
         r.DateTime_End->setDate(loginDate);
     });
     return r;
+}
+
+QLineEdit* addAccountRow(QFormLayout* form, QWidget* box, std::function<void()> pick)
+{
+    auto* edit = new QLineEdit(box);
+    auto* button = new QPushButton(QStringLiteral("选择"), box);
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit);
+    row->addWidget(button);
+    form->addRow(QStringLiteral("会计科目："), row);
+    QObject::connect(button, &QPushButton::clicked, box, std::move(pick));
+    return edit;
 }
 
 void informBook(const QString& text)

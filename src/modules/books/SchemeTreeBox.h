@@ -10,6 +10,7 @@ class QComboBox;
 class QDate;
 class QDateEdit;
 class QFormLayout;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -72,6 +73,9 @@ struct BookRangeRows {
     void read(bool& byPeriod, int& startPeriod, int& endPeriod, QDate& startDate, QDate& endDate) const;
 };
 BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& loginDate);
+// The row "会计科目：" of a books' dialog: the edit and its "选择" button,
+// which runs pick.
+QLineEdit* addAccountRow(QFormLayout* form, QWidget* box, std::function<void()> pick);
 // A refusal of a books' dialog: information with OK under "提示".
 void informBook(const QString& text);
 

@@ -9,6 +9,7 @@
 #include "modules/auxbooks/AuxiliaryBooks.h"
 #include "modules/auxbooks/TFrmAssistantCountParted.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
+#include "modules/auxbooks/TFrm_AccountCondition02.h"
 #include "modules/books/AccountBooks.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
@@ -22,7 +23,10 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTreeWidget>
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -248,6 +252,44 @@ TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
     w->exitLevel();
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+// 科目客户账's dialog of several customers: the tree of the demonstration
+// set's customers, ">" on the root at level 1, the root again refused; the
+// book of the chosen list has a row per chosen customer only.
+TEST_P(AuxiliaryBooksOnTheDemo, SeveralCustomersDialogChoosesFromTheTreeAndNarrowsTheBook)
+{
+    auxbooks::TFrm_AccountCondition02 dialog(dm(), QStringLiteral("CKX"), query(QStringLiteral("CKX")));
+    ASSERT_TRUE(dialog.ready()) << messages.all().toStdString();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("科目客户总账选择框"));
+    QTreeWidgetItem* root = dialog.XtypeTree0->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), QStringLiteral("客户资料"));
+    const int topLevel = sqlValue(QStringLiteral("SELECT COUNT(*) FROM ction WHERE if_kh = 1 AND deled = 0 AND lel = 1")).toInt();
+    EXPECT_EQ(root->childCount(), topLevel);
+    dialog.XtypeTree0->setCurrentItem(root);
+    dialog.SpinEdit_Level->setValue(1);
+    dialog.chooseOne();
+    EXPECT_EQ(dialog.XtypeList0->count(), topLevel);
+    dialog.chooseOne();
+    EXPECT_EQ(messages.last(), QStringLiteral("您已经选择了客户资料或者它的子类，不能再选择所有客户资料，请重新选择！"));
+    // Only the second customer: the others removed.
+    auxbooks::MultiItemConditions c = dialog.conditions();
+    c.selection.chooseAll({{1, second, QStringLiteral("客户二"), true}});
+    c.accountText = QStringLiteral("1122");
+    c.range.byPeriod = false;
+    c.range.startDate = QDate::fromString(from, Qt::ISODate);
+    c.range.endDate = QDate::fromString(to, Qt::ISODate);
+    dialog.applyConditions(c);
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(dialog.query().itemIdList, QStringLiteral("'") + second + QStringLiteral("'"));
+
+    auxbooks::AuxiliaryBooks books(dm());
+    ASSERT_EQ(books.fillItemAccount(dialog.query()), 0) << books.message().toStdString();
+    ASSERT_EQ(books.generalRows().size(), 2) << "the customer's row and the total";
+    EXPECT_EQ(books.generalRows().first().id, second);
+    EXPECT_EQ(books.generalRows().first().closing, balanceAt(to, second));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
