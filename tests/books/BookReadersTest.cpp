@@ -691,6 +691,39 @@ TEST_P(BookReaders, AuxiliaryBooksReadTheItemsBalancesAndLines)
     ASSERT_EQ(list->result().rowCount(), 1);
     EXPECT_EQ(list->result().value(0, list->result().fieldIndex(QStringLiteral("aCODE"))).toString(), QStringLiteral("1122"));
     EXPECT_EQ(auxBook(QStringLiteral("A"), QStringLiteral("E"), QString(), QString(), QString(), QString())->returnValue(), -102);
+
+    // The customer-by-account analysis of March: per first-level account
+    // and customer the opening at March 1st, the month's sides, the closing.
+    auto analysis = [&](const QString& list, const QString& from) {
+        return runProcedure(*c, QStringLiteral("PZ_XAtypeFX;1"),
+                            {{QStringLiteral("@prm_Code"), QStringLiteral("CAFX")},
+                             {QStringLiteral("@prm_Account"), 0},
+                             {QStringLiteral("@prm_Level"), 2},
+                             {QStringLiteral("@prm_SDate"), from},
+                             {QStringLiteral("@prm_EDate"), march31},
+                             {QStringLiteral("@Prm_AtypeSQL"), list}});
+    };
+    auto fx = analysis(QStringLiteral("'%1','%2'").arg(kC2, kC1), march1);
+    ASSERT_EQ(fx->returnValue(), 0);
+    const DataPacket& cells = fx->result();
+    ASSERT_EQ(cells.rowCount(), 2) << "1122 against C1 and C2, in id order";
+    EXPECT_EQ(cells.value(0, cells.fieldIndex(QStringLiteral("itemid"))).toString(), kC1);
+    struct Expected {
+        int row;
+        qint64 opening, debit, credit, closing;
+    } expected[] = {{0, 12000000, 0, 3000000, 9000000}, {1, 0, 500000, 0, 500000}};
+    for (const Expected& e : expected) {
+        EXPECT_EQ(cell(cells, e.row, "opening"), e.opening) << e.row;
+        EXPECT_EQ(cell(cells, e.row, "debit"), e.debit) << e.row;
+        EXPECT_EQ(cell(cells, e.row, "credit"), e.credit) << e.row;
+        EXPECT_EQ(cell(cells, e.row, "closing"), e.closing) << e.row;
+    }
+    // From the middle of February: C1's line of the 10th is in the opening.
+    auto mid = analysis(QStringLiteral("'%1'").arg(kC1), QStringLiteral("2026-02-15"));
+    ASSERT_EQ(mid->result().rowCount(), 1);
+    EXPECT_EQ(cell(mid->result(), 0, "opening"), 12000000);
+    EXPECT_EQ(cell(mid->result(), 0, "credit"), 3000000);
+    EXPECT_EQ(analysis(QString(), march1)->returnValue(), -1) << "no item chosen";
 }
 
 // 6001 kept by department and project: P1 (two lines of D1, one in the

@@ -38,6 +38,7 @@ constexpr int Q = Decimal::kQuantityScale;
 constexpr int kAuxBooksRight = 3326;
 constexpr int kFirstAuxBookRight = 3330;
 constexpr int kLastAuxBookRight = 3356;
+constexpr int kAuxAccountAnalysisRight = 3327; // 辅助科目分析
 constexpr int kAuxProjectAnalysisRight = 3328; // 辅助项目分析
 
 // An item kind by its letter: the account flag that keeps it, the line
@@ -495,6 +496,109 @@ void auxBookData(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// ---- the item-by-account analysis ------------------------------------------------
+
+// "PZ_XAtypeFX": for the analysis code ("DAFX", "EAFX", "CAFX", "SAFX",
+// "MAFX") per account of level "@prm_Level" that keeps the kind (in code
+// order; for projects those of the classes of the chosen projects) and
+// chosen item of "@Prm_AtypeSQL" (in id order): the opening at
+// "@prm_SDate" (the openings of Pz_qc and the year's movement before the
+// day), the debit and credit to "@prm_EDate" and the closing, each account
+// and item collecting those below it. −1: no item chosen or a malformed list.
+void itemAccountAnalysis(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    callerOperator(call, u"@prm_OP_id");
+    const QString code = call.text(u"@prm_Code").trimmed().toUpper();
+    const ItemKind* kind = code.size() == 4 && code.mid(1) == u"AFX" ? kindOf(code.left(1)) : nullptr;
+    if (!kind)
+        throw DbError(QStringLiteral("过程 %1 不认识分析代码 %2。").arg(call.definition().name, code));
+    const std::optional<QStringList> chosen = itemList(call.text(u"@Prm_AtypeSQL"));
+    if (!chosen || chosen->isEmpty()) {
+        call.setReturnValue(-1);
+        return;
+    }
+    const QDate from = requiredDate(call, u"@prm_SDate");
+    const QDate to = requiredDate(call, u"@prm_EDate");
+    const Layers layers = books::bookLayers(c, call.integer(u"@prm_Account") == 1);
+    const int level = int(call.integer(u"@prm_Level"));
+    const Calendar cal = Calendar::load(c);
+
+    // The chosen items as the item table has them, in id order.
+    QStringList items;
+    {
+        SqlQuery q(c, QStringLiteral("SELECT dataid FROM %1 WHERE deled = 0 ORDER BY dataid").arg(QLatin1StringView(kind->table)));
+        q.exec();
+        const QSet<QString> wanted(chosen->begin(), chosen->end());
+        while (q.next())
+            if (wanted.contains(q.value(0).toString()))
+                items.append(q.value(0).toString());
+    }
+    QSet<QString> classes;
+    for (const QString& id : items)
+        classes.insert(id.left(5));
+    struct Account {
+        QString id, code, name, direction;
+    };
+    QList<Account> accounts;
+    {
+        SqlQuery q(c,
+                   QStringLiteral(
+                       "SELECT dataid, aCode, wh_mc, direction, Checkmcid FROM ation_pz WHERE deled <> 1 AND %1 = 1 AND lel = :l "
+                       "ORDER BY aCode")
+                       .arg(QLatin1StringView(kind->flag)));
+        q.bind(QStringLiteral("l"), level).exec();
+        while (q.next())
+            if (kind->letter != 'M' || classes.contains(q.value(4).toString().trimmed()))
+                accounts.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    }
+    // Per (account, item) the opening net, debit and credit, collected by
+    // prefix from the leaves' rows.
+    struct Sums {
+        qint64 opening = 0, dr = 0, cr = 0;
+    };
+    std::map<std::pair<int, int>, Sums> sums;
+    auto collect = [&](const QString& acid, const QString& item, auto add) {
+        if (item.isEmpty())
+            return;
+        for (int a = 0; a < accounts.size(); ++a)
+            if (acid.startsWith(accounts[a].id))
+                for (int i = 0; i < items.size(); ++i)
+                    if (item.startsWith(items[i]))
+                        add(sums[{a, i}]);
+    };
+    {
+        SqlQuery q(c, QStringLiteral("SELECT acid, %1, JF_PR00, DF_PR00 FROM Pz_qc").arg(QLatin1StringView(kind->openingColumn)));
+        q.exec();
+        QList<std::tuple<QString, QString, qint64>> rows;
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong() - q.value(3).toLongLong()});
+        for (const auto& [acid, item, net] : rows)
+            collect(acid, item, [&](Sums& s) { s.opening += net; });
+    }
+    Balances balances(c, cal.year());
+    if (!cal.periods().isEmpty() && from > cal.periods().first().begin)
+        for (const auto& [pair, m] :
+             balances.auxRange(QString(), dateText(cal.periods().first().begin), dateText(from.addDays(-1)), layers))
+            collect(pair.first, itemOf(*kind, pair.second), [&](Sums& s) { s.opening += m.drAmt - m.crAmt; });
+    for (const auto& [pair, m] : balances.auxRange(QString(), dateText(from), dateText(to), layers))
+        collect(pair.first, itemOf(*kind, pair.second), [&](Sums& s) {
+            s.dr += m.drAmt;
+            s.cr += m.crAmt;
+        });
+    DataPacket out({textField("dataid"), textField("acode", 50), textField("wh_mc", 255), textField("Direction", 1), textField("itemid"),
+                    decField("opening", M), decField("debit", M), decField("credit", M), decField("closing", M)});
+    for (int a = 0; a < accounts.size(); ++a)
+        for (int i = 0; i < items.size(); ++i) {
+            const auto it = sums.find({a, i});
+            const Sums s = it == sums.end() ? Sums{} : it->second;
+            out.appendRow({accounts[a].id, accounts[a].code, accounts[a].name, accounts[a].direction, items[i], money(s.opening),
+                           money(s.dr), money(s.cr), money(s.opening + s.dr - s.cr)});
+        }
+    call.setResult(std::move(out));
+    call.setReturnValue(0);
+}
+
 // "PZ_MxtionFX" "@prm_Mode" of two kind letters (one of them M) and 'A':
 // the accounts that keep projects and the other kind, −1 when none.
 void projectAnalysisAccounts(ProcedureCall& call)
@@ -538,6 +642,17 @@ void registerAuxiliaryBooks(Catalogues& c)
                               return r;
                           }();
                           return books::anyBookRight(call, rights);
+                      }});
+    c.procedures.add({.name = QStringLiteral("PZ_XAtypeFX;1"),
+                      .params = {text("@prm_Code", 4), text("@prm_OP_id", 25), integer("@prm_Account"), integer("@prm_Level"),
+                                 text("@prm_SDate", 10), text("@prm_EDate", 10), text("@Prm_AtypeSQL", 4096)},
+                      .body = itemAccountAnalysis,
+                      .description = QStringLiteral("the item-by-account analysis: per account of a level and chosen item its "
+                                                    "opening, debit, credit and closing"),
+                      .readOnly = true,
+                      .rightOfCall = [](const ProcedureCall& call) {
+                          // 辅助科目分析 or one of 职员科目分析 .. 项目科目分析.
+                          return books::anyBookRight(call, {kAuxAccountAnalysisRight, 3358, 3359, 3360, 3361, 3362});
                       }});
     c.procedures.add(
         {.name = QStringLiteral("PZ_MxtionFX;1"),
