@@ -14,25 +14,10 @@ QString slotOf(const QStringList& s, int k)
     return s.value(k - 1).trimmed();
 }
 
-// The range slots: the two values at k and k + 1, the mode at modeSlot.
 void applyRange(RangeConditions& r, const QStringList& s, int unpostedSlot, int modeSlot)
 {
-    r.byPeriod = slotOf(s, modeSlot) == u"1";
-    if (r.byPeriod) {
-        r.startPeriod = books::periodSlot(slotOf(s, 1));
-        r.endPeriod = books::periodSlot(slotOf(s, 2));
-    } else {
-        r.startDate = QDate::fromString(slotOf(s, 1), kDateFormat);
-        r.endDate = QDate::fromString(slotOf(s, 2), kDateFormat);
-    }
+    applyRangeSlots(r, s, 1, modeSlot);
     r.withUnposted = slotOf(s, unpostedSlot).toInt() != 0;
-}
-
-QString rangeSlot(const RangeConditions& r, bool start)
-{
-    if (r.byPeriod)
-        return QString::number(start ? r.startPeriod : r.endPeriod);
-    return (start ? r.startDate : r.endDate).toString(kDateFormat);
 }
 
 // The range checked and the common fields of the query filled.
@@ -56,6 +41,25 @@ const AuxItemKind& kindOf(const QString& code)
 }
 
 } // namespace
+
+void applyRangeSlots(RangeConditions& r, const QStringList& s, int firstValueSlot, int modeSlot)
+{
+    r.byPeriod = slotOf(s, modeSlot) == u"1";
+    if (r.byPeriod) {
+        r.startPeriod = books::periodSlot(slotOf(s, firstValueSlot));
+        r.endPeriod = books::periodSlot(slotOf(s, firstValueSlot + 1));
+    } else {
+        r.startDate = QDate::fromString(slotOf(s, firstValueSlot), kDateFormat);
+        r.endDate = QDate::fromString(slotOf(s, firstValueSlot + 1), kDateFormat);
+    }
+}
+
+QString rangeSlot(const RangeConditions& r, bool start)
+{
+    if (r.byPeriod)
+        return QString::number(start ? r.startPeriod : r.endPeriod);
+    return (start ? r.startDate : r.endDate).toString(kDateFormat);
+}
 
 QString singleItemCaption(const QString& code)
 {

@@ -48,6 +48,12 @@ struct RangeConditions {
     bool withUnposted = false;
 };
 
+// A scheme's range: the two values from firstValueSlot on (period numbers,
+// 13 "本月", or dates "yyyy-mm-dd"), '1' by period at modeSlot; the text of
+// the start or end value as stored.
+void applyRangeSlots(RangeConditions& range, const QStringList& conditions, int firstValueSlot, int modeSlot);
+QString rangeSlot(const RangeConditions& range, bool start);
+
 struct SingleItemConditions {
     QString code;
     RangeConditions range;
