@@ -23,22 +23,6 @@
 
 namespace ledra::auxbooks {
 
-namespace {
-
-// The wait cursor while a choice runs, put back on every way out.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
-QString itemSelectionLabel(QChar kind)
-{
-    const AuxItemKind* k = auxItemKind(kind);
-    return k ? k->word + QStringLiteral("选择：") : QString();
-}
-
-} // namespace
-
 TFrm_AccountCondition02::TFrm_AccountCondition02(client::TdmClient& dm, const QString& code, const AuxBookQuery& query, QWidget* parent)
     : QDialog(parent)
     , m_dm(dm)
@@ -53,27 +37,8 @@ TFrm_AccountCondition02::TFrm_AccountCondition02(client::TdmClient& dm, const QS
     auto* form = new QFormLayout(box);
     Range = books::addBookRangeRows(form, box, dm.login().LoginDate);
     Edit_Atype = books::addAccountRow(form, box, [this] { pickAccount(); });
-    Label_Xtype = new QLabel(itemSelectionLabel(m_code.isEmpty() ? QChar() : m_code.at(0)), box);
-    XtypeTree0 = new QTreeWidget(box);
-    XtypeTree0->setHeaderHidden(true);
-    XtypeList0 = new QListWidget(box);
-    XtypeList0->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* buttons = new QVBoxLayout;
-    auto* chooseOneButton = new QPushButton(QStringLiteral(">"), box);
-    Butt_DeleteOne = new QPushButton(QStringLiteral("<"), box);
-    auto* chooseAllButton = new QPushButton(QStringLiteral(">>"), box);
-    auto* deleteAllButton = new QPushButton(QStringLiteral("<<"), box);
-    for (QPushButton* b : {chooseOneButton, Butt_DeleteOne, chooseAllButton, deleteAllButton})
-        buttons->addWidget(b);
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(XtypeTree0, 1);
-    lists->addLayout(buttons);
-    lists->addWidget(XtypeList0, 1);
-    form->addRow(Label_Xtype);
-    form->addRow(lists);
-    SpinEdit_Level = new QSpinBox(box);
-    SpinEdit_Level->setRange(1, 5);
-    form->addRow(QStringLiteral("显示末级的级次："), SpinEdit_Level);
+    Items = new ItemChooser(*auxItemKind(m_code.isEmpty() ? u'D' : m_code.at(0)), box);
+    form->addRow(Items);
     CBox_Accounte = new QCheckBox(QStringLiteral("包括未记账凭证"), box);
     form->addRow(CBox_Accounte);
     auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), box);
@@ -94,16 +59,13 @@ TFrm_AccountCondition02::TFrm_AccountCondition02(client::TdmClient& dm, const QS
                                             const QString refusal = conditions().schemeRefusal();
                                             if (refusal.isEmpty())
                                                 return true;
-                                            refuse(refusal, refusal == kAccountBlank ? static_cast<QWidget*>(Edit_Atype) : Butt_DeleteOne);
+                                            refuse(refusal,
+                                                   refusal == kAccountBlank ? static_cast<QWidget*>(Edit_Atype) : Items->Butt_DeleteOne);
                                             return false;
                                         }},
                                        this);
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
-    connect(chooseOneButton, &QPushButton::clicked, this, &TFrm_AccountCondition02::chooseOne);
-    connect(Butt_DeleteOne, &QPushButton::clicked, this, &TFrm_AccountCondition02::deleteSelected);
-    connect(chooseAllButton, &QPushButton::clicked, this, &TFrm_AccountCondition02::chooseAll);
-    connect(deleteAllButton, &QPushButton::clicked, this, &TFrm_AccountCondition02::deleteAll);
     connect(ok, &QPushButton::clicked, this, &TFrm_AccountCondition02::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -115,34 +77,7 @@ TFrm_AccountCondition02::TFrm_AccountCondition02(client::TdmClient& dm, const QS
     if (!m_ready)
         return;
     Schemes->load();
-    loadItemTree();
-}
-
-void TFrm_AccountCondition02::loadItemTree()
-{
-    const AuxItemKind* kind = auxItemKind(m_code.at(0));
-    auto* root = new QTreeWidgetItem(XtypeTree0, {kind ? kind->rootCaption : QString()});
-    root->setData(0, Qt::UserRole, kRootId);
-    XtypeTree0->setCurrentItem(root);
-    client::ClientDataSet rows;
-    if (!m_dm.OpenSQLData(QStringLiteral("AuxBooks.Items.") + m_code.at(0), rows))
-        return; // the roots alone
-    const DataPacket& d = rows.data();
-    // A row of level n hangs under the last node of level n - 1 before it.
-    QTreeWidgetItem* last[6] = {root, nullptr, nullptr, nullptr, nullptr, nullptr};
-    for (int r = 0; r < d.rowCount(); ++r) {
-        ItemRecord item{d.value(r, 0).toInt(), d.value(r, 1).toString(), d.value(r, 3).toString(), d.value(r, 4).toInt() == 0};
-        if (item.level < 1 || item.level > 5)
-            continue;
-        m_items.append(item);
-        QTreeWidgetItem* parent = last[item.level - 1] ? last[item.level - 1] : root;
-        auto* node = new QTreeWidgetItem(parent, {item.name});
-        node->setData(0, Qt::UserRole, item.id);
-        last[item.level] = node;
-        for (int deeper = item.level + 1; deeper <= 5; ++deeper)
-            last[deeper] = nullptr;
-    }
-    root->setExpanded(true);
+    Items->load(dm, QStringLiteral("AuxBooks.Items.") + m_code.at(0));
 }
 
 MultiItemConditions TFrm_AccountCondition02::conditions() const
@@ -151,6 +86,7 @@ MultiItemConditions TFrm_AccountCondition02::conditions() const
     Range.read(c.range.byPeriod, c.range.startPeriod, c.range.endPeriod, c.range.startDate, c.range.endDate);
     c.range.withUnposted = CBox_Accounte->isChecked();
     c.accountText = Edit_Atype->text();
+    c.selection.setTexts(Items->selection().namesText(), Items->selection().idsText());
     return c;
 }
 
@@ -161,14 +97,7 @@ void TFrm_AccountCondition02::applyConditions(const MultiItemConditions& c)
     Edit_Atype->setText(c.accountText);
     m_state.accountId = c.accountId;
     m_state.projectClassId = c.projectClassId;
-    m_state.selection.setTexts(c.selection.namesText(), c.selection.idsText());
-    showSelection();
-}
-
-void TFrm_AccountCondition02::showSelection()
-{
-    XtypeList0->clear();
-    XtypeList0->addItems(m_state.selection.names());
+    Items->setSelection(c.selection);
 }
 
 void TFrm_AccountCondition02::refuse(const QString& message, QWidget* focus)
@@ -176,41 +105,6 @@ void TFrm_AccountCondition02::refuse(const QString& message, QWidget* focus)
     books::informBook(message);
     if (focus)
         focus->setFocus();
-}
-
-void TFrm_AccountCondition02::chooseOne()
-{
-    const QTreeWidgetItem* node = XtypeTree0->currentItem();
-    if (!node)
-        return;
-    const QString id = node->data(0, Qt::UserRole).toString();
-    WaitCursor wait;
-    const QString refusal = m_state.selection.choose(id, candidatesUnder(m_items, id, SpinEdit_Level->value()));
-    showSelection();
-    if (!refusal.isEmpty())
-        refuse(refusal, nullptr);
-}
-
-void TFrm_AccountCondition02::deleteSelected()
-{
-    QList<int> lines;
-    for (const QListWidgetItem* item : XtypeList0->selectedItems())
-        lines.append(XtypeList0->row(item));
-    m_state.selection.remove(lines);
-    showSelection();
-}
-
-void TFrm_AccountCondition02::chooseAll()
-{
-    WaitCursor wait;
-    m_state.selection.chooseAll(candidatesUnder(m_items, kRootId, SpinEdit_Level->value()));
-    showSelection();
-}
-
-void TFrm_AccountCondition02::deleteAll()
-{
-    m_state.selection.clear();
-    showSelection();
 }
 
 bool TFrm_AccountCondition02::pickAccount()
@@ -234,7 +128,7 @@ void TFrm_AccountCondition02::accept()
     if (!refusal.isEmpty()) {
         QWidget* focus = refusal == kAccountUnresolved ? static_cast<QWidget*>(Edit_Atype)
             : refusal.contains(QStringLiteral("过多"))
-            ? static_cast<QWidget*>(Butt_DeleteOne)
+            ? static_cast<QWidget*>(Items->Butt_DeleteOne)
             : (c.range.byPeriod ? static_cast<QWidget*>(Range.ComBox_SPeriod) : Range.DateTime_Start);
         refuse(refusal, focus);
         return;

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "modules/auxbooks/AuxConditions.h"
+#include "modules/auxbooks/ItemChooser.h"
 #include "modules/books/SchemeTreeBox.h"
 
 #include <QtWidgets/QDialog>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QTreeWidget;
 
 namespace ledra::auxbooks {
 
@@ -29,34 +25,22 @@ public:
     const AuxBookQuery& query() const { return m_query; }
     MultiItemConditions conditions() const;
     void applyConditions(const MultiItemConditions& c);
-    // ">" on the selected tree node, "<" on the selected list lines, ">>", "<<".
-    void chooseOne();
-    void deleteSelected();
-    void chooseAll();
-    void deleteAll();
     bool pickAccount();
     void accept() override;
 
     books::BookRangeRows Range;
     QLineEdit* Edit_Atype = nullptr;
-    QTreeWidget* XtypeTree0 = nullptr; // names; each node's id in its data
-    QListWidget* XtypeList0 = nullptr; // the chosen names, line by line with the ids
-    QSpinBox* SpinEdit_Level = nullptr;
-    QLabel* Label_Xtype = nullptr;
-    QPushButton* Butt_DeleteOne = nullptr;
+    ItemChooser* Items = nullptr; // the tree, the level box and the lists
     QCheckBox* CBox_Accounte = nullptr;
     books::SchemeTreeBox* Schemes = nullptr;
 
 private:
-    void loadItemTree();
-    void showSelection();
     void refuse(const QString& message, QWidget* focus);
 
     client::TdmClient& m_dm;
     QString m_code;
     AuxBookQuery m_query;
     DataPacket m_accounts;
-    QList<ItemRecord> m_items;
     MultiItemConditions m_state;
     bool m_ready = false;
 };

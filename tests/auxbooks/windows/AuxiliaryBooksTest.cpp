@@ -262,16 +262,16 @@ TEST_P(AuxiliaryBooksOnTheDemo, SeveralCustomersDialogChoosesFromTheTreeAndNarro
     auxbooks::TFrm_AccountCondition02 dialog(dm(), QStringLiteral("CKX"), query(QStringLiteral("CKX")));
     ASSERT_TRUE(dialog.ready()) << messages.all().toStdString();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("科目客户总账选择框"));
-    QTreeWidgetItem* root = dialog.XtypeTree0->topLevelItem(0);
+    QTreeWidgetItem* root = dialog.Items->XtypeTree0->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->text(0), QStringLiteral("客户资料"));
     const int topLevel = sqlValue(QStringLiteral("SELECT COUNT(*) FROM ction WHERE if_kh = 1 AND deled = 0 AND lel = 1")).toInt();
     EXPECT_EQ(root->childCount(), topLevel);
-    dialog.XtypeTree0->setCurrentItem(root);
-    dialog.SpinEdit_Level->setValue(1);
-    dialog.chooseOne();
-    EXPECT_EQ(dialog.XtypeList0->count(), topLevel);
-    dialog.chooseOne();
+    dialog.Items->XtypeTree0->setCurrentItem(root);
+    dialog.Items->SpinEdit_Level->setValue(1);
+    dialog.Items->chooseOne();
+    EXPECT_EQ(dialog.Items->XtypeList0->count(), topLevel);
+    dialog.Items->chooseOne();
     EXPECT_EQ(messages.last(), QStringLiteral("您已经选择了客户资料或者它的子类，不能再选择所有客户资料，请重新选择！"));
     // Only the second customer: the others removed.
     auxbooks::MultiItemConditions c = dialog.conditions();
