@@ -1,6 +1,6 @@
 // Statements of the auxiliary books' condition dialogs: the items of a
-// kind that their item trees hang by level (levels 1..5, ordered by id so
-// that parents come before their children).
+// kind that their item trees hang by level (levels 1..5, projects 1..10,
+// ordered by id so that parents come before their children).
 #include "db/catalogue/Catalogues.h"
 
 namespace ledra::db {
@@ -22,6 +22,8 @@ void registerAuxBookStatements(Catalogues& c)
     items("AuxBooks.Items.S",
           "SELECT lel, dataid, ACode, wh_mc, child FROM ction WHERE deled = 0 AND if_kh = 0 AND lel BETWEEN 1 AND 5 ORDER BY dataid",
           "the suppliers of an item tree");
+    items("AuxBooks.Items.M", "SELECT lel, dataid, ACode, wh_mc, child FROM Mtion WHERE deled = 0 AND lel BETWEEN 1 AND 10 ORDER BY dataid",
+          "the projects of every class, the classes first, of an item tree");
 }
 
 } // namespace ledra::db

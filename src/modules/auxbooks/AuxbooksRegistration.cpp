@@ -1,6 +1,7 @@
 // The entry routines of the auxiliary books.
 #include "modules/auxbooks/AuxConditions.h"
 #include "modules/auxbooks/TFrmAssistantCountParted.h"
+#include "modules/auxbooks/TFrmXAtypeFX.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
@@ -25,6 +26,19 @@ void registerAuxbooks(EntryRegistry& registry)
     };
     registry.add(QStringLiteral("ShowAuxItemAccountBook"), book);
     registry.add(QStringLiteral("ShowAuxThreeColumnBook"), book);
+    // ShowItemAccountAnalysis() -> null: the item-by-account analysis with
+    // its five kinds ("辅助科目分析"); ShowItemAccountAnalysisBy(code) -> null:
+    // one kind ("DAFX" ...) on its conditions.
+    registry.add(QStringLiteral("ShowItemAccountAnalysis"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            auxbooks::ShowItemAccountAnalysis(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowItemAccountAnalysisBy"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            auxbooks::ShowItemAccountAnalysisBy(*dm, args.value(0).toString().trimmed().toUpper());
+        return {};
+    });
 }
 
 } // namespace ledra::client

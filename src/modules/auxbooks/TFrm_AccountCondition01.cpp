@@ -58,11 +58,7 @@ TFrm_AccountCondition01::TFrm_AccountCondition01(client::TdmClient& dm, const QS
     itemRow->addWidget(pickItemButton);
     Label_Xtype = new QLabel(itemLabel(m_code.isEmpty() ? QChar() : m_code.at(0)), box);
     form->addRow(Label_Xtype, itemRow);
-    CBox_Accounte = new QCheckBox(QStringLiteral("包括未记账凭证"), box);
-    form->addRow(CBox_Accounte);
-    auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), box);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&X)"), box);
-    form->addRow(ok, cancel);
+    CBox_Accounte = books::addUnpostedAndButtons(form, box, this);
     Schemes = new books::SchemeTreeBox(dm, m_code,
                                        {[this] { return conditions().schemeSlots(); },
                                         [this](const QStringList& s) {
@@ -82,8 +78,6 @@ TFrm_AccountCondition01::TFrm_AccountCondition01(client::TdmClient& dm, const QS
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
     connect(pickItemButton, &QPushButton::clicked, this, [this] { pickItem(); });
-    connect(ok, &QPushButton::clicked, this, &TFrm_AccountCondition01::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_picked = SingleItemConditions::defaults(m_code, dm.login().LoginDate);
     m_picked.itemId = query.itemId;

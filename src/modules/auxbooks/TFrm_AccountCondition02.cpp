@@ -39,11 +39,7 @@ TFrm_AccountCondition02::TFrm_AccountCondition02(client::TdmClient& dm, const QS
     Edit_Atype = books::addAccountRow(form, box, [this] { pickAccount(); });
     Items = new ItemChooser(*auxItemKind(m_code.isEmpty() ? u'D' : m_code.at(0)), box);
     form->addRow(Items);
-    CBox_Accounte = new QCheckBox(QStringLiteral("包括未记账凭证"), box);
-    form->addRow(CBox_Accounte);
-    auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), box);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&X)"), box);
-    form->addRow(ok, cancel);
+    CBox_Accounte = books::addUnpostedAndButtons(form, box, this);
     Schemes = new books::SchemeTreeBox(dm, m_code,
                                        {[this] {
                                             QStringList s;
@@ -66,8 +62,6 @@ TFrm_AccountCondition02::TFrm_AccountCondition02(client::TdmClient& dm, const QS
                                        this);
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
-    connect(ok, &QPushButton::clicked, this, &TFrm_AccountCondition02::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_state.accountId = query.accountId;
     m_state.projectClassId = query.projectClassId;

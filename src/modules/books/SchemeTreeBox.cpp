@@ -2,7 +2,9 @@
 
 #include "session/messages/Messages.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -100,6 +102,18 @@ QLineEdit* addAccountRow(QFormLayout* form, QWidget* box, std::function<void()> 
     form->addRow(QStringLiteral("会计科目："), row);
     QObject::connect(button, &QPushButton::clicked, box, std::move(pick));
     return edit;
+}
+
+QCheckBox* addUnpostedAndButtons(QFormLayout* form, QWidget* box, QDialog* dialog)
+{
+    auto* unposted = new QCheckBox(QStringLiteral("包括未记账凭证"), box);
+    form->addRow(unposted);
+    auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), box);
+    auto* cancel = new QPushButton(QStringLiteral("取消(&X)"), box);
+    form->addRow(ok, cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return unposted;
 }
 
 void informBook(const QString& text)

@@ -10,10 +10,13 @@
 #include "modules/auxbooks/TFrmAssistantCountParted.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
+#include "modules/auxbooks/TFrm_AccountCondition04.h"
+#include "modules/auxbooks/TFrmXAtypeFX.h"
 #include "modules/books/AccountBooks.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 
+#include "common/routines/NumberParsers.h"
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDate>
@@ -23,9 +26,11 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTreeWidget>
 
 using namespace ledra;
@@ -290,6 +295,53 @@ TEST_P(AuxiliaryBooksOnTheDemo, SeveralCustomersDialogChoosesFromTheTreeAndNarro
     ASSERT_EQ(books.generalRows().size(), 2) << "the customer's row and the total";
     EXPECT_EQ(books.generalRows().first().id, second);
     EXPECT_EQ(books.generalRows().first().closing, balanceAt(to, second));
+}
+
+// 客户科目分析: the dialog's customers and rows, then the window's band of
+// 1122 whose closing total is the two customers' balance.
+TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAnalysisBandsCloseAtTheCustomersBalances)
+{
+    auxbooks::TFrm_AccountCondition04 dialog(dm(), QStringLiteral("CAFX"), auxbooks::AnalysisQuery{});
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("客户科目分析条件选择框"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(messages.last(), QStringLiteral("请选择您需要查看的客户！"));
+    auxbooks::AnalysisConditions c = dialog.conditions();
+    c.selection.chooseAll({{1, first, QStringLiteral("客户一"), true}, {1, second, QStringLiteral("客户二"), true}});
+    c.range.byPeriod = false;
+    c.range.startDate = QDate::fromString(from, Qt::ISODate);
+    c.range.endDate = QDate::fromString(to, Qt::ISODate);
+    dialog.applyConditions(c);
+    for (int i = 1; i < 4; ++i)
+        dialog.DataBoxes[i]->click();
+    dialog.DataBoxes[0]->click();
+    EXPECT_EQ(messages.last(), auxbooks::kNoDataRow);
+    EXPECT_TRUE(dialog.DataBoxes[0]->isChecked());
+    for (int i = 1; i < 4; ++i)
+        dialog.DataBoxes[i]->click();
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(dialog.query().level, 2);
+    EXPECT_EQ(dialog.query().rows, QStringLiteral("1111"));
+
+    QPointer<auxbooks::TFrmXAtypeFX> w = new auxbooks::TFrmXAtypeFX(dm(), QStringLiteral("CAFX"), true);
+    w->conditions() = dialog.query();
+    ASSERT_TRUE(w->fill()) << messages.all().toStdString();
+    QTableWidget* grid = w->MainGrid;
+    ASSERT_EQ(grid->columnCount(), 7);
+    int band = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == u"1122")
+            band = r;
+    ASSERT_GE(band, 0);
+    EXPECT_EQ(grid->item(band, 2)->text(), QStringLiteral("期初"));
+    EXPECT_EQ(grid->item(band + 3, 2)->text(), QStringLiteral("余额"));
+    const qint64 closing = balanceAt(to, first) + balanceAt(to, second);
+    EXPECT_EQ(grid->item(band + 3, 3)->text(), closing >= 0 ? QStringLiteral("借") : QStringLiteral("贷"));
+    EXPECT_EQ(StrToMoneyGrouped(grid->item(band + 3, 4)->text()), double(std::llabs(closing)) / 10000.0);
+    EXPECT_EQ(StrToMoneyGrouped(grid->item(band + 1, 4)->text()), 250.0) << "the period's debit of both";
+    EXPECT_EQ(w->Label_Month->text().left(5), QStringLiteral("查询期间："));
+    w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -587,13 +587,16 @@ void itemAccountAnalysis(ProcedureCall& call)
             s.cr += m.crAmt;
         });
     DataPacket out({textField("dataid"), textField("acode", 50), textField("wh_mc", 255), textField("Direction", 1), textField("itemid"),
-                    decField("opening", M), decField("debit", M), decField("credit", M), decField("closing", M)});
+                    textField("itemname", 66), decField("opening", M), decField("debit", M), decField("credit", M),
+                    decField("closing", M)});
+    RecordCodes names(c);
     for (int a = 0; a < accounts.size(); ++a)
         for (int i = 0; i < items.size(); ++i) {
             const auto it = sums.find({a, i});
             const Sums s = it == sums.end() ? Sums{} : it->second;
-            out.appendRow({accounts[a].id, accounts[a].code, accounts[a].name, accounts[a].direction, items[i], money(s.opening),
-                           money(s.dr), money(s.cr), money(s.opening + s.dr - s.cr)});
+            out.appendRow({accounts[a].id, accounts[a].code, accounts[a].name, accounts[a].direction, items[i],
+                           names.of(kind->table, items[i]).name, money(s.opening), money(s.dr), money(s.cr),
+                           money(s.opening + s.dr - s.cr)});
         }
     call.setResult(std::move(out));
     call.setReturnValue(0);
