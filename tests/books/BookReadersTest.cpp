@@ -131,6 +131,28 @@ protected:
                              {QStringLiteral("@prm_EPeriod"), e},
                              {QStringLiteral("@prm_Account"), withUnposted}});
     }
+    // "PZ_KJZB_data" of a mode and item kind; the item in its slot.
+    std::unique_ptr<db::ProcedureCall> auxBook(const QString& mode, const QString& kind, const QString& acid, const QString& item,
+                                               const QString& from, const QString& to, const QString& list = QString())
+    {
+        const QString root = QStringLiteral("00000");
+        auto slot = [&](const char* letters) { return QString::fromLatin1(letters).contains(kind) ? item : root; };
+        return runProcedure(*c, QStringLiteral("PZ_KJZB_data;1"),
+                            {{QStringLiteral("@prm_AcTS_type"), mode},
+                             {QStringLiteral("@prm_Xtion"), kind},
+                             {QStringLiteral("@prm_Op_ID"), QString()},
+                             {QStringLiteral("@prm_SummFlat"), QStringLiteral("111111111111111111111111111111")},
+                             {QStringLiteral("@prm_acid"), acid},
+                             {QStringLiteral("@prm_Ddataid"), slot("D")},
+                             {QStringLiteral("@prm_zcid"), slot("E")},
+                             {QStringLiteral("@prm_dcid"), slot("CS")},
+                             {QStringLiteral("@prm_Mcid"), slot("M")},
+                             {QStringLiteral("@prm_McidDL"), QString()},
+                             {QStringLiteral("@prm_STime"), from},
+                             {QStringLiteral("@prm_ETime"), to},
+                             {QStringLiteral("@prm_Account"), 0},
+                             {QStringLiteral("@Prm_AtypeSQL"), list}});
+    }
     // A row of a result by the value of its column.
     static int rowOf(const DataPacket& rows, const char* column, const QString& value)
     {
@@ -681,3 +703,207 @@ TEST_P(BookReaders, TrialBalanceAgreesWithLedgerCli)
 
 INSTANTIATE_TEST_SUITE_P(Engines, BookReaders, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
+
+// 1122 (kept by customer) opening C1 1,000.00; posted 2026-02-10 Dr C1
+// 200.00, 2026-03-05 Cr C1 300.00, 2026-03-06 Dr C2 50.00, each against
+// 1001.
+TEST_P(BookReaders, AuxiliaryBooksReadTheItemsBalancesAndLines)
+{
+    exec(QStringLiteral("INSERT INTO Pz_qc (acid, clientid, JF_PR00) VALUES (:p1, :p2, 10000000)"), {k1122, kC1});
+    opening(k1122, 10000000, 0);
+    opening(k1001, 0, 10000000);
+    setPeriod(2);
+    save(QStringLiteral("2026-02-10"), {{k1122, 2000000, 0, {}, kC1}, {k1001, 0, 2000000}});
+    postAll();
+    setPeriod(3);
+    save(QStringLiteral("2026-03-05"), {{k1001, 3000000, 0}, {k1122, 0, 3000000, {}, kC1}});
+    save(QStringLiteral("2026-03-06"), {{k1122, 500000, 0, {}, kC2}, {k1001, 0, 500000}});
+    postAll();
+
+    // The opening of C1 on 1122 as of February's end.
+    Inputs in{{QStringLiteral("@prm_select"), QStringLiteral("ation_pz_DA")},
+              {QStringLiteral("@prm_acid"), k1122},
+              {QStringLiteral("@prm_dcid"), kC1},
+              {QStringLiteral("@prm_zcid"), QString()},
+              {QStringLiteral("@prm_ddataid"), QString()},
+              {QStringLiteral("@prm_mcid"), QString()},
+              {QStringLiteral("@prm_enddate"), QStringLiteral("2026/02/28")}};
+    for (const char* out : {"@prm_qicqty", "@prm_qicyue", "@prm_ljJF_Tqty", "@prm_ljDF_T", "@prm_ljDF_Tqty", "@prm_ljJF_T", "@prm_wqicyue",
+                            "@prm_wljDF_T", "@prm_wljJF_T"})
+        in.append({QString::fromLatin1(out), 0});
+    EXPECT_EQ(units(runProcedure(*c, QStringLiteral("PZ_HQ_Qctotal;1"), in)->value(u"@prm_qicyue")), 12000000);
+    auto closing = runProcedure(*c, QStringLiteral("Pz_HQ_AtionValue_QM_01;1"),
+                                {{QStringLiteral("@period"), 3},
+                                 {QStringLiteral("@acid"), k1122},
+                                 {QStringLiteral("@prm_Direction"), QString()},
+                                 {QStringLiteral("@prm_dcid"), QString()},
+                                 {QStringLiteral("@prm_zcid"), QString()},
+                                 {QStringLiteral("@prm_ddataid"), QString()},
+                                 {QStringLiteral("@prm_mcid"), QString()},
+                                 {QStringLiteral("@IsRecord"), 1},
+                                 {QStringLiteral("@prm_total"), 0}});
+    EXPECT_EQ(units(closing->value(u"@prm_total")), 9500000);
+
+    const QString march1 = QStringLiteral("2026-03-01"), march31 = QStringLiteral("2026-03-31");
+    // Account by item: one row per customer of 1122 in March.
+    auto kx = auxBook(QStringLiteral("KX"), QStringLiteral("C"), k1122, QStringLiteral("00000"), march1, march31);
+    ASSERT_EQ(kx->returnValue(), 0);
+    const DataPacket& items = kx->result();
+    ASSERT_EQ(items.rowCount(), 2);
+    const int c1 = rowOf(items, "dataid", kC1), c2 = rowOf(items, "dataid", kC2);
+    ASSERT_GE(c1, 0);
+    ASSERT_GE(c2, 0);
+    EXPECT_EQ(cell(items, c1, "NDF_PR"), 3000000);
+    EXPECT_EQ(cell(items, c1, "NJF_PR"), 0);
+    EXPECT_EQ(cell(items, c2, "NJF_PR"), 500000);
+    EXPECT_EQ(items.value(c1, items.fieldIndex(QStringLiteral("wh_mc"))).toString(), QStringLiteral("客户一"));
+    // The chosen items narrow the rows; an id that is no tree id is refused.
+    auto onlyC2 = auxBook(QStringLiteral("KX"), QStringLiteral("C"), k1122, QStringLiteral("00000"), march1, march31,
+                          QStringLiteral("'") + kC2 + QStringLiteral("'"));
+    ASSERT_EQ(onlyC2->result().rowCount(), 1);
+    EXPECT_EQ(onlyC2->result().value(0, 0).toString(), kC2);
+    EXPECT_EQ(auxBook(QStringLiteral("KX"), QStringLiteral("C"), k1122, QStringLiteral("00000"), march1, march31,
+                      QStringLiteral("'1' OR '1'='1'"))
+                  ->returnValue(),
+              -1);
+
+    // A range that cuts periods: from 2026-02-15 to 2026-03-05 C1 moved
+    // Cr 300.00 only (its February line lies before the range).
+    auto cut = auxBook(QStringLiteral("XK"), QStringLiteral("C"), QStringLiteral("00000"), kC1, QStringLiteral("2026-02-15"),
+                       QStringLiteral("2026-03-05"));
+    ASSERT_EQ(cut->result().rowCount(), 1);
+    EXPECT_EQ(cut->result().value(0, 0).toString(), k1122);
+    EXPECT_EQ(cell(cut->result(), 0, "NJF_PR"), 0);
+    EXPECT_EQ(cell(cut->result(), 0, "NDF_PR"), 3000000);
+    // Item by account over the quarter: the same sums as the lines make.
+    auto xk = auxBook(QStringLiteral("XK"), QStringLiteral("C"), QStringLiteral("00000"), kC1, QStringLiteral("2026-01-01"), march31);
+    ASSERT_EQ(xk->result().rowCount(), 1);
+    EXPECT_EQ(cell(xk->result(), 0, "NJF_PR"), 2000000);
+    EXPECT_EQ(cell(xk->result(), 0, "NDF_PR"), 3000000);
+
+    // Three-column: one row per period that moved.
+    auto sl = auxBook(QStringLiteral("SL"), QStringLiteral("C"), k1122, kC1, QStringLiteral("2026-01-01"), march31);
+    const DataPacket& periods = sl->result();
+    ASSERT_EQ(periods.rowCount(), 2);
+    EXPECT_EQ(periods.value(0, periods.fieldIndex(QStringLiteral("period"))).toInt(), 2);
+    EXPECT_EQ(cell(periods, 0, "JF_TTOTAL"), 2000000);
+    EXPECT_EQ(periods.value(1, periods.fieldIndex(QStringLiteral("period"))).toInt(), 3);
+    EXPECT_EQ(cell(periods, 1, "DF_TTOTAL"), 3000000);
+
+    // The lines: by item for KX (C1's before C2's), the one account for SL.
+    auto kxm = auxBook(QStringLiteral("KXM"), QStringLiteral("C"), k1122, QStringLiteral("00000"), QStringLiteral("2026-01-01"), march31);
+    const DataPacket& lines = kxm->result();
+    ASSERT_EQ(lines.rowCount(), 3);
+    EXPECT_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("dataid"))).toString(), kC1);
+    EXPECT_EQ(lines.value(0, lines.fieldIndex(QStringLiteral("DATE"))).toString(), QStringLiteral("2026-02-10"));
+    EXPECT_EQ(lines.value(1, lines.fieldIndex(QStringLiteral("DATE"))).toString(), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(lines.value(2, lines.fieldIndex(QStringLiteral("dataid"))).toString(), kC2);
+    EXPECT_EQ(cell(lines, 2, "JF_TTOTAL"), 500000);
+    EXPECT_FALSE(lines.value(0, lines.fieldIndex(QStringLiteral("ACCTE"))).toString().isEmpty());
+    auto slm = auxBook(QStringLiteral("SLM"), QStringLiteral("C"), k1122, kC2, QStringLiteral("2026-01-01"), march31);
+    ASSERT_EQ(slm->result().rowCount(), 1);
+    EXPECT_EQ(slm->result().value(0, 0).toString(), k1122);
+
+    // The accounts kept by customers; none kept by employees.
+    auto list = auxBook(QStringLiteral("A"), QStringLiteral("C"), QString(), QString(), QString(), QString());
+    EXPECT_EQ(list->returnValue(), 0);
+    ASSERT_EQ(list->result().rowCount(), 1);
+    EXPECT_EQ(list->result().value(0, list->result().fieldIndex(QStringLiteral("aCODE"))).toString(), QStringLiteral("1122"));
+    EXPECT_EQ(auxBook(QStringLiteral("A"), QStringLiteral("E"), QString(), QString(), QString(), QString())->returnValue(), -102);
+
+    // The customer-by-account analysis of March: per first-level account
+    // and customer the opening at March 1st, the month's sides, the closing.
+    auto analysis = [&](const QString& list, const QString& from) {
+        return runProcedure(*c, QStringLiteral("PZ_XAtypeFX;1"),
+                            {{QStringLiteral("@prm_Code"), QStringLiteral("CAFX")},
+                             {QStringLiteral("@prm_Account"), 0},
+                             {QStringLiteral("@prm_Level"), 2},
+                             {QStringLiteral("@prm_SDate"), from},
+                             {QStringLiteral("@prm_EDate"), march31},
+                             {QStringLiteral("@Prm_AtypeSQL"), list}});
+    };
+    auto fx = analysis(QStringLiteral("'%1','%2'").arg(kC2, kC1), march1);
+    ASSERT_EQ(fx->returnValue(), 0);
+    const DataPacket& cells = fx->result();
+    ASSERT_EQ(cells.rowCount(), 2) << "1122 against C1 and C2, in id order";
+    EXPECT_EQ(cells.value(0, cells.fieldIndex(QStringLiteral("itemid"))).toString(), kC1);
+    struct Expected {
+        int row;
+        qint64 opening, debit, credit, closing;
+    } expected[] = {{0, 12000000, 0, 3000000, 9000000}, {1, 0, 500000, 0, 500000}};
+    for (const Expected& e : expected) {
+        EXPECT_EQ(cell(cells, e.row, "opening"), e.opening) << e.row;
+        EXPECT_EQ(cell(cells, e.row, "debit"), e.debit) << e.row;
+        EXPECT_EQ(cell(cells, e.row, "credit"), e.credit) << e.row;
+        EXPECT_EQ(cell(cells, e.row, "closing"), e.closing) << e.row;
+    }
+    // From the middle of February: C1's line of the 10th is in the opening.
+    auto mid = analysis(QStringLiteral("'%1'").arg(kC1), QStringLiteral("2026-02-15"));
+    ASSERT_EQ(mid->result().rowCount(), 1);
+    EXPECT_EQ(cell(mid->result(), 0, "opening"), 12000000);
+    EXPECT_EQ(cell(mid->result(), 0, "credit"), 3000000);
+    EXPECT_EQ(analysis(QString(), march1)->returnValue(), -1) << "no item chosen";
+}
+
+// 6001 kept by department and project: P1 (two lines of D1, one in the
+// range) and P2 (one line of D1), all credit, in March.
+TEST_P(BookReaders, ProjectBooksPairProjectsWithTheItemsOfTheKind)
+{
+    exec(QStringLiteral("UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00001' WHERE dataid = :p1"), {k6001});
+    const QString p1 = QStringLiteral("0000100001"), p2 = QStringLiteral("0000100002");
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00001', '00000', 1, 2, 'X', '工程类')"));
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00001', 2, 'P1', '一号工程')"), {p1});
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00001', 2, 'P2', '二号工程')"), {p2});
+    setPeriod(3);
+    save(QStringLiteral("2026-03-02"), {{k1001, 1000000, 0}, {k6001, 0, 1000000, kD1, {}, 0, 0, 0, p1}});
+    save(QStringLiteral("2026-03-10"), {{k1001, 2000000, 0}, {k6001, 0, 2000000, kD1, {}, 0, 0, 0, p1}});
+    save(QStringLiteral("2026-03-12"), {{k1001, 4000000, 0}, {k6001, 0, 4000000, kD1, {}, 0, 0, 0, p2}});
+    postAll();
+    auto book = [&](const QString& mode, const QString& projects) {
+        return runProcedure(*c, QStringLiteral("PZ_KJZB_data;1"),
+                            {{QStringLiteral("@prm_AcTS_type"), mode},
+                             {QStringLiteral("@prm_Xtion"), QStringLiteral("D")},
+                             {QStringLiteral("@prm_acid"), k6001},
+                             {QStringLiteral("@prm_Ddataid"), QStringLiteral("00000")},
+                             {QStringLiteral("@prm_zcid"), QStringLiteral("00000")},
+                             {QStringLiteral("@prm_dcid"), QStringLiteral("00000")},
+                             {QStringLiteral("@prm_Mcid"), QStringLiteral("2")},
+                             {QStringLiteral("@prm_STime"), QStringLiteral("2026-03-05")},
+                             {QStringLiteral("@prm_ETime"), QStringLiteral("2026-03-31")},
+                             {QStringLiteral("@prm_Account"), 0},
+                             {QStringLiteral("@Prm_AtypeSQL"), projects}});
+    };
+    const QString both = QStringLiteral("'%1','%2'").arg(p1, p2);
+    auto mx = book(QStringLiteral("MX"), both);
+    ASSERT_EQ(mx->returnValue(), 0);
+    const DataPacket& rows = mx->result();
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("Mcid"))).toString(), p1);
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("MName"))).toString(), QStringLiteral("一号工程"));
+    EXPECT_EQ(rows.value(0, rows.fieldIndex(QStringLiteral("Xdataid"))).toString(), kD1);
+    EXPECT_EQ(cell(rows, 0, "NDF_PR"), 2000000) << "P1's line of the range only";
+    EXPECT_EQ(cell(rows, 1, "NDF_PR"), 4000000);
+    // One project of the list; by item the project is the inner key.
+    auto onlyP2 = book(QStringLiteral("XM"), QStringLiteral("'%1'").arg(p2));
+    ASSERT_EQ(onlyP2->result().rowCount(), 1);
+    EXPECT_EQ(onlyP2->result().value(0, onlyP2->result().fieldIndex(QStringLiteral("Mcid"))).toString(), p2);
+    // The lines, project then item then date.
+    auto lines = book(QStringLiteral("MXM"), both);
+    const DataPacket& l = lines->result();
+    ASSERT_EQ(l.rowCount(), 2);
+    EXPECT_EQ(l.value(0, l.fieldIndex(QStringLiteral("date"))).toString(), QStringLiteral("2026-03-10"));
+    EXPECT_EQ(l.value(1, l.fieldIndex(QStringLiteral("Mcid"))).toString(), p2);
+    EXPECT_EQ(cell(l, 1, "DF_Ttotal"), 4000000);
+
+    // The accounts of the project dialogs: those keeping projects and the kind.
+    auto accounts = [&](const QString& mode) {
+        return runProcedure(*c, QStringLiteral("PZ_MxtionFX;1"), {{QStringLiteral("@prm_Mode"), mode}});
+    };
+    for (const QString mode : {QStringLiteral("MDA"), QStringLiteral("DMA")}) {
+        auto list = accounts(mode);
+        ASSERT_EQ(list->returnValue(), 0) << mode.toStdString();
+        ASSERT_EQ(list->result().rowCount(), 1);
+        EXPECT_EQ(list->result().value(0, list->result().fieldIndex(QStringLiteral("dataid"))).toString(), k6001);
+    }
+    EXPECT_EQ(accounts(QStringLiteral("MCA"))->returnValue(), -1) << "no account keeps projects and customers";
+}

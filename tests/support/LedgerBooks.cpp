@@ -159,6 +159,7 @@ QList<std::pair<QString, QVariant>> lineInputs(qint64 draft, const QString& date
             {QStringLiteral("@dcid"), l.partner},
             {QStringLiteral("@zcid"), QString()},
             {QStringLiteral("@proctid"), l.dept},
+            {QStringLiteral("@Mcid"), l.project},
             {QStringLiteral("@JF_Ttotal"), moneyText(l.dr)},
             {QStringLiteral("@DF_Ttotal"), moneyText(l.cr)},
             {QStringLiteral("@total"), 0},

@@ -72,9 +72,10 @@ struct TestLine {
     qint64 cr = 0;
     QString dept = {};
     QString partner = {};
-    qint64 drFx = 0; // sent as @DF_TForeignTotal
-    qint64 crFx = 0; // sent as @JF_TForeignTotal
-    qint64 rate = 0; // scale 8
+    qint64 drFx = 0;      // sent as @DF_TForeignTotal
+    qint64 crFx = 0;      // sent as @JF_TForeignTotal
+    qint64 rate = 0;      // scale 8
+    QString project = {}; // sent as @Mcid
 };
 
 // "100.0000" for 1000000 money units.

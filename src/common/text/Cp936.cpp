@@ -105,6 +105,31 @@ QString leftBytes(QStringView text, qsizetype maxBytes)
     return decode(QByteArrayView(bytes.constData(), i));
 }
 
+QStringList splitBytes(QStringView text, qsizetype maxBytes)
+{
+    QStringList pieces;
+    if (text.isEmpty() || maxBytes <= 0)
+        return pieces;
+    QString piece;
+    qsizetype pieceBytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        // One character (a surrogate pair stays whole) and its bytes.
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView ch = text.mid(i, width);
+        const qsizetype bytes = byteLength(ch);
+        if (pieceBytes + bytes > maxBytes && !piece.isEmpty()) {
+            pieces.append(piece);
+            piece.clear();
+            pieceBytes = 0;
+        }
+        piece += ch;
+        pieceBytes += bytes;
+        i += width;
+    }
+    pieces.append(piece);
+    return pieces;
+}
+
 int compare(QStringView a, QStringView b)
 {
     const QByteArray ea = encode(a);

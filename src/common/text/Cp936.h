@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // Code page 936 (GBK): the encoding of the files and field limits that are
 // counted in bytes. Every file format, byte limit and byte-wise sort of the
@@ -19,6 +20,10 @@ qsizetype byteLength(QStringView text);
 // The longest head of the text whose encoding fits in maxBytes bytes; never
 // cuts a two-byte character in half.
 QString leftBytes(QStringView text, qsizetype maxBytes);
+// The text cut into consecutive pieces of at most maxBytes bytes each,
+// every piece ending on a character boundary, as many pieces as it takes
+// (none for an empty text).
+QStringList splitBytes(QStringView text, qsizetype maxBytes);
 // A lead byte of a two-byte character (0x81..0xFE).
 constexpr bool isLeadByte(unsigned char b)
 {

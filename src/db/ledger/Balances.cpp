@@ -4,6 +4,7 @@
 #include "db/ledger/Calendar.h"
 #include "db/ledger/MultiRowInsert.h"
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -57,6 +58,43 @@ const char* kMeasureSums = "CAST(COALESCE(SUM(DrAmt), 0) AS BIGINT), CAST(COALES
                            "CAST(COALESCE(SUM(DrQty), 0) AS BIGINT), CAST(COALESCE(SUM(CrQty), 0) AS BIGINT), "
                            "CAST(COALESCE(SUM(DrFx), 0) AS BIGINT), CAST(COALESCE(SUM(CrFx), 0) AS BIGINT), "
                            "CAST(COALESCE(SUM(JzDrAmt), 0) AS BIGINT), CAST(COALESCE(SUM(JzCrAmt), 0) AS BIGINT)";
+
+// The line columns summed as the balance rows keep them.
+const char* kLineSums = "CAST(COALESCE(SUM(JF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TTotal), 0) AS BIGINT), "
+                        "CAST(COALESCE(SUM(JF_TQTY), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TQTY), 0) AS BIGINT), "
+                        "CAST(COALESCE(SUM(wJF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(wDF_TTotal), 0) AS BIGINT), "
+                        "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN JF_TTotal ELSE 0 END), 0) AS BIGINT), "
+                        "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN DF_TTotal ELSE 0 END), 0) AS BIGINT)";
+
+// A date range cut by the calendar: the whole periods inside it (first..
+// last, none when first > last) and the day spans of the periods it only
+// partly covers.
+struct RangeCut {
+    int first = 1, last = 0;
+    QList<std::pair<QDate, QDate>> edges;
+};
+
+RangeCut cutRange(const Calendar& cal, const QDate& d1, const QDate& d2)
+{
+    RangeCut cut;
+    int first = 0, last = -1;
+    for (const PeriodRange& p : cal.periods()) {
+        if (p.end < d1 || p.begin > d2)
+            continue;
+        if (p.begin >= d1 && p.end <= d2) {
+            if (first == 0)
+                first = p.number;
+            last = p.number;
+        } else {
+            cut.edges.append({std::max(p.begin, d1), std::min(p.end, d2)});
+        }
+    }
+    if (first != 0) {
+        cut.first = first;
+        cut.last = last;
+    }
+    return cut;
+}
 
 Measures measuresAt(SqlQuery& q, int first)
 {
@@ -305,21 +343,95 @@ Opening Balances::open(const QString& acid, const AuxFilter& f)
     return o;
 }
 
+namespace {
+
+// Whether the record of the tree table has no records below it.
+bool isLeafRecord(Connection& c, const char* table, const QString& id)
+{
+    SqlQuery q(c, QStringLiteral("SELECT child FROM %1 WHERE dataid = :d").arg(QLatin1StringView(table)));
+    q.bind(QStringLiteral("d"), id).exec();
+    return q.next() && q.value(0).toInt() == 0;
+}
+
+// The conditions on an account's auxiliary balance rows in the order of
+// their key, so that the key seeks them however many rows the year holds:
+// the account and each item by equality where it names a leaf (a prefix
+// of a leaf is the leaf itself) and '' for the items a leaf account does
+// not keep; a prefix otherwise.
+struct AuxSeek {
+    QString sql;
+    QList<std::pair<QString, QString>> exact, prefix;
+};
+
+AuxSeek auxSeek(Connection& c, const QString& acid, const AuxFilter& f)
+{
+    AuxSeek s;
+    const bool leafAccount = isLeafRecord(c, "ation_pz", acid);
+    s.sql = leafAccount ? QStringLiteral(" AND acid = :e_a") : QStringLiteral(" AND substr(acid, 1, :n_a) = :v_a");
+    (leafAccount ? s.exact : s.prefix).append({QStringLiteral("a"), acid});
+    AuxFlags kept{true, true, true, true};
+    if (leafAccount)
+        kept = AuxFlagCache(c).of(acid);
+    const struct {
+        const char* column;
+        const char* name;
+        const char* table;
+        bool kept;
+        QString id;
+    } items[] = {{"proctid", "p", "department", kept.dept, f.proctid.trimmed()},
+                 {"dcid", "d", "ction", kept.partner, f.dcid.trimmed()},
+                 {"zcid", "z", "etion", kept.employee, f.zcid.trimmed()},
+                 {"McID", "m", "Mtion", kept.project, f.mcid.trimmed()}};
+    for (const auto& item : items) {
+        const QString name = QString::fromLatin1(item.name);
+        if (!item.kept) {
+            s.sql += QStringLiteral(" AND %1 = ''").arg(QLatin1StringView(item.column));
+        } else if (isAll(item.id)) {
+            continue;
+        } else if (isLeafRecord(c, item.table, item.id)) {
+            s.sql += QStringLiteral(" AND %1 = :e_%2").arg(QLatin1StringView(item.column), name);
+            s.exact.append({name, item.id});
+        } else {
+            s.sql += QStringLiteral(" AND substr(%1, 1, :n_%2) = :v_%2").arg(QLatin1StringView(item.column), name);
+            s.prefix.append({name, item.id});
+        }
+    }
+    return s;
+}
+
+} // namespace
+
 Measures Balances::mov(const QString& acid, int from, int to, Layers layers, const AuxFilter& f)
 {
-    const bool aux = !f.all();
-    const FilterSql fs = aux ? auxFilterSql(f) : FilterSql{};
+    if (!f.all()) {
+        // The periods as a list: each is one seek of the key (Year, Period,
+        // Layer, acid, items).
+        QStringList periods;
+        for (int p = std::max(from, 0); p <= std::min(to, 13); ++p)
+            periods.append(QString::number(p));
+        if (periods.isEmpty())
+            return {};
+        const AuxSeek seek = auxSeek(m_c, acid, f);
+        SqlQuery q(m_c,
+                   QStringLiteral("SELECT %1 FROM Pz_AuxBal WHERE Year = :y AND Period IN (%2) AND %3%4")
+                       .arg(QLatin1StringView(kMeasureSums), periods.join(u", "), layerCondition(QStringLiteral("Layer"), layers),
+                            seek.sql));
+        q.bind(QStringLiteral("y"), m_year);
+        for (const auto& [name, id] : seek.exact)
+            q.bind(QStringLiteral("e_") + name, id);
+        for (const auto& [name, id] : seek.prefix)
+            q.bind(QStringLiteral("n_") + name, int(id.size())).bind(QStringLiteral("v_") + name, id);
+        q.exec();
+        return q.next() ? measuresAt(q, 0) : Measures{};
+    }
     SqlQuery q(m_c,
-               QStringLiteral("SELECT %1 FROM %2 WHERE Year = :y AND substr(acid, 1, :n) = :a AND Period BETWEEN :p1 AND :p2 AND %3")
-                       .arg(QLatin1StringView(kMeasureSums), aux ? QStringLiteral("Pz_AuxBal") : QStringLiteral("Pz_AcBal"),
-                            layerCondition(QStringLiteral("Layer"), layers))
-                   + fs.sql);
+               QStringLiteral("SELECT %1 FROM Pz_AcBal WHERE Year = :y AND substr(acid, 1, :n) = :a AND Period BETWEEN :p1 AND :p2 AND %2")
+                   .arg(QLatin1StringView(kMeasureSums), layerCondition(QStringLiteral("Layer"), layers)));
     q.bind(QStringLiteral("y"), m_year)
         .bind(QStringLiteral("n"), int(acid.size()))
         .bind(QStringLiteral("a"), acid)
         .bind(QStringLiteral("p1"), from)
         .bind(QStringLiteral("p2"), to);
-    fs.bind(q);
     q.exec();
     return q.next() ? measuresAt(q, 0) : Measures{};
 }
@@ -333,13 +445,8 @@ Measures Balances::lines(const QString& acid, const QString& d1, const QString& 
 {
     const FilterSql fs = auxFilterSql(f);
     SqlQuery q(m_c,
-               QStringLiteral("SELECT CAST(COALESCE(SUM(JF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TTotal), 0) AS BIGINT), "
-                              "CAST(COALESCE(SUM(JF_TQTY), 0) AS BIGINT), CAST(COALESCE(SUM(DF_TQTY), 0) AS BIGINT), "
-                              "CAST(COALESCE(SUM(wJF_TTotal), 0) AS BIGINT), CAST(COALESCE(SUM(wDF_TTotal), 0) AS BIGINT), "
-                              "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN JF_TTotal ELSE 0 END), 0) AS BIGINT), "
-                              "CAST(COALESCE(SUM(CASE WHEN USEDTYPE = 2 THEN DF_TTotal ELSE 0 END), 0) AS BIGINT) "
-                              "FROM Pz_sd WHERE substr(acid, 1, :n) = :a AND Date BETWEEN :d1 AND :d2 AND Year = :y AND %1")
-                       .arg(layerCondition(QStringLiteral("State"), layers))
+               QStringLiteral("SELECT %1 FROM Pz_sd WHERE substr(acid, 1, :n) = :a AND Date BETWEEN :d1 AND :d2 AND Year = :y AND %2")
+                       .arg(QLatin1StringView(kLineSums), layerCondition(QStringLiteral("State"), layers))
                    + fs.sql);
     q.bind(QStringLiteral("n"), int(acid.size()))
         .bind(QStringLiteral("a"), acid)
@@ -368,6 +475,76 @@ Measures Balances::movToDate(const QString& acid, const QString& date, Layers la
     if (p > 1)
         m.add(mov(acid, 1, p - 1, layers, f));
     return m;
+}
+
+Measures Balances::range(const QString& acid, const QString& d1, const QString& d2, Layers layers, const AuxFilter& f)
+{
+    const RangeCut cut = cutRange(Calendar::load(m_c), parseDate(d1), parseDate(d2));
+    Measures m;
+    if (cut.first <= cut.last)
+        m = mov(acid, cut.first, cut.last, layers, f);
+    for (const auto& [from, to] : cut.edges)
+        m.add(lines(acid, dateText(from), dateText(to), layers, f));
+    return m;
+}
+
+Balances::AuxSums Balances::auxRange(const QString& acid, const QString& d1, const QString& d2, Layers layers, const AuxFilter& f)
+{
+    const RangeCut cut = cutRange(Calendar::load(m_c), parseDate(d1), parseDate(d2));
+    const FilterSql fs = auxFilterSql(f);
+    const QString account = acid.trimmed().isEmpty() ? QStringLiteral("1 = 1") : QStringLiteral("substr(acid, 1, :n) = :a");
+    auto bindAccount = [&](SqlQuery& q) {
+        if (!acid.trimmed().isEmpty())
+            q.bind(QStringLiteral("n"), int(acid.trimmed().size())).bind(QStringLiteral("a"), acid.trimmed());
+        fs.bind(q);
+    };
+    AuxSums out;
+    if (cut.first <= cut.last) {
+        SqlQuery q(m_c,
+                   QStringLiteral("SELECT acid, proctid, dcid, zcid, McID, %1 FROM Pz_AuxBal WHERE Year = :y AND Period BETWEEN :p1 "
+                                  "AND :p2 AND %2 AND %3%4 GROUP BY acid, proctid, dcid, zcid, McID")
+                       .arg(QLatin1StringView(kMeasureSums), layerCondition(QStringLiteral("Layer"), layers), account, fs.sql));
+        q.bind(QStringLiteral("y"), m_year).bind(QStringLiteral("p1"), cut.first).bind(QStringLiteral("p2"), cut.last);
+        bindAccount(q);
+        q.exec();
+        while (q.next())
+            out[{q.value(0).toString(), AuxKey{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}}]
+                .add(measuresAt(q, 5));
+    }
+    if (cut.edges.isEmpty())
+        return out;
+    // The lines keep every item they were given; a balance row only those
+    // of its account's flags, so the lines are projected the same way.
+    QList<std::pair<BalanceLine, Measures>> lineSums;
+    for (const auto& [from, to] : cut.edges) {
+        SqlQuery q(m_c,
+                   QStringLiteral("SELECT acid, proctid, dcid, zcid, McID, %1 FROM Pz_sd WHERE Year = :y AND Date BETWEEN :d1 AND "
+                                  ":d2 AND %2 AND %3%4 GROUP BY acid, proctid, dcid, zcid, McID")
+                       .arg(QLatin1StringView(kLineSums), layerCondition(QStringLiteral("State"), layers), account, fs.sql));
+        q.bind(QStringLiteral("y"), m_year).bind(QStringLiteral("d1"), dateText(from)).bind(QStringLiteral("d2"), dateText(to));
+        bindAccount(q);
+        q.exec();
+        while (q.next()) {
+            BalanceLine l;
+            l.acid = q.value(0).toString();
+            l.proctid = q.value(1).toString();
+            l.dcid = q.value(2).toString();
+            l.zcid = q.value(3).toString();
+            l.mcid = q.value(4).toString();
+            lineSums.append({l, measuresAt(q, 5)});
+        }
+    }
+    AuxFlagCache flags(m_c);
+    auto under = [](const QString& id, const QString& prefix) { return isAll(prefix) || id.startsWith(prefix.trimmed()); };
+    for (const auto& [l, m] : lineSums) {
+        const AuxFlags& af = flags.of(l.acid);
+        if (!af.any())
+            continue;
+        const AuxKey key = af.keyOf(l.proctid, l.dcid, l.zcid, l.mcid);
+        if (under(key.proctid, f.proctid) && under(key.dcid, f.dcid) && under(key.zcid, f.zcid) && under(key.mcid, f.mcid))
+            out[{l.acid, key}].add(m);
+    }
+    return out;
 }
 
 qint64 Balances::atDate(const QString& acid, const QString& date, Layers layers, const AuxFilter& f)

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace ledra::db {
 class Connection;
@@ -139,6 +140,14 @@ public:
     // The movement from the year's first day to the end of the date (none
     // for a date before the year; the whole year for one after it).
     Measures movToDate(const QString& acid, const QString& date, Layers layers, const AuxFilter& f = {});
+    // The movement dated d1..d2: the balance rows of the whole periods
+    // inside the range and the lines of the days of the periods it cuts.
+    Measures range(const QString& acid, const QString& d1, const QString& d2, Layers layers, const AuxFilter& f = {});
+    // The same per posting account under acid ('' every account) and
+    // auxiliary combination that matches f, for the accounts kept by
+    // auxiliary items (the lines' items projected on each account's flags).
+    using AuxSums = std::map<std::pair<QString, AuxKey>, Measures>;
+    AuxSums auxRange(const QString& acid, const QString& d1, const QString& d2, Layers layers, const AuxFilter& f = {});
 
     // One row per account of the trial balance: the movement of each
     // period 1..12 of the year, rolled up the chart from one read of the

@@ -51,13 +51,9 @@ QString quantityText(qint64 units)
     return units == 0 ? QString() : Decimal(units, Decimal::kQuantityScale).normalized().toString();
 }
 
-// An amount cell: a negative figure in red as its absolute value.
 void setAmount(controls::AccountGridModel& grid, int col, int row, qint64 units, bool quantity = false)
 {
-    const qint64 a = units < 0 ? -units : units;
-    grid.SetCell(col, row, quantity ? quantityText(a) : amountText(a));
-    if (units < 0)
-        grid.GetCellFont(col, row).color = controls::clRed;
+    setAmountCell(grid, col, row, units, quantity);
 }
 
 } // namespace
@@ -116,6 +112,45 @@ void DetailLedger::selectAccount(int i)
     m_query.HasQty = field(m_accounts, i, "JC_QTY").toInt() == 1;
 }
 
+void setAmountCell(controls::AccountGridModel& grid, int col, int row, qint64 units, bool quantity)
+{
+    const qint64 a = units < 0 ? -units : units;
+    grid.SetCell(col, row, quantity ? quantityText(a) : amountText(a));
+    if (units < 0)
+        grid.GetCellFont(col, row).color = controls::clRed;
+}
+
+int readBookOpening(client::TdmClient& dm, const QString& source, const QString& acid, const OpeningItems& items, const QString& startDate,
+                    BookOpening& opening)
+{
+    const QString dayBefore = QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy/MM/dd"));
+    controls::TParams out;
+    const int code = dm.ExecProc(QStringLiteral("PZ_HQ_Qctotal"),
+                                 {QStringLiteral("@prm_select"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_dcid"),
+                                  QStringLiteral("@prm_zcid"), QStringLiteral("@prm_ddataid"), QStringLiteral("@prm_mcid"),
+                                  QStringLiteral("@prm_enddate")},
+                                 {source, acid, items.partner, items.employee, items.department, items.project, dayBefore}, &out);
+    if (code < 0) {
+        client::DataModuleServices services(dm);
+        forms::CheckResultCode(code, services);
+        return code;
+    }
+    auto outUnits = [&](const char* name, int scale = Decimal::kMoneyScale) {
+        const controls::TParam* p = out.FindParam(QString::fromLatin1(name));
+        return p ? unitsOf(p->Value, scale) : 0;
+    };
+    opening.balance = outUnits("@prm_qicyue");
+    opening.qty = outUnits("@prm_qicqty", Decimal::kQuantityScale);
+    opening.fx = outUnits("@prm_wqicyue");
+    opening.ytdDr = outUnits("@prm_ljDF_T"); // the amounts are crossed: DF carries the debit
+    opening.ytdCr = outUnits("@prm_ljJF_T");
+    opening.ytdDrQty = outUnits("@prm_ljJF_Tqty", Decimal::kQuantityScale);
+    opening.ytdCrQty = outUnits("@prm_ljDF_Tqty", Decimal::kQuantityScale);
+    opening.ytdDrFx = outUnits("@prm_wljDF_T");
+    opening.ytdCrFx = outUnits("@prm_wljJF_T");
+    return code;
+}
+
 int DetailLedger::fill()
 {
     client::DataModuleServices services(m_dm);
@@ -139,32 +174,10 @@ int DetailLedger::fill()
     const bool byItem = !journal && !(q.DepartmentId.trimmed().isEmpty() || q.DepartmentId.trimmed() == u"00000");
     const QString source = byItem ? (q.laccte == 0 ? QStringLiteral("ation_pz_DA") : QStringLiteral("ation_pz_D"))
                                   : (q.laccte == 0 ? QStringLiteral("ation_pz_A") : QStringLiteral("ation_pz"));
-    const QString dayBefore =
-        QDate::fromString(q.StartDate, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy/MM/dd"));
-    controls::TParams out;
-    code = m_dm.ExecProc(QStringLiteral("PZ_HQ_Qctotal"),
-                         {QStringLiteral("@prm_select"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_dcid"),
-                          QStringLiteral("@prm_zcid"), QStringLiteral("@prm_ddataid"), QStringLiteral("@prm_mcid"),
-                          QStringLiteral("@prm_enddate")},
-                         {source, q.Sacid, QString(), QString(), byItem ? q.DepartmentId : QString(), QString(), dayBefore}, &out);
-    if (code < 0) {
-        forms::CheckResultCode(code, services);
-        return code;
-    }
-    auto outUnits = [&](const char* name, int scale = Decimal::kMoneyScale) {
-        const controls::TParam* p = out.FindParam(QString::fromLatin1(name));
-        return p ? unitsOf(p->Value, scale) : 0;
-    };
     BookOpening opening;
-    opening.balance = outUnits("@prm_qicyue");
-    opening.qty = outUnits("@prm_qicqty", Decimal::kQuantityScale);
-    opening.fx = outUnits("@prm_wqicyue");
-    opening.ytdDr = outUnits("@prm_ljDF_T"); // the amounts are crossed: DF carries the debit
-    opening.ytdCr = outUnits("@prm_ljJF_T");
-    opening.ytdDrQty = outUnits("@prm_ljJF_Tqty", Decimal::kQuantityScale);
-    opening.ytdCrQty = outUnits("@prm_ljDF_Tqty", Decimal::kQuantityScale);
-    opening.ytdDrFx = outUnits("@prm_wljDF_T");
-    opening.ytdCrFx = outUnits("@prm_wljJF_T");
+    code = readBookOpening(m_dm, source, q.Sacid, {.department = byItem ? q.DepartmentId : QString()}, q.StartDate, opening);
+    if (code < 0)
+        return code;
     QList<BookLine> bookLines;
     const DataPacket& d = lines.data();
     for (int r = 0; r < d.rowCount(); ++r) {
@@ -194,15 +207,13 @@ int DetailLedger::fill()
     return 0;
 }
 
-void DetailLedger::writeTo(controls::AccountGridModel& grid) const
+void writeBookRows(controls::AccountGridModel& grid, const QList<BookRow>& rows, controls::TAccountGridMode head)
 {
     grid.ClearData();
-    // The journal spread by counterpart shows it (agmCash); else the detail head.
-    const bool cash = m_book == Book::Journal && m_query.lOther == 0;
-    grid.SetHeadMode(cash ? controls::TAccountGridMode::agmCash : controls::TAccountGridMode::agmDetail);
-    grid.SetRowCount(std::max(2, int(m_rows.size()) + 1));
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const BookRow& b = m_rows[i];
+    grid.SetHeadMode(head);
+    grid.SetRowCount(std::max(2, int(rows.size()) + 1));
+    for (int i = 0; i < rows.size(); ++i) {
+        const BookRow& b = rows[i];
         const int r = i + 1;
         grid.SetCell(23, r, b.month);
         grid.SetCell(24, r, b.day);
@@ -229,8 +240,15 @@ void DetailLedger::writeTo(controls::AccountGridModel& grid) const
         else if (!b.posted)
             grid.SetRowColor(r, kUnpostedColor);
     }
-    grid.SetDataRowCount(int(m_rows.size()));
+    grid.SetDataRowCount(int(rows.size()));
     grid.ApplyHead();
+}
+
+void DetailLedger::writeTo(controls::AccountGridModel& grid) const
+{
+    // The journal spread by counterpart shows it (agmCash); else the detail head.
+    const bool cash = m_book == Book::Journal && m_query.lOther == 0;
+    writeBookRows(grid, m_rows, cash ? controls::TAccountGridMode::agmCash : controls::TAccountGridMode::agmDetail);
 }
 
 qint64 DetailLedger::voucherAt(int row) const

@@ -2,6 +2,7 @@
 
 #include "common/data/DataPacket.h"
 #include "forms/print/core/PrintData.h"
+#include "controls/accountgrid/model/AccountHeadLayout.h"
 #include "modules/books/BookEngine.h"
 
 #include <QtCore/QString>
@@ -42,6 +43,26 @@ struct BookQuery {
 // "Pz_HQ_KMDiary" 'A' (the accounts from..to below the classes), 'B' the
 // bank, 'C' the cash accounts; the result code, a refusal shown.
 int loadBookAccounts(client::TdmClient& dm, const QString& mode, const QString& from, const QString& to, DataPacket& out);
+
+// A book's rows into the grid under the head mode: the month and day, the
+// voucher, the caption, the amounts (negative ones red), the balance with
+// its direction, the voucher id in column 32; totals and openings in the
+// total colour, unposted lines in theirs.
+void writeBookRows(controls::AccountGridModel& grid, const QList<BookRow>& rows, controls::TAccountGridMode head);
+// An amount cell: a negative figure red as its absolute value (quantity:
+// scale 8).
+void setAmountCell(controls::AccountGridModel& grid, int col, int row, qint64 units, bool quantity = false);
+
+// The items a book's opening narrows to ('' or "00000" all).
+struct OpeningItems {
+    QString partner, employee, department, project;
+};
+// "PZ_HQ_Qctotal" from the source view (docs/books.md) at the end of the
+// day before startDate ("yyyy-mm-dd"): the opening on the account's side
+// and the year's sums before it (the amounts come back crossed). The
+// result code; a refusal shown.
+int readBookOpening(client::TdmClient& dm, const QString& source, const QString& acid, const OpeningItems& items, const QString& startDate,
+                    BookOpening& opening);
 
 class DetailLedger {
 public:

@@ -40,9 +40,21 @@ QStringList DetailConditions::schemeSlots() const
                   withUnposted ? QStringLiteral("1") : QStringLiteral("0"),
                   startAccountId,
                   startAccountText};
+    return twentySlots(s);
+}
+
+QStringList twentySlots(QStringList s)
+{
     while (s.size() < 20)
         s.append(QString());
     return s;
+}
+
+int periodSlot(const QString& slot)
+{
+    bool ok = false;
+    const int p = slot.trimmed().toInt(&ok);
+    return ok && p >= 1 && p <= 13 ? p : 13;
 }
 
 QString bookRange(bool byPeriod, int startPeriod, int endPeriod, const QDate& startDate, const QDate& endDate,

@@ -32,6 +32,12 @@ QString bookRange(bool byPeriod, int startPeriod, int endPeriod, const QDate& st
                   const std::function<bool(int period, QString& begin, QString& end)>& periodDates, int currentPeriod, QString& from,
                   QString& to);
 
+// The twenty condition slots of a scheme: the given ones, then empty.
+QStringList twentySlots(QStringList given);
+// A period box's scheme value: its index + 1, 13 "本月" (also for an
+// empty or unreadable slot).
+int periodSlot(const QString& slot);
+
 struct DetailConditions {
     bool byPeriod = true;
     int startPeriod = 13, endPeriod = 13; // 1..12, 13 the current one ("本月")

@@ -10,20 +10,6 @@ QString cell(const DataPacket& list, int r, const char* name)
     return list.value(r, list.fieldIndex(QString::fromLatin1(name))).toString().trimmed();
 }
 
-QStringList twentySlots(QStringList s)
-{
-    while (s.size() < 20)
-        s.append(QString());
-    return s;
-}
-
-// A period box's scheme value: its index + 1, an empty slot "本月".
-int periodSlot(const QString& slot)
-{
-    bool ok = false;
-    const int p = slot.trimmed().toInt(&ok);
-    return ok && p >= 1 && p <= 13 ? p : 13;
-}
 } // namespace
 
 bool findListedAccount(const DataPacket& list, const QString& textIn, ResolvedAccount& out)

@@ -2,9 +2,12 @@
 
 #include "session/messages/Messages.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -41,6 +44,27 @@ void BookRangeRows::showByPeriod(bool byPeriod) const
     DateTime_End->setVisible(!byPeriod);
 }
 
+void BookRangeRows::show(bool byPeriod, int startPeriod, int endPeriod, const QDate& startDate, const QDate& endDate) const
+{
+    showByPeriod(byPeriod);
+    if (byPeriod) {
+        ComBox_SPeriod->setCurrentIndex(startPeriod - 1);
+        ComBox_EPeriod->setCurrentIndex(endPeriod - 1);
+    } else {
+        DateTime_Start->setDate(startDate);
+        DateTime_End->setDate(endDate);
+    }
+}
+
+void BookRangeRows::read(bool& byPeriod, int& startPeriod, int& endPeriod, QDate& startDate, QDate& endDate) const
+{
+    byPeriod = Rb_Period->isChecked();
+    startPeriod = ComBox_SPeriod->currentIndex() + 1;
+    endPeriod = ComBox_EPeriod->currentIndex() + 1;
+    startDate = DateTime_Start->date();
+    endDate = DateTime_End->date();
+}
+
 BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& loginDate)
 {
     BookRangeRows r;
@@ -66,6 +90,30 @@ BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& log
         r.DateTime_End->setDate(loginDate);
     });
     return r;
+}
+
+QLineEdit* addAccountRow(QFormLayout* form, QWidget* box, std::function<void()> pick)
+{
+    auto* edit = new QLineEdit(box);
+    auto* button = new QPushButton(QStringLiteral("选择"), box);
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit);
+    row->addWidget(button);
+    form->addRow(QStringLiteral("会计科目："), row);
+    QObject::connect(button, &QPushButton::clicked, box, std::move(pick));
+    return edit;
+}
+
+QCheckBox* addUnpostedAndButtons(QFormLayout* form, QWidget* box, QDialog* dialog)
+{
+    auto* unposted = new QCheckBox(QStringLiteral("包括未记账凭证"), box);
+    form->addRow(unposted);
+    auto* ok = new QPushButton(QStringLiteral("确定(&Y)"), box);
+    auto* cancel = new QPushButton(QStringLiteral("取消(&X)"), box);
+    form->addRow(ok, cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return unposted;
 }
 
 void informBook(const QString& text)

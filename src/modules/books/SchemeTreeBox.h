@@ -6,10 +6,13 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
+class QDialog;
 class QDate;
 class QDateEdit;
 class QFormLayout;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -67,8 +70,17 @@ struct BookRangeRows {
     QDateEdit* DateTime_End = nullptr;
 
     void showByPeriod(bool byPeriod) const;
+    // The range into the rows (the pair of the mode shown) and back.
+    void show(bool byPeriod, int startPeriod, int endPeriod, const QDate& startDate, const QDate& endDate) const;
+    void read(bool& byPeriod, int& startPeriod, int& endPeriod, QDate& startDate, QDate& endDate) const;
 };
 BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& loginDate);
+// The row "会计科目：" of a books' dialog: the edit and its "选择" button,
+// which runs pick.
+QLineEdit* addAccountRow(QFormLayout* form, QWidget* box, std::function<void()> pick);
+// The foot of a books' condition dialog: the box "包括未记账凭证" (returned)
+// and 确定(&Y) / 取消(&X), bound to the dialog's accept and reject.
+QCheckBox* addUnpostedAndButtons(QFormLayout* form, QWidget* box, QDialog* dialog);
 // A refusal of a books' dialog: information with OK under "提示".
 void informBook(const QString& text);
 

@@ -32,7 +32,8 @@ QString bookTitle(DetailLedger::Book book, QChar kind)
     return kind == u'C' ? QStringLiteral("现金日记账簿") : kind == u'B' ? QStringLiteral("银行日记账簿") : QStringLiteral("日记账簿");
 }
 
-// "查询期间：2008年01月01日～2008年03月31日".
+} // namespace
+
 QString rangeCaption(const QString& from, const QString& to)
 {
     auto part = [](const QString& d) {
@@ -40,7 +41,6 @@ QString rangeCaption(const QString& from, const QString& to)
     };
     return QStringLiteral("查询期间：") + part(from) + QStringLiteral("～") + part(to);
 }
-} // namespace
 
 TFrmDetailCount::TFrmDetailCount(client::TdmClient& dm, DetailLedger::Book book, QChar journalKind, QWidget* parent)
     : TfrmMDIParent(dm, parent)

@@ -13,6 +13,9 @@ class TAccountGridNew;
 
 namespace ledra::books {
 
+// "查询期间：2008年01月01日～2008年03月31日" of a range of "yyyy-mm-dd" dates.
+QString rangeCaption(const QString& from, const QString& to);
+
 // The detail ledger "明细分类账簿" and the journals ("现金明细账",
 // "银行明细账", "日记账"): one account of the list at a time, its rows from
 // DetailLedger, stepping through the list, the voucher of a row and

@@ -50,12 +50,14 @@ TFrmEveryDayQuery::TFrmEveryDayQuery(client::TdmClient& dm, QChar kind, const Bo
     ComBox_EPeriod = m_range.ComBox_EPeriod;
     DateTime_Start = m_range.DateTime_Start;
     DateTime_End = m_range.DateTime_End;
-    Edit_Atype = new QLineEdit(box);
-    auto* pick = new QPushButton(QStringLiteral("选择"), box);
-    auto* accountRow = new QHBoxLayout;
-    accountRow->addWidget(Edit_Atype);
-    accountRow->addWidget(pick);
-    form->addRow(QStringLiteral("会计科目："), accountRow);
+    // Last-level accounts of the kind: 1 cash, 2 bank, 0 any.
+    Edit_Atype = addAccountRow(form, box, [this] {
+        accounts::TAtypeBase a;
+        const int accountKind = m_kind == u'C' ? 1 : m_kind == u'B' ? 2 : 0;
+        if (accounts::SelectAccount(m_dm, QString(), Edit_Atype->text(), a, accountKind, false, true, QStringLiteral("0000000000"), false,
+                                    this))
+            Edit_Atype->setText(a.aCode + QStringLiteral(" ") + a.wh_mc);
+    });
     std::tie(Other_Spread, Other_Single) = twoChoices(form, QStringLiteral("是否按对方科目展开"), QStringLiteral("展开"),
                                                       QStringLiteral("不展开"), box);
     std::tie(Visible_Code, Visible_CodeName) = twoChoices(form, QStringLiteral("对方科目显示"), QStringLiteral("编号"),
@@ -84,14 +86,6 @@ TFrmEveryDayQuery::TFrmEveryDayQuery(client::TdmClient& dm, QChar kind, const Bo
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
 
-    // Last-level accounts of the kind: 1 cash, 2 bank, 0 any.
-    connect(pick, &QPushButton::clicked, this, [this] {
-        accounts::TAtypeBase a;
-        const int accountKind = m_kind == u'C' ? 1 : m_kind == u'B' ? 2 : 0;
-        if (accounts::SelectAccount(m_dm, QString(), Edit_Atype->text(), a, accountKind, false, true, QStringLiteral("0000000000"), false,
-                                    this))
-            Edit_Atype->setText(a.aCode + QStringLiteral(" ") + a.wh_mc);
-    });
     connect(ok, &QPushButton::clicked, this, &TFrmEveryDayQuery::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -104,11 +98,7 @@ TFrmEveryDayQuery::TFrmEveryDayQuery(client::TdmClient& dm, QChar kind, const Bo
 JournalConditions TFrmEveryDayQuery::conditions() const
 {
     JournalConditions c;
-    c.byPeriod = Rb_Period->isChecked();
-    c.startPeriod = ComBox_SPeriod->currentIndex() + 1;
-    c.endPeriod = ComBox_EPeriod->currentIndex() + 1;
-    c.startDate = DateTime_Start->date();
-    c.endDate = DateTime_End->date();
+    m_range.read(c.byPeriod, c.startPeriod, c.endPeriod, c.startDate, c.endDate);
     c.accountText = Edit_Atype->text();
     ResolvedAccount a;
     if (findListedAccount(m_accounts, c.accountText, a))
@@ -121,14 +111,7 @@ JournalConditions TFrmEveryDayQuery::conditions() const
 
 void TFrmEveryDayQuery::applyConditions(const JournalConditions& c)
 {
-    m_range.showByPeriod(c.byPeriod);
-    if (c.byPeriod) {
-        ComBox_SPeriod->setCurrentIndex(c.startPeriod - 1);
-        ComBox_EPeriod->setCurrentIndex(c.endPeriod - 1);
-    } else {
-        DateTime_Start->setDate(c.startDate);
-        DateTime_End->setDate(c.endDate);
-    }
+    m_range.show(c.byPeriod, c.startPeriod, c.endPeriod, c.startDate, c.endDate);
     Edit_Atype->setText(c.accountText);
     (c.lOther == 1 ? Other_Single : Other_Spread)->setChecked(true);
     (c.lVisable == 1 ? Visible_CodeName : Visible_Code)->setChecked(true);

@@ -6,6 +6,8 @@
 // "PZ_zdyxm_lb"). Openings, closings and whole periods come from the
 // maintained balances (ledger::Balances); only the lines a book lists and
 // the edges of a date range are read from the lines.
+#include "db/procedures/books/BookReaders.h"
+
 #include "common/numeric/Decimal.h"
 #include "common/text/Cp936.h"
 #include "db/catalogue/Catalogues.h"
@@ -15,7 +17,6 @@
 #include "db/ledger/Calendar.h"
 #include "db/ledger/LedgerSettings.h"
 #include "db/ledger/Voucher.h"
-#include "db/procedures/books/AccountLines.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/system/SysValues.h"
@@ -67,24 +68,30 @@ QString two(int n)
 
 } // namespace
 
-// A reader several book windows share: the caller needs any one of their
-// functions (the first is named when none is held).
-CallRight anyBookRight(const ProcedureCall& call, std::initializer_list<int> functions)
+namespace books {
+
+CallRight anyBookRight(const ProcedureCall& call, const QList<int>& functions)
 {
     const CallerInfo& caller = call.caller();
     for (int f : functions)
         if (caller.isManager || holdsFunction(call.connection(), caller.operatorId, f))
             return CallRight{.functionRight = f};
-    return CallRight{.functionRight = *functions.begin()};
+    return CallRight{.functionRight = functions.first()};
 }
 
-namespace {
-
-// With option 61 every book counts posted vouchers only.
 Layers bookLayers(Connection& c, bool withUnposted)
 {
     return withUnposted && !optionOn(c, kPostedOnlyOption) ? Layers::WithUnposted : Layers::Posted;
 }
+
+} // namespace books
+
+namespace {
+
+using books::accountLines;
+using books::accountList;
+using books::anyBookRight;
+using books::bookLayers;
 
 QString layerList(Layers layers)
 {
@@ -98,11 +105,11 @@ bool isAllAccounts(const QString& id)
 
 // ---- account lists -----------------------------------------------------------
 
-// The accounts of a book's list in chart order with the columns the
-// windows' account list reads. from: the first id ("00000" or '' all);
-// to: the last (an id that is no account: to the end), its sub-accounts
-// included. keep decides per row (level, leaf, id).
-template <typename Keep> DataPacket accountList(Connection& c, const QString& from, const QString& to, Keep keep)
+} // namespace
+
+namespace books {
+
+DataPacket accountList(Connection& c, const QString& from, const QString& to, const KeepAccount& keep)
 {
     QString sql = QStringLiteral(
         "SELECT a.aCode, a.wh_mc, a.dataid, a.direction, a.JC_QTY, a.JC_WB, a.JC_WBid, a.Checkmcid, COALESCE(w.Name, ''), a.mc_py, "
@@ -143,6 +150,10 @@ template <typename Keep> DataPacket accountList(Connection& c, const QString& fr
     }
     return out;
 }
+
+} // namespace books
+
+namespace {
 
 // ---- the opening of a book ---------------------------------------------------
 
@@ -229,24 +240,24 @@ void bookOpening(ProcedureCall& call)
 
 } // namespace
 
-DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, const QDate& to, ledger::Layers layers, const QString& dept,
-                        const LineItemFilters& items)
+namespace books {
+
+DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, const QDate& to, Layers layers, const AuxFilter& items)
 {
-    const bool byDept = !isAllAccounts(dept);
-    // The other items' filters, each a prefix (a class stands for the records under it).
-    QString itemConditions;
-    QList<std::pair<QString, QString>> itemBinds;
-    for (const auto& [column, id] : {std::pair{QStringLiteral("dcid"), items.partner}, std::pair{QStringLiteral("zcid"), items.employee},
-                                     std::pair{QStringLiteral("McID"), items.project}})
-        if (!isAllAccounts(id)) {
-            itemConditions += QStringLiteral(" AND substr(l.%1, 1, %2) = :%1").arg(column).arg(id.size());
-            itemBinds.append({column, id});
-        }
+    // Each item given narrows the lines to those under it (a prefix).
+    const std::pair<const char*, QString> itemColumns[] = {{"proctid", items.proctid.trimmed()},
+                                                           {"dcid", items.dcid.trimmed()},
+                                                           {"zcid", items.zcid.trimmed()},
+                                                           {"McID", items.mcid.trimmed()}};
+    QString itemSql;
+    for (const auto& [column, id] : itemColumns)
+        if (!isAllAccounts(id))
+            itemSql += QStringLiteral(" AND substr(l.%1, 1, :n_%1) = :v_%1").arg(QLatin1StringView(column));
     SqlQuery q(c,
                QStringLiteral("SELECT l.Period, l.Date, h.TS_type, h.pz_no, COALESCE(t.cwpz_jm, ''), l.Notes, l.JF_TTotal, l.JF_TQTY, "
                               "l.wJF_TTotal, l.DF_TTotal, l.DF_TQTY, l.wDF_TTotal, h.accte, l.dcode, l.LineNo, l.acid, "
                               "COALESCE(a.JC_KH, 0), COALESCE(d.wh_mc, ''), COALESCE(e.wh_mc, ''), COALESCE(p.wh_mc, ''), "
-                              "COALESCE(j.wh_mc, ''), COALESCE(st.wh_mc, ''), l.J_djNo, l.JDate")
+                              "COALESCE(j.wh_mc, ''), COALESCE(st.wh_mc, ''), l.J_djNo, l.JDate, l.proctid, l.dcid, l.zcid, l.McID")
                    + customItemColumns()
                    + QStringLiteral(" FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode LEFT JOIN B_cwpz_lx t ON t.cwpzid = h.TS_type "
                                     "LEFT JOIN ation_pz a ON a.dataid = l.acid LEFT JOIN Pz_sdsup s ON s.dj_jlid = l.dj_jlid "
@@ -254,16 +265,15 @@ DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, c
                                     "LEFT JOIN ction p ON p.dataid = l.dcid LEFT JOIN Mtion j ON j.dataid = l.McID "
                                     "LEFT JOIN jtion st ON st.dataid = l.jcid "
                                     "WHERE l.Date BETWEEN :d1 AND :d2 AND substr(l.acid, 1, :n) = :a AND l.State IN ")
-                   + layerList(layers) + (byDept ? QStringLiteral(" AND substr(l.proctid, 1, :np) = :p") : QString()) + itemConditions
-                   + QStringLiteral(" ORDER BY l.Date, h.TS_type, h.pz_no, l.dcode, l.LineNo"));
+                   + layerList(layers) + itemSql + QStringLiteral(" ORDER BY l.Date, h.TS_type, h.pz_no, l.dcode, l.LineNo"));
     q.bind(QStringLiteral("d1"), dateText(from))
         .bind(QStringLiteral("d2"), dateText(to))
         .bind(QStringLiteral("n"), int(acid.size()))
         .bind(QStringLiteral("a"), acid);
-    if (byDept)
-        q.bind(QStringLiteral("np"), int(dept.size())).bind(QStringLiteral("p"), dept);
-    for (const auto& [column, id] : itemBinds)
-        q.bind(column, id);
+    for (const auto& [column, id] : itemColumns)
+        if (!isAllAccounts(id))
+            q.bind(QStringLiteral("n_%1").arg(QLatin1StringView(column)), int(id.size()))
+                .bind(QStringLiteral("v_%1").arg(QLatin1StringView(column)), id);
     q.exec();
     QList<FieldInfo> fields{intField("PERIOD"),
                             textField("DATE", 10),
@@ -288,10 +298,16 @@ DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, c
                             textField("projectname", 66),
                             textField("settlename", 66),
                             textField("j_djno", 30),
-                            textField("JDate", 10)};
+                            textField("JDate", 10),
+                            textField("proctid"),
+                            textField("dcid"),
+                            textField("zcid"),
+                            textField("McID")};
     fields += customItemFields();
     return q.fetchPacket(fields);
 }
+
+} // namespace books
 
 namespace {
 
@@ -437,7 +453,7 @@ void accountDiary(ProcedureCall& call)
     const QDate start = requiredDate(call, u"@StartDate");
     const QDate end = requiredDate(call, u"@EndDate");
     const Layers layers = bookLayers(c, call.integer(u"@laccte") == 1);
-    const DataPacket lines = accountLines(c, acid, start, end, layers, call.text(u"@DepartmentId").trimmed());
+    const DataPacket lines = accountLines(c, acid, start, end, layers, AuxFilter{.proctid = call.text(u"@DepartmentId").trimmed()});
     if (mode == u"D")
         call.setResult(detailLines(lines, to));
     else
@@ -1204,7 +1220,7 @@ void bookPrintLines(ProcedureCall& call)
         call.setReturnValue(-1);
         return;
     }
-    const DataPacket lines = accountLines(c, acid, cal.periods().first().begin, cal.periods().last().end, Layers::Posted, QString());
+    const DataPacket lines = accountLines(c, acid, cal.periods().first().begin, cal.periods().last().end, Layers::Posted, AuxFilter{});
     DataPacket out({textField("DATE", 10), textField("NUMBER", 30), textField("Notes", 250), textField("RED_Z", 1), intField("PERIOD"),
                     decField("JF_TTOTAL", M), decField("DF_TTOTAL", M)});
     for (int r = 0; r < lines.rowCount(); ++r) {

@@ -8,7 +8,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
-#include "db/procedures/books/AccountLines.h"
+#include "db/procedures/books/BookReaders.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/vouchers/VoucherLists.h"
 
@@ -23,7 +23,7 @@ using namespace ledger;
 
 constexpr int kMultiColumnRight = 3314; // 多栏账
 // The auxiliary multi-column books read and keep the same definitions.
-constexpr std::initializer_list<int> kRights{kMultiColumnRight, 3347, 3348, 3349, 3350, 3351};
+const QList<int> kRights{kMultiColumnRight, 3347, 3348, 3349, 3350, 3351};
 constexpr int M = Decimal::kMoneyScale;
 
 constexpr int kFailed = -1;
@@ -238,9 +238,10 @@ void ledgerLines(ProcedureCall& call, const QString& op)
     QList<Column> passColumns;
     for (int r = 2 * pass; r < 2 * pass + 2 && r < all.rowCount(); ++r)
         passColumns.append({all.value(r, 1).toString(), all.value(r, 2).toString()});
-    const LineItemFilters items{call.text(u"@dcid").trimmed(), call.text(u"@zcid").trimmed(), call.text(u"@Mcid").trimmed()};
-    const DataPacket lines = accountLines(c, d->account, from, to, call.integer(u"@lCheck") == 1 ? Layers::WithUnposted : Layers::Posted,
-                                          call.text(u"@Ddataid").trimmed(), items);
+    const AuxFilter items{call.text(u"@Ddataid").trimmed(), call.text(u"@dcid").trimmed(), call.text(u"@zcid").trimmed(),
+                          call.text(u"@Mcid").trimmed()};
+    const DataPacket lines = books::accountLines(c, d->account, from, to,
+                                                 call.integer(u"@lCheck") == 1 ? Layers::WithUnposted : Layers::Posted, items);
     QList<FieldInfo> fields{textField("DATE", 10),   textField("red_Z", 1), textField("Notes", 250),
                             textField("NUMBER", 30), intField("dcode"),     textField("accte", 25)};
     for (const Column& col : passColumns) {
@@ -298,7 +299,7 @@ void registerMultiColumn(Catalogues& c)
          .description = QStringLiteral("the operator's multi-column ledger definitions, their columns and the ledger's lines"),
          .commitRule = CommitRule::returnAtLeast(0),
          .rightOfCall = [](const ProcedureCall& call) {
-             CallRight r = anyBookRight(call, kRights);
+             CallRight r = books::anyBookRight(call, kRights);
              r.changes = call.text(u"@cMode").trimmed().toUpper() != u"R";
              return r;
          }});

@@ -1,0 +1,305 @@
+#include "modules/auxbooks/TFrmAssistantCountParted.h"
+
+#include "common/misc/AccountTexts.h"
+#include "common/numeric/Decimal.h"
+#include "controls/accountgrid/AccountGridBody.h"
+#include "controls/accountgrid/AccountGridNew.h"
+#include "modules/auxbooks/TFrm_AccountCondition01.h"
+#include "modules/auxbooks/TFrm_AccountCondition02.h"
+#include "modules/books/TFrmDetailCount.h"
+#include "session/AreaContext.h"
+#include "session/TdmClient.h"
+#include "session/messages/Messages.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace ledra::auxbooks {
+
+namespace {
+
+constexpr controls::TColor kTotalColor = 15657179;
+
+double asDouble(qint64 units, int scale)
+{
+    return Decimal(units, scale).toDouble();
+}
+
+QString amount(qint64 units)
+{
+    return books::amountText(std::llabs(units));
+}
+
+QString quantity(qint64 units)
+{
+    return units == 0 ? QString() : Decimal(std::llabs(units), Decimal::kQuantityScale).normalized().toString();
+}
+
+} // namespace
+
+TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidget* parent)
+    : TfrmMDIParent(dm, parent)
+    , m_dm(dm)
+    , m_books(dm)
+{
+    setObjectName(QStringLiteral("FrmAssistantCountParted"));
+    SetTitle(QStringLiteral("辅助核算账簿"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(pnlEntry);
+    Label_Main = new QLabel(pnlEntry);
+    Label_Main->setAlignment(Qt::AlignCenter);
+    const QDate today = dm.login().LoginDate;
+    Label_Month = new QLabel(QStringLiteral("月份：") + today.toString(QStringLiteral("yyyy")) + QStringLiteral("年")
+                                 + today.toString(QStringLiteral("MM")) + QStringLiteral("月     "),
+                             pnlEntry);
+    CB_Zero = new QCheckBox(QStringLiteral("不显示余额和发生额全为零的科目"), pnlEntry);
+    CB_Zero->hide();
+    DisMode_Box = new QComboBox(pnlEntry);
+    DisMode_Box->addItems({QStringLiteral("金额式"), QStringLiteral("数量金额式")});
+    if (dm.SysOption(88))
+        DisMode_Box->addItem(QStringLiteral("外币金额式"));
+    auto* band = new QHBoxLayout;
+    band->addWidget(Label_Month, 1);
+    band->addWidget(CB_Zero);
+    band->addWidget(DisMode_Box);
+    AGrid_Main = new controls::TAccountGridNew(pnlEntry);
+    AGrid_Main->Model().SetOutMoneyStr(QStringLiteral("外币"));
+    AGrid_Detail = new controls::TAccountGridNew(pnlEntry);
+    AGrid_Detail->Model().SetOutMoneyStr(QStringLiteral("外币"));
+    layout->addWidget(Label_Main);
+    layout->addLayout(band);
+    layout->addWidget(AGrid_Main, 1);
+    layout->addWidget(AGrid_Detail, 1);
+    AGrid_Main->hide();
+    AGrid_Detail->hide();
+    tbtn_Query = ToolBar->addAction(QStringLiteral("查  询"), this, [this] { query(); });
+    tbtn_LoadDetail = ToolBar->addAction(QStringLiteral("明  细"), this, [this] { loadDetail(); });
+    tbtn_LoadZhong = ToolBar->addAction(QStringLiteral("总  账"), this, [this] { loadGeneral(); });
+    tbtn_LoadVoucher = ToolBar->addAction(QStringLiteral("凭  证"), this, [this] { loadVoucher(); });
+    ToolBar->addAction(QStringLiteral("退  出"), this, [this] { exitLevel(); });
+    tbtn_LoadDetail->setVisible(false);
+    tbtn_LoadZhong->setVisible(false);
+    tbtn_LoadVoucher->setVisible(false);
+    connect(CB_Zero, &QCheckBox::clicked, this, [this] {
+        if (!m_showDetail && (m_query.bookKind() == u"XK" || m_query.bookKind() == u"KX"))
+            fillGeneral();
+    });
+    connect(DisMode_Box, &QComboBox::currentIndexChanged, this, [this](int mode) {
+        for (controls::TAccountGridNew* grid : {AGrid_Main, AGrid_Detail}) {
+            grid->Model().SetQtyTotal(mode == 1);
+            grid->Model().SetOutMoney(mode == 2);
+            grid->Model().ApplyHead();
+        }
+    });
+    connect(AGrid_Detail->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { loadVoucher(); });
+}
+
+void TFrmAssistantCountParted::inform(const QString& text) const
+{
+    forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+}
+
+bool TFrmAssistantCountParted::chooseBook(const QString& code, const QString& caption)
+{
+    SetTitle(QStringLiteral("辅助核算账簿——") + caption);
+    m_caption = caption;
+    Label_Main->setText(caption + QStringLiteral("——总账"));
+    m_query.code = code.toUpper();
+    return query();
+}
+
+bool TFrmAssistantCountParted::askConditions()
+{
+    AuxBookQuery q = m_query;
+    q.accountId = q.itemId = kAllItems;
+    q.itemIdList.clear();
+    // The account-by-item books of customers and suppliers take several items.
+    const bool several = m_query.code == u"CKX" || m_query.code == u"SKX";
+    if (!(several ? AskAuxBookMultiCondition(m_dm, m_query.code, q, this) : AskAuxBookCondition(m_dm, m_query.code, q, this)))
+        return false;
+    m_query = q;
+    return true;
+}
+
+bool TFrmAssistantCountParted::query()
+{
+    if (m_query.code.isEmpty()) {
+        inform(kChooseBookFirst);
+        return false;
+    }
+    showLevel(false);
+    AGrid_Main->hide();
+    if (!askConditions())
+        return false;
+    return fillGeneral();
+}
+
+bool TFrmAssistantCountParted::fillGeneral()
+{
+    const QString kind = m_query.bookKind();
+    const bool itemAccount = kind == u"XK" || kind == u"KX";
+    CB_Zero->setVisible(false);
+    const int code = itemAccount ? m_books.fillItemAccount(m_query, CB_Zero->isChecked()) : m_books.fillThreeColumn(m_query);
+    if (code < 0)
+        return false;
+    if (!m_books.message().isEmpty() && (m_books.message() == kAccountNotFound || !itemAccount)) {
+        inform(m_books.message());
+        return false;
+    }
+    if (itemAccount) {
+        writeItemAccountRows();
+        CB_Zero->setVisible(true);
+        if (!m_books.message().isEmpty())
+            inform(m_books.message());
+    } else {
+        books::writeBookRows(AGrid_Main->Model(), m_books.rows(), controls::TAccountGridMode::agmDetail);
+    }
+    AGrid_Main->Model().SetAccountYear(m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年"));
+    Label_Month->setText(books::rangeCaption(m_query.startDate, m_query.endDate));
+    DisMode_Box->setCurrentIndex(0);
+    Label_Main->setText(m_caption + QStringLiteral("——总账"));
+    showLevel(false);
+    AGrid_Main->show();
+    return true;
+}
+
+void TFrmAssistantCountParted::writeItemAccountRows()
+{
+    controls::AccountGridModel& grid = AGrid_Main->Model();
+    grid.ClearData();
+    grid.SetHeadMode(controls::TAccountGridMode::agmDepZhongNoQty02);
+    const AuxItemKind* kind = auxItemKind(m_query.itemKind());
+    const bool byItem = m_query.bookKind() == u"KX";
+    grid.SetDepUsercode(byItem && kind ? kind->word + QStringLiteral("编号") : QStringLiteral("科目编号"));
+    grid.SetDepFullname(byItem && kind ? kind->word + QStringLiteral("全名") : QStringLiteral("科目全名"));
+    const QList<ItemAccountRow>& rows = m_books.generalRows();
+    grid.SetRowCount(std::max(2, int(rows.size()) + 1));
+    for (int i = 0; i < rows.size(); ++i) {
+        const ItemAccountRow& row = rows[i];
+        const int r = i + 1;
+        if (!row.total) {
+            grid.SetCell(32, r, row.id);
+            grid.SetCell(25, r, row.code);
+        } else {
+            grid.SetRowColor(r, kTotalColor);
+        }
+        grid.SetCell(3, r, row.name);
+        // The opening and the closing as magnitudes beside their side.
+        grid.SetCell(13, r, row.openingDirection());
+        if (row.opening != 0) {
+            grid.SetCell(17, r, amount(row.opening));
+            grid.SetCell(15, r, quantity(row.openingQty));
+            grid.SetCell(16, r, RatioText(asDouble(row.opening, Decimal::kMoneyScale), asDouble(row.openingQty, Decimal::kQuantityScale)));
+        }
+        grid.SetCell(18, r, books::amountText(row.opening >= 0 ? row.openingFx : -row.openingFx));
+        books::setAmountCell(grid, 7, r, std::llabs(row.drQty), true);
+        books::setAmountCell(grid, 10, r, std::llabs(row.crQty), true);
+        books::setAmountCell(grid, 8, r, row.dr);
+        books::setAmountCell(grid, 9, r, row.drFx);
+        books::setAmountCell(grid, 11, r, row.cr);
+        books::setAmountCell(grid, 12, r, row.crFx);
+        grid.SetCell(14, r, row.closingDirection());
+        if (row.closing != 0) {
+            const int sign = row.closing > 0 ? 1 : -1;
+            grid.SetCell(21, r, amount(row.closing));
+            grid.SetCell(19, r, quantity(row.closingQty));
+            grid.SetCell(20, r,
+                         RatioText(asDouble(sign * row.closing, Decimal::kMoneyScale),
+                                   asDouble(sign * row.closingQty, Decimal::kQuantityScale)));
+            grid.SetCell(22, r, books::amountText(sign * row.closingFx));
+        }
+    }
+    grid.SetDataRowCount(int(rows.size()));
+    grid.ApplyHead();
+}
+
+bool TFrmAssistantCountParted::loadDetail()
+{
+    if (m_query.code.isEmpty()) {
+        inform(kChooseBookForDetail);
+        return false;
+    }
+    if (!m_showDetail && AGrid_Main->isHidden()) {
+        inform(kGeneralFirst);
+        return false;
+    }
+    const int code = m_books.fillDetail(m_query);
+    if (code < 0)
+        return false;
+    if (!m_books.message().isEmpty()) {
+        inform(m_books.message());
+        return false;
+    }
+    books::writeBookRows(AGrid_Detail->Model(), m_books.rows(),
+                         m_query.bookKind() == u"XK" ? controls::TAccountGridMode::agmDetailSub : controls::TAccountGridMode::agmDetail);
+    AGrid_Detail->Model().SetAccountYear(m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年"));
+    DisMode_Box->setCurrentIndex(0);
+    Label_Main->setText(m_caption + QStringLiteral("——明细账"));
+    showLevel(true);
+    return true;
+}
+
+bool TFrmAssistantCountParted::loadGeneral()
+{
+    return fillGeneral();
+}
+
+void TFrmAssistantCountParted::exitLevel()
+{
+    if (!m_showDetail) {
+        close();
+        return;
+    }
+    Label_Main->setText(m_caption + QStringLiteral("——总账"));
+    showLevel(false);
+    AGrid_Main->show();
+}
+
+void TFrmAssistantCountParted::showLevel(bool detail)
+{
+    m_showDetail = detail;
+    AGrid_Detail->setVisible(detail);
+    AGrid_Main->setVisible(!detail && AGrid_Main->isVisible());
+    tbtn_Query->setVisible(!detail);
+    tbtn_LoadDetail->setVisible(!detail);
+    tbtn_LoadZhong->setVisible(detail);
+    tbtn_LoadVoucher->setVisible(detail);
+}
+
+bool TFrmAssistantCountParted::loadVoucher()
+{
+    if (m_query.code.isEmpty()) {
+        inform(kChooseBookForVoucher);
+        return false;
+    }
+    const int row = AGrid_Detail->Row();
+    const qint64 dcode = m_showDetail && row >= 1 && row <= m_books.rows().size() ? m_books.rows()[row - 1].dcode : 0;
+    if (dcode == 0) {
+        inform(kNoVoucherOnRow);
+        return false;
+    }
+    client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, dcode, QChar(u'D'), QChar(u'N'), QChar(u'I')},
+                           QStringLiteral("凭证录入"));
+    return true;
+}
+
+TFrmAssistantCountParted* ShowAuxiliaryBooks(client::TdmClient& dm)
+{
+    auto* w = new TFrmAssistantCountParted(dm);
+    w->show();
+    return w;
+}
+
+TFrmAssistantCountParted* ShowAuxBook(client::TdmClient& dm, const QString& code, const QString& caption)
+{
+    auto* w = new TFrmAssistantCountParted(dm);
+    w->show();
+    w->chooseBook(code, caption);
+    return w;
+}
+
+} // namespace ledra::auxbooks

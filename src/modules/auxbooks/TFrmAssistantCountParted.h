@@ -1,0 +1,81 @@
+#pragma once
+
+#include "forms/base/TfrmDialogParent.h"
+#include "modules/auxbooks/AuxiliaryBooks.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace ledra::controls {
+class TAccountGridNew;
+}
+
+namespace ledra::auxbooks {
+
+// The auxiliary books window "辅助核算账簿": a book of the menu (its code
+// and caption), its conditions, the general level in AGrid_Main (the
+// item-by-account and account-by-item rows with their total, or the
+// three-column periods), the detail level in AGrid_Detail, the voucher of
+// a detail line. Its figures are AuxiliaryBooks'.
+class TFrmAssistantCountParted : public forms::TfrmMDIParent {
+    Q_OBJECT
+public:
+    explicit TFrmAssistantCountParted(client::TdmClient& dm, QWidget* parent = nullptr);
+
+    // A book of the menu: the caption, the conditions, then the general
+    // level; false after 取消 (the grid hidden) or a refusal.
+    bool chooseBook(const QString& code, const QString& caption);
+    // 查询: the conditions again, then the general level.
+    bool query();
+    // 明细 / 总账 / 退出 (the detail back to the general level as it was,
+    // without a server call; the general level closes the window).
+    bool loadDetail();
+    bool loadGeneral();
+    void exitLevel();
+    // 凭证: the voucher of the detail row; false after the message.
+    bool loadVoucher();
+
+    const QString& bookCode() const { return m_query.code; }
+    bool showsDetail() const { return m_showDetail; }
+    AuxiliaryBooks& books() { return m_books; }
+    AuxBookQuery& conditions() { return m_query; }
+
+    controls::TAccountGridNew* AGrid_Main = nullptr;
+    controls::TAccountGridNew* AGrid_Detail = nullptr;
+    QLabel* Label_Main = nullptr;
+    QLabel* Label_Month = nullptr;
+    QCheckBox* CB_Zero = nullptr;
+    QComboBox* DisMode_Box = nullptr;
+    QAction* tbtn_Query = nullptr;
+    QAction* tbtn_LoadDetail = nullptr;
+    QAction* tbtn_LoadZhong = nullptr;
+    QAction* tbtn_LoadVoucher = nullptr;
+
+private:
+    bool askConditions();
+    bool fillGeneral();
+    void writeItemAccountRows();
+    void showLevel(bool detail);
+    void inform(const QString& text) const;
+
+    client::TdmClient& m_dm;
+    AuxiliaryBooks m_books;
+    AuxBookQuery m_query;
+    QString m_caption;
+    bool m_showDetail = false;
+};
+
+// The entries: the empty window of "辅助核算", and a book of the menu by
+// its code ("DXK", "CKX", "ESL", ...; 取消 leaves the window without data).
+TFrmAssistantCountParted* ShowAuxiliaryBooks(client::TdmClient& dm);
+TFrmAssistantCountParted* ShowAuxBook(client::TdmClient& dm, const QString& code, const QString& caption);
+
+inline const QString kChooseBookFirst = QStringLiteral("请先选择您要查询的账簿种类，再执行“查询”！");
+inline const QString kChooseBookForDetail = QStringLiteral("请先选择您要查询的账簿种类，再查询明细！");
+inline const QString kGeneralFirst = QStringLiteral("请先查询该账簿的总账，再查询明细！");
+inline const QString kChooseBookForVoucher = QStringLiteral("请先选择您要查询的账簿种类，再调阅凭证！");
+inline const QString kNoVoucherOnRow = QStringLiteral("请将光标移动到有发生的数据行上，再调阅凭证！");
+
+} // namespace ledra::auxbooks

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "modules/auxbooks/AuxConditions.h"
+#include "modules/books/SchemeTreeBox.h"
+
+#include <QtWidgets/QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace ledra::auxbooks {
+
+// The conditions of the item-by-account, account-by-item and
+// three-column books ("查询条件选择", titled by the book code): the range,
+// the unposted vouchers, the account (of the kind's accounts, "PZ_KJZB_data"
+// 'A') and the one item, with the schemes "我的账簿" of the book code. Its
+// rules are SingleItemConditions'.
+class TFrm_AccountCondition01 : public QDialog {
+    Q_OBJECT
+public:
+    TFrm_AccountCondition01(client::TdmClient& dm, const QString& code, const AuxBookQuery& query, QWidget* parent = nullptr);
+    // False when the account list was refused (the message shown): the
+    // dialog is not to be shown.
+    bool ready() const { return m_ready; }
+    const AuxBookQuery& query() const { return m_query; }
+    SingleItemConditions conditions() const;
+    void applyConditions(const SingleItemConditions& c);
+    // The account picker over the kind's accounts, the item picker of the kind.
+    bool pickAccount();
+    bool pickItem();
+    void accept() override;
+
+    books::BookRangeRows Range;
+    QLineEdit* Edit_Atype = nullptr;
+    QLineEdit* Edit_Xtype = nullptr;
+    QLabel* Label_Xtype = nullptr;
+    QCheckBox* CBox_Accounte = nullptr;
+    books::SchemeTreeBox* Schemes = nullptr;
+
+private:
+    client::TdmClient& m_dm;
+    QString m_code;
+    AuxBookQuery m_query;
+    DataPacket m_accounts;
+    SingleItemConditions m_picked; // the ids of the last picks or scheme
+    bool m_ready = false;
+};
+
+// A condition dialog run modally when it is ready; true after 确定, the
+// query taken from it.
+template <typename Dialog> bool runConditionDialog(Dialog& dialog, AuxBookQuery& query)
+{
+    if (!dialog.ready() || dialog.exec() != QDialog::Accepted)
+        return false;
+    query = dialog.query();
+    return true;
+}
+
+// Runs the dialog on the query; true after 确定, the query filled.
+bool AskAuxBookCondition(client::TdmClient& dm, const QString& code, AuxBookQuery& query, QWidget* parent = nullptr);
+
+// The accounts of a kind ("PZ_KJZB_data" 'A'); -102 (none) shows the
+// kind's message, any other refusal its code's.
+int loadKindAccounts(client::TdmClient& dm, QChar kind, DataPacket& accounts);
+
+} // namespace ledra::auxbooks

@@ -1,0 +1,348 @@
+// The auxiliary books of the customer kind on the demonstration account
+// set through a real server, on both engines: the receivable account 1122
+// with an opening of one customer and the current period's lines of two.
+// Every book's totals are checked against the account's balance as the
+// account books' own opening reader gives it at the range's end.
+#include "bills/BillFixture.h"
+
+#include "controls/accountgrid/AccountGridNew.h"
+#include "modules/auxbooks/AuxiliaryBooks.h"
+#include "modules/auxbooks/TFrmAssistantCountParted.h"
+#include "modules/auxbooks/TFrm_AccountCondition01.h"
+#include "modules/auxbooks/TFrm_AccountCondition02.h"
+#include "modules/auxbooks/TFrm_AccountCondition04.h"
+#include "modules/auxbooks/TFrmXAtypeFX.h"
+#include "modules/books/AccountBooks.h"
+#include "session/TdmClient.h"
+#include "support/LedgerBooks.h"
+
+#include "common/routines/NumberParsers.h"
+#include "db/engine/SqlQuery.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+using namespace ledra;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+const QString k1001 = QStringLiteral("0000100001");
+const QString k1122 = QStringLiteral("0000100005");
+
+class AuxiliaryBooksOnTheDemo : public BillTest {
+protected:
+    void SetUp() override
+    {
+        BillTest::SetUp();
+        if (IsSkipped())
+            return;
+        period = sqlValue(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'period'")).toInt();
+        dm().GetPeriodDates(period, from, to);
+        first = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM ction WHERE if_kh = 1 AND child = 0 AND deled = 0")).toString();
+        second = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM ction WHERE if_kh = 1 AND child = 0 AND deled = 0 AND dataid > :p1"),
+                          {first})
+                     .toString();
+        ASSERT_FALSE(second.isEmpty()) << "the demonstration set has two customers";
+        // Once per server: the first customer's opening 1,000.00 and the
+        // current period's Dr 200.00 and Cr 300.00 of the first and Dr 50.00
+        // of the second, posted.
+        if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_qc WHERE acid = :p1 AND clientid = :p2"), {k1122, first}).toInt() == 0) {
+            sql(QStringLiteral("INSERT INTO Pz_qc (acid, clientid, JF_PR00) VALUES ('%1', '%2', 10000000)").arg(k1122, first));
+            for (const QString& id : {k1122, QStringLiteral("00001")})
+                sql(QStringLiteral("UPDATE ation_pz SET JF_PR00 = JF_PR00 + 10000000 WHERE dataid = '%1'").arg(id));
+            for (const QString& id : {k1001, QStringLiteral("00001")})
+                sql(QStringLiteral("UPDATE ation_pz SET DF_PR00 = DF_PR00 + 10000000 WHERE dataid = '%1'").arg(id));
+            const QString d1 = from, d2 = from.left(8) + QStringLiteral("05"), d3 = from.left(8) + QStringLiteral("09");
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, d1, {{k1122, 2000000, 0, {}, first}, {k1001, 0, 2000000}}), 0);
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, d2, {{k1001, 3000000, 0}, {k1122, 0, 3000000, {}, first}}), 0);
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, d3, {{k1122, 500000, 0, {}, second}, {k1001, 0, 500000}}), 0);
+            sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
+            ASSERT_GE(test::postAuditedDirect(*demo->db), 3);
+        }
+    }
+    // The balance of 1122 (for one customer or all) at the end of the day,
+    // on the account's side, from the account books' reader.
+    qint64 balanceAt(const QString& day, const QString& customer = QString())
+    {
+        books::BookOpening o;
+        const QString next = QDate::fromString(day, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+        EXPECT_GE(books::readBookOpening(dm(), customer.isEmpty() ? QStringLiteral("ation_pz_A") : QStringLiteral("ation_pz_DA"), k1122,
+                                         {.partner = customer}, next, o),
+                  0);
+        return o.balance;
+    }
+    auxbooks::AuxBookQuery query(const QString& code, const QString& item = auxbooks::kAllItems) const
+    {
+        auxbooks::AuxBookQuery q;
+        q.code = code;
+        q.startDate = from;
+        q.endDate = to;
+        q.accountId = code.mid(1, 2) == u"XK" ? auxbooks::kAllItems : k1122;
+        q.itemId = item;
+        return q;
+    }
+
+    int period = 0;
+    QString from, to, first, second;
+};
+
+} // namespace
+
+// 科目客户账: one row per customer of 1122, the total's closing the
+// account's balance; the detail's year rows close each customer's row.
+TEST_P(AuxiliaryBooksOnTheDemo, AccountByCustomerBookTotalsTheAccountsBalance)
+{
+    auxbooks::AuxiliaryBooks books(dm());
+    ASSERT_EQ(books.fillItemAccount(query(QStringLiteral("CKX"))), 0) << books.message().toStdString() << messages.all().toStdString();
+    const QList<auxbooks::ItemAccountRow>& rows = books.generalRows();
+    ASSERT_GE(rows.size(), 3);
+    const auxbooks::ItemAccountRow& total = rows.last();
+    ASSERT_TRUE(total.total);
+    EXPECT_EQ(total.closing, balanceAt(to));
+    EXPECT_EQ(total.opening, balanceAt(QDate::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate)));
+    const auto row = [&](const QString& id) {
+        for (const auxbooks::ItemAccountRow& r : rows)
+            if (r.id == id)
+                return r;
+        ADD_FAILURE() << "no row for " << id.toStdString();
+        return auxbooks::ItemAccountRow{};
+    };
+    const auxbooks::ItemAccountRow a = row(first), b = row(second);
+    EXPECT_EQ(a.closing, balanceAt(to, first));
+    EXPECT_EQ(a.dr - a.cr, 2000000 - 3000000);
+    EXPECT_EQ(b.dr, 500000);
+    EXPECT_EQ(a.closingDirection(), a.closing > 0 ? QStringLiteral("借") : a.closing < 0 ? QStringLiteral("贷") : QStringLiteral("平"));
+
+    // The detail level: each customer's last year row shows its closing.
+    ASSERT_EQ(books.fillDetail(query(QStringLiteral("CKX"))), 0) << books.message().toStdString();
+    const QList<books::BookRow>& detail = books.rows();
+    const QStringList& groups = books.rowGroups();
+    for (const auxbooks::ItemAccountRow& r : {a, b}) {
+        const qsizetype last = groups.lastIndexOf(r.id);
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(detail[last].kind, books::RowKind::YearTotal);
+        EXPECT_EQ(detail[last].balance, std::llabs(r.closing));
+        EXPECT_TRUE(detail[groups.indexOf(r.id)].caption.endsWith(books::kOpeningCaption));
+    }
+}
+
+// 客户科目账 and 客户三栏账 of the first customer: the account's row and the
+// last period row both close at the customer's balance.
+TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAndThreeColumnBooksCloseAtTheCustomersBalance)
+{
+    auxbooks::AuxiliaryBooks books(dm());
+    ASSERT_EQ(books.fillItemAccount(query(QStringLiteral("CXK"), first)), 0) << books.message().toStdString();
+    qint64 closing = 0;
+    bool found = false;
+    for (const auxbooks::ItemAccountRow& r : books.generalRows())
+        if (r.id == k1122) {
+            closing = r.closing;
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(closing, balanceAt(to, first));
+
+    ASSERT_EQ(books.fillThreeColumn(query(QStringLiteral("CSL"), first)), 0) << books.message().toStdString();
+    const QList<books::BookRow>& rows = books.rows();
+    ASSERT_EQ(rows.size(), 3) << "the opening, the period's month and year rows";
+    EXPECT_EQ(rows[0].caption, QStringLiteral("期初余额"));
+    EXPECT_EQ(rows[1].dr, 2000000);
+    EXPECT_EQ(rows[1].cr, 3000000);
+    EXPECT_EQ(rows[1].caption, QStringLiteral("当前合计"));
+    EXPECT_EQ(rows[2].caption, QStringLiteral("当前累计"));
+    const qint64 expected = balanceAt(to, first);
+    EXPECT_EQ(rows[1].balance, std::llabs(expected));
+    EXPECT_EQ(rows[1].direction, expected > 0 ? QStringLiteral("借") : expected < 0 ? QStringLiteral("贷") : QStringLiteral("平"));
+    EXPECT_EQ(rows[2].balance, rows[1].balance);
+
+    // A customer without lines: the opening row and the end month's rows.
+    auxbooks::AuxBookQuery none = query(QStringLiteral("CSL"), first);
+    none.startDate = none.endDate = QDate::fromString(to, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+    ASSERT_EQ(books.fillThreeColumn(none), 0);
+    ASSERT_EQ(books.rows().size(), 3);
+    EXPECT_EQ(books.rows()[1].month, to.mid(5, 2));
+    EXPECT_EQ(books.rows()[1].direction, books.rows()[0].direction);
+}
+
+// The condition dialog of 客户三栏账 on the kind's accounts: an account
+// typed by its code, the customer of a scheme, the range by dates.
+TEST_P(AuxiliaryBooksOnTheDemo, ConditionDialogResolvesTheAccountAndHandsTheQueryBack)
+{
+    auxbooks::TFrm_AccountCondition01 dialog(dm(), QStringLiteral("CSL"), query(QStringLiteral("CSL")));
+    ASSERT_TRUE(dialog.ready()) << messages.all().toStdString();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("客户三栏总账选择框"));
+    auxbooks::SingleItemConditions c = dialog.conditions();
+    c.range.byPeriod = false;
+    c.range.startDate = QDate::fromString(from, Qt::ISODate);
+    c.range.endDate = QDate::fromString(to, Qt::ISODate);
+    c.accountText = QStringLiteral("1122");
+    dialog.applyConditions(c);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "no customer yet";
+    EXPECT_EQ(messages.last(), QStringLiteral("客户条件不能为空，请选择客户！"));
+    c.itemId = first;
+    c.itemText = QStringLiteral("客户");
+    dialog.applyConditions(c);
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(dialog.query().accountId, k1122);
+    EXPECT_EQ(dialog.query().itemId, first);
+    EXPECT_EQ(dialog.query().startDate, from);
+    // An employee book: the demonstration set keeps no account by employee.
+    auxbooks::TFrm_AccountCondition01 none(dm(), QStringLiteral("EXK"), query(QStringLiteral("EXK")));
+    if (!none.ready())
+        EXPECT_EQ(messages.last(), QStringLiteral("系统没有核算职员的会计科目。"));
+}
+
+// 科目客户账 from its menu entry: the dialog answered, the general level's
+// total closes at the account's balance, the detail and back.
+TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
+{
+    QPointer<auxbooks::TFrmAssistantCountParted> empty = auxbooks::ShowAuxiliaryBooks(dm());
+    EXPECT_FALSE(empty->query());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookFirst);
+    EXPECT_FALSE(empty->loadDetail());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookForDetail);
+    empty->close();
+
+    QTimer::singleShot(0, [this] {
+        auto* d = qobject_cast<auxbooks::TFrm_AccountCondition01*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auxbooks::SingleItemConditions c = d->conditions();
+        c.range.byPeriod = false;
+        c.range.startDate = QDate::fromString(from, Qt::ISODate);
+        c.range.endDate = QDate::fromString(to, Qt::ISODate);
+        c.accountText = QStringLiteral("1122");
+        c.itemId = first;
+        c.itemText = QStringLiteral("客户");
+        d->applyConditions(c);
+        d->accept();
+    });
+    QPointer<auxbooks::TFrmAssistantCountParted> w = auxbooks::ShowAuxBook(dm(), QStringLiteral("CXK"),
+                                                                           auxbooks::bookCaption(QStringLiteral("CXK")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->AGrid_Main->isVisible()) << messages.all().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("辅助核算账簿——客户科目账"));
+    const controls::AccountGridModel& grid = w->AGrid_Main->Model();
+    const int rows = grid.DataRowCount();
+    ASSERT_GE(rows, 2);
+    const qint64 balance = balanceAt(to, first);
+    EXPECT_EQ(grid.GetCell(3, rows), QStringLiteral("合计："));
+    EXPECT_EQ(grid.GetCell(21, rows), books::amountText(std::llabs(balance)));
+    EXPECT_TRUE(w->CB_Zero->isVisible());
+
+    ASSERT_TRUE(w->loadDetail()) << messages.all().toStdString();
+    EXPECT_TRUE(w->showsDetail());
+    EXPECT_TRUE(w->AGrid_Detail->isVisible());
+    EXPECT_FALSE(w->AGrid_Main->isVisible());
+    EXPECT_TRUE(w->tbtn_LoadVoucher->isVisible());
+    w->exitLevel();
+    EXPECT_FALSE(w->showsDetail());
+    EXPECT_TRUE(w->AGrid_Main->isVisible());
+    EXPECT_EQ(w->AGrid_Main->Model().GetCell(21, rows), books::amountText(std::llabs(balance))) << "the general level as it was";
+    w->exitLevel();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+// 科目客户账's dialog of several customers: the tree of the demonstration
+// set's customers, ">" on the root at level 1, the root again refused; the
+// book of the chosen list has a row per chosen customer only.
+TEST_P(AuxiliaryBooksOnTheDemo, SeveralCustomersDialogChoosesFromTheTreeAndNarrowsTheBook)
+{
+    auxbooks::TFrm_AccountCondition02 dialog(dm(), QStringLiteral("CKX"), query(QStringLiteral("CKX")));
+    ASSERT_TRUE(dialog.ready()) << messages.all().toStdString();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("科目客户总账选择框"));
+    QTreeWidgetItem* root = dialog.Items->XtypeTree0->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), QStringLiteral("客户资料"));
+    const int topLevel = sqlValue(QStringLiteral("SELECT COUNT(*) FROM ction WHERE if_kh = 1 AND deled = 0 AND lel = 1")).toInt();
+    EXPECT_EQ(root->childCount(), topLevel);
+    dialog.Items->XtypeTree0->setCurrentItem(root);
+    dialog.Items->SpinEdit_Level->setValue(1);
+    dialog.Items->chooseOne();
+    EXPECT_EQ(dialog.Items->XtypeList0->count(), topLevel);
+    dialog.Items->chooseOne();
+    EXPECT_EQ(messages.last(), QStringLiteral("您已经选择了客户资料或者它的子类，不能再选择所有客户资料，请重新选择！"));
+    // Only the second customer: the others removed.
+    auxbooks::MultiItemConditions c = dialog.conditions();
+    c.selection.chooseAll({{1, second, QStringLiteral("客户二"), true}});
+    c.accountText = QStringLiteral("1122");
+    c.range.byPeriod = false;
+    c.range.startDate = QDate::fromString(from, Qt::ISODate);
+    c.range.endDate = QDate::fromString(to, Qt::ISODate);
+    dialog.applyConditions(c);
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(dialog.query().itemIdList, QStringLiteral("'") + second + QStringLiteral("'"));
+
+    auxbooks::AuxiliaryBooks books(dm());
+    ASSERT_EQ(books.fillItemAccount(dialog.query()), 0) << books.message().toStdString();
+    ASSERT_EQ(books.generalRows().size(), 2) << "the customer's row and the total";
+    EXPECT_EQ(books.generalRows().first().id, second);
+    EXPECT_EQ(books.generalRows().first().closing, balanceAt(to, second));
+}
+
+// 客户科目分析: the dialog's customers and rows, then the window's band of
+// 1122 whose closing total is the two customers' balance.
+TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAnalysisBandsCloseAtTheCustomersBalances)
+{
+    auxbooks::TFrm_AccountCondition04 dialog(dm(), QStringLiteral("CAFX"), auxbooks::AnalysisQuery{});
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("客户科目分析条件选择框"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(messages.last(), QStringLiteral("请选择您需要查看的客户！"));
+    auxbooks::AnalysisConditions c = dialog.conditions();
+    c.selection.chooseAll({{1, first, QStringLiteral("客户一"), true}, {1, second, QStringLiteral("客户二"), true}});
+    c.range.byPeriod = false;
+    c.range.startDate = QDate::fromString(from, Qt::ISODate);
+    c.range.endDate = QDate::fromString(to, Qt::ISODate);
+    dialog.applyConditions(c);
+    for (int i = 1; i < 4; ++i)
+        dialog.DataBoxes[i]->click();
+    dialog.DataBoxes[0]->click();
+    EXPECT_EQ(messages.last(), auxbooks::kNoDataRow);
+    EXPECT_TRUE(dialog.DataBoxes[0]->isChecked());
+    for (int i = 1; i < 4; ++i)
+        dialog.DataBoxes[i]->click();
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(dialog.query().level, 2);
+    EXPECT_EQ(dialog.query().rows, QStringLiteral("1111"));
+
+    QPointer<auxbooks::TFrmXAtypeFX> w = new auxbooks::TFrmXAtypeFX(dm(), QStringLiteral("CAFX"), true);
+    w->conditions() = dialog.query();
+    ASSERT_TRUE(w->fill()) << messages.all().toStdString();
+    QTableWidget* grid = w->MainGrid;
+    ASSERT_EQ(grid->columnCount(), 7);
+    int band = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == u"1122")
+            band = r;
+    ASSERT_GE(band, 0);
+    EXPECT_EQ(grid->item(band, 2)->text(), QStringLiteral("期初"));
+    EXPECT_EQ(grid->item(band + 3, 2)->text(), QStringLiteral("余额"));
+    const qint64 closing = balanceAt(to, first) + balanceAt(to, second);
+    EXPECT_EQ(grid->item(band + 3, 3)->text(), closing >= 0 ? QStringLiteral("借") : QStringLiteral("贷"));
+    EXPECT_EQ(StrToMoneyGrouped(grid->item(band + 3, 4)->text()), double(std::llabs(closing)) / 10000.0);
+    EXPECT_EQ(StrToMoneyGrouped(grid->item(band + 1, 4)->text()), 250.0) << "the period's debit of both";
+    EXPECT_EQ(w->Label_Month->text().left(5), QStringLiteral("查询期间："));
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         ledra::test::engineName);
