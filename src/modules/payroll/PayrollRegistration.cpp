@@ -3,6 +3,7 @@
 #include "modules/payroll/TESalaryPform.h"
 #include "modules/payroll/PayReportWindows.h"
 #include "modules/payroll/PieceWorkQueryWindows.h"
+#include "modules/payroll/PieceWorkTemplateWindows.h"
 #include "modules/payroll/TPayAllotSetup.h"
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
@@ -93,6 +94,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowPayReport"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowPayReport(*dm);
+        return {};
+    });
+    // ShowWorkOrderTemplate() -> null: the piece-work templates' set-up.
+    registry.add(QStringLiteral("ShowWorkOrderTemplate"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowWorkOrderTemplate(*dm);
         return {};
     });
     // ShowTaxSetup() -> null: the income-tax settings window.

@@ -1,5 +1,7 @@
 #include "modules/payroll/TESalaryPform.h"
 
+#include "modules/payroll/PieceWorkTemplateWindows.h"
+
 #include "common/format/NumberFormat.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/payroll/PayrollMessages.h"
@@ -181,13 +183,15 @@ TESalaryPform::TESalaryPform(client::TdmClient& dm, int year, int month, QWidget
     btnAdd = new QPushButton(QStringLiteral("增加"), pnlEntry);
     btnUpdate = new QPushButton(QStringLiteral("修改"), pnlEntry);
     btnDelete = new QPushButton(QStringLiteral("删除"), pnlEntry);
+    btnTemplate = new QPushButton(QStringLiteral("按模板增加"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
-    for (QPushButton* b : {btnAdd, btnUpdate, btnDelete, btnExit})
+    for (QPushButton* b : {btnAdd, btnUpdate, btnDelete, btnTemplate, btnExit})
         buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(btnAdd, &QPushButton::clicked, this, &TESalaryPform::btnAddClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TESalaryPform::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TESalaryPform::btnDeleteClick);
+    connect(btnTemplate, &QPushButton::clicked, this, &TESalaryPform::btnTemplateClick);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         if (m_changeable)
@@ -200,7 +204,7 @@ TESalaryPform::TESalaryPform(client::TdmClient& dm, int year, int month, QWidget
                                .toInt()
         > 0;
     m_changeable = !m_month.first.isEmpty() && !allocated && month >= services().GetAccPeriod();
-    for (QPushButton* b : {btnAdd, btnUpdate, btnDelete})
+    for (QPushButton* b : {btnAdd, btnUpdate, btnDelete, btnTemplate})
         b->setEnabled(m_changeable);
     load();
 }
@@ -249,6 +253,19 @@ void TESalaryPform::btnAddClick()
 {
     if (m_changeable)
         openDialog(u'A', {});
+}
+
+// The production date: today in the current calendar month, else the month's first day.
+void TESalaryPform::btnTemplateClick()
+{
+    if (!m_changeable)
+        return;
+    const QDate today = QDate::currentDate();
+    const QString date = today.year() == m_year && today.month() == m_month.period
+        ? today.toString(Qt::ISODate)
+        : QStringLiteral("%1-%2-01").arg(m_year).arg(m_month.period, 2, 10, QChar(u'0'));
+    if (EnterPieceWorkFromTemplate(m_dm, date, m_month.first, m_month.last, this))
+        load();
 }
 
 void TESalaryPform::btnUpdateClick()

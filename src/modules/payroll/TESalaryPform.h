@@ -62,9 +62,10 @@ public:
     void btnAddClick();
     void btnUpdateClick();
     void btnDeleteClick();
+    void btnTemplateClick(); // 按模板增加
 
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnAdd = nullptr, *btnUpdate = nullptr, *btnDelete = nullptr, *btnExit = nullptr;
+    QPushButton *btnAdd = nullptr, *btnUpdate = nullptr, *btnDelete = nullptr, *btnTemplate = nullptr, *btnExit = nullptr;
 
 private:
     void openDialog(QChar mode, const PieceWorkRow& row);
