@@ -438,6 +438,17 @@ TEST_P(Administration, ASingleRecordOutsideTheDataRightsIsNotReadByIdEither)
         EXPECT_EQ(statementName(*c, k.table, id), exists ? name : QString()) << "the manager";
     }
     EXPECT_EQ(fullName(*buyer, "@Oper_ID", kManager), fullName(*c, "@Oper_ID", kManager)) << "operators are named to anyone";
+
+    // What he does not see he does not delete either, with the right to delete stores.
+    db->grant(kBuyer, 1022);
+    const auto removal = [&](const QString& id) {
+        return refused(*buyer, QStringLiteral("B_Base_del;1"),
+                       {{QStringLiteral("@dataid"), id}, {QStringLiteral("@DbName"), QStringLiteral("stion")}});
+    };
+    EXPECT_EQ(removal(kW2), QStringLiteral("您没有使用仓库「W%1」的权限。").arg(kW2));
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM stion WHERE dataid = :p1"), {kW2}).toInt() == 1);
+    EXPECT_EQ(removal(inClass), QString());
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM stion WHERE dataid = :p1"), {inClass}).toInt() == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Administration, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -109,6 +109,7 @@ void deleteRecord(ProcedureCall& call)
     const auto record = readTreeRecord(c, kind, id, true);
     if (!record)
         return refuse(-1, QString());
+    requireSeenRecord(c, call.caller(), QString::fromLatin1(kind.letter), id);
     if (record->child > 0)
         return refuse(-3, QStringLiteral("%1[%2]下还有下级记录，不能被删除！").arg(QString::fromUtf8(kind.caption), nameOf(c, kind, id)));
     if (QLatin1StringView(kind.table) == u"ation_pz" && id.size() == 5)

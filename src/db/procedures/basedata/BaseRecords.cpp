@@ -502,6 +502,7 @@ void updateRecord(ProcedureCall& call, const KindWrite& w)
         call.setReturnValue(kDeleted);
         return;
     }
+    requireSeenRecord(c, call.caller(), QString::fromLatin1(kind.letter), id);
     if (const int code = referenceCode(c, kind, values)) {
         call.setReturnValue(code);
         return;

@@ -1,5 +1,6 @@
 #include "db/procedures/operators/DataRights.h"
 
+#include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/operators/Rights.h"
 
@@ -140,6 +141,15 @@ QString andDataRights(const ProcedureCall& call, const QStringList& letters, QLi
 {
     const QString clause = dataRightClause(call.connection(), call.caller(), letters, QStringLiteral("t"), values);
     return clause.isEmpty() ? QString() : QStringLiteral(" AND ") + clause;
+}
+
+void requireSeenRecord(Connection& c, const CallerInfo& caller, const QString& baseKindLetter, const QString& id)
+{
+    const QString kind = baseKindLetter.trimmed().toUpper();
+    const QString letter = kind == u"C" || kind == u"B" ? QStringLiteral("B") : dataRightLetterOfKind(kind);
+    if (letter.isEmpty() || seesRecord(c, caller, letter, id))
+        return;
+    throw DbError(dataRightRefusal(c, caller, letter, id));
 }
 
 QString andKindDataRights(const ProcedureCall& call, const QString& baseKindLetter, QList<std::pair<QString, QVariant>>& values)

@@ -57,6 +57,11 @@ QString andKindDataRights(const ProcedureCall& call, const QString& baseKindLett
 // or supplier (S) by its record.
 bool seesRecord(Connection& c, const CallerInfo& caller, const QString& letter, const QString& id);
 
+// Refuses (the refusal's words) a change of a record of a base kind (its
+// letter, "C" and "B" partners) that the caller does not see by his data
+// rights: what his lists leave out he neither changes nor deletes.
+void requireSeenRecord(Connection& c, const CallerInfo& caller, const QString& baseKindLetter, const QString& id);
+
 // The condition a catalogue statement puts on rows of alias (columns
 // dataid, and if_KH for letter "B") so that the session's operator gets
 // only the records he sees; its placeholders are "sessionOperator" ones,
