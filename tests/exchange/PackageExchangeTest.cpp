@@ -103,6 +103,18 @@ TEST_P(ExchangeTest, AStoresWeekOfBillsBecomesTheHeadOfficesDraftsRowForRow)
     EXPECT_EQ(h.rows(billsOf(QStringLiteral("cddraft"), 1)), week);
     EXPECT_EQ(h.count(QStringLiteral("sd_leadmen")) + h.count(QStringLiteral("cddraftmen")), 0);
     EXPECT_EQ(h.count(QStringLiteral("dly")), 0) << "nothing posted at the head office";
+
+    // A second store's package goes to a folder of its own.
+    h.db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000100002', '00001', 2, '02', '二号仓')"));
+    ASSERT_EQ(h.proc(QStringLiteral("Suc_MenPos"),
+                     {{QStringLiteral("@lMode"), 2},
+                      {QStringLiteral("@szccid"), QStringLiteral("0000100002")},
+                      {QStringLiteral("@szdcid"), kCustomer},
+                      {QStringLiteral("@zdy1"), QStringLiteral("二号门店")}}),
+              0);
+    ASSERT_EQ(importPackage(h, 1, package, QStringLiteral("0000100002")), 0);
+    EXPECT_TRUE(QFile::exists(h.folder(QStringLiteral("store0000100002/sd_leadmen.txt"))));
+    EXPECT_NE(storeFolder, QStringLiteral("store0000100002"));
 }
 
 TEST_P(ExchangeTest, TheHeadOfficesBaseDataStockAndOptionsReplaceTheStoresInOneLoad)
