@@ -220,6 +220,9 @@ TEST_P(ExchangeTest, EachDirectionNeedsItsRightAndTheTablesItMayCarry)
     s.db->addOperator(QStringLiteral("0000000009"), QStringLiteral("009"), QStringLiteral("店员"), QStringLiteral("Clerk-Pass 9"));
     s.db->grant(QStringLiteral("0000000009"), 3458); // 数据结存 only
     auto clerk = openSession(*s.server, QStringLiteral("0000000009"), QStringLiteral("Clerk-Pass 9"));
+    // A package carries cost: without the right to see it none is made.
+    EXPECT_THAT(refusal(*clerk, u"ExportExchangePackage", {2, QVariant()}).toStdString(), testing::HasSubstr("没有查看成本的权限"));
+    s.db->grant(QStringLiteral("0000000009"), 1519);
     EXPECT_EQ(clerk->call(u"ExportExchangePackage", {2, QVariant()}).result.toInt(), 0);
     for (const auto& [method, args] : {std::pair{u"ExportExchangePackage", QVariantList{0, QVariant()}},
                                        std::pair{u"ImportExchangePackage", QVariantList{3, QString(), QByteArray("PK")}},
