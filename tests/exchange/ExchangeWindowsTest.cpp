@@ -170,13 +170,13 @@ TEST_P(ExchangeWindows, TheBillFileWindowsCarryMarkedBillsAndRepairWhatIsMissing
     EXPECT_EQ(messages.last(), QStringLiteral("存在非法数据不能导入。\r请双击黄色的单元格修改非法数据。"));
     EXPECT_EQ(in.checkGrid()->item(1, 8)->text(), QStringLiteral("杯子:不存在"));
     EXPECT_EQ(in.checkGrid()->item(1, 8)->background().color(), QColor(Qt::yellow));
-    QChar asked;
-    in.pickRecord = [&](QChar letter) {
-        asked = letter;
+    std::pair<int, int> asked;
+    in.pickRecord = [&](int kind, int options) {
+        asked = {kind, options};
         return admin::PickedRecord{kBooksGoodsQ, QStringLiteral("水杯"), QStringLiteral("0102")};
     };
     in.repairCell(1, 8);
-    EXPECT_EQ(asked, u'P');
+    EXPECT_EQ(asked, (std::pair{1, 1})) << "the goods picker";
     EXPECT_EQ(in.checkGrid()->item(1, 8)->text(), QStringLiteral("水杯:存在"));
     EXPECT_EQ(in.recordGrid()->item(1, 4)->text(), QStringLiteral("水杯"));
     in.importClick();

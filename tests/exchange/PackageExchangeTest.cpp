@@ -103,6 +103,18 @@ TEST_P(ExchangeTest, AStoresWeekOfBillsBecomesTheHeadOfficesDraftsRowForRow)
     EXPECT_EQ(h.rows(billsOf(QStringLiteral("cddraft"), 1)), week);
     EXPECT_EQ(h.count(QStringLiteral("sd_leadmen")) + h.count(QStringLiteral("cddraftmen")), 0);
     EXPECT_EQ(h.count(QStringLiteral("dly")), 0) << "nothing posted at the head office";
+
+    // A second store's package goes to a folder of its own.
+    h.db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000100002', '00001', 2, '02', '二号仓')"));
+    ASSERT_EQ(h.proc(QStringLiteral("Suc_MenPos"),
+                     {{QStringLiteral("@lMode"), 2},
+                      {QStringLiteral("@szccid"), QStringLiteral("0000100002")},
+                      {QStringLiteral("@szdcid"), kCustomer},
+                      {QStringLiteral("@zdy1"), QStringLiteral("二号门店")}}),
+              0);
+    ASSERT_EQ(importPackage(h, 1, package, QStringLiteral("0000100002")), 0);
+    EXPECT_TRUE(QFile::exists(h.folder(QStringLiteral("store0000100002/sd_leadmen.txt"))));
+    EXPECT_NE(storeFolder, QStringLiteral("store0000100002"));
 }
 
 TEST_P(ExchangeTest, TheHeadOfficesBaseDataStockAndOptionsReplaceTheStoresInOneLoad)
@@ -208,6 +220,9 @@ TEST_P(ExchangeTest, EachDirectionNeedsItsRightAndTheTablesItMayCarry)
     s.db->addOperator(QStringLiteral("0000000009"), QStringLiteral("009"), QStringLiteral("店员"), QStringLiteral("Clerk-Pass 9"));
     s.db->grant(QStringLiteral("0000000009"), 3458); // 数据结存 only
     auto clerk = openSession(*s.server, QStringLiteral("0000000009"), QStringLiteral("Clerk-Pass 9"));
+    // A package carries cost: without the right to see it none is made.
+    EXPECT_THAT(refusal(*clerk, u"ExportExchangePackage", {2, QVariant()}).toStdString(), testing::HasSubstr("没有查看成本的权限"));
+    s.db->grant(QStringLiteral("0000000009"), 1519);
     EXPECT_EQ(clerk->call(u"ExportExchangePackage", {2, QVariant()}).result.toInt(), 0);
     for (const auto& [method, args] : {std::pair{u"ExportExchangePackage", QVariantList{0, QVariant()}},
                                        std::pair{u"ImportExchangePackage", QVariantList{3, QString(), QByteArray("PK")}},

@@ -74,7 +74,18 @@ AskDates dateDialog(client::TdmClient& dm, QWidget* parent)
 PickedRecord pickByLetter(QChar letter, const QString& caption)
 {
     const QVariantList picked =
-        client::runAreaRoutine(QStringLiteral("SelectBaseByLetter"), {QString(letter), QStringLiteral("1")}, caption).toList();
+        client::runAreaRoutine(QStringLiteral("SelectBaseByLetter"), {QString(letter), QStringLiteral("~")}, caption).toList();
+    if (picked.isEmpty())
+        return {};
+    const QVariantMap m = picked.first().toMap();
+    return {m.value(QStringLiteral("TypeID")).toString(), m.value(QStringLiteral("FullName")).toString(),
+            m.value(QStringLiteral("UserCode")).toString()};
+}
+
+PickedRecord pickByKind(int kind, int options, const QString& caption)
+{
+    const QVariantList picked =
+        client::runAreaRoutine(QStringLiteral("SelectBase"), {kind, QStringLiteral("~"), QString(), options}, caption).toList();
     if (picked.isEmpty())
         return {};
     const QVariantMap m = picked.first().toMap();
@@ -480,7 +491,7 @@ TfrmImportBillData::TfrmImportBillData(client::TdmClient& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("导入业务单据"));
     SetTitle(QStringLiteral("导入业务单据"));
     chooseFile = fileDialog(this, kTextFilter, QString());
-    pickRecord = [](QChar letter) { return pickByLetter(letter, QStringLiteral("导入业务单据")); };
+    pickRecord = [](int kind, int options) { return pickByKind(kind, options, QStringLiteral("导入业务单据")); };
     auto* layout = new QVBoxLayout(pnlEntry);
     QStringList recordHeadings{dm.GetLibString(1553)};
     for (int c = 1; c < 20; ++c)
@@ -555,9 +566,10 @@ void TfrmImportBillData::repairCell(int row, int column)
 {
     if (row < 0 || row >= m_logic.cells.size() || column < 1 || column > 8 || !m_logic.cells.at(row).at(column).missing)
         return;
-    // The picker of each checked column: accounts, trading units, employees, warehouses, goods classes, departments, goods.
-    static const QChar letters[] = {u' ', u'A', u'B', u'E', u'K', u'K', u'P', u'D', u'P'};
-    const PickedRecord picked = pickRecord(letters[column]);
+    // The picker of each checked column (select kind, options): accounts,
+    // trading units, employees, two warehouses, goods classes, departments, goods.
+    static const std::pair<int, int> pickers[] = {{0, 0}, {0, 1}, {2, 0}, {11, 1}, {10, 1}, {10, 1}, {1, 9}, {13, 1}, {1, 1}};
+    const PickedRecord picked = pickRecord(pickers[column].first, pickers[column].second);
     if (picked.id.isEmpty())
         return;
     m_logic.repair(row, column, picked.fullName, picked.code);

@@ -35,6 +35,8 @@ struct PickedRecord {
     QString id, fullName, code;
 };
 using PickRecord = std::function<PickedRecord(QChar letter)>;
+// The same by the picker's select kind and options (SelectBase).
+using PickRecordOfKind = std::function<PickedRecord(int kind, int options)>;
 
 // A list window whose print menu prints its grid's rows.
 class ExchangeListWindow : public forms::TfrmDialogParent {
@@ -164,7 +166,7 @@ public:
     QTableWidget* recordGrid() const { return m_records; }
     QTableWidget* checkGrid() const { return m_check; }
     ChooseFile chooseFile;
-    PickRecord pickRecord;
+    PickRecordOfKind pickRecord;
     void openClick();
     void importClick();
     // A double click on a check cell: the picker for a missing record.

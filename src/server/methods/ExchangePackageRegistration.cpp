@@ -10,6 +10,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/exchange/TableTransfer.h"
+#include "db/procedures/operators/CostMask.h"
 #include "db/procedures/operators/Rights.h"
 #include "protocol/interface/ArgumentCheck.h"
 #include "server/exchange/ExchangePackage.h"
@@ -92,6 +93,10 @@ void exportPackage(MethodCall& call)
     call.setOut(1, QVariant());
     const int direction = checkedDirection(call, true);
     db::Connection& c = call.session.connection();
+    // A package carries the tables whole, cost included (stock cost, the
+    // bills' cost rows): it is made only for an operator who may see cost.
+    if (!db::seesCost(c, call.session.caller()))
+        throw MethodError(QStringLiteral("数据包带有成本数据，您没有查看成本的权限，不能生成数据包。"));
     const QList<ex::TransferTable> tables = ex::tableList(c, direction);
     if (tables.isEmpty()) {
         call.result = 4;
