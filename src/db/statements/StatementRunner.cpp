@@ -67,17 +67,6 @@ static bool isConstraintViolation(const QString& text)
         || text.contains(QStringLiteral("null value in column"), Qt::CaseInsensitive);
 }
 
-// PostgreSQL's texts of a value it cannot take as the column's type (SQLite
-// takes any value): "invalid input syntax for type integer", "integer out of
-// range", "parameter $1 of type boolean cannot be coerced ...".
-static bool isValueOfWrongKind(const QString& text)
-{
-    return text.contains(QStringLiteral("invalid input syntax for type"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("out of range"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("value too long for type"), Qt::CaseInsensitive)
-        || text.contains(QStringLiteral("cannot be coerced"), Qt::CaseInsensitive);
-}
-
 StatementResult runStatement(Connection& c, const StatementDef& def, const QVariantHash& values, const CallerInfo& caller)
 {
     if (!caller.loggedIn && (!def.beforeLogin || !def.readOnly)) // nothing changes before log-in

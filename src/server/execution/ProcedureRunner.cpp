@@ -3,6 +3,7 @@
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
+#include "db/engine/DbError.h"
 #include "db/procedures/operators/CostMask.h"
 #include "db/procedures/operators/InitialPasswords.h"
 #include "db/procedures/operators/Rights.h"
@@ -15,10 +16,13 @@
 #include "server/session/TVornServer.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QScopeGuard>
 
 #include <cmath>
 #include <limits>
+
+Q_LOGGING_CATEGORY(lcProcedures, "ledra.server.procedures")
 
 namespace ledra::server {
 namespace {
@@ -243,10 +247,19 @@ void ProcedureRunner::run(db::ProcedureCall& call)
         runPasswordChange(call);
         return;
     }
-    if (!need.changes && !def.readOnly) // this call of a changing procedure only reads: no write lock
-        db::inReadTransaction(call.connection(), [&] { def.body(call); });
-    else
-        runBody(call);
+    try {
+        if (!need.changes && !def.readOnly) // this call of a changing procedure only reads: no write lock
+            db::inReadTransaction(call.connection(), [&] { def.body(call); });
+        else
+            runBody(call);
+    } catch (const db::DbError& e) {
+        // A number or text beyond what a column takes came from the caller
+        // (PostgreSQL checks the types, SQLite does not): said as such.
+        if (!db::isValueOfWrongKind(e.message()))
+            throw;
+        qCInfo(lcProcedures).noquote() << def.name << "refused a value:" << e.message();
+        throw db::DbError(QStringLiteral("过程 %1 的参数值不是所需种类的值，或超出其范围。").arg(def.name));
+    }
     db::maskCostOf(call);
 }
 
