@@ -12,40 +12,11 @@
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolBar>
 
 namespace ledra::bills {
-
-namespace {
-
-// cbxDetailTypeKeyDown: Enter moves on to the next control of the window.
-class EnterMovesOn : public QObject {
-public:
-    explicit EnterMovesOn(forms::TLedraForm* form)
-        : QObject(form)
-        , m_form(form)
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_form->SelectNextControl();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    forms::TLedraForm* m_form;
-};
-
-} // namespace
 
 void TfrmBillParent::bindSettlement()
 {
@@ -105,7 +76,7 @@ void TfrmBillParent::buildDetailTypeBox(Field& f)
     static_cast<QHBoxLayout*>(f.box->layout())->addWidget(cbxDetailType, 1);
     f.box->hide();
     connect(cbxDetailType, &QComboBox::activated, this, [this](int) { detailTypeChosen(); });
-    cbxDetailType->installEventFilter(new EnterMovesOn(this));
+    EnterMovesToNext(cbxDetailType); // cbxDetailTypeKeyDown
 }
 
 bool TfrmBillParent::LoadDetailTypes()
