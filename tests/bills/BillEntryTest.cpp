@@ -17,6 +17,8 @@
 #include "modules/bills/BillTrackingDialogs.h"
 #include "modules/bills/TfrmBillParent.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -70,7 +72,7 @@ public:
         BillWindowTest::TearDown();
         if (IsSkipped())
             return; // no demonstration client was opened
-        for (int option : {14, 28, 43, 64, 68, 70, 76, 79, 81, 82, 98, 103, 108})
+        for (int option : {14, 28, 43, 64, 68, 70, 76, 78, 79, 81, 82, 98, 103, 108})
             dm().tables().setSysOption(option, false);
     }
     void sysValue(const char* name, const QString& value)
@@ -169,6 +171,60 @@ TEST_P(BillEntryTest, APurchaseIsFilledThroughThePickersAndPasses)
     messages.shown.clear();
     EXPECT_TRUE(check()) << messages.all().toStdString();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+}
+
+// With option 78 a sale's goods bring the gift lines of their rules into
+// the second grid as the quantities change: 1 pen per 10 sheets sold, the
+// rows of the same goods added up, none below 10; the sale posts its gift
+// line as a row of no amount that takes the pens out of the store, and
+// shows it again when opened.
+TEST_P(BillEntryTest, ASaleBringsTheGiftLinesOfItsGoods)
+{
+    const QString paper = sqlValue(QStringLiteral("SELECT dataid FROM gtion WHERE ACode = '0101'")).toString();
+    const QString pen = sqlValue(QStringLiteral("SELECT dataid FROM gtion WHERE ACode = '0102'")).toString();
+    ASSERT_FALSE(paper.isEmpty() || pen.isEmpty());
+    sql(QStringLiteral("INSERT INTO Sale_Gifts (scid, gtionqty, zdataid, ztypeqty, begindate, enddate) "
+                       "VALUES ('%1', 1000000000, '%2', 100000000, '2000-01-01', '2099-12-31')")
+            .arg(paper, pen));
+    dm().tables().setSysOption(78, true);
+    open(11);
+    pickHeader(hfPartner, QStringLiteral("C001"));
+    pickHeader(hfWarehouse, QStringLiteral("01"));
+    auto& gifts = window->document().otherGrid();
+    ASSERT_TRUE(window->document().formLayout().other.visible);
+    auto giftQty = [&] { return gifts.GetDataCell(13, 1) == pen ? gifts.GetDataCell(311, 1).toDouble() : 0.0; };
+
+    pickRow(1, QStringLiteral("0101"), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(giftQty(), 1.0) << messages.all().toStdString();
+    EXPECT_EQ(gifts.GetDataCell(2, 1), sqlValue(QStringLiteral("SELECT wh_mc FROM gtion WHERE dataid = :p1"), {pen}).toString());
+    main().CellEdited(311, 1, u"9"_qs);
+    EXPECT_DOUBLE_EQ(giftQty(), 0.0);
+    EXPECT_TRUE(gifts.GetDataCell(13, 1).isEmpty());
+    main().CellEdited(311, 1, u"25"_qs);
+    EXPECT_DOUBLE_EQ(giftQty(), 2.0);
+    // The second row typed where the user types it: its own quantity cell.
+    main().SelectBasicRecord(u"0101"_qs, 1, 2);
+    main().SetCurrentCell(main().ColumnOfKind(311), 2);
+    main().CellEdited(311, 2, u"5"_qs);
+    EXPECT_DOUBLE_EQ(giftQty(), 3.0) << "both rows of the paper count";
+
+    const qint64 pensBefore =
+        sqlValue(QStringLiteral("SELECT SUM(qty) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {pen, kStore}).toLongLong();
+    ASSERT_TRUE(window->SaveCurrentBill()) << messages.all().toStdString();
+    const int sale = window->dcode();
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT qty FROM dly WHERE dcode = :p1 AND usedtype = 5 AND scid = :p2"), {sale, pen}).toLongLong(),
+              -300000000);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT total FROM dly WHERE dcode = :p1 AND usedtype = 5"), {sale}).toLongLong(), 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(qty) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"), {pen, kStore}).toLongLong(),
+              pensBefore - 300000000);
+
+    TfrmBillParent* shown = OpenBill(dm(), sale, false, false);
+    ASSERT_TRUE(shown);
+    const QPointer<TfrmBillParent> guard(shown);
+    const auto close = qScopeGuard([&] { delete guard.data(); });
+    EXPECT_EQ(shown->document().otherGrid().GetDataCell(13, 1), pen);
+    EXPECT_DOUBLE_EQ(shown->document().otherGrid().GetDataCell(311, 1).toDouble(), 3.0);
 }
 
 TEST_P(BillEntryTest, ASaleTakesThePartnersPriceLevelAndThePickedWarehouseGoesToTheRows)

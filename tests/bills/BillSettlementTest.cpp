@@ -12,6 +12,7 @@
 #include "modules/bills/TfrmRPProcess.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -253,6 +254,16 @@ TEST_P(BillSettlement, TheReceiptTypeBoxSetsTheAccountAndTheSettlementGrid)
         EXPECT_EQ(w->acAutoAllocate->isVisible(), step.listed);
         EXPECT_EQ(w->headPicker(hfAccount)->Edit()->isReadOnly(), step.accountFixed);
     }
+
+    // Enter in the box moves on to the next control.
+    w->show();
+    QApplication::setActiveWindow(w);
+    box->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    EXPECT_NE(QApplication::focusWidget(), box);
 
     // An advance received (预收款) posts without settling and keeps its type.
     choose(4);

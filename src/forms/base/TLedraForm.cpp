@@ -3,6 +3,8 @@
 // procedure run.
 #include "forms/base/TLedraForm.h"
 
+#include <QtGui/QKeyEvent>
+
 #include "session/ClientDataSet.h"
 #include "common/data/DataPacket.h"
 #include "common/format/ButtonCaptions.h"
@@ -639,6 +641,41 @@ void TLedraForm::exportClicked()
 void TLedraForm::SelectNextControl()
 {
     focusNextChild();
+}
+
+namespace {
+
+class EnterToNext : public QObject {
+public:
+    explicit EnterToNext(TLedraForm* form)
+        : QObject(form)
+        , m_form(form)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_form->SelectNextControl();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TLedraForm* m_form;
+};
+
+} // namespace
+
+void TLedraForm::EnterMovesToNext(QWidget* control)
+{
+    if (!control || control->property("ledraEnterToNext").toBool())
+        return;
+    control->setProperty("ledraEnterToNext", true);
+    control->installEventFilter(new EnterToNext(this));
 }
 
 void TLedraForm::ShowFormHelp()

@@ -135,6 +135,9 @@ public:
 
     QString ConditionIdToName(int kind, const QString& id) { return m_services.ConditionIdToName(kind, id); }
     void SelectNextControl();
+    // Enter in `control` moves on to the next control (SelectNextControl)
+    // instead of reaching the control; installed once per control.
+    void EnterMovesToNext(QWidget* control);
     void ShowFormHelp();
     // Rights, help topic, then InitForm; runs each time the window is shown.
     void FormShow();

@@ -7,7 +7,6 @@
 #include "controls/panels/TdmImageList.h"
 #include "session/messages/Messages.h"
 
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -28,31 +27,6 @@ const TdmImageList& sharedImages()
     static const TdmImageList images;
     return images;
 }
-
-// Enter moves to the next control in the condition box's date, combo,
-// radio and check controls.
-class EnterToNext : public QObject {
-public:
-    explicit EnterToNext(TLedraForm* form)
-        : QObject(form)
-        , m_form(form)
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_form->SelectNextControl();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    TLedraForm* m_form;
-};
 
 void setCustomCaption(FormBound* bound, int number)
 {
@@ -193,10 +167,8 @@ bool TfrmCondBox::RefreshControls()
     for (QWidget* c : std::as_const(m_controls)) {
         const bool entersNext = qobject_cast<TLabelComboBox*>(c) || qobject_cast<TLabelDate*>(c) || qobject_cast<TGRadioButton*>(c)
             || qobject_cast<TGCheckBox*>(c);
-        if (entersNext && !c->property("ledraEnterToNext").toBool()) {
-            c->setProperty("ledraEnterToNext", true);
-            c->installEventFilter(new EnterToNext(this));
-        }
+        if (entersNext)
+            EnterMovesToNext(c);
         auto* date = qobject_cast<TLabelDate*>(c);
         if (!date)
             continue;

@@ -170,7 +170,8 @@ BillFormLayout ApplyBillLayout(TBills& layout, const LayoutContext& ctx)
     out.other.basicType = layout.QT_gridtype;
     if (b != 52) {
         out.main.key = keyOf(layout.ZY_gridtype, out.main.key.idKind, out.main.key.nameColumn);
-        out.other.key = keyOf(layout.QT_gridtype, out.other.key.idKind, out.other.key.nameColumn);
+        // The gift grid of a sale holds goods whatever the type's second grid kind.
+        out.other.key = keyOf(out.other.tag == 4 ? 2 : layout.QT_gridtype, out.other.key.idKind, out.other.key.nameColumn);
     }
     if (layout.Columns[28].Visible)
         out.main.sixDecimalKinds.append(361);

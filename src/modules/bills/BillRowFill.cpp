@@ -32,6 +32,7 @@ using O = TBaseSelectOption;
 
 constexpr int kGoods = 13, kQty = 311, kPrice = 361, kTaxPrice = 362, kCostPrice = 364, kTax = 188, kDiscount = 187, kLastBuy = 374,
               kRetail = 373, kBatchRec = 441, kUnitNo = 442, kBaseUnit = 158, kRatio = 11, kUnit = 6;
+const QString kAllGoods = QStringLiteral("00000"); // RefreshGifts of every product
 
 void info(const QString& text)
 {
@@ -397,7 +398,7 @@ void BillRowFill::pickGoods(const QString& filter, int kind, int row, bool& modi
             below += g.GetCell(kGoods, r).trimmed().isEmpty() ? 0 : 1;
         g.SetRowCount(below + row + int(picked.size()) + 1);
     }
-    const bool gifts = m_c.dm.SysOption(78) && b == 11;
+    const bool withGifts = m_c.dm.SysOption(78) && b == 11;
     const bool taxShown = cols[35].Visible;
     // The tracking of all picked goods in one call.
     QStringList ids;
@@ -412,7 +413,7 @@ void BillRowFill::pickGoods(const QString& filter, int kind, int row, bool& modi
         const QString before = g.GetDataCell(kGoods, target).trimmed();
         if (!before.isEmpty() && before != r.TypeID)
             g.ClearRow(target);
-        if (gifts && before != r.TypeID) {
+        if (withGifts && before != r.TypeID) {
             if (!before.isEmpty())
                 giftRows.removeAll(QStringLiteral("%1=%2").arg(target).arg(before));
             giftRows.append(QStringLiteral("%1=%2").arg(target).arg(r.TypeID));
@@ -434,6 +435,8 @@ void BillRowFill::pickGoods(const QString& filter, int kind, int row, bool& modi
         recalculate(false, target);
         target = nextFreeRow(kGoods, target);
     }
+    if (withGifts)
+        refreshGifts(kAllGoods);
     modified = true;
 }
 
@@ -855,6 +858,8 @@ void BillRowFill::afterCellEdit(bool other, int kind, int row)
     GeneralWGridModel& g = m_c.doc.grid(other);
     if (row <= 0 || row >= g.RowCount() || g.GetCell(kGoods, row).trimmed().isEmpty())
         return;
+    if (!other && (kind == kQty || kind == kUnit) && m_c.doc.billstyle() == 11 && m_c.dm.SysOption(78))
+        refreshGifts(kind == kQty ? g.GetCell(kGoods, row).trimmed() : kAllGoods);
     if (kind == kQty || kind == 330) {
         // The quantity in both units of every row (kind 80).
         for (int r = 1; r < g.RowCount(); ++r) {
@@ -910,8 +915,131 @@ bool BillRowFill::deleteCurrentRow(bool other)
                 giftRows.append(QStringLiteral("%1=%2").arg(r).arg(g.GetCell(kGoods, r).trimmed()));
         }
     }
+    if (!other && b == 11 && m_c.dm.SysOption(78))
+        refreshGifts(kAllGoods);
     doc.state().noteChange();
     return true;
+}
+
+// ---- gifts of a sale ---------------------------------------------------------------------
+
+void BillRowFill::refreshGifts(const QString& product)
+{
+    BillDocument& doc = m_c.doc;
+    GeneralWGridModel& main = doc.grid(false);
+    GeneralWGridModel& other = doc.grid(true);
+    auto kept = [&](int r) { return other.GetDataCell(159, r).trimmed() == u"1"; };
+    if (giftRows.isEmpty()) {
+        gifts.clear();
+        other.ClearData();
+        other.RenderView();
+        return;
+    }
+    const bool units = m_c.dm.SysOption(33);
+    auto soldOf = [&](const QString& goods) {
+        double q = 0;
+        for (const QString& entry : std::as_const(giftRows)) {
+            const qsizetype eq = entry.indexOf(u'=');
+            if (entry.mid(eq + 1) != goods)
+                continue;
+            const int r = entry.left(eq).toInt();
+            double rowQty = num(main.GetCell(kQty, r));
+            if (rowQty < 0)
+                continue;
+            if (units && main.GetCell(kUnitNo, r).trimmed() != u"1") {
+                const double ratio = num(main.GetCell(kRatio, r));
+                rowQty *= ratio > 0 ? ratio : 1;
+            }
+            q += rowQty;
+        }
+        return std::round(q * 10000) / 10000;
+    };
+    QStringList products;
+    if (product == kAllGoods) {
+        for (const QString& entry : std::as_const(giftRows)) {
+            const QString goods = entry.mid(entry.indexOf(u'=') + 1);
+            if (!products.contains(goods))
+                products.append(goods);
+        }
+        // A product no row holds any more has no gift.
+        gifts.erase(std::remove_if(gifts.begin(), gifts.end(), [&](const GiftLine& l) { return !products.contains(l.sold); }), gifts.end());
+    } else {
+        products.append(product);
+    }
+    const QString day = doc.headValue(hfBillDate);
+    for (const QString& p : std::as_const(products)) {
+        const double sold = soldOf(p);
+        client::ClientDataSet line(QStringLiteral("cdsZengping"));
+        m_c.dm.OpenProcData(QStringLiteral("Suc_ZPGL1;1"), {QStringLiteral("@szscid"), QStringLiteral("@Qty"), QStringLiteral("@Date")},
+                            {p, sold, day}, line);
+        const auto at = std::find_if(gifts.begin(), gifts.end(), [&](const GiftLine& l) { return l.sold == p; });
+        if (line.recordCount() == 0) {
+            if (at != gifts.end())
+                gifts.erase(at);
+            continue;
+        }
+        line.first();
+        auto text = [&](QStringView f) { return line.fieldByName(f).asString(); };
+        auto number = [&](QStringView f) { return line.fieldByName(f).asFloat(); };
+        GiftLine l{.sold = p,
+                   .soldQty = sold,
+                   .gift = text(u"ZTYPEID"),
+                   .code = text(u"ZCODE"),
+                   .name = text(u"ZNAME"),
+                   .standard = text(u"ZSTANDARD"),
+                   .type = text(u"ZTYPE"),
+                   .area = text(u"ZAREA"),
+                   .unit1 = text(u"ZUNIT1"),
+                   .unit2 = text(u"ZUNIT2"),
+                   .rec = int(line.fieldByName(u"ZREC").asInteger()),
+                   .costMode = int(line.fieldByName(u"ZCOSTMODE").asInteger()),
+                   .unitRate = number(u"ZUNITRATE"),
+                   .price = number(u"ZPRICE"),
+                   .qty = number(u"ZQTY")};
+        if (at != gifts.end())
+            *at = l;
+        else
+            gifts.append(l);
+    }
+    // The gift rows in the rows not kept by the user, in the lines' order.
+    int keptRows = 0;
+    for (int r = 1; r < other.RowCount(); ++r)
+        keptRows += kept(r) ? 1 : 0;
+    const int total = int(gifts.size()) + keptRows;
+    if (other.RowCount() < total + 2)
+        other.SetRowCount(total + 2);
+    qsizetype next = 0;
+    for (int r = 1; r <= total && next < gifts.size(); ++r) {
+        if (kept(r))
+            continue;
+        const GiftLine& l = gifts[next++];
+        if (l.qty <= 0)
+            continue;
+        other.ClearRow(r);
+        other.SetDataCell(kGoods, r, l.gift);
+        other.SetDataCell(79, r, QString::number(l.rec));
+        const std::pair<int, QString> cells[] = {{1, l.code},
+                                                 {2, l.name},
+                                                 {3, l.standard},
+                                                 {4, l.type},
+                                                 {5, l.area},
+                                                 {kUnit, l.unit1},
+                                                 {7, l.unit2},
+                                                 {176, l.unit1},
+                                                 {442, u"1"_qs},
+                                                 {kBaseUnit, u"1"_qs},
+                                                 {12, QString::number(l.costMode)}};
+        for (const auto& [kind, value] : cells)
+            other.SetDataCell(kind, r, value);
+        other.SetDataCell(kRatio, r, RoundTo4Str(l.unitRate));
+        other.SetDataCell(kRetail, r, RoundTo4Str(l.price));
+        other.SetDataCell(kQty, r, RoundTo4Str(l.qty));
+    }
+    // Rows beyond the gift lines and the kept rows are no gifts any more.
+    for (int r = total + 1; r < other.RowCount(); ++r)
+        if (!kept(r))
+            other.ClearRow(r);
+    other.RenderView();
 }
 
 // ---- header picks -----------------------------------------------------------------------

@@ -78,7 +78,22 @@ public:
     // refreshed when the partner changes and when the window is set up.
     int partnerPriceLevel = -1;
     double defaultTaxRate = 0;
-    QStringList giftRows; // "row=goods id" of the gift rows of a sales bill
+    QStringList giftRows; // "row=goods id" of the main rows of a sales bill with a product
+    // The gift lines of a sale with option 78, one per sold product that has
+    // one, in the order the products came: the quantity sold on the bill and
+    // the gift line of "Suc_ZPGL1;1" for it.
+    struct GiftLine {
+        QString sold;
+        double soldQty = 0;
+        QString gift, code, name, standard, type, area, unit1, unit2;
+        int rec = 0, costMode = 0;
+        double unitRate = 1, price = 0, qty = 0;
+    };
+    QList<GiftLine> gifts;
+    // RefreshGifts: the gift lines of `product` ("00000": every product of
+    // the bill) asked again for what is sold of it, and the second grid's
+    // gift rows rewritten (rows marked 159 "1" stay as they are).
+    void refreshGifts(const QString& product);
     // A picked header record (warehouse into the rows, the employee's
     // department, the partner's receivable and price level).
     void afterHeaderPick(int field, const QString& id);

@@ -76,6 +76,7 @@ void TfrmBillParent::buildDetailTypeBox(Field& f)
     static_cast<QHBoxLayout*>(f.box->layout())->addWidget(cbxDetailType, 1);
     f.box->hide();
     connect(cbxDetailType, &QComboBox::activated, this, [this](int) { detailTypeChosen(); });
+    EnterMovesToNext(cbxDetailType); // cbxDetailTypeKeyDown
 }
 
 bool TfrmBillParent::LoadDetailTypes()

@@ -108,10 +108,58 @@ void storeGiftRule(ProcedureCall& call)
     call.setReturnValue(mode == u"U" && q.rowsAffected() == 0 ? -1 : 0);
 }
 
+// "Suc_ZPGL1;1" (@szscid the sold product, @Qty the quantity sold on the
+// bill, @Date the bill's day): the gift line of the rule of the product in
+// force that day with the largest quantity not above @Qty, the gift
+// product's columns and ZQTY = whole multiples of the rule's quantity
+// times its gift quantity; no row without such a rule.
+void giftLine(ProcedureCall& call)
+{
+    const QString sold = call.text(u"@szscid").trimmed();
+    const std::optional<Decimal> qty = call.decimal(u"@Qty");
+    const qint64 units = qty ? qty->rescaled(kQuantityScale).units() : 0;
+    const QString day = call.text(u"@Date").trimmed();
+    static const ColumnSet cols = parseColumns(
+        QStringLiteral("ZTYPEID:s50=r.zdataid,ZREC:i=COALESCE(z.Rec; 0),ZCODE:s50=COALESCE(z.ACode; ''),ZNAME:s66=COALESCE(z.wh_mc; ''),"
+                       "ZSTANDARD:s20=COALESCE(z.GG; ''),ZTYPE:s20=COALESCE(z.Type; ''),ZAREA:s30=COALESCE(z.Area; ''),"
+                       "ZUNIT1:s8=COALESCE(z.unit_mc1; ''),ZUNIT2:s8=COALESCE(z.unit_mc2; ''),ZUNITRATE:p=COALESCE(z.Unit_pec1; 100000000),"
+                       "ZPRICE:p=COALESCE(z.ysPrice4; 0),ZCOSTMODE:i=COALESCE(z.cbsf; 0),gtionqty:p=r.gtionqty,ztypeqty:p=r.ztypeqty"));
+    SqlQuery q(call.connection(),
+               QStringLiteral("SELECT %1 FROM Sale_Gifts r LEFT JOIN gtion z ON z.dataid = r.zdataid "
+                              "WHERE r.scid = :s AND r.begindate <= :d AND r.enddate >= :d2 AND r.gtionqty <= :q AND r.gtionqty > 0 "
+                              "ORDER BY r.gtionqty DESC, r.giftsid")
+                   .arg(cols.select));
+    q.bind(QStringLiteral("s"), sold)
+        .bind(QStringLiteral("d"), day)
+        .bind(QStringLiteral("d2"), day)
+        .bind(QStringLiteral("q"), units)
+        .exec();
+    DataPacket found = q.fetchPacket(cols.fields);
+    QList<FieldInfo> fields = cols.fields.mid(0, cols.fields.size() - 2);
+    fields.append({QStringLiteral("ZQTY"), FieldType::Decimal, 0, 18, kQuantityScale});
+    DataPacket out(fields);
+    if (units > 0 && found.rowCount() > 0) {
+        QVariantList row;
+        for (qsizetype c = 0; c < fields.size() - 1; ++c)
+            row.append(found.value(0, int(c)));
+        const qint64 per = found.value(0, int(cols.fields.size() - 2)).value<Decimal>().rescaled(kQuantityScale).units();
+        const qint64 gift = found.value(0, int(cols.fields.size() - 1)).value<Decimal>().rescaled(kQuantityScale).units();
+        row.append(QVariant::fromValue(Decimal(units / per * gift, kQuantityScale)));
+        out.appendRow(row);
+    }
+    call.setResult(std::move(out));
+    call.setReturnValue(0);
+}
+
 } // namespace
 
 void registerSalesGifts(Catalogues& c)
 {
+    c.procedures.add({.name = QStringLiteral("Suc_ZPGL1;1"),
+                      .params = {text("@szscid", 50), decimal("@Qty", kQuantityScale, In), text("@Date", 10)},
+                      .body = giftLine,
+                      .description = QStringLiteral("the gift line a quantity sold of a product brings on a day"),
+                      .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Suc_xzzp"),
                       .params = {},
                       .body = giftRules,

@@ -253,9 +253,6 @@ INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnV
 -- their second grid: the listed bill, its open amount (金额1) and the amount
 -- settled now (金额2, the one column typed in).
 UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle IN (4, 66, 98, 99);
--- Receipts and payments choose their receipt type (收款类型 / 付款类型) in header field 14.
-INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES
-    (4, 14, '收款类型', 0, 0, 0), (66, 14, '付款类型', 0, 0, 0);
 INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, readonly, canset)
     SELECT s.billstyle, 1, c.columnno, c.ZD_mc, c.col_ord, c.Col_mc, 1, c.readonly, 0
     FROM J_Dj_style s
@@ -267,6 +264,17 @@ INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visibl
                 UNION ALL SELECT 125, '金额2', 6, 'JieTotal', 0
                 UNION ALL SELECT 126, '单内编', 7, 'dcode', 1) c
     WHERE s.billstyle IN (4, 66, 98, 99);
+
+-- Receipts and payments choose their receipt type (收款类型 / 付款类型) in header field 14.
+INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES
+    (4, 14, '收款类型', 0, 0, 0), (66, 14, '付款类型', 0, 0, 0);
+
+-- A sale shows the gift lines of its goods (option 78) in its second grid.
+UPDATE J_Dj_style SET SJZD = '10001' WHERE billstyle = 11;
+INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, readonly, canset) VALUES
+    (11, 1, 6, '商品ID', 1, 'scid', 0, 1, 0), (11, 1, 8, '商品编号', 2, 'ACode', 1, 1, 0), (11, 1, 9, '商品全名', 3, 'Pwh_mc', 1, 1, 0),
+    (11, 1, 10, '规格', 4, 'GG', 1, 1, 0), (11, 1, 12, '单位', 5, 'unit_mc1', 1, 1, 0), (11, 1, 15, '单位关系', 6, 'Unit_pec1', 0, 1, 0),
+    (11, 1, 27, '数量', 7, 'qty', 1, 0, 0), (11, 1, 40, '备注', 8, 'Notes', 1, 0, 0);
 
 -- The bills of account rows pay from or receive into the account of the
 -- footer (its money row stands against the grid's account rows).
