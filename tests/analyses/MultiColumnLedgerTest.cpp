@@ -9,6 +9,7 @@
 
 #include "modules/analyses/MultiColumnLedger.h"
 #include "modules/analyses/MultiColumnWindows.h"
+#include "modules/books/SchemeTreeBox.h"
 #include "print/PrintSample.h"
 #include "session/ClientDataSet.h"
 #include "support/TempDir.h"
@@ -224,6 +225,26 @@ TEST_P(MultiColumnLedgerTest, TheEditorTheConditionsAndTheWindow)
     dialog.Cb_Account->setChecked(true);
     ASSERT_TRUE(dialog.confirmConditions());
     EXPECT_EQ(dialog.conditions().withUnposted, 1);
+
+    // A condition set of kind "DL" keeps the definition by its text, the
+    // mode, "本月" as 13 and the ticks; a new dialog opens on it.
+    const QString setName = QStringLiteral("负债本月%1").arg(int(GetParam()));
+    ASSERT_TRUE(dialog.Schemes->addScheme(setName)) << messages.all().toStdString();
+    const QStringList stored = dialog.setConditions();
+    EXPECT_EQ(stored.mid(0, 5),
+              (QStringList{QStringLiteral("13"), QStringLiteral("13"), QStringLiteral("1"), dialog.AtypeTree->item(liabilitiesRow)->text(),
+                           QStringLiteral("1")}));
+    ASSERT_TRUE(dialog.confirmConditions()) << "the set confirmed becomes the last used";
+    {
+        analyses::TFrmDLASonColQuery reopened(dm());
+        reopened.loadLedgerList();
+        reopened.Schemes->load();
+        EXPECT_EQ(reopened.AtypeTree->currentRow(), liabilitiesRow);
+        EXPECT_TRUE(reopened.Cb_Account->isChecked());
+        EXPECT_TRUE(reopened.Rb_Period->isChecked());
+        EXPECT_EQ(reopened.ComBox_SPeriod->currentText(), QStringLiteral("本月"));
+        ASSERT_TRUE(reopened.Schemes->removeCurrent());
+    }
 
     // The window: the ledger's rows under its columns, a line's voucher, the print.
     auto restore = recordRoutines();

@@ -6,6 +6,7 @@
 #include "forms/print/FormPrint.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/books/AccountBooks.h"
+#include "modules/books/SchemeTreeBox.h"
 #include "session/AreaContext.h"
 #include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
@@ -279,32 +280,21 @@ TFrmDLASonColQuery::TFrmDLASonColQuery(client::TdmClient& dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmDLASonColQuery"));
     setWindowTitle(QStringLiteral("多栏账选择框"));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout, 1);
     auto* group = new QGroupBox(QStringLiteral("请选择查询条件"), this);
     auto* form = new QFormLayout(group);
     AtypeTree = new QListWidget(group);
     form->addRow(new QLabel(QStringLiteral("多栏式明细分类账科目选择："), group));
     form->addRow(AtypeTree);
-    Rb_Period = new QRadioButton(QStringLiteral("按期间查询"), group);
-    Rb_Date = new QRadioButton(QStringLiteral("按日期查询"), group);
-    auto* modes = new QHBoxLayout;
-    modes->addWidget(Rb_Period);
-    modes->addWidget(Rb_Date);
-    form->addRow(modes);
-    ComBox_SPeriod = new QComboBox(group);
-    ComBox_EPeriod = new QComboBox(group);
-    for (QComboBox* box : {ComBox_SPeriod, ComBox_EPeriod}) {
-        for (int m = 1; m <= 12; ++m)
-            box->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
-        box->addItem(QStringLiteral("本月"));
-        box->setCurrentIndex(12);
-    }
-    form->addRow(QStringLiteral("开始会计期间："), ComBox_SPeriod);
-    form->addRow(QStringLiteral("结束会计期间："), ComBox_EPeriod);
-    DateTime_Start = new QDateEdit(dm.login().LoginDate, group);
-    DateTime_End = new QDateEdit(dm.login().LoginDate, group);
-    form->addRow(QStringLiteral("开始时间："), DateTime_Start);
-    form->addRow(QStringLiteral("结束时间："), DateTime_End);
+    const books::BookRangeRows range = books::addBookRangeRows(form, group, dm.login().LoginDate);
+    Rb_Period = range.Rb_Period;
+    Rb_Date = range.Rb_Date;
+    ComBox_SPeriod = range.ComBox_SPeriod;
+    ComBox_EPeriod = range.ComBox_EPeriod;
+    DateTime_Start = range.DateTime_Start;
+    DateTime_End = range.DateTime_End;
     Cb_Account = new QCheckBox(QStringLiteral("包括未记账凭证"), group);
     Cb_ShowYe = new QCheckBox(QStringLiteral("显示子类科目余额"), group);
     form->addRow(Cb_Account);
@@ -318,15 +308,36 @@ TFrmDLASonColQuery::TFrmDLASonColQuery(client::TdmClient& dm, QWidget* parent)
     Butt_Yes = button(buttons, QStringLiteral("确定(&Y)"), this);
     Butt_No = button(buttons, QStringLiteral("取消(&X)"), this);
     layout->addLayout(buttons);
-    const auto byPeriod = [this](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{ComBox_SPeriod, ComBox_EPeriod})
-            w->setVisible(on);
-        for (QWidget* w : std::initializer_list<QWidget*>{DateTime_Start, DateTime_End})
-            w->setVisible(!on);
-    };
-    connect(Rb_Period, &QRadioButton::toggled, this, byPeriod);
-    Rb_Period->setChecked(true);
-    byPeriod(true);
+    range.showByPeriod(true);
+    ComBox_SPeriod->setCurrentIndex(12);
+    ComBox_EPeriod->setCurrentIndex(12);
+    DateTime_Start->setDate(dm.login().LoginDate);
+    DateTime_End->setDate(dm.login().LoginDate);
+    // "我的账簿": the operator's condition sets of kind "DL".
+    Schemes = new books::SchemeTreeBox(dm, QStringLiteral("DL"),
+                                       {[this] { return setConditions(); },
+                                        [this, range](const QStringList& set) {
+                                            const bool byPeriod = set.value(4) == u"1";
+                                            range.showByPeriod(byPeriod);
+                                            if (byPeriod) {
+                                                ComBox_SPeriod->setCurrentIndex(set.value(0).toInt() - 1);
+                                                ComBox_EPeriod->setCurrentIndex(set.value(1).toInt() - 1);
+                                            } else {
+                                                DateTime_Start->setDate(QDate::fromString(set.value(0), QStringLiteral("yyyy-MM-dd")));
+                                                DateTime_End->setDate(QDate::fromString(set.value(1), QStringLiteral("yyyy-MM-dd")));
+                                            }
+                                            Cb_Account->setChecked(set.value(2).trimmed() != u"0" && !set.value(2).trimmed().isEmpty());
+                                            Cb_ShowYe->setChecked(set.value(6).trimmed() != u"0" && !set.value(6).trimmed().isEmpty());
+                                            // A set names its definition by the node's text.
+                                            AtypeTree->setCurrentRow(-1);
+                                            for (int r = 0; r < AtypeTree->count(); ++r)
+                                                if (AtypeTree->item(r)->text() == set.value(3)) {
+                                                    AtypeTree->setCurrentRow(r);
+                                                    break;
+                                                }
+                                        }},
+                                       this);
+    outer->addWidget(Schemes);
     runEditor = [this](QChar mode, int set, const QString& account, const QString& code, const QString& name) {
         EditMultiColumnSetup(m_dm, mode, set, account, code, name, this);
     };
@@ -407,13 +418,29 @@ bool TFrmDLASonColQuery::confirmConditions()
     }
     m_conditions.withUnposted = Cb_Account->isChecked() ? 1 : 0;
     m_conditions.showSubBalances = Cb_ShowYe->isChecked() ? 1 : 0;
-    return true;
+    // The chosen set becomes the last used; a refusal keeps the dialog.
+    return Schemes->confirmChoice();
+}
+
+QStringList TFrmDLASonColQuery::setConditions() const
+{
+    const bool byPeriod = Rb_Period->isChecked();
+    const int chosen = AtypeTree->currentRow() >= 0 ? AtypeTree->currentRow() : 0;
+    QStringList set(20);
+    set[0] = byPeriod ? QString::number(ComBox_SPeriod->currentIndex() + 1) : DateTime_Start->date().toString(QStringLiteral("yyyy-MM-dd"));
+    set[1] = byPeriod ? QString::number(ComBox_EPeriod->currentIndex() + 1) : DateTime_End->date().toString(QStringLiteral("yyyy-MM-dd"));
+    set[2] = Cb_Account->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    set[3] = AtypeTree->count() > 0 ? AtypeTree->item(chosen)->text() : QString();
+    set[4] = byPeriod ? QStringLiteral("1") : QStringLiteral("0");
+    set[6] = Cb_ShowYe->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return set;
 }
 
 bool EditMultiColumnConditions(client::TdmClient& dm, MultiColumnConditions& conditions, QWidget* parent)
 {
     TFrmDLASonColQuery dialog(dm, parent);
     dialog.loadLedgerList();
+    dialog.Schemes->load();
     const bool ok = dialog.exec() == QDialog::Accepted;
     // The values come back whatever the outcome; the summary flags stay the window's.
     const QString flags = conditions.summaryFlags;

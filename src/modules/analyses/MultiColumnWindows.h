@@ -14,6 +14,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+namespace ledra::books {
+class SchemeTreeBox;
+}
 
 namespace ledra::analyses {
 
@@ -78,7 +81,8 @@ void EditMultiColumnSetup(client::TdmClient& dm, QChar mode, int setId, const QS
                           QWidget* parent = nullptr);
 
 // "多栏账选择框": the operator's definitions, the range by periods or dates,
-// "包括未记账凭证" and "显示子类科目余额".
+// "包括未记账凭证" and "显示子类科目余额", and the operator's condition sets
+// "我的账簿" of kind "DL" (the last confirmed one offered first).
 class TFrmDLASonColQuery : public QDialog {
     Q_OBJECT
 public:
@@ -91,6 +95,10 @@ public:
     // The editor runs (mode, set id, account, code, name); tests put their own.
     std::function<void(QChar, int, const QString&, const QString&, const QString&)> runEditor;
 
+    // The condition values of a set of kind "DL" (Condition01..20).
+    QStringList setConditions() const;
+
+    books::SchemeTreeBox* Schemes = nullptr;
     QListWidget* AtypeTree = nullptr;
     QRadioButton *Rb_Period = nullptr, *Rb_Date = nullptr;
     QComboBox *ComBox_SPeriod = nullptr, *ComBox_EPeriod = nullptr;
