@@ -7,6 +7,7 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/SchemeTreeBox.h"
+#include "modules/books/TFrm_AccountSummary.h"
 #include "session/AreaContext.h"
 #include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
@@ -487,6 +488,12 @@ TFrmDLASonCol::TFrmDLASonCol(client::TdmClient& dm, QWidget* parent)
     layout->addWidget(AGrid_Main, 1);
     ToolBar->addAction(QStringLiteral("查  询"), this, [this] { askAndQuery(); });
     ToolBar->addAction(QStringLiteral("凭  证"), this, [this] { openVoucher(); });
+    // The summary items of the lines' texts; the same conditions read again.
+    ToolBar->addAction(QStringLiteral("摘  要"), this, [this] {
+        m_conditions.summaryFlags = books::EditSummaryColumns(m_dm, m_conditions.summaryFlags, this);
+        if (m_conditions.columnSetId > 0)
+            query(m_conditions);
+    });
     books::addPrintChoiceAction(*ToolBar, m_lastPrint, [this](QChar choice) { print(choice); });
     ToolBar->addAction(QStringLiteral("帮  助"), this, [this] { forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("多栏账"))); });
     ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close);
