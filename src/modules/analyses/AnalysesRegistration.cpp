@@ -1,5 +1,6 @@
 // The entry routines of the account analyses.
 #include "modules/analyses/CashFlowWindows.h"
+#include "modules/analyses/MultiColumnWindows.h"
 #include "modules/analyses/TFrmAtypeBalance.h"
 #include "modules/analyses/TfrmATypeWldz.h"
 #include "modules/analyses/TfrmDepartLosewin.h"
@@ -33,6 +34,12 @@ void registerAnalyses(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowCashFlowOpening"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             analyses::ShowCashFlowOpening(*dm);
+        return {};
+    });
+    // ShowMultiColumnLedger() -> null: the multi-column ledger on its conditions.
+    registry.add(QStringLiteral("ShowMultiColumnLedger"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowMultiColumnLedger(*dm);
         return {};
     });
     // ShowDepartmentPL() -> null: the department profit and loss "部门损益表".

@@ -23,6 +23,7 @@ struct MultiColumnConditions {
     int columnSetId = 0;        // the definition's ORDERID
     QString accountId;          // its index account
     QString bookDirection;      // "d" debit, else credit
+    QString accountText;        // the index account's code and name, as the window shows them
     QString summaryFlags = QString(30, QLatin1Char('1'));
 };
 
