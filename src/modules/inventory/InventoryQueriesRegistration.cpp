@@ -1,6 +1,7 @@
 // The entry routines of the movement summaries, journals and advice of the
 // inventory menu.
 #include "modules/inventory/TfrmAdviseMain.h"
+#include "modules/inventory/TfrmDayProvideRpt.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
 #include "modules/inventory/TfrmWaterAccount.h"
 #include "session/AreaContext.h"
@@ -21,6 +22,12 @@ void registerInventoryQueries(EntryRegistry& registry)
         const QString letter = args.value(0).toString().trimmed().toUpper();
         if (TdmClient* dm = areaDataModule(); dm && letter.size() == 1 && QStringLiteral("CSEKD").contains(letter))
             inventory::ShowJournal(*dm, letter.front());
+        return {};
+    });
+    // ShowDailySupplyReport() -> null: the daily supply report after its conditions.
+    registry.add(QStringLiteral("ShowDailySupplyReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowDailySupplyReport(*dm);
         return {};
     });
     // ShowPurchaseAdvice() -> null: the purchase advice after its conditions.
