@@ -6,9 +6,11 @@
 #include "bills/BillFixture.h"
 
 #include "modules/inventory/SerialGenerator.h"
+#include "modules/inventory/TfrmFactSerial.h"
 #include "modules/inventory/TfrmFactXuLie.h"
 
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
 
@@ -98,6 +100,86 @@ TEST_P(SerialGeneratorDialog, GeneratesTheRangeIntoTheListAndKeepsItOnARefusal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SerialGeneratorDialog, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         ledra::test::engineName);
+
+} // namespace
+
+namespace {
+
+// The opening serials of a goods' warehouse stock: a list made by the
+// generator is saved (the opening row made on the way) and read back; a
+// serial given twice in the list, or one another opening row of the goods
+// in the warehouse holds, is refused and nothing changes; the status mode
+// only shows the list.
+class WarehouseSerialDialog : public BillTest {
+protected:
+    void TearDown() override
+    {
+        if (!goods.isEmpty()) {
+            sql(QStringLiteral("DELETE FROM Qsw_kc_xlh WHERE swkcid IN (SELECT swkcid FROM Qsw_kc WHERE scid = '%1')").arg(goods));
+            sql(QStringLiteral("DELETE FROM Qsw_kc WHERE scid = '%1'").arg(goods));
+        }
+        BillTest::TearDown();
+    }
+    QStringList stored()
+    {
+        QStringList out;
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT x.XULIE FROM Qsw_kc_xlh x JOIN Qsw_kc k ON k.swkcid = x.swkcid "
+                                      "WHERE k.scid = :p1 AND k.ccid = :p2 ORDER BY x.ID"));
+        q.bind(QStringLiteral("p1"), goods).bind(QStringLiteral("p2"), store).exec();
+        while (q.next())
+            out.append(q.value(0).toString());
+        return out;
+    }
+    QString goods, store;
+};
+
+TEST_P(WarehouseSerialDialog, AGeneratedListIsSavedAndReadBackAndASerialGivenTwiceIsRefused)
+{
+    goods = untouchedGoods(1).value(0);
+    ASSERT_FALSE(goods.isEmpty());
+    store = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM stion WHERE child = 0 AND dataid <> '00000'")).toString();
+    {
+        inventory::TfrmFactSerial d(dm(), goods, store, 0);
+        ASSERT_TRUE(d.Editable());
+        EXPECT_EQ(d.RowId(), u"0");
+        EXPECT_TRUE(d.Serials().isEmpty());
+        d.generate = [](QStringList& serials) {
+            serials = inventory::generateSerials({u"SN"_qs, 8, 10, 4});
+            return true;
+        };
+        d.btnAddClick();
+        ASSERT_TRUE(d.btnSaveClick()) << messages.all().toStdString();
+    }
+    EXPECT_EQ(stored(), (QStringList{u"SN0008"_qs, u"SN0009"_qs, u"SN0010"_qs}));
+
+    inventory::TfrmFactSerial again(dm(), goods, store, 0);
+    EXPECT_NE(again.RowId(), u"0");
+    EXPECT_EQ(again.Serials(), stored());
+    again.SetSerials({u"A1"_qs, u"A1 "_qs});
+    messages.shown.clear();
+    EXPECT_FALSE(again.btnSaveClick());
+    EXPECT_TRUE(messages.contains(u"序号重复，请检查后重新输入。"));
+    EXPECT_EQ(stored().size(), 3) << "nothing changed";
+
+    // A serial of another opening row of the goods in the warehouse.
+    sql(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, SP_PH, Qty) VALUES ('%1', '%2', 'PH1', 0)").arg(goods, store));
+    const qint64 other = sqlValue(QStringLiteral("SELECT swkcid FROM Qsw_kc WHERE scid = :p1 AND SP_PH = 'PH1'"), {goods}).toLongLong();
+    sql(QStringLiteral("INSERT INTO Qsw_kc_xlh (swkcid, scid, XULIE) VALUES (%1, '%2', 'B7')").arg(other).arg(goods));
+    again.SetSerials({u"SN0008"_qs, u"B7"_qs});
+    messages.shown.clear();
+    EXPECT_FALSE(again.btnSaveClick());
+    EXPECT_TRUE(messages.contains(u"序号重复，请检查后重新输入。"));
+
+    // The status only shows the list.
+    inventory::TfrmFactSerial status(dm(), goods, store, 1);
+    EXPECT_FALSE(status.Editable());
+    EXPECT_FALSE(status.btnSave->isEnabled());
+    EXPECT_FALSE(status.btnSaveClick());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WarehouseSerialDialog, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          ledra::test::engineName);
 
 } // namespace

@@ -2,6 +2,7 @@
 // inventory menu.
 #include "modules/inventory/TfrmAdviseMain.h"
 #include "modules/inventory/TfrmDayProvideRpt.h"
+#include "modules/inventory/TfrmFactSerial.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
 #include "modules/inventory/TfrmWaterAccount.h"
 #include "session/AreaContext.h"
@@ -29,6 +30,12 @@ void registerInventoryQueries(EntryRegistry& registry)
         if (TdmClient* dm = areaDataModule())
             inventory::ShowDailySupplyReport(*dm);
         return {};
+    });
+    // ShowWarehouseSerials(goods, store, mode) -> bool: the opening serials of a goods' warehouse stock; true when saved.
+    registry.add(QStringLiteral("ShowWarehouseSerials"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            return inventory::ShowWarehouseSerials(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toInt());
+        return false;
     });
     // ShowPurchaseAdvice() -> null: the purchase advice after its conditions.
     registry.add(QStringLiteral("ShowPurchaseAdvice"), [](const QVariantList&) -> QVariant {
