@@ -262,7 +262,7 @@ TEST(StockMovementEntries, TheMenuItemsReachTheSummary)
     client::EntryRegistry registry;
     client::registerAllEntries(registry);
     for (const char16_t* caption : {u"进销存变动表", u"库存汇总表", u"库存数量汇总表", u"进货建议表", u"客户流水账", u"供应商流水账",
-                                    u"职员流水账", u"仓库流水账", u"部门流水账", u"日平均供应报表"}) {
+                                    u"职员流水账", u"仓库流水账", u"部门流水账", u"日平均供应报表", u"商品批号跟踪", u"仓库批号跟踪"}) {
         const client::CaptionEntry* entry = client::findCaption(caption);
         ASSERT_NE(entry, nullptr) << QString::fromUtf16(caption).toStdString();
         EXPECT_TRUE(registry.has(entry->routine)) << entry->routine.toStdString();

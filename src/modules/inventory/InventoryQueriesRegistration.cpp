@@ -4,6 +4,7 @@
 #include "modules/inventory/TfrmDayProvideRpt.h"
 #include "modules/inventory/TfrmFactSerial.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
+#include "modules/inventory/TfrmQryBlockNo.h"
 #include "modules/inventory/TfrmWaterAccount.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -36,6 +37,12 @@ void registerInventoryQueries(EntryRegistry& registry)
         if (TdmClient* dm = areaDataModule())
             return inventory::ShowWarehouseSerials(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toInt());
         return false;
+    });
+    // ShowBatchTrack(kind) -> null: "1" batches of book stock, "2" of warehouse stock.
+    registry.add(QStringLiteral("ShowBatchTrack"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowBatchTrack(*dm, args.value(0).toString().trimmed());
+        return {};
     });
     // ShowPurchaseAdvice() -> null: the purchase advice after its conditions.
     registry.add(QStringLiteral("ShowPurchaseAdvice"), [](const QVariantList&) -> QVariant {
