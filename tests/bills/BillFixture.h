@@ -102,29 +102,49 @@ protected:
     // calls as the window stores it; its code.
     int storedSalesOrder(const QString& number, const QString& goods)
     {
+        return storedOrder(151, number, goods, 2, 18.5, QStringLiteral("0000000001"), QStringLiteral("0000000001"));
+    }
+    // An order (150 purchase, 151 sales) of the goods stored the same way.
+    int storedOrder(int style, const QString& number, const QString& goods, double qty, double price, const QString& partner,
+                    const QString& store)
+    {
         bills::TBillTitleData title;
         title.Date = dm().login().LoginDateText;
         title.Number = number;
-        title.billstyle = 151;
-        title.dcid = QStringLiteral("0000000001");
-        title.ccid = QStringLiteral("0000000001");
+        title.billstyle = style;
+        title.dcid = partner;
+        title.ccid = store;
         title.ZDR = dm().login().LoginOperatorId;
-        title.dTotal = 37;
+        title.dTotal = qty * price;
         bills::TBillDetailDatas rows;
         bills::TBillDetailData* r = rows.Add();
-        r->billstyle = 151;
+        r->billstyle = style;
         r->Date = title.Date;
         r->dcid = title.dcid;
         r->ccid = title.ccid;
         r->scid = goods;
         r->Red_Z = QStringLiteral("F");
         r->Unit = 1;
-        r->Qty = 2;
-        r->Price = r->agiPrice = r->HS_Price = 18.5;
-        r->Total = r->agiTotal = r->CJ_Total = 37;
+        r->Qty = qty;
+        r->Price = r->agiPrice = r->HS_Price = price;
+        r->Total = r->agiTotal = r->CJ_Total = qty * price;
         r->agi = 1;
         controls::TParams out;
-        return bills::SaveBill(bills::processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, 151, QString(), QString()}, &out);
+        return bills::SaveBill(bills::processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, style, QString(), QString()}, &out);
+    }
+    // Up to n goods (in id order) under a class that no stock move or stock
+    // row names: a test writes their moves and stock itself.
+    QStringList untouchedGoods(int n)
+    {
+        QStringList out;
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dataid FROM gtion WHERE child = 0 AND deled = 0 AND Pid <> '00000' "
+                                      "AND dataid NOT IN (SELECT scid FROM kc_mx) AND dataid NOT IN (SELECT scid FROM sckgoods) "
+                                      "ORDER BY dataid"));
+        q.exec();
+        while (q.next() && out.size() < n)
+            out.append(q.value(0).toString());
+        return out;
     }
 
     // A sale of one unit at `price` to the partner posted through a bill

@@ -29,13 +29,7 @@ protected:
         BillTest::SetUp();
         if (IsSkipped())
             return;
-        db::SqlQuery q(*demo->db,
-                       QStringLiteral("SELECT dataid FROM gtion WHERE child = 0 AND deled = 0 AND Pid <> '00000' "
-                                      "AND dataid NOT IN (SELECT scid FROM kc_mx) AND dataid NOT IN (SELECT scid FROM sckgoods) "
-                                      "ORDER BY dataid"));
-        q.exec();
-        while (q.next() && goods.size() < 2)
-            goods.append(q.value(0).toString());
+        goods = untouchedGoods(2);
         ASSERT_EQ(goods.size(), 2);
         db::SqlQuery s(*demo->db,
                        QStringLiteral("SELECT dataid FROM ction WHERE child = 0 AND deled = 0 AND dataid <> '00000' ORDER BY dataid"));
@@ -88,33 +82,6 @@ protected:
         }
         BillTest::TearDown();
     }
-    // A stored purchase order of 15 of the goods.
-    int purchaseOrder(const QString& g)
-    {
-        bills::TBillTitleData title;
-        title.Date = dm().login().LoginDateText;
-        title.Number = QStringLiteral("JYDD-01");
-        title.billstyle = 150;
-        title.dcid = suppliers[0];
-        title.ccid = store;
-        title.ZDR = dm().login().LoginOperatorId;
-        title.dTotal = 150;
-        bills::TBillDetailDatas rows;
-        bills::TBillDetailData* r = rows.Add();
-        r->billstyle = 150;
-        r->Date = title.Date;
-        r->dcid = title.dcid;
-        r->ccid = store;
-        r->scid = g;
-        r->Red_Z = QStringLiteral("F");
-        r->Unit = 1;
-        r->Qty = 15;
-        r->Price = r->agiPrice = r->HS_Price = 10;
-        r->Total = r->agiTotal = r->CJ_Total = 150;
-        r->agi = 1;
-        controls::TParams out;
-        return bills::SaveBill(bills::processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, 150, QString(), QString()}, &out);
-    }
     int rowOf(inventory::TfrmAdviseMain& w, const QString& g)
     {
         for (int r = 1; r <= w.GrdMain->Model().DataRowCount(); ++r)
@@ -130,7 +97,7 @@ protected:
 
 TEST_P(PurchaseAdviceWindow, SalesOf300Over30DaysWith7SafetyDaysAdvise35AndTwoSuppliersMakeTwoDrafts)
 {
-    ASSERT_GT(purchaseOrder(goods[0]), 0) << messages.all().toStdString();
+    ASSERT_GT(storedOrder(150, QStringLiteral("JYDD-01"), goods[0], 15, 10, suppliers[0], store), 0) << messages.all().toStdString();
     inventory::TfrmAdviseMain w(dm());
     w.Conditions.set(btDateBegin, kBegin);
     w.Conditions.set(btDateEnd, kEnd);

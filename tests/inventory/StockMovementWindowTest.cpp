@@ -37,13 +37,7 @@ protected:
         BillTest::SetUp();
         if (IsSkipped())
             return;
-        db::SqlQuery q(*demo->db,
-                       QStringLiteral("SELECT dataid FROM gtion WHERE child = 0 AND deled = 0 AND Pid <> '00000' "
-                                      "AND dataid NOT IN (SELECT scid FROM kc_mx) AND dataid NOT IN (SELECT scid FROM sckgoods) "
-                                      "ORDER BY dataid"));
-        q.exec();
-        while (q.next() && fresh.size() < 2)
-            fresh.append(q.value(0).toString());
+        fresh = untouchedGoods(2);
         ASSERT_EQ(fresh.size(), 2);
         goods = fresh[0];
         store = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM stion WHERE child = 0 AND dataid <> '00000'")).toString();
@@ -268,7 +262,7 @@ TEST(StockMovementEntries, TheMenuItemsReachTheSummary)
     client::EntryRegistry registry;
     client::registerAllEntries(registry);
     for (const char16_t* caption : {u"进销存变动表", u"库存汇总表", u"库存数量汇总表", u"进货建议表", u"客户流水账", u"供应商流水账",
-                                    u"职员流水账", u"仓库流水账", u"部门流水账"}) {
+                                    u"职员流水账", u"仓库流水账", u"部门流水账", u"日平均供应报表", u"商品批号跟踪", u"仓库批号跟踪"}) {
         const client::CaptionEntry* entry = client::findCaption(caption);
         ASSERT_NE(entry, nullptr) << QString::fromUtf16(caption).toStdString();
         EXPECT_TRUE(registry.has(entry->routine)) << entry->routine.toStdString();

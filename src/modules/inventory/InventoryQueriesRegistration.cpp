@@ -1,7 +1,10 @@
 // The entry routines of the movement summaries, journals and advice of the
 // inventory menu.
 #include "modules/inventory/TfrmAdviseMain.h"
+#include "modules/inventory/TfrmDayProvideRpt.h"
+#include "modules/inventory/TfrmFactSerial.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
+#include "modules/inventory/TfrmQryBlockNo.h"
 #include "modules/inventory/TfrmWaterAccount.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -21,6 +24,24 @@ void registerInventoryQueries(EntryRegistry& registry)
         const QString letter = args.value(0).toString().trimmed().toUpper();
         if (TdmClient* dm = areaDataModule(); dm && letter.size() == 1 && QStringLiteral("CSEKD").contains(letter))
             inventory::ShowJournal(*dm, letter.front());
+        return {};
+    });
+    // ShowDailySupplyReport() -> null: the daily supply report after its conditions.
+    registry.add(QStringLiteral("ShowDailySupplyReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowDailySupplyReport(*dm);
+        return {};
+    });
+    // ShowWarehouseSerials(goods, store, mode) -> bool: the opening serials of a goods' warehouse stock; true when saved.
+    registry.add(QStringLiteral("ShowWarehouseSerials"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            return inventory::ShowWarehouseSerials(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toInt());
+        return false;
+    });
+    // ShowBatchTrack(kind) -> null: "1" batches of book stock, "2" of warehouse stock.
+    registry.add(QStringLiteral("ShowBatchTrack"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowBatchTrack(*dm, args.value(0).toString().trimmed());
         return {};
     });
     // ShowPurchaseAdvice() -> null: the purchase advice after its conditions.

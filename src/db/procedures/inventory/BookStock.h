@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
 #include <functional>
@@ -14,5 +15,16 @@ class Connection;
 // of consignment are not book stock.
 void forEachBookStock(Connection& c, const QString& goodsPrefix, const QString& storePrefix,
                       const std::function<void(const QString& goods, qint64 qty, qint64 total)>& each);
+
+// The quantity sold per goods (positive; scale 8) from `begin` to `end`:
+// the stock moves of the sales bills less their returns (11, 45) of the
+// goods under `goodsPrefix` in the stores under `storePrefix` (empty: every
+// real store); goods that sold nothing net are left out.
+QMap<QString, qint64> goodsSold(Connection& c, const QString& goodsPrefix, const QString& storePrefix, const QString& begin,
+                                const QString& end);
+
+// The days from `begin` to `end` ("yyyy-mm-dd"), both counted; a range
+// that is no range is refused ("开始日期不能大于结束日期！").
+qint64 daysOfRange(const QString& begin, const QString& end);
 
 } // namespace ledra::db

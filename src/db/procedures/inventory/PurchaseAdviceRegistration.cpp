@@ -27,9 +27,6 @@ using fields::str;
 using param::integer;
 using param::text;
 
-// The moves that count as sales: the sales bills less their returns.
-constexpr const char* kSalesTypes = "11, 45";
-
 void purchaseAdvice(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -38,26 +35,10 @@ void purchaseAdvice(ProcedureCall& call)
     const QString supplier = treePrefix(call.text(u"@szdcid"));
     const QString store = treePrefix(call.text(u"@szccid"));
     const QString begin = requiredText(call, u"@szBeginDate"), end = requiredText(call, u"@szEndDate");
-    const QDate from = QDate::fromString(begin, QStringLiteral("yyyy-MM-dd")), to = QDate::fromString(end, QStringLiteral("yyyy-MM-dd"));
-    if (!from.isValid() || !to.isValid() || from > to)
-        throw DbError(QStringLiteral("开始日期不能大于结束日期！"));
-    const qint64 days = from.daysTo(to) + 1;
+    const qint64 days = daysOfRange(begin, end);
     call.setValue(u"@lMode", days);
 
-    BoundQuery sold(c,
-                    QStringLiteral("SELECT scid, SUM(Qty) FROM kc_mx WHERE billstyle IN (%1) AND Date >= :f AND Date <= :e "
-                                   "AND substr(scid, 1, length(:g)) = :g2 AND %2 GROUP BY scid")
-                        .arg(QLatin1StringView(kSalesTypes),
-                             store.isEmpty() ? QStringLiteral("ccid NOT IN ('9999900001', '9999900002', '9999900003')")
-                                             : QStringLiteral("substr(ccid, 1, length(:w)) = :w2")));
-    sold.bind(QStringLiteral("f"), begin).bind(QStringLiteral("e"), end).bind(QStringLiteral("g"), goods).bind(QStringLiteral("g2"), goods);
-    if (!store.isEmpty())
-        sold.bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store);
-    sold.exec();
-    QMap<QString, qint64> sales; // issued positive
-    while (sold.next())
-        if (const qint64 q = -sold.value(1).toLongLong(); q > 0)
-            sales.insert(sold.value(0).toString(), q);
+    const QMap<QString, qint64> sales = goodsSold(c, goods, store, begin, end); // issued positive
 
     QMap<QString, std::pair<qint64, qint64>> stock;
     forEachBookStock(c, goods, store, [&](const QString& g, qint64 qty, qint64 total) { stock.insert(g, {qty, total}); });
