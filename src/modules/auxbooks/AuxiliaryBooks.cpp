@@ -106,8 +106,9 @@ int openAuxBookData(client::TdmClient& dm, const QString& mode, const AuxBookQue
                                       QStringLiteral("@prm_McidDL"), QStringLiteral("@prm_STime"), QStringLiteral("@prm_ETime"),
                                       QStringLiteral("@prm_Account"), QStringLiteral("@Prm_AtypeSQL")},
                                      {mode, QString(q.itemKind()), services.LoginOperatorId(), q.summaryFlags, account, items.department,
-                                      items.employee, items.partner, items.project, q.projectClassId, q.startDate, q.endDate,
-                                      q.withUnposted, mode == u"SL" || mode == u"SLM" ? QString() : q.itemIdList},
+                                      items.employee, items.partner, q.projectBook() ? QString::number(q.itemLevel) : items.project,
+                                      q.projectClassId, q.startDate, q.endDate, q.withUnposted,
+                                      mode == u"SL" || mode == u"SLM" ? QString() : q.itemIdList},
                                      data);
     if (code >= 0)
         out = data.data();
@@ -209,6 +210,96 @@ int AuxiliaryBooks::fillItemAccount(const AuxBookQuery& q, bool hideZeroRows)
         m_message = kNoRows;
     m_general.append(total);
     return m_general.size() > 1 ? 0 : 1;
+}
+
+namespace {
+
+void addFigures(ItemAccountRow& to, const ItemAccountRow& r)
+{
+    to.opening += r.opening;
+    to.openingQty += r.openingQty;
+    to.openingFx += r.openingFx;
+    to.dr += r.dr;
+    to.cr += r.cr;
+    to.drQty += r.drQty;
+    to.crQty += r.crQty;
+    to.drFx += r.drFx;
+    to.crFx += r.crFx;
+    to.closing += r.closing;
+    to.closingQty += r.closingQty;
+    to.closingFx += r.closingFx;
+}
+
+} // namespace
+
+int AuxiliaryBooks::fillProjectBook(const AuxBookQuery& q)
+{
+    m_project.clear();
+    m_message.clear();
+    const bool byProject = q.bookKind() == u"MX";
+    DataPacket data;
+    int code = openBookData(q, q.bookKind(), q.accountId, data);
+    if (code < 0)
+        return code;
+    const AuxItemKind* kind = auxItemKind(q.itemKind());
+    const QString itemSubtotal = (kind ? kind->word : QString()) + QStringLiteral("小计");
+    // The openings: the project's view by project, the account's by item.
+    const QString source = (byProject ? QStringLiteral("ation_pz_D") : QStringLiteral("ATYPECW_D"))
+        + (q.withUnposted == 0 ? QStringLiteral("A") : QString());
+    const bool debitBook = q.bookDirection.trimmed().toLower() == u"d";
+    const int side = debitBook ? 1 : -1;
+    ProjectBookRow group, total;
+    group.kind = ProjectBookRow::Kind::Subtotal;
+    group.innerName = byProject ? QStringLiteral("项目小计") : itemSubtotal;
+    total.kind = ProjectBookRow::Kind::Total;
+    total.innerName = byProject ? QStringLiteral("合计") : QStringLiteral("合    计");
+    group.figures.debitAccount = total.figures.debitAccount = debitBook;
+    QString currentOuter;
+    for (int r = 0; r < data.rowCount(); ++r) {
+        ProjectBookRow row;
+        row.projectId = field(data, r, "Mcid");
+        row.itemId = field(data, r, "Xdataid");
+        row.outerName = field(data, r, byProject ? "MName" : "XName");
+        row.innerName = field(data, r, byProject ? "XName" : "MName");
+        const QString outer = byProject ? row.projectId : row.itemId;
+        if (r > 0 && outer != currentOuter) {
+            m_project.append(group);
+            group.figures = ItemAccountRow{};
+            group.figures.debitAccount = debitBook;
+        }
+        currentOuter = outer;
+        group.outerName = row.outerName;
+        books::OpeningItems items = itemSlots(q.itemKind(), row.itemId);
+        items.project = row.projectId;
+        books::BookOpening o;
+        code = books::readBookOpening(m_dm, source, q.accountId, items, q.startDate, o);
+        if (code < 0)
+            return code;
+        ItemAccountRow& f = row.figures;
+        f.debitAccount = debitBook;
+        f.opening = o.balance;
+        f.openingQty = o.qty;
+        f.openingFx = o.fx;
+        f.dr = units(data, r, "NJF_PR");
+        f.cr = units(data, r, "NDF_PR");
+        f.drQty = units(data, r, "NJF_TQTY", Q);
+        f.crQty = units(data, r, "NDF_TQTY", Q);
+        f.drFx = units(data, r, "wNJF_PR");
+        f.crFx = units(data, r, "wNDF_PR");
+        f.closing = f.opening + side * (f.dr - f.cr);
+        f.closingQty = f.openingQty + side * (f.drQty - f.crQty);
+        f.closingFx = f.openingFx + side * (f.drFx - f.crFx);
+        addFigures(group.figures, f);
+        addFigures(total.figures, f);
+        m_project.append(row);
+    }
+    m_project.append(group);
+    m_project.append(total);
+    if (data.rowCount() == 0) {
+        m_message = kNoRows;
+        return 1;
+    }
+    return 0;
 }
 
 int AuxiliaryBooks::fillThreeColumn(const AuxBookQuery& q)

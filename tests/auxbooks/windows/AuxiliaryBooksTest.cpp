@@ -344,5 +344,56 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAnalysisBandsCloseAtTheCustomer
     w->close();
 }
 
+// 项目客户账 by project and by customer: 2203 (a credit account kept by
+// customer) kept by projects too, the first customer's Cr 100.00 on P1 and
+// Cr 40.00 on P2 this period.
+TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerBookPairsSubtotalsAndTotals)
+{
+    const QString k2203 = QStringLiteral("0000200004");
+    const QString p1 = QStringLiteral("0009900001"), p2 = QStringLiteral("0009900002");
+    if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Mtion WHERE dataid = :p1"), {p1}).toInt() == 0) {
+        sql(QStringLiteral("UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00099' WHERE dataid = '%1'").arg(k2203));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00099', '00000', 1, 2, 'X', '工程类')"));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00099', 2, 'P1', '一号工程')").arg(p1));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00099', 2, 'P2', '二号工程')").arg(p2));
+        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 1000000, 0}, {k2203, 0, 1000000, {}, first, 0, 0, 0, p1}}), 0);
+        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 400000, 0}, {k2203, 0, 400000, {}, first, 0, 0, 0, p2}}), 0);
+        sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
+        ASSERT_GE(test::postAuditedDirect(*demo->db), 2);
+    }
+    auxbooks::AuxBookQuery q = query(QStringLiteral("MCMX"));
+    q.accountId = k2203;
+    q.bookDirection = QStringLiteral("l");
+    q.itemIdList = QStringLiteral("'%1','%2'").arg(p1, p2);
+    auxbooks::AuxiliaryBooks books(dm());
+    ASSERT_EQ(books.fillProjectBook(q), 0) << books.message().toStdString() << messages.all().toStdString();
+    const QList<auxbooks::ProjectBookRow>& rows = books.projectRows();
+    ASSERT_EQ(rows.size(), 5) << "P1's pair and subtotal, P2's, the total";
+    using Kind = auxbooks::ProjectBookRow::Kind;
+    EXPECT_EQ(rows[0].kind, Kind::Pair);
+    EXPECT_EQ(rows[0].outerName, QStringLiteral("一号工程"));
+    EXPECT_EQ(rows[0].itemId, first);
+    EXPECT_EQ(rows[0].figures.cr, 1000000);
+    EXPECT_EQ(rows[1].kind, Kind::Subtotal);
+    EXPECT_EQ(rows[1].innerName, QStringLiteral("项目小计"));
+    EXPECT_EQ(rows[1].outerName, QStringLiteral("一号工程"));
+    EXPECT_EQ(rows[3].figures.closing, 400000) << "a credit book closes on the credit side";
+    EXPECT_EQ(rows[4].kind, Kind::Total);
+    EXPECT_EQ(rows[4].innerName, QStringLiteral("合计"));
+    books::BookOpening end;
+    const QString next = QDate::fromString(to, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+    ASSERT_GE(books::readBookOpening(dm(), QStringLiteral("ation_pz_DA"), k2203, {.partner = first}, next, end), 0);
+    EXPECT_EQ(rows[4].figures.closing, end.balance);
+
+    // By customer: the customer outside, its projects inside.
+    q.code = QStringLiteral("MCXM");
+    ASSERT_EQ(books.fillProjectBook(q), 0);
+    ASSERT_EQ(books.projectRows().size(), 4) << "two pairs, the customer's subtotal, the total";
+    EXPECT_EQ(books.projectRows()[0].innerName, QStringLiteral("一号工程"));
+    EXPECT_EQ(books.projectRows()[2].innerName, QStringLiteral("客户小计"));
+    EXPECT_EQ(books.projectRows()[3].innerName, QStringLiteral("合    计"));
+    EXPECT_EQ(books.projectRows()[3].figures.closing, end.balance);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          ledra::test::engineName);
