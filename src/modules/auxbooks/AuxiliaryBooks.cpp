@@ -67,6 +67,25 @@ books::OpeningItems itemSlots(QChar kind, const QString& item)
     return s;
 }
 
+// A row's opening, the range's movement of a "PZ_KJZB_data" row and the
+// closing on the row's side (debitAccount set before).
+void setFigures(ItemAccountRow& row, const books::BookOpening& o, const DataPacket& data, int r)
+{
+    row.opening = o.balance;
+    row.openingQty = o.qty;
+    row.openingFx = o.fx;
+    row.dr = units(data, r, "NJF_PR");
+    row.cr = units(data, r, "NDF_PR");
+    row.drQty = units(data, r, "NJF_TQTY", Q);
+    row.crQty = units(data, r, "NDF_TQTY", Q);
+    row.drFx = units(data, r, "wNJF_PR");
+    row.crFx = units(data, r, "wNDF_PR");
+    const int side = row.debitAccount ? 1 : -1;
+    row.closing = row.opening + side * (row.dr - row.cr);
+    row.closingQty = row.openingQty + side * (row.drQty - row.crQty);
+    row.closingFx = row.openingFx + side * (row.drFx - row.crFx);
+}
+
 QString monthCaption(int period, int currentPeriod)
 {
     return period < currentPeriod ? QStringLiteral("本月合计") : QStringLiteral("当前合计");
@@ -171,19 +190,7 @@ int AuxiliaryBooks::fillItemAccount(const AuxBookQuery& q, bool hideZeroRows)
         code = readOpening(q, acid, byAccount ? q.itemId : row.id, o);
         if (code < 0)
             return code;
-        row.opening = o.balance;
-        row.openingQty = o.qty;
-        row.openingFx = o.fx;
-        row.dr = units(data, r, "NJF_PR");
-        row.cr = units(data, r, "NDF_PR");
-        row.drQty = units(data, r, "NJF_TQTY", Q);
-        row.crQty = units(data, r, "NDF_TQTY", Q);
-        row.drFx = units(data, r, "wNJF_PR");
-        row.crFx = units(data, r, "wNDF_PR");
-        const int side = row.debitAccount ? 1 : -1;
-        row.closing = row.opening + side * (row.dr - row.cr);
-        row.closingQty = row.openingQty + side * (row.drQty - row.crQty);
-        row.closingFx = row.openingFx + side * (row.drFx - row.crFx);
+        setFigures(row, o, data, r);
         if (hideZeroRows) {
             const qint64 amounts[] = {row.opening, row.openingFx, row.dr, row.cr, row.drFx, row.crFx, row.closing, row.closingFx};
             const qint64 quantities[] = {row.openingQty, row.drQty, row.crQty, row.closingQty};
@@ -192,6 +199,7 @@ int AuxiliaryBooks::fillItemAccount(const AuxBookQuery& q, bool hideZeroRows)
                 continue;
         }
         // The total's balances on the debit side.
+        const int side = row.debitAccount ? 1 : -1;
         total.opening += side * row.opening;
         total.openingQty += side * row.openingQty;
         total.openingFx += side * row.openingFx;
@@ -247,7 +255,6 @@ int AuxiliaryBooks::fillProjectBook(const AuxBookQuery& q)
     const QString source = (byProject ? QStringLiteral("ation_pz_D") : QStringLiteral("ATYPECW_D"))
         + (q.withUnposted == 0 ? QStringLiteral("A") : QString());
     const bool debitBook = q.bookDirection.trimmed().toLower() == u"d";
-    const int side = debitBook ? 1 : -1;
     ProjectBookRow group, total;
     group.kind = ProjectBookRow::Kind::Subtotal;
     group.innerName = byProject ? QStringLiteral("项目小计") : itemSubtotal;
@@ -277,18 +284,7 @@ int AuxiliaryBooks::fillProjectBook(const AuxBookQuery& q)
             return code;
         ItemAccountRow& f = row.figures;
         f.debitAccount = debitBook;
-        f.opening = o.balance;
-        f.openingQty = o.qty;
-        f.openingFx = o.fx;
-        f.dr = units(data, r, "NJF_PR");
-        f.cr = units(data, r, "NDF_PR");
-        f.drQty = units(data, r, "NJF_TQTY", Q);
-        f.crQty = units(data, r, "NDF_TQTY", Q);
-        f.drFx = units(data, r, "wNJF_PR");
-        f.crFx = units(data, r, "wNDF_PR");
-        f.closing = f.opening + side * (f.dr - f.cr);
-        f.closingQty = f.openingQty + side * (f.drQty - f.crQty);
-        f.closingFx = f.openingFx + side * (f.drFx - f.crFx);
+        setFigures(f, o, data, r);
         addFigures(group.figures, f);
         addFigures(total.figures, f);
         m_project.append(row);
