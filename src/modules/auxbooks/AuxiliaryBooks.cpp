@@ -298,6 +298,89 @@ int AuxiliaryBooks::fillProjectBook(const AuxBookQuery& q)
     return 0;
 }
 
+int AuxiliaryBooks::fillProjectDetail(const AuxBookQuery& q)
+{
+    m_projectDetail.clear();
+    m_message.clear();
+    const bool byProject = q.bookKind() == u"MX";
+    DataPacket data;
+    const int code = openBookData(q, q.bookKind() + u'M', q.accountId, data);
+    if (code < 0)
+        return code;
+    const AuxItemKind* kind = auxItemKind(q.itemKind());
+    const QString itemSubtotal = (kind ? kind->word : QString()) + QStringLiteral("小计");
+    const QString innerLabel = byProject ? itemSubtotal : QStringLiteral("项目小计");
+    const QString outerLabel = byProject ? QStringLiteral("项目小计") : itemSubtotal;
+    // The net of a row's movement (debit − credit) shown as a balance.
+    auto balanceOf = [](books::BookRow& row, qint64 amount, qint64 qty, qint64 fx) {
+        row.direction = amount > 0 ? QStringLiteral("借") : amount < 0 ? QStringLiteral("贷") : QStringLiteral("平");
+        const int sign = amount < 0 ? -1 : 1;
+        row.balance = sign * amount;
+        row.qty = std::llabs(qty);
+        row.fx = sign * fx;
+    };
+    auto closing = [&](books::BookRow sums, books::RowKind kind, const QString& label, const QString& outer, const QString& inner) {
+        sums.kind = kind;
+        sums.caption = label;
+        sums.dcode = 0;
+        balanceOf(sums, sums.dr - sums.cr, sums.drQty - sums.crQty, sums.drFx - sums.crFx);
+        m_projectDetail.append({sums, outer, inner});
+    };
+    auto add = [](books::BookRow& to, const books::BookRow& l) {
+        to.dr += l.dr;
+        to.cr += l.cr;
+        to.drQty += l.drQty;
+        to.crQty += l.crQty;
+        to.drFx += l.drFx;
+        to.crFx += l.crFx;
+    };
+    books::BookRow pair, outer, total;
+    QString pairKey, outerKey, outerName, innerName;
+    for (int r = 0; r < data.rowCount(); ++r) {
+        const QString project = field(data, r, "Mcid"), item = field(data, r, "Xdataid");
+        const QString rowOuter = byProject ? project : item;
+        if (r > 0 && project + u'|' + item != pairKey) {
+            closing(pair, books::RowKind::MonthTotal, innerLabel, outerName, innerName);
+            pair = books::BookRow{};
+        }
+        if (r > 0 && rowOuter != outerKey) {
+            closing(outer, books::RowKind::MonthTotal, outerLabel, outerName, QString());
+            outer = books::BookRow{};
+        }
+        pairKey = project + u'|' + item;
+        outerKey = rowOuter;
+        outerName = field(data, r, byProject ? "MName" : "XName");
+        innerName = field(data, r, byProject ? "XName" : "MName");
+        books::BookRow line;
+        const QString date = field(data, r, "date");
+        line.month = date.mid(5, 2);
+        line.day = date.mid(8, 2);
+        line.voucher = field(data, r, "NUMBER");
+        line.caption = field(data, r, "ZY");
+        line.dcode = data.value(r, data.fieldIndex(QStringLiteral("dcode"))).toLongLong();
+        line.dr = units(data, r, "JF_Ttotal");
+        line.cr = units(data, r, "DF_Ttotal");
+        line.drQty = units(data, r, "JF_Tqty", Q);
+        line.crQty = units(data, r, "DF_Tqty", Q);
+        line.drFx = units(data, r, "wJF_Ttotal");
+        line.crFx = units(data, r, "wDF_Ttotal");
+        add(pair, line);
+        add(outer, line);
+        add(total, line);
+        // The pair's running balance since its start.
+        balanceOf(line, pair.dr - pair.cr, pair.drQty - pair.crQty, pair.drFx - pair.crFx);
+        m_projectDetail.append({line, outerName, innerName});
+    }
+    closing(pair, books::RowKind::MonthTotal, innerLabel, outerName, innerName);
+    closing(outer, books::RowKind::MonthTotal, outerLabel, outerName, QString());
+    closing(total, books::RowKind::YearTotal, QStringLiteral("合    计"), QString(), QString());
+    if (data.rowCount() == 0) {
+        m_message = kNoRows;
+        return 1;
+    }
+    return 0;
+}
+
 int AuxiliaryBooks::fillThreeColumn(const AuxBookQuery& q)
 {
     m_rows.clear();

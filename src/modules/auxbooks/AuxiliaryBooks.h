@@ -71,6 +71,15 @@ struct ProjectBookRow {
     ItemAccountRow figures;
 };
 
+// One row of a project-by-item book's detail level: a line with the
+// running balance of its pair, a pair's subtotal, an outer group's or the
+// total (books::RowKind::MonthTotal for the subtotals, YearTotal for the
+// total); the balance reads debit − credit.
+struct ProjectDetailRow {
+    books::BookRow row;
+    QString outerName, innerName;
+};
+
 // "PZ_KJZB_data" in the mode ("A", "XK", "KXM", ...) for the query's kind,
 // range, flags and item (in its kind's slot), @prm_acid the account; the
 // result code, a refusal not shown.
@@ -99,7 +108,11 @@ public:
     int fillProjectBook(const AuxBookQuery& q);
 
     const QList<ItemAccountRow>& generalRows() const { return m_general; }
+    // 'MXM' / 'XMM': per pair its lines, its subtotal, the outer group's
+    // subtotal after each group, the total.
+    int fillProjectDetail(const AuxBookQuery& q);
     const QList<ProjectBookRow>& projectRows() const { return m_project; }
+    const QList<ProjectDetailRow>& projectDetail() const { return m_projectDetail; }
     const QList<books::BookRow>& rows() const { return m_rows; }
     // The group (account or item id) of each detail row.
     const QStringList& rowGroups() const { return m_groups; }
@@ -115,6 +128,7 @@ private:
     DataPacket m_accounts;
     QList<ItemAccountRow> m_general;
     QList<ProjectBookRow> m_project;
+    QList<ProjectDetailRow> m_projectDetail;
     QList<books::BookRow> m_rows;
     QStringList m_groups;
     QString m_message;

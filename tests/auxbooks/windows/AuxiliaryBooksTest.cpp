@@ -393,6 +393,21 @@ TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerBookPairsSubtotalsAndTotals)
     EXPECT_EQ(books.projectRows()[2].innerName, QStringLiteral("客户小计"));
     EXPECT_EQ(books.projectRows()[3].innerName, QStringLiteral("合    计"));
     EXPECT_EQ(books.projectRows()[3].figures.closing, end.balance);
+
+    // The detail by project: per pair its line and subtotal, each project's
+    // subtotal, the total; a credit line shows 贷.
+    q.code = QStringLiteral("MCMX");
+    ASSERT_EQ(books.fillProjectDetail(q), 0) << books.message().toStdString();
+    const QList<auxbooks::ProjectDetailRow>& detail = books.projectDetail();
+    ASSERT_EQ(detail.size(), 7) << "line, pair subtotal, project subtotal for each project, the total";
+    EXPECT_EQ(detail[0].row.kind, books::RowKind::Line);
+    EXPECT_EQ(detail[0].row.direction, QStringLiteral("贷"));
+    EXPECT_EQ(detail[0].row.balance, 1000000);
+    EXPECT_GT(detail[0].row.dcode, 0);
+    EXPECT_EQ(detail[1].row.caption, QStringLiteral("客户小计"));
+    EXPECT_EQ(detail[2].row.caption, QStringLiteral("项目小计"));
+    EXPECT_EQ(detail[6].row.caption, QStringLiteral("合    计"));
+    EXPECT_EQ(detail[6].row.cr, 1400000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
