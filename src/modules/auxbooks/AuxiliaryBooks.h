@@ -38,6 +38,7 @@ struct AuxBookQuery {
     // second letter), listed down to itemLevel (0 as they are).
     int itemLevel = 0;
     QString bookDirection = QStringLiteral("d"); // the account's: "d" a debit book
+    QString accountName;
 
     bool projectBook() const { return code.size() == 4; }
     QChar itemKind() const { return code.isEmpty() ? QChar() : code.at(projectBook() ? 1 : 0).toUpper(); }

@@ -36,6 +36,9 @@ public:
     void exitLevel();
     // 凭证: the voucher of the detail row; false after the message.
     bool loadVoucher();
+    // The project books' view: 0 by project ("…MX"), 1 by the crossed item
+    // ("…XM"); the level shown again.
+    void showProjectView(int view);
 
     const QString& bookCode() const { return m_query.code; }
     bool showsDetail() const { return m_showDetail; }
@@ -48,6 +51,7 @@ public:
     QLabel* Label_Month = nullptr;
     QCheckBox* CB_Zero = nullptr;
     QComboBox* DisMode_Box = nullptr;
+    QComboBox* DisMX_Box = nullptr; // the project books: "按项目查" or by the crossed kind
     QAction* tbtn_Query = nullptr;
     QAction* tbtn_LoadDetail = nullptr;
     QAction* tbtn_LoadZhong = nullptr;
@@ -57,6 +61,8 @@ private:
     bool askConditions();
     bool fillGeneral();
     void writeItemAccountRows();
+    void writeProjectRows();
+    void writeProjectDetail();
     void showLevel(bool detail);
     void inform(const QString& text) const;
 

@@ -11,6 +11,7 @@
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
 #include "modules/auxbooks/TFrm_AccountCondition04.h"
+#include "modules/auxbooks/TFrm_AccountCondition07.h"
 #include "modules/auxbooks/TFrmXAtypeFX.h"
 #include "modules/books/AccountBooks.h"
 #include "session/TdmClient.h"
@@ -408,6 +409,39 @@ TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerBookPairsSubtotalsAndTotals)
     EXPECT_EQ(detail[2].row.caption, QStringLiteral("项目小计"));
     EXPECT_EQ(detail[6].row.caption, QStringLiteral("合    计"));
     EXPECT_EQ(detail[6].row.cr, 1400000);
+
+    // The window from the menu entry: the dialog on 2203's projects (the
+    // class's root at level 2 takes both), by project then by customer.
+    QTimer::singleShot(0, [this] {
+        auto* d = qobject_cast<auxbooks::TFrm_AccountCondition07*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auxbooks::ProjectItemConditions c = d->conditions();
+        c.accountText = QStringLiteral("2203");
+        c.range.byPeriod = false;
+        c.range.startDate = QDate::fromString(from, Qt::ISODate);
+        c.range.endDate = QDate::fromString(to, Qt::ISODate);
+        d->applyConditions(c);
+        ASSERT_TRUE(d->loadProjectTree(QStringLiteral("0000200004")));
+        EXPECT_EQ(d->Items->XtypeTree0->topLevelItem(0)->text(0), QStringLiteral("工程类的资料"));
+        d->Items->SpinEdit_Level->setValue(2);
+        d->Items->chooseOne();
+        d->accept();
+    });
+    QPointer<auxbooks::TFrmAssistantCountParted> w = auxbooks::ShowAuxBook(dm(), QStringLiteral("MCMX"),
+                                                                           auxbooks::bookCaption(QStringLiteral("MCMX")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("辅助核算账簿——项目客户账"));
+    ASSERT_TRUE(w->AGrid_Main->isVisible()) << messages.all().toStdString();
+    EXPECT_EQ(w->AGrid_Main->Model().DataRowCount(), 5);
+    EXPECT_EQ(w->AGrid_Main->Model().GetCell(3, 5), QStringLiteral("合计"));
+    EXPECT_EQ(w->AGrid_Main->Model().GetCell(21, 5), books::amountText(std::llabs(end.balance)));
+    w->showProjectView(1);
+    EXPECT_EQ(w->bookCode(), QStringLiteral("MCXM"));
+    EXPECT_EQ(w->AGrid_Main->Model().DataRowCount(), 4);
+    ASSERT_TRUE(w->loadDetail()) << messages.all().toStdString();
+    EXPECT_GE(w->AGrid_Detail->Model().DataRowCount(), 6);
+    w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
