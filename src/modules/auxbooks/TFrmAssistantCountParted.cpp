@@ -7,7 +7,9 @@
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
 #include "modules/auxbooks/TFrm_AccountCondition07.h"
+#include "forms/help/Help.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/TFrm_AccountSummary.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -114,10 +116,18 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
     tbtn_LoadDetail = ToolBar->addAction(QStringLiteral("明  细"), this, [this] { loadDetail(); });
     tbtn_LoadZhong = ToolBar->addAction(QStringLiteral("总  账"), this, [this] { loadGeneral(); });
     tbtn_LoadVoucher = ToolBar->addAction(QStringLiteral("凭  证"), this, [this] { loadVoucher(); });
+    // 摘要: the summary items of the lines, then the detail again.
+    tbtn_SetSummary = ToolBar->addAction(QStringLiteral("摘  要"), this, [this] {
+        m_query.summaryFlags = books::EditSummaryColumns(m_dm, m_query.summaryFlags, this);
+        if (m_showDetail)
+            loadDetail();
+    });
+    ToolBar->addAction(QStringLiteral("帮  助"), this, [this] { help(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     ToolBar->addAction(QStringLiteral("退  出"), this, [this] { exitLevel(); });
     tbtn_LoadDetail->setVisible(false);
     tbtn_LoadZhong->setVisible(false);
     tbtn_LoadVoucher->setVisible(false);
+    tbtn_SetSummary->setVisible(false);
     connect(CB_Zero, &QCheckBox::clicked, this, [this] {
         if (!m_showDetail && (m_query.bookKind() == u"XK" || m_query.bookKind() == u"KX"))
             fillGeneral();
@@ -362,6 +372,17 @@ void TFrmAssistantCountParted::showLevel(bool detail)
     tbtn_LoadDetail->setVisible(!detail);
     tbtn_LoadZhong->setVisible(detail);
     tbtn_LoadVoucher->setVisible(detail);
+    tbtn_SetSummary->setVisible(detail);
+}
+
+bool TFrmAssistantCountParted::help()
+{
+    if (m_query.code.isEmpty()) {
+        inform(kChooseBookForHelp);
+        return false;
+    }
+    forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("项目科目账")));
+    return true;
 }
 
 bool TFrmAssistantCountParted::loadVoucher()

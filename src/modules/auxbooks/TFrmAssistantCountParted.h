@@ -36,6 +36,9 @@ public:
     void exitLevel();
     // 凭证: the voucher of the detail row; false after the message.
     bool loadVoucher();
+    // 帮助: the help topic of the auxiliary books; false (after the
+    // message) without a book.
+    bool help();
     // The project books' view: 0 by project ("…MX"), 1 by the crossed item
     // ("…XM"); the level shown again.
     void showProjectView(int view);
@@ -56,6 +59,7 @@ public:
     QAction* tbtn_LoadDetail = nullptr;
     QAction* tbtn_LoadZhong = nullptr;
     QAction* tbtn_LoadVoucher = nullptr;
+    QAction* tbtn_SetSummary = nullptr;
 
 private:
     bool askConditions();
@@ -82,6 +86,7 @@ inline const QString kChooseBookFirst = QStringLiteral("请先选择您要查询
 inline const QString kChooseBookForDetail = QStringLiteral("请先选择您要查询的账簿种类，再查询明细！");
 inline const QString kGeneralFirst = QStringLiteral("请先查询该账簿的总账，再查询明细！");
 inline const QString kChooseBookForVoucher = QStringLiteral("请先选择您要查询的账簿种类，再调阅凭证！");
+inline const QString kChooseBookForHelp = QStringLiteral("请先选择您要查询的账簿种类，再查看帮助！");
 inline const QString kNoVoucherOnRow = QStringLiteral("请将光标移动到有发生的数据行上，再调阅凭证！");
 
 } // namespace ledra::auxbooks

@@ -217,6 +217,10 @@ TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
     EXPECT_EQ(messages.last(), auxbooks::kChooseBookFirst);
     EXPECT_FALSE(empty->loadDetail());
     EXPECT_EQ(messages.last(), auxbooks::kChooseBookForDetail);
+    EXPECT_FALSE(empty->help());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookForHelp);
+    EXPECT_FALSE(empty->loadVoucher());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookForVoucher);
     empty->close();
 
     QTimer::singleShot(0, [this] {
@@ -251,6 +255,7 @@ TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
     EXPECT_TRUE(w->AGrid_Detail->isVisible());
     EXPECT_FALSE(w->AGrid_Main->isVisible());
     EXPECT_TRUE(w->tbtn_LoadVoucher->isVisible());
+    EXPECT_TRUE(w->tbtn_SetSummary->isVisible());
     w->exitLevel();
     EXPECT_FALSE(w->showsDetail());
     EXPECT_TRUE(w->AGrid_Main->isVisible());
