@@ -86,6 +86,29 @@ QString bookCaption(const QString& code)
     return dialog.isEmpty() ? QString() : QString(dialog).remove(QStringLiteral("总")).remove(QStringLiteral("选择框"));
 }
 
+QString auxBookPrintTitle(const QString& code, bool detail, const QString& displayMode, const QString& viewText)
+{
+    const QString c = code.toUpper();
+    const AuxItemKind* kind = c.isEmpty() ? nullptr : auxItemKind(c.at(0));
+    const QString item = kind ? kind->word : QString();
+    const QString book = c.mid(1, 2);
+    QString kindWord;
+    if (c.size() == 4) {
+        const AuxItemKind* crossed = auxItemKind(c.at(1));
+        kindWord = (crossed ? crossed->word : QString()) + u'[' + viewText + u']';
+    } else if (book == u"SL") {
+        kindWord = QStringLiteral("三栏");
+    } else if (book == u"DL") {
+        kindWord = QStringLiteral("多栏");
+    } else {
+        kindWord = QStringLiteral("科目");
+    }
+    if (book == u"DL")
+        return item + kindWord + QStringLiteral("账");
+    const QString level = (detail ? QStringLiteral("明细账--") : QStringLiteral("总账--")) + displayMode;
+    return book == u"KX" ? kindWord + item + level : item + kindWord + level;
+}
+
 QString multiItemCaption(const QString& code)
 {
     if (code.isEmpty() || code.at(0) == u'M' || code.at(0) == u'm' || code.mid(1).toUpper() == u"XK")
@@ -188,6 +211,7 @@ QString SingleItemConditions::confirm(const DataPacket& accounts, const PeriodDa
     }
     q.code = code;
     q.itemId = itemId;
+    q.accountName = accountText.trimmed();
     if (QString refusal = confirmRange(range, periodDates, currentPeriod, q); !refusal.isEmpty())
         return refusal;
     query = q;
@@ -254,6 +278,7 @@ QString MultiItemConditions::confirm(const DataPacket& accounts, const PeriodDat
         return refusal;
     q.code = code;
     q.itemIdList = selection.idsText();
+    q.accountName = accountText.trimmed();
     if (QString refusal = confirmRange(range, periodDates, currentPeriod, q); !refusal.isEmpty())
         return refusal;
     query = q;

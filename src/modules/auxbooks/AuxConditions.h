@@ -31,6 +31,11 @@ QString multiItemCaption(const QString& code);
 // The menu caption of a book code ("DXK" "部门科目账", "CKX" "科目客户账",
 // "ESL" "职员三栏账"), '' for another code.
 QString bookCaption(const QString& code);
+// The print title (and template name) of a book: the item word, the kind
+// word ("科目", "三栏", "多栏"; a project book's crossed item with its
+// view in brackets) and the level ("总账--" or "明细账--" and the display
+// mode): "部门科目总账--金额式", "科目部门明细账--数量金额式", "部门多栏账".
+QString auxBookPrintTitle(const QString& code, bool detail, const QString& displayMode, const QString& viewText = QString());
 // The item label of the single-item dialog by kind ("部    门：" ...).
 QString itemLabel(QChar kind);
 

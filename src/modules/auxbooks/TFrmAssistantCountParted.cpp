@@ -7,7 +7,12 @@
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
 #include "modules/auxbooks/TFrm_AccountCondition07.h"
+#include "common/error/UserError.h"
 #include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
+#include "modules/vouchers/BookGridRoutines.h"
+#include "print/PrintReport.h"
 #include "modules/books/TFrmDetailCount.h"
 #include "modules/books/TFrm_AccountSummary.h"
 #include "session/AreaContext.h"
@@ -122,6 +127,7 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
         if (m_showDetail)
             loadDetail();
     });
+    tbtn_Print = books::addPrintChoiceAction(*ToolBar, m_printChoice, [this](QChar choice) { print(choice); });
     ToolBar->addAction(QStringLiteral("帮  助"), this, [this] { help(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     ToolBar->addAction(QStringLiteral("退  出"), this, [this] { exitLevel(); });
     tbtn_LoadDetail->setVisible(false);
@@ -373,6 +379,46 @@ void TFrmAssistantCountParted::showLevel(bool detail)
     tbtn_LoadZhong->setVisible(detail);
     tbtn_LoadVoucher->setVisible(detail);
     tbtn_SetSummary->setVisible(detail);
+}
+
+QString TFrmAssistantCountParted::printTitle() const
+{
+    return auxBookPrintTitle(m_query.code, m_showDetail, DisMode_Box->currentText(), DisMX_Box->currentText());
+}
+
+bool TFrmAssistantCountParted::print(QChar mode, const QString& outputFile)
+{
+    if (m_query.code.isEmpty()) {
+        inform(kNothingToPrint);
+        return false;
+    }
+    const QString title = printTitle();
+    vouchers::BookPrintGrid grid;
+    vouchers::CopyBookToPrintGrid((m_showDetail ? AGrid_Detail : AGrid_Main)->Model(), grid);
+    const QString company = m_dm.ReadSysValueCW(QStringLiteral("companyfullname"));
+    const QString year = m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年");
+    const QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("表名"), Label_Main->text(), 40),
+                                            forms::PrintHeadEntry(QStringLiteral("会计科目："), m_query.accountName),
+                                            forms::PrintHeadEntry(QStringLiteral("显示方式："), DisMode_Box->currentText()),
+                                            forms::PrintHeadEntry(QStringLiteral("月份"), Label_Month->text()),
+                                            forms::PrintHeadEntry(QStringLiteral("年份"), year),
+                                            forms::PrintHeadEntry(QStringLiteral("单位"), company)};
+    try {
+        forms::PrintBodyFromSupGrid(grid, false);
+        forms::SetPrintHead(int(head.size()), head);
+        if (mode == u'V')
+            forms::PreviewTemplate(title);
+        else if (mode == u'P')
+            forms::EditTemplate(title);
+        else if (mode == u'G')
+            return forms::RunReport(title, outputFile.isEmpty() ? print::pmPrint : print::pmPdf, outputFile);
+        else
+            return false; // the button before any choice: the data only
+    } catch (const UserError& e) {
+        inform(e.message());
+        return false;
+    }
+    return true;
 }
 
 bool TFrmAssistantCountParted::help()

@@ -16,11 +16,13 @@
 #include "modules/books/AccountBooks.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
+#include "support/TempDir.h"
 
 #include "common/routines/NumberParsers.h"
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -221,6 +223,8 @@ TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
     EXPECT_EQ(messages.last(), auxbooks::kChooseBookForHelp);
     EXPECT_FALSE(empty->loadVoucher());
     EXPECT_EQ(messages.last(), auxbooks::kChooseBookForVoucher);
+    EXPECT_FALSE(empty->print(u'G'));
+    EXPECT_EQ(messages.last(), auxbooks::kNothingToPrint);
     empty->close();
 
     QTimer::singleShot(0, [this] {
@@ -250,7 +254,14 @@ TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
     EXPECT_EQ(grid.GetCell(21, rows), books::amountText(std::llabs(balance)));
     EXPECT_TRUE(w->CB_Zero->isVisible());
 
+    EXPECT_EQ(w->printTitle(), QStringLiteral("客户科目总账--金额式"));
+    EXPECT_FALSE(w->print(QChar())) << "the button before a choice prints nothing";
+    test::TempDir out;
+    const QString pdf = out.file(QStringLiteral("book.pdf"));
+    EXPECT_TRUE(w->print(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     ASSERT_TRUE(w->loadDetail()) << messages.all().toStdString();
+    EXPECT_EQ(w->printTitle(), QStringLiteral("客户科目明细账--金额式"));
     EXPECT_TRUE(w->showsDetail());
     EXPECT_TRUE(w->AGrid_Detail->isVisible());
     EXPECT_FALSE(w->AGrid_Main->isVisible());
