@@ -60,6 +60,28 @@ TEST(AuxConditions, CaptionsFollowTheBookCode)
     EXPECT_EQ(bookCaption(QStringLiteral("ESL")), QStringLiteral("职员三栏账"));
 }
 
+TEST(AuxConditions, PrintTitlesFollowTheBookTheLevelAndTheMode)
+{
+    struct Case {
+        const char* code;
+        bool detail;
+        const char* mode;
+        const char* view;
+        const char* title;
+    } cases[] = {
+        {"DXK", false, "金额式", "", "部门科目总账--金额式"},
+        {"DKX", false, "金额式", "", "科目部门总账--金额式"},
+        {"CKX", true, "数量金额式", "", "科目客户明细账--数量金额式"},
+        {"ESL", false, "外币金额式", "", "职员三栏总账--外币金额式"},
+        {"DDL", false, "金额式", "", "部门多栏账"},
+        {"MCMX", false, "金额式", "按项目查", "项目客户[按项目查]总账--金额式"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(auxBookPrintTitle(QString::fromLatin1(c.code), c.detail, QString::fromUtf8(c.mode), QString::fromUtf8(c.view)),
+                  QString::fromUtf8(c.title))
+            << c.code;
+}
+
 TEST(AuxConditions, SingleItemSchemeAndChecks)
 {
     SingleItemConditions c = SingleItemConditions::defaults(QStringLiteral("CSL"), QDate(2026, 3, 15));

@@ -24,6 +24,9 @@ void registerAuxBookStatements(Catalogues& c)
           "the suppliers of an item tree");
     items("AuxBooks.Items.M", "SELECT lel, dataid, ACode, wh_mc, child FROM Mtion WHERE deled = 0 AND lel BETWEEN 1 AND 10 ORDER BY dataid",
           "the projects of every class, the classes first, of an item tree");
+    items("AuxBooks.ClassProjects",
+          "SELECT lel, dataid, ACode, wh_mc, child FROM Mtion WHERE deled = 0 AND lel > 0 AND substr(dataid, 1, 5) = :cls ORDER BY dataid",
+          "the projects of one class (the class row first) of a project tree");
 }
 
 } // namespace ledra::db

@@ -78,8 +78,35 @@ QString singleItemCaption(const QString& code)
 
 QString bookCaption(const QString& code)
 {
+    if (code.size() == 4 && (code.mid(2).toUpper() == u"MX" || code.mid(2).toUpper() == u"XM")) {
+        const QString dialog = projectBookCaption(code.left(2));
+        return dialog.isEmpty() ? QString() : QString(dialog).replace(QStringLiteral("总账条件选择框"), QStringLiteral("账"));
+    }
     const QString dialog = singleItemCaption(code);
     return dialog.isEmpty() ? QString() : QString(dialog).remove(QStringLiteral("总")).remove(QStringLiteral("选择框"));
+}
+
+QString auxBookPrintTitle(const QString& code, bool detail, const QString& displayMode, const QString& viewText)
+{
+    const QString c = code.toUpper();
+    const AuxItemKind* kind = c.isEmpty() ? nullptr : auxItemKind(c.at(0));
+    const QString item = kind ? kind->word : QString();
+    const QString book = c.mid(1, 2);
+    QString kindWord;
+    if (c.size() == 4) {
+        const AuxItemKind* crossed = auxItemKind(c.at(1));
+        kindWord = (crossed ? crossed->word : QString()) + u'[' + viewText + u']';
+    } else if (book == u"SL") {
+        kindWord = QStringLiteral("三栏");
+    } else if (book == u"DL") {
+        kindWord = QStringLiteral("多栏");
+    } else {
+        kindWord = QStringLiteral("科目");
+    }
+    if (book == u"DL")
+        return item + kindWord + QStringLiteral("账");
+    const QString level = (detail ? QStringLiteral("明细账--") : QStringLiteral("总账--")) + displayMode;
+    return book == u"KX" ? kindWord + item + level : item + kindWord + level;
 }
 
 QString multiItemCaption(const QString& code)
@@ -184,6 +211,7 @@ QString SingleItemConditions::confirm(const DataPacket& accounts, const PeriodDa
     }
     q.code = code;
     q.itemId = itemId;
+    q.accountName = accountText.trimmed();
     if (QString refusal = confirmRange(range, periodDates, currentPeriod, q); !refusal.isEmpty())
         return refusal;
     query = q;
@@ -250,8 +278,121 @@ QString MultiItemConditions::confirm(const DataPacket& accounts, const PeriodDat
         return refusal;
     q.code = code;
     q.itemIdList = selection.idsText();
+    q.accountName = accountText.trimmed();
     if (QString refusal = confirmRange(range, periodDates, currentPeriod, q); !refusal.isEmpty())
         return refusal;
+    query = q;
+    return QString();
+}
+
+// ---- projects against another kind ------------------------------------------------
+
+QString projectBookCaption(const QString& code)
+{
+    const QString c = code.toUpper();
+    const AuxItemKind* kind = c.size() == 2 && c.at(0) == u'M' && c.at(1) != u'M' ? auxItemKind(c.at(1)) : nullptr;
+    return kind ? QStringLiteral("项目") + kind->word + QStringLiteral("总账条件选择框") : QString();
+}
+
+QString projectBookAccountFilter(const QString& code)
+{
+    if (projectBookCaption(code).isEmpty())
+        return QString();
+    QString filter = auxItemKind(code.at(1).toUpper())->accountFilter;
+    filter[4] = u'1'; // and projects
+    return filter;
+}
+
+ProjectItemConditions::ProjectItemConditions(const QString& c)
+    : code(c.toUpper())
+    , selection(*auxItemKind(u'M'))
+{
+}
+
+void ProjectItemConditions::levelChosen(int index)
+{
+    levelIndex = index;
+    if (index != 0) {
+        itemId.clear();
+        itemText.clear();
+    }
+}
+
+void ProjectItemConditions::itemPicked(const QString& id, const QString& text)
+{
+    itemId = id;
+    itemText = text;
+    levelIndex = 0;
+}
+
+void ProjectItemConditions::applyScheme(const QStringList& s)
+{
+    applyRangeSlots(range, s, 2, 1);
+    range.withUnposted = slotOf(s, 4) == u"1";
+    if (!slotOf(s, 6).isEmpty()) {
+        levelIndex = 0;
+        itemId = slotOf(s, 5);
+        itemText = s.value(5);
+    } else {
+        levelIndex = std::clamp(slotOf(s, 5).toInt(), 0, 5);
+        itemId.clear();
+        itemText.clear();
+    }
+    projectClassId = slotOf(s, 7);
+    accountId = slotOf(s, 8);
+    accountText = s.value(8);
+    selection.setTexts(fromSlots(s.mid(9, 4)), fromSlots(s.mid(13, 7)));
+}
+
+bool ProjectItemConditions::schemeSlots(QStringList& out) const
+{
+    QStringList names, ids;
+    if (!toSlots(selection.namesText(), 4, names) || !toSlots(selection.idsText(), 7, ids))
+        return false;
+    out = QStringList{range.byPeriod ? QStringLiteral("1") : QStringLiteral("0"),
+                      rangeSlot(range, true),
+                      rangeSlot(range, false),
+                      range.withUnposted ? QStringLiteral("1") : QStringLiteral("0"),
+                      levelIndex != 0 ? QString::number(levelIndex) : itemId,
+                      levelIndex != 0 ? QString() : itemText,
+                      projectClassId,
+                      accountId,
+                      accountText}
+        + names + ids;
+    return true;
+}
+
+QString ProjectItemConditions::schemeRefusal() const
+{
+    if (QString refusal = selection.checkLengths(kProjectIdBytes); !refusal.isEmpty())
+        return refusal;
+    QStringList ignored;
+    return schemeSlots(ignored) ? QString() : auxItemKind(u'M')->tooManyMessage();
+}
+
+QString ProjectItemConditions::confirm(const DataPacket& accounts, const PeriodDates& periodDates, int currentPeriod,
+                                       AuxBookQuery& query) const
+{
+    AuxBookQuery q = query;
+    books::ResolvedAccount account;
+    if (!books::findListedAccount(accounts, accountText, account))
+        return kAccountUnresolved;
+    resolveListedAccount(accounts, accountText, q.accountId, q.projectClassId);
+    q.accountName = account.fullName.isEmpty() ? account.name : account.fullName;
+    q.bookDirection = account.direction;
+    if (selection.quotedIds().isEmpty())
+        return kNoProjectChosen;
+    if (QString refusal = selection.checkLengths(kProjectIdBytes); !refusal.isEmpty())
+        return refusal;
+    if (QString refusal = confirmRange(range, periodDates, currentPeriod, q); !refusal.isEmpty())
+        return refusal;
+    q.code = code + QStringLiteral("MX");
+    q.itemIdList = selection.idsText();
+    q.itemLevel = levelIndex;
+    if (levelIndex != 0)
+        q.itemId.clear();
+    else if (!itemId.isEmpty())
+        q.itemId = itemId;
     query = q;
     return QString();
 }

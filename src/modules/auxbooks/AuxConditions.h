@@ -31,6 +31,11 @@ QString multiItemCaption(const QString& code);
 // The menu caption of a book code ("DXK" "部门科目账", "CKX" "科目客户账",
 // "ESL" "职员三栏账"), '' for another code.
 QString bookCaption(const QString& code);
+// The print title (and template name) of a book: the item word, the kind
+// word ("科目", "三栏", "多栏"; a project book's crossed item with its
+// view in brackets) and the level ("总账--" or "明细账--" and the display
+// mode): "部门科目总账--金额式", "科目部门明细账--数量金额式", "部门多栏账".
+QString auxBookPrintTitle(const QString& code, bool detail, const QString& displayMode, const QString& viewText = QString());
 // The item label of the single-item dialog by kind ("部    门：" ...).
 QString itemLabel(QChar kind);
 
@@ -100,5 +105,40 @@ private:
 };
 
 inline constexpr qsizetype kMultiItemIdBytes = 4096;
+inline constexpr qsizetype kProjectIdBytes = 3584;
+inline const QString kNoProjectChosen = QStringLiteral("请选择您需要查看的项目信息！");
+
+// The dialog caption of a project-by-item book's two letters ("MD"
+// "项目部门总账条件选择框" ...), '' for another code; its account filter
+// string (projects and the crossed kind).
+QString projectBookCaption(const QString& code);
+QString projectBookAccountFilter(const QString& code);
+
+// The conditions of the project-by-item books: the range, the unposted
+// vouchers, the account keeping projects and the crossed kind, its
+// projects, and either one item of the crossed kind or the level the book
+// lists it at (index 1..5; 0 none).
+struct ProjectItemConditions {
+    QString code; // "MD", "ME", "MC", "MS"
+    RangeConditions range;
+    QString accountId, accountText, projectClassId;
+    int levelIndex = 0;
+    QString itemId, itemText;
+    ItemSelection selection;
+
+    explicit ProjectItemConditions(const QString& code);
+    // A level chosen empties the item; an item picked clears the level.
+    void levelChosen(int index);
+    void itemPicked(const QString& id, const QString& text);
+    // Slots 01 the mode, 02/03 the range, 04 unposted, 05 the level (when
+    // one is chosen) or the item id, 06 '' or the item's text, 07 the
+    // project class, 08/09 the account, 10-13 the names, 14-20 the ids.
+    void applyScheme(const QStringList& conditions);
+    bool schemeSlots(QStringList& conditions) const;
+    QString schemeRefusal() const; // the list lengths (ids 3,584 bytes) and their fit
+    // 确定: the account resolved (its name and direction too), a project
+    // required, the lengths, the range; the book code by project ("MDMX").
+    QString confirm(const DataPacket& accounts, const PeriodDates& periodDates, int currentPeriod, AuxBookQuery& query) const;
+};
 
 } // namespace ledra::auxbooks

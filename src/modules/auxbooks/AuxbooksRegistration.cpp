@@ -26,6 +26,8 @@ void registerAuxbooks(EntryRegistry& registry)
     };
     registry.add(QStringLiteral("ShowAuxItemAccountBook"), book);
     registry.add(QStringLiteral("ShowAuxThreeColumnBook"), book);
+    // ShowProjectItemBook(code) -> null: a project-by-item book ("MDMX" ...).
+    registry.add(QStringLiteral("ShowProjectItemBook"), book);
     // ShowItemAccountAnalysis() -> null: the item-by-account analysis with
     // its five kinds ("辅助科目分析"); ShowItemAccountAnalysisBy(code) -> null:
     // one kind ("DAFX" ...) on its conditions.

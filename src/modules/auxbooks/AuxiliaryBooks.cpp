@@ -67,6 +67,25 @@ books::OpeningItems itemSlots(QChar kind, const QString& item)
     return s;
 }
 
+// A row's opening, the range's movement of a "PZ_KJZB_data" row and the
+// closing on the row's side (debitAccount set before).
+void setFigures(ItemAccountRow& row, const books::BookOpening& o, const DataPacket& data, int r)
+{
+    row.opening = o.balance;
+    row.openingQty = o.qty;
+    row.openingFx = o.fx;
+    row.dr = units(data, r, "NJF_PR");
+    row.cr = units(data, r, "NDF_PR");
+    row.drQty = units(data, r, "NJF_TQTY", Q);
+    row.crQty = units(data, r, "NDF_TQTY", Q);
+    row.drFx = units(data, r, "wNJF_PR");
+    row.crFx = units(data, r, "wNDF_PR");
+    const int side = row.debitAccount ? 1 : -1;
+    row.closing = row.opening + side * (row.dr - row.cr);
+    row.closingQty = row.openingQty + side * (row.drQty - row.crQty);
+    row.closingFx = row.openingFx + side * (row.drFx - row.crFx);
+}
+
 QString monthCaption(int period, int currentPeriod)
 {
     return period < currentPeriod ? QStringLiteral("本月合计") : QStringLiteral("当前合计");
@@ -106,8 +125,9 @@ int openAuxBookData(client::TdmClient& dm, const QString& mode, const AuxBookQue
                                       QStringLiteral("@prm_McidDL"), QStringLiteral("@prm_STime"), QStringLiteral("@prm_ETime"),
                                       QStringLiteral("@prm_Account"), QStringLiteral("@Prm_AtypeSQL")},
                                      {mode, QString(q.itemKind()), services.LoginOperatorId(), q.summaryFlags, account, items.department,
-                                      items.employee, items.partner, items.project, q.projectClassId, q.startDate, q.endDate,
-                                      q.withUnposted, mode == u"SL" || mode == u"SLM" ? QString() : q.itemIdList},
+                                      items.employee, items.partner, q.projectBook() ? QString::number(q.itemLevel) : items.project,
+                                      q.projectClassId, q.startDate, q.endDate, q.withUnposted,
+                                      mode == u"SL" || mode == u"SLM" ? QString() : q.itemIdList},
                                      data);
     if (code >= 0)
         out = data.data();
@@ -170,19 +190,7 @@ int AuxiliaryBooks::fillItemAccount(const AuxBookQuery& q, bool hideZeroRows)
         code = readOpening(q, acid, byAccount ? q.itemId : row.id, o);
         if (code < 0)
             return code;
-        row.opening = o.balance;
-        row.openingQty = o.qty;
-        row.openingFx = o.fx;
-        row.dr = units(data, r, "NJF_PR");
-        row.cr = units(data, r, "NDF_PR");
-        row.drQty = units(data, r, "NJF_TQTY", Q);
-        row.crQty = units(data, r, "NDF_TQTY", Q);
-        row.drFx = units(data, r, "wNJF_PR");
-        row.crFx = units(data, r, "wNDF_PR");
-        const int side = row.debitAccount ? 1 : -1;
-        row.closing = row.opening + side * (row.dr - row.cr);
-        row.closingQty = row.openingQty + side * (row.drQty - row.crQty);
-        row.closingFx = row.openingFx + side * (row.drFx - row.crFx);
+        setFigures(row, o, data, r);
         if (hideZeroRows) {
             const qint64 amounts[] = {row.opening, row.openingFx, row.dr, row.cr, row.drFx, row.crFx, row.closing, row.closingFx};
             const qint64 quantities[] = {row.openingQty, row.drQty, row.crQty, row.closingQty};
@@ -191,6 +199,7 @@ int AuxiliaryBooks::fillItemAccount(const AuxBookQuery& q, bool hideZeroRows)
                 continue;
         }
         // The total's balances on the debit side.
+        const int side = row.debitAccount ? 1 : -1;
         total.opening += side * row.opening;
         total.openingQty += side * row.openingQty;
         total.openingFx += side * row.openingFx;
@@ -209,6 +218,167 @@ int AuxiliaryBooks::fillItemAccount(const AuxBookQuery& q, bool hideZeroRows)
         m_message = kNoRows;
     m_general.append(total);
     return m_general.size() > 1 ? 0 : 1;
+}
+
+namespace {
+
+void addFigures(ItemAccountRow& to, const ItemAccountRow& r)
+{
+    to.opening += r.opening;
+    to.openingQty += r.openingQty;
+    to.openingFx += r.openingFx;
+    to.dr += r.dr;
+    to.cr += r.cr;
+    to.drQty += r.drQty;
+    to.crQty += r.crQty;
+    to.drFx += r.drFx;
+    to.crFx += r.crFx;
+    to.closing += r.closing;
+    to.closingQty += r.closingQty;
+    to.closingFx += r.closingFx;
+}
+
+} // namespace
+
+int AuxiliaryBooks::fillProjectBook(const AuxBookQuery& q)
+{
+    m_project.clear();
+    m_message.clear();
+    const bool byProject = q.bookKind() == u"MX";
+    DataPacket data;
+    int code = openBookData(q, q.bookKind(), q.accountId, data);
+    if (code < 0)
+        return code;
+    const AuxItemKind* kind = auxItemKind(q.itemKind());
+    const QString itemSubtotal = (kind ? kind->word : QString()) + QStringLiteral("小计");
+    // The openings: the project's view by project, the account's by item.
+    const QString source = (byProject ? QStringLiteral("ation_pz_D") : QStringLiteral("ATYPECW_D"))
+        + (q.withUnposted == 0 ? QStringLiteral("A") : QString());
+    const bool debitBook = q.bookDirection.trimmed().toLower() == u"d";
+    ProjectBookRow group, total;
+    group.kind = ProjectBookRow::Kind::Subtotal;
+    group.innerName = byProject ? QStringLiteral("项目小计") : itemSubtotal;
+    total.kind = ProjectBookRow::Kind::Total;
+    total.innerName = byProject ? QStringLiteral("合计") : QStringLiteral("合    计");
+    group.figures.debitAccount = total.figures.debitAccount = debitBook;
+    QString currentOuter;
+    for (int r = 0; r < data.rowCount(); ++r) {
+        ProjectBookRow row;
+        row.projectId = field(data, r, "Mcid");
+        row.itemId = field(data, r, "Xdataid");
+        row.outerName = field(data, r, byProject ? "MName" : "XName");
+        row.innerName = field(data, r, byProject ? "XName" : "MName");
+        const QString outer = byProject ? row.projectId : row.itemId;
+        if (r > 0 && outer != currentOuter) {
+            m_project.append(group);
+            group.figures = ItemAccountRow{};
+            group.figures.debitAccount = debitBook;
+        }
+        currentOuter = outer;
+        group.outerName = row.outerName;
+        books::OpeningItems items = itemSlots(q.itemKind(), row.itemId);
+        items.project = row.projectId;
+        books::BookOpening o;
+        code = books::readBookOpening(m_dm, source, q.accountId, items, q.startDate, o);
+        if (code < 0)
+            return code;
+        ItemAccountRow& f = row.figures;
+        f.debitAccount = debitBook;
+        setFigures(f, o, data, r);
+        addFigures(group.figures, f);
+        addFigures(total.figures, f);
+        m_project.append(row);
+    }
+    m_project.append(group);
+    m_project.append(total);
+    if (data.rowCount() == 0) {
+        m_message = kNoRows;
+        return 1;
+    }
+    return 0;
+}
+
+int AuxiliaryBooks::fillProjectDetail(const AuxBookQuery& q)
+{
+    m_projectDetail.clear();
+    m_message.clear();
+    const bool byProject = q.bookKind() == u"MX";
+    DataPacket data;
+    const int code = openBookData(q, q.bookKind() + u'M', q.accountId, data);
+    if (code < 0)
+        return code;
+    const AuxItemKind* kind = auxItemKind(q.itemKind());
+    const QString itemSubtotal = (kind ? kind->word : QString()) + QStringLiteral("小计");
+    const QString innerLabel = byProject ? itemSubtotal : QStringLiteral("项目小计");
+    const QString outerLabel = byProject ? QStringLiteral("项目小计") : itemSubtotal;
+    // The net of a row's movement (debit − credit) shown as a balance.
+    auto balanceOf = [](books::BookRow& row, qint64 amount, qint64 qty, qint64 fx) {
+        row.direction = amount > 0 ? QStringLiteral("借") : amount < 0 ? QStringLiteral("贷") : QStringLiteral("平");
+        const int sign = amount < 0 ? -1 : 1;
+        row.balance = sign * amount;
+        row.qty = std::llabs(qty);
+        row.fx = sign * fx;
+    };
+    auto closing = [&](books::BookRow sums, books::RowKind kind, const QString& label, const QString& outer, const QString& inner) {
+        sums.kind = kind;
+        sums.caption = label;
+        sums.dcode = 0;
+        balanceOf(sums, sums.dr - sums.cr, sums.drQty - sums.crQty, sums.drFx - sums.crFx);
+        m_projectDetail.append({sums, outer, inner});
+    };
+    auto add = [](books::BookRow& to, const books::BookRow& l) {
+        to.dr += l.dr;
+        to.cr += l.cr;
+        to.drQty += l.drQty;
+        to.crQty += l.crQty;
+        to.drFx += l.drFx;
+        to.crFx += l.crFx;
+    };
+    books::BookRow pair, outer, total;
+    QString pairKey, outerKey, outerName, innerName;
+    for (int r = 0; r < data.rowCount(); ++r) {
+        const QString project = field(data, r, "Mcid"), item = field(data, r, "Xdataid");
+        const QString rowOuter = byProject ? project : item;
+        if (r > 0 && project + u'|' + item != pairKey) {
+            closing(pair, books::RowKind::MonthTotal, innerLabel, outerName, innerName);
+            pair = books::BookRow{};
+        }
+        if (r > 0 && rowOuter != outerKey) {
+            closing(outer, books::RowKind::MonthTotal, outerLabel, outerName, QString());
+            outer = books::BookRow{};
+        }
+        pairKey = project + u'|' + item;
+        outerKey = rowOuter;
+        outerName = field(data, r, byProject ? "MName" : "XName");
+        innerName = field(data, r, byProject ? "XName" : "MName");
+        books::BookRow line;
+        const QString date = field(data, r, "date");
+        line.month = date.mid(5, 2);
+        line.day = date.mid(8, 2);
+        line.voucher = field(data, r, "NUMBER");
+        line.caption = field(data, r, "ZY");
+        line.dcode = data.value(r, data.fieldIndex(QStringLiteral("dcode"))).toLongLong();
+        line.dr = units(data, r, "JF_Ttotal");
+        line.cr = units(data, r, "DF_Ttotal");
+        line.drQty = units(data, r, "JF_Tqty", Q);
+        line.crQty = units(data, r, "DF_Tqty", Q);
+        line.drFx = units(data, r, "wJF_Ttotal");
+        line.crFx = units(data, r, "wDF_Ttotal");
+        add(pair, line);
+        add(outer, line);
+        add(total, line);
+        // The pair's running balance since its start.
+        balanceOf(line, pair.dr - pair.cr, pair.drQty - pair.crQty, pair.drFx - pair.crFx);
+        m_projectDetail.append({line, outerName, innerName});
+    }
+    closing(pair, books::RowKind::MonthTotal, innerLabel, outerName, innerName);
+    closing(outer, books::RowKind::MonthTotal, outerLabel, outerName, QString());
+    closing(total, books::RowKind::YearTotal, QStringLiteral("合    计"), QString(), QString());
+    if (data.rowCount() == 0) {
+        m_message = kNoRows;
+        return 1;
+    }
+    return 0;
 }
 
 int AuxiliaryBooks::fillThreeColumn(const AuxBookQuery& q)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/DataPacket.h"
+#include "modules/auxbooks/AuxItemKinds.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/BookEngine.h"
 
@@ -32,8 +33,16 @@ struct AuxBookQuery {
     QString itemIdList; // quoted ids joined by commas ('' none)
     QString summaryFlags = books::kAllSummaryItems;
 
-    QChar itemKind() const { return code.isEmpty() ? QChar() : code.at(0).toUpper(); }
-    QString bookKind() const { return code.mid(1, 2).toUpper(); }
+    // The project-by-item books ("MDMX", "MEXM", ...): the projects chosen
+    // come in itemIdList, the crossed item in itemId (its kind the code's
+    // second letter), listed down to itemLevel (0 as they are).
+    int itemLevel = 0;
+    QString bookDirection = QStringLiteral("d"); // the account's: "d" a debit book
+    QString accountName;
+
+    bool projectBook() const { return code.size() == 4; }
+    QChar itemKind() const { return code.isEmpty() ? QChar() : code.at(projectBook() ? 1 : 0).toUpper(); }
+    QString bookKind() const { return code.mid(projectBook() ? 2 : 1, 2).toUpper(); }
 };
 
 // One row of the item-by-account or account-by-item general level: the
@@ -50,6 +59,26 @@ struct ItemAccountRow {
     // "借", "贷" or "平" of the balance.
     QString openingDirection() const;
     QString closingDirection() const;
+};
+
+// One row of a project-by-item book's general level: a project and item
+// pair (by project 'MX': the project outside, the item inside; by item
+// 'XM' the other way round), a subtotal of the outer group or the total.
+struct ProjectBookRow {
+    enum class Kind { Pair, Subtotal, Total };
+    Kind kind = Kind::Pair;
+    QString projectId, itemId; // pairs only
+    QString outerName, innerName;
+    ItemAccountRow figures;
+};
+
+// One row of a project-by-item book's detail level: a line with the
+// running balance of its pair, a pair's subtotal, an outer group's or the
+// total (books::RowKind::MonthTotal for the subtotals, YearTotal for the
+// total); the balance reads debit − credit.
+struct ProjectDetailRow {
+    books::BookRow row;
+    QString outerName, innerName;
 };
 
 // "PZ_KJZB_data" in the mode ("A", "XK", "KXM", ...) for the query's kind,
@@ -73,7 +102,18 @@ public:
     // each other in the order the server gives them.
     int fillDetail(const AuxBookQuery& q);
 
+    // 'MX' / 'XM': the pairs of the chosen projects and the crossed item
+    // (or every item to the level), a subtotal after each outer group and
+    // the total; the openings from "ation_pz_DA" ('MX') or "ATYPECW_DA"
+    // ('XM'), "_D" with unposted vouchers.
+    int fillProjectBook(const AuxBookQuery& q);
+
     const QList<ItemAccountRow>& generalRows() const { return m_general; }
+    // 'MXM' / 'XMM': per pair its lines, its subtotal, the outer group's
+    // subtotal after each group, the total.
+    int fillProjectDetail(const AuxBookQuery& q);
+    const QList<ProjectBookRow>& projectRows() const { return m_project; }
+    const QList<ProjectDetailRow>& projectDetail() const { return m_projectDetail; }
     const QList<books::BookRow>& rows() const { return m_rows; }
     // The group (account or item id) of each detail row.
     const QStringList& rowGroups() const { return m_groups; }
@@ -88,6 +128,8 @@ private:
     client::TdmClient& m_dm;
     DataPacket m_accounts;
     QList<ItemAccountRow> m_general;
+    QList<ProjectBookRow> m_project;
+    QList<ProjectDetailRow> m_projectDetail;
     QList<books::BookRow> m_rows;
     QStringList m_groups;
     QString m_message;

@@ -67,26 +67,42 @@ ItemChooser::ItemChooser(const AuxItemKind& kind, QWidget* parent)
 
 void ItemChooser::load(client::TdmClient& dm, const QString& statement, int maxLevel)
 {
+    load(dm, statement, {}, maxLevel, m_kind.rootCaption, kRootId, 1);
+}
+
+void ItemChooser::clear()
+{
+    XtypeTree0->clear();
+    m_items.clear();
+    m_selection.clear();
+    showSelection();
+}
+
+void ItemChooser::load(client::TdmClient& dm, const QString& statement, const QList<QPair<QString, QVariant>>& values, int maxLevel,
+                       const QString& rootCaption, const QString& rootId, int firstLevel)
+{
     XtypeTree0->clear();
     m_items.clear();
     SpinEdit_Level->setRange(1, maxLevel);
     SpinEdit_Level->setValue(1);
-    auto* root = new QTreeWidgetItem(XtypeTree0, {m_kind.rootCaption});
-    root->setData(0, Qt::UserRole, kRootId);
+    auto* root = new QTreeWidgetItem(XtypeTree0, {rootCaption});
+    root->setData(0, Qt::UserRole, rootId);
     XtypeTree0->setCurrentItem(root);
     client::ClientDataSet rows;
-    if (!dm.OpenSQLData(statement, rows))
+    if (!dm.OpenSQLData(statement, rows, values))
         return; // the root alone
     const DataPacket& d = rows.data();
-    // A row of level n hangs under the last node of level n - 1 before it.
+    // A row of level n hangs under the last node of level n - 1 before it,
+    // the first level shown under the root.
     QList<QTreeWidgetItem*> last(maxLevel + 1, nullptr);
-    last[0] = root;
     for (int r = 0; r < d.rowCount(); ++r) {
         const ItemRecord item{d.value(r, 0).toInt(), d.value(r, 1).toString(), d.value(r, 3).toString(), d.value(r, 4).toInt() == 0};
         if (item.level < 1 || item.level > maxLevel)
             continue;
         m_items.append(item);
-        QTreeWidgetItem* parent = last[item.level - 1] ? last[item.level - 1] : root;
+        if (item.level < firstLevel)
+            continue;
+        QTreeWidgetItem* parent = item.level == firstLevel || !last[item.level - 1] ? root : last[item.level - 1];
         auto* node = new QTreeWidgetItem(parent, {item.name});
         node->setData(0, Qt::UserRole, item.id);
         last[item.level] = node;

@@ -27,6 +27,11 @@ public:
     // The tree from the statement ("AuxBooks.Items.C", ...); its root
     // alone when the read finds nothing.
     void load(client::TdmClient& dm, const QString& statement, int maxLevel = 5);
+    // The same with the statement's values, the root's caption and id (the
+    // records above firstLevel are not shown: the root stands for them).
+    void load(client::TdmClient& dm, const QString& statement, const QList<QPair<QString, QVariant>>& values, int maxLevel,
+              const QString& rootCaption, const QString& rootId, int firstLevel);
+    void clear();
     ItemSelection& selection() { return m_selection; }
     const ItemSelection& selection() const { return m_selection; }
     void setSelection(const ItemSelection& s);

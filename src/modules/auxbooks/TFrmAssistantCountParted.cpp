@@ -6,7 +6,15 @@
 #include "controls/accountgrid/AccountGridNew.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
+#include "modules/auxbooks/TFrm_AccountCondition07.h"
+#include "common/error/UserError.h"
+#include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
+#include "modules/vouchers/BookGridRoutines.h"
+#include "print/PrintReport.h"
 #include "modules/books/TFrmDetailCount.h"
+#include "modules/books/TFrm_AccountSummary.h"
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -39,6 +47,36 @@ QString quantity(qint64 units)
     return units == 0 ? QString() : Decimal(std::llabs(units), Decimal::kQuantityScale).normalized().toString();
 }
 
+// The opening, movement and closing cells of a general-level row: the
+// balances as magnitudes beside their side.
+void writeFigures(controls::AccountGridModel& grid, int r, const ItemAccountRow& row)
+{
+    // The opening and the closing as magnitudes beside their side.
+    grid.SetCell(13, r, row.openingDirection());
+    if (row.opening != 0) {
+        grid.SetCell(17, r, amount(row.opening));
+        grid.SetCell(15, r, quantity(row.openingQty));
+        grid.SetCell(16, r, RatioText(asDouble(row.opening, Decimal::kMoneyScale), asDouble(row.openingQty, Decimal::kQuantityScale)));
+    }
+    grid.SetCell(18, r, books::amountText(row.opening >= 0 ? row.openingFx : -row.openingFx));
+    books::setAmountCell(grid, 7, r, std::llabs(row.drQty), true);
+    books::setAmountCell(grid, 10, r, std::llabs(row.crQty), true);
+    books::setAmountCell(grid, 8, r, row.dr);
+    books::setAmountCell(grid, 9, r, row.drFx);
+    books::setAmountCell(grid, 11, r, row.cr);
+    books::setAmountCell(grid, 12, r, row.crFx);
+    grid.SetCell(14, r, row.closingDirection());
+    if (row.closing != 0) {
+        const int sign = row.closing > 0 ? 1 : -1;
+        grid.SetCell(21, r, amount(row.closing));
+        grid.SetCell(19, r, quantity(row.closingQty));
+        grid.SetCell(20, r,
+                     RatioText(asDouble(sign * row.closing, Decimal::kMoneyScale),
+                               asDouble(sign * row.closingQty, Decimal::kQuantityScale)));
+        grid.SetCell(22, r, books::amountText(sign * row.closingFx));
+    }
+}
+
 } // namespace
 
 TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidget* parent)
@@ -62,8 +100,11 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
     DisMode_Box->addItems({QStringLiteral("金额式"), QStringLiteral("数量金额式")});
     if (dm.SysOption(88))
         DisMode_Box->addItem(QStringLiteral("外币金额式"));
+    DisMX_Box = new QComboBox(pnlEntry);
+    DisMX_Box->hide();
     auto* band = new QHBoxLayout;
     band->addWidget(Label_Month, 1);
+    band->addWidget(DisMX_Box);
     band->addWidget(CB_Zero);
     band->addWidget(DisMode_Box);
     AGrid_Main = new controls::TAccountGridNew(pnlEntry);
@@ -80,10 +121,19 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
     tbtn_LoadDetail = ToolBar->addAction(QStringLiteral("明  细"), this, [this] { loadDetail(); });
     tbtn_LoadZhong = ToolBar->addAction(QStringLiteral("总  账"), this, [this] { loadGeneral(); });
     tbtn_LoadVoucher = ToolBar->addAction(QStringLiteral("凭  证"), this, [this] { loadVoucher(); });
+    // 摘要: the summary items of the lines, then the detail again.
+    tbtn_SetSummary = ToolBar->addAction(QStringLiteral("摘  要"), this, [this] {
+        m_query.summaryFlags = books::EditSummaryColumns(m_dm, m_query.summaryFlags, this);
+        if (m_showDetail)
+            loadDetail();
+    });
+    tbtn_Print = books::addPrintChoiceAction(*ToolBar, m_printChoice, [this](QChar choice) { print(choice); });
+    ToolBar->addAction(QStringLiteral("帮  助"), this, [this] { help(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     ToolBar->addAction(QStringLiteral("退  出"), this, [this] { exitLevel(); });
     tbtn_LoadDetail->setVisible(false);
     tbtn_LoadZhong->setVisible(false);
     tbtn_LoadVoucher->setVisible(false);
+    tbtn_SetSummary->setVisible(false);
     connect(CB_Zero, &QCheckBox::clicked, this, [this] {
         if (!m_showDetail && (m_query.bookKind() == u"XK" || m_query.bookKind() == u"KX"))
             fillGeneral();
@@ -96,6 +146,19 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
         }
     });
     connect(AGrid_Detail->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { loadVoucher(); });
+    connect(DisMX_Box, &QComboBox::activated, this, [this](int view) { showProjectView(view); });
+}
+
+void TFrmAssistantCountParted::showProjectView(int view)
+{
+    if (!m_query.projectBook())
+        return;
+    m_query.code = m_query.code.left(2) + (view == 0 ? QStringLiteral("MX") : QStringLiteral("XM"));
+    DisMX_Box->setCurrentIndex(view);
+    if (m_showDetail)
+        loadDetail();
+    else
+        fillGeneral();
 }
 
 void TFrmAssistantCountParted::inform(const QString& text) const
@@ -109,6 +172,13 @@ bool TFrmAssistantCountParted::chooseBook(const QString& code, const QString& ca
     m_caption = caption;
     Label_Main->setText(caption + QStringLiteral("——总账"));
     m_query.code = code.toUpper();
+    if (m_query.projectBook()) {
+        const AuxItemKind* kind = auxItemKind(m_query.itemKind());
+        DisMX_Box->clear();
+        DisMX_Box->addItems({QStringLiteral("按项目查"), QStringLiteral("按") + (kind ? kind->word : QString()) + QStringLiteral("查")});
+        DisMX_Box->setCurrentIndex(m_query.bookKind() == u"XM" ? 1 : 0);
+    }
+    DisMX_Box->setVisible(m_query.projectBook());
     return query();
 }
 
@@ -117,6 +187,13 @@ bool TFrmAssistantCountParted::askConditions()
     AuxBookQuery q = m_query;
     q.accountId = q.itemId = kAllItems;
     q.itemIdList.clear();
+    if (m_query.projectBook()) {
+        if (!AskProjectItemBookCondition(m_dm, m_query.code.left(2), q, this))
+            return false;
+        q.code = m_query.code; // the view chosen stays
+        m_query = q;
+        return true;
+    }
     // The account-by-item books of customers and suppliers take several items.
     const bool several = m_query.code == u"CKX" || m_query.code == u"SKX";
     if (!(several ? AskAuxBookMultiCondition(m_dm, m_query.code, q, this) : AskAuxBookCondition(m_dm, m_query.code, q, this)))
@@ -143,20 +220,31 @@ bool TFrmAssistantCountParted::fillGeneral()
     const QString kind = m_query.bookKind();
     const bool itemAccount = kind == u"XK" || kind == u"KX";
     CB_Zero->setVisible(false);
-    const int code = itemAccount ? m_books.fillItemAccount(m_query, CB_Zero->isChecked()) : m_books.fillThreeColumn(m_query);
-    if (code < 0)
-        return false;
-    if (!m_books.message().isEmpty() && (m_books.message() == kAccountNotFound || !itemAccount)) {
-        inform(m_books.message());
-        return false;
-    }
-    if (itemAccount) {
-        writeItemAccountRows();
-        CB_Zero->setVisible(true);
-        if (!m_books.message().isEmpty())
+    if (m_query.projectBook()) {
+        const int code = m_books.fillProjectBook(m_query);
+        if (code < 0)
+            return false;
+        if (!m_books.message().isEmpty()) {
             inform(m_books.message());
+            return false;
+        }
+        writeProjectRows();
     } else {
-        books::writeBookRows(AGrid_Main->Model(), m_books.rows(), controls::TAccountGridMode::agmDetail);
+        const int code = itemAccount ? m_books.fillItemAccount(m_query, CB_Zero->isChecked()) : m_books.fillThreeColumn(m_query);
+        if (code < 0)
+            return false;
+        if (!m_books.message().isEmpty() && (m_books.message() == kAccountNotFound || !itemAccount)) {
+            inform(m_books.message());
+            return false;
+        }
+        if (itemAccount) {
+            writeItemAccountRows();
+            CB_Zero->setVisible(true);
+            if (!m_books.message().isEmpty())
+                inform(m_books.message());
+        } else {
+            books::writeBookRows(AGrid_Main->Model(), m_books.rows(), controls::TAccountGridMode::agmDetail);
+        }
     }
     AGrid_Main->Model().SetAccountYear(m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年"));
     Label_Month->setText(books::rangeCaption(m_query.startDate, m_query.endDate));
@@ -188,32 +276,50 @@ void TFrmAssistantCountParted::writeItemAccountRows()
             grid.SetRowColor(r, kTotalColor);
         }
         grid.SetCell(3, r, row.name);
-        // The opening and the closing as magnitudes beside their side.
-        grid.SetCell(13, r, row.openingDirection());
-        if (row.opening != 0) {
-            grid.SetCell(17, r, amount(row.opening));
-            grid.SetCell(15, r, quantity(row.openingQty));
-            grid.SetCell(16, r, RatioText(asDouble(row.opening, Decimal::kMoneyScale), asDouble(row.openingQty, Decimal::kQuantityScale)));
-        }
-        grid.SetCell(18, r, books::amountText(row.opening >= 0 ? row.openingFx : -row.openingFx));
-        books::setAmountCell(grid, 7, r, std::llabs(row.drQty), true);
-        books::setAmountCell(grid, 10, r, std::llabs(row.crQty), true);
-        books::setAmountCell(grid, 8, r, row.dr);
-        books::setAmountCell(grid, 9, r, row.drFx);
-        books::setAmountCell(grid, 11, r, row.cr);
-        books::setAmountCell(grid, 12, r, row.crFx);
-        grid.SetCell(14, r, row.closingDirection());
-        if (row.closing != 0) {
-            const int sign = row.closing > 0 ? 1 : -1;
-            grid.SetCell(21, r, amount(row.closing));
-            grid.SetCell(19, r, quantity(row.closingQty));
-            grid.SetCell(20, r,
-                         RatioText(asDouble(sign * row.closing, Decimal::kMoneyScale),
-                                   asDouble(sign * row.closingQty, Decimal::kQuantityScale)));
-            grid.SetCell(22, r, books::amountText(sign * row.closingFx));
-        }
+        writeFigures(grid, r, row);
     }
     grid.SetDataRowCount(int(rows.size()));
+    grid.ApplyHead();
+}
+
+void TFrmAssistantCountParted::writeProjectRows()
+{
+    controls::AccountGridModel& grid = AGrid_Main->Model();
+    grid.ClearData();
+    grid.SetHeadMode(controls::TAccountGridMode::agmDepZhongNoQty02);
+    const AuxItemKind* kind = auxItemKind(m_query.itemKind());
+    const QString itemName = (kind ? kind->word : QString()) + QStringLiteral("名称");
+    const bool byProject = m_query.bookKind() == u"MX";
+    grid.SetDepUsercode(byProject ? QStringLiteral("项目名称") : itemName);
+    grid.SetDepFullname(byProject ? itemName : QStringLiteral("项目名称"));
+    const QList<ProjectBookRow>& rows = m_books.projectRows();
+    grid.SetRowCount(std::max(2, int(rows.size()) + 1));
+    for (int i = 0; i < rows.size(); ++i) {
+        const ProjectBookRow& row = rows[i];
+        const int r = i + 1;
+        grid.SetCell(29, r, row.projectId);
+        grid.SetCell(26, r, row.itemId);
+        grid.SetCell(25, r, row.kind == ProjectBookRow::Kind::Total ? QString() : row.outerName);
+        grid.SetCell(3, r, row.innerName);
+        writeFigures(grid, r, row.figures);
+        if (row.kind != ProjectBookRow::Kind::Pair)
+            grid.SetRowColor(r, kTotalColor);
+    }
+    grid.SetDataRowCount(int(rows.size()));
+    grid.ApplyHead();
+}
+
+void TFrmAssistantCountParted::writeProjectDetail()
+{
+    QList<books::BookRow> rows;
+    for (const ProjectDetailRow& d : m_books.projectDetail())
+        rows.append(d.row);
+    controls::AccountGridModel& grid = AGrid_Detail->Model();
+    books::writeBookRows(grid, rows, controls::TAccountGridMode::agmDetailSub);
+    for (int i = 0; i < m_books.projectDetail().size(); ++i) {
+        grid.SetCell(25, i + 1, m_books.projectDetail()[i].outerName);
+        grid.SetCell(3, i + 1, m_books.projectDetail()[i].innerName);
+    }
     grid.ApplyHead();
 }
 
@@ -227,15 +333,19 @@ bool TFrmAssistantCountParted::loadDetail()
         inform(kGeneralFirst);
         return false;
     }
-    const int code = m_books.fillDetail(m_query);
+    const int code = m_query.projectBook() ? m_books.fillProjectDetail(m_query) : m_books.fillDetail(m_query);
     if (code < 0)
         return false;
     if (!m_books.message().isEmpty()) {
         inform(m_books.message());
         return false;
     }
-    books::writeBookRows(AGrid_Detail->Model(), m_books.rows(),
-                         m_query.bookKind() == u"XK" ? controls::TAccountGridMode::agmDetailSub : controls::TAccountGridMode::agmDetail);
+    if (m_query.projectBook())
+        writeProjectDetail();
+    else
+        books::writeBookRows(AGrid_Detail->Model(), m_books.rows(),
+                             m_query.bookKind() == u"XK" ? controls::TAccountGridMode::agmDetailSub
+                                                         : controls::TAccountGridMode::agmDetail);
     AGrid_Detail->Model().SetAccountYear(m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年"));
     DisMode_Box->setCurrentIndex(0);
     Label_Main->setText(m_caption + QStringLiteral("——明细账"));
@@ -268,6 +378,57 @@ void TFrmAssistantCountParted::showLevel(bool detail)
     tbtn_LoadDetail->setVisible(!detail);
     tbtn_LoadZhong->setVisible(detail);
     tbtn_LoadVoucher->setVisible(detail);
+    tbtn_SetSummary->setVisible(detail);
+}
+
+QString TFrmAssistantCountParted::printTitle() const
+{
+    return auxBookPrintTitle(m_query.code, m_showDetail, DisMode_Box->currentText(), DisMX_Box->currentText());
+}
+
+bool TFrmAssistantCountParted::print(QChar mode, const QString& outputFile)
+{
+    if (m_query.code.isEmpty()) {
+        inform(kNothingToPrint);
+        return false;
+    }
+    const QString title = printTitle();
+    vouchers::BookPrintGrid grid;
+    vouchers::CopyBookToPrintGrid((m_showDetail ? AGrid_Detail : AGrid_Main)->Model(), grid);
+    const QString company = m_dm.ReadSysValueCW(QStringLiteral("companyfullname"));
+    const QString year = m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年");
+    const QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("表名"), Label_Main->text(), 40),
+                                            forms::PrintHeadEntry(QStringLiteral("会计科目："), m_query.accountName),
+                                            forms::PrintHeadEntry(QStringLiteral("显示方式："), DisMode_Box->currentText()),
+                                            forms::PrintHeadEntry(QStringLiteral("月份"), Label_Month->text()),
+                                            forms::PrintHeadEntry(QStringLiteral("年份"), year),
+                                            forms::PrintHeadEntry(QStringLiteral("单位"), company)};
+    try {
+        forms::PrintBodyFromSupGrid(grid, false);
+        forms::SetPrintHead(int(head.size()), head);
+        if (mode == u'V')
+            forms::PreviewTemplate(title);
+        else if (mode == u'P')
+            forms::EditTemplate(title);
+        else if (mode == u'G')
+            return forms::RunReport(title, outputFile.isEmpty() ? print::pmPrint : print::pmPdf, outputFile);
+        else
+            return false; // the button before any choice: the data only
+    } catch (const UserError& e) {
+        inform(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool TFrmAssistantCountParted::help()
+{
+    if (m_query.code.isEmpty()) {
+        inform(kChooseBookForHelp);
+        return false;
+    }
+    forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("项目科目账")));
+    return true;
 }
 
 bool TFrmAssistantCountParted::loadVoucher()
@@ -277,7 +438,11 @@ bool TFrmAssistantCountParted::loadVoucher()
         return false;
     }
     const int row = AGrid_Detail->Row();
-    const qint64 dcode = m_showDetail && row >= 1 && row <= m_books.rows().size() ? m_books.rows()[row - 1].dcode : 0;
+    qint64 dcode = 0;
+    if (m_showDetail && m_query.projectBook())
+        dcode = row >= 1 && row <= m_books.projectDetail().size() ? m_books.projectDetail()[row - 1].row.dcode : 0;
+    else if (m_showDetail)
+        dcode = row >= 1 && row <= m_books.rows().size() ? m_books.rows()[row - 1].dcode : 0;
     if (dcode == 0) {
         inform(kNoVoucherOnRow);
         return false;

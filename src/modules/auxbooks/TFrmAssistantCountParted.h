@@ -36,6 +36,17 @@ public:
     void exitLevel();
     // 凭证: the voucher of the detail row; false after the message.
     bool loadVoucher();
+    // 打印: the grid shown under the template of its title ('G' print, 'V'
+    // preview, 'P' the template editor; with a file, 'G' writes a PDF);
+    // false (after the message) without a book.
+    bool print(QChar mode, const QString& outputFile = {});
+    QString printTitle() const;
+    // 帮助: the help topic of the auxiliary books; false (after the
+    // message) without a book.
+    bool help();
+    // The project books' view: 0 by project ("…MX"), 1 by the crossed item
+    // ("…XM"); the level shown again.
+    void showProjectView(int view);
 
     const QString& bookCode() const { return m_query.code; }
     bool showsDetail() const { return m_showDetail; }
@@ -48,19 +59,25 @@ public:
     QLabel* Label_Month = nullptr;
     QCheckBox* CB_Zero = nullptr;
     QComboBox* DisMode_Box = nullptr;
+    QComboBox* DisMX_Box = nullptr; // the project books: "按项目查" or by the crossed kind
     QAction* tbtn_Query = nullptr;
     QAction* tbtn_LoadDetail = nullptr;
     QAction* tbtn_LoadZhong = nullptr;
     QAction* tbtn_LoadVoucher = nullptr;
+    QAction* tbtn_SetSummary = nullptr;
+    QAction* tbtn_Print = nullptr;
 
 private:
     bool askConditions();
     bool fillGeneral();
     void writeItemAccountRows();
+    void writeProjectRows();
+    void writeProjectDetail();
     void showLevel(bool detail);
     void inform(const QString& text) const;
 
     client::TdmClient& m_dm;
+    QChar m_printChoice; // the print menu's last choice; none at first
     AuxiliaryBooks m_books;
     AuxBookQuery m_query;
     QString m_caption;
@@ -76,6 +93,8 @@ inline const QString kChooseBookFirst = QStringLiteral("请先选择您要查询
 inline const QString kChooseBookForDetail = QStringLiteral("请先选择您要查询的账簿种类，再查询明细！");
 inline const QString kGeneralFirst = QStringLiteral("请先查询该账簿的总账，再查询明细！");
 inline const QString kChooseBookForVoucher = QStringLiteral("请先选择您要查询的账簿种类，再调阅凭证！");
+inline const QString kNothingToPrint = QStringLiteral("没有可以打印的账簿！");
+inline const QString kChooseBookForHelp = QStringLiteral("请先选择您要查询的账簿种类，再查看帮助！");
 inline const QString kNoVoucherOnRow = QStringLiteral("请将光标移动到有发生的数据行上，再调阅凭证！");
 
 } // namespace ledra::auxbooks

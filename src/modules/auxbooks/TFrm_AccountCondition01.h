@@ -57,6 +57,32 @@ template <typename Dialog> bool runConditionDialog(Dialog& dialog, AuxBookQuery&
     return true;
 }
 
+// The scheme hooks of a dialog with selection lists: its conditions as
+// slots (none stored when the lists do not fit), a scheme applied through
+// the dialog's applyScheme, and its refusal of 增加 / 保存 shown with the
+// focus where the dialog's focusRefusal puts it.
+template <typename Conditions, typename Dialog> books::SchemeTreeBox::Hooks listSchemeHooks(Dialog* dialog, const QString& code)
+{
+    return {[dialog] {
+                QStringList s;
+                dialog->conditions().schemeSlots(s);
+                return s;
+            },
+            [dialog, code](const QStringList& s) {
+                Conditions c(code);
+                c.applyScheme(s);
+                dialog->applyScheme(c);
+            },
+            [dialog] {
+                const QString refusal = dialog->conditions().schemeRefusal();
+                if (refusal.isEmpty())
+                    return true;
+                books::informBook(refusal);
+                dialog->focusRefusal(refusal);
+                return false;
+            }};
+}
+
 // Runs the dialog on the query; true after 确定, the query filled.
 bool AskAuxBookCondition(client::TdmClient& dm, const QString& code, AuxBookQuery& query, QWidget* parent = nullptr);
 

@@ -40,26 +40,7 @@ TFrm_AccountCondition02::TFrm_AccountCondition02(client::TdmClient& dm, const QS
     Items = new ItemChooser(*auxItemKind(m_code.isEmpty() ? u'D' : m_code.at(0)), box);
     form->addRow(Items);
     CBox_Accounte = books::addUnpostedAndButtons(form, box, this);
-    Schemes = new books::SchemeTreeBox(dm, m_code,
-                                       {[this] {
-                                            QStringList s;
-                                            conditions().schemeSlots(s);
-                                            return s;
-                                        },
-                                        [this](const QStringList& s) {
-                                            MultiItemConditions c(m_code);
-                                            c.applyScheme(s);
-                                            applyConditions(c);
-                                        },
-                                        [this] {
-                                            const QString refusal = conditions().schemeRefusal();
-                                            if (refusal.isEmpty())
-                                                return true;
-                                            refuse(refusal,
-                                                   refusal == kAccountBlank ? static_cast<QWidget*>(Edit_Atype) : Items->Butt_DeleteOne);
-                                            return false;
-                                        }},
-                                       this);
+    Schemes = new books::SchemeTreeBox(dm, m_code, listSchemeHooks<MultiItemConditions>(this, m_code), this);
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
 
@@ -137,6 +118,16 @@ bool AskAuxBookMultiCondition(client::TdmClient& dm, const QString& code, AuxBoo
 {
     TFrm_AccountCondition02 dialog(dm, code, query, parent);
     return runConditionDialog(dialog, query);
+}
+
+void TFrm_AccountCondition02::applyScheme(const MultiItemConditions& c)
+{
+    applyConditions(c);
+}
+
+void TFrm_AccountCondition02::focusRefusal(const QString& refusal)
+{
+    (refusal == kAccountBlank || refusal == kAccountUnresolved ? static_cast<QWidget*>(Edit_Atype) : Items->Butt_DeleteOne)->setFocus();
 }
 
 } // namespace ledra::auxbooks

@@ -27,6 +27,9 @@ public:
     void applyConditions(const MultiItemConditions& c);
     bool pickAccount();
     void accept() override;
+    // A scheme chosen; the focus after a refusal.
+    void applyScheme(const MultiItemConditions& c);
+    void focusRefusal(const QString& refusal);
 
     books::BookRangeRows Range;
     QLineEdit* Edit_Atype = nullptr;

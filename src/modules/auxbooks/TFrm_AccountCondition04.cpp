@@ -53,26 +53,7 @@ TFrm_AccountCondition04::TFrm_AccountCondition04(client::TdmClient& dm, const QS
     Items->Label_ShowLevel->setText(QStringLiteral("显示") + kind.word + QStringLiteral("末级的级次："));
     form->addRow(Items);
     CBox_Accounte = books::addUnpostedAndButtons(form, box, this);
-    Schemes = new books::SchemeTreeBox(dm, m_code,
-                                       {[this] {
-                                            QStringList s;
-                                            conditions().schemeSlots(s);
-                                            return s;
-                                        },
-                                        [this](const QStringList& s) {
-                                            AnalysisConditions c(m_code);
-                                            c.applyScheme(s);
-                                            applyConditions(c);
-                                        },
-                                        [this] {
-                                            const QString refusal = conditions().schemeRefusal();
-                                            if (refusal.isEmpty())
-                                                return true;
-                                            books::informBook(refusal);
-                                            Items->Butt_DeleteOne->setFocus();
-                                            return false;
-                                        }},
-                                       this);
+    Schemes = new books::SchemeTreeBox(dm, m_code, listSchemeHooks<AnalysisConditions>(this, m_code), this);
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
 
@@ -115,8 +96,7 @@ void TFrm_AccountCondition04::accept()
     auto dates = [this](int p, QString& b, QString& e) { return m_dm.GetPeriodDates(p, b, e); };
     if (const QString refusal = c.confirm(dates, m_dm.ReadSysValue(QStringLiteral("period")).toInt(), q); !refusal.isEmpty()) {
         books::informBook(refusal);
-        if (refusal.contains(QStringLiteral("过多")))
-            Items->Butt_DeleteOne->setFocus();
+        focusRefusal(refusal);
         return;
     }
     if (!Schemes->confirmChoice())
@@ -132,6 +112,17 @@ bool AskItemAccountAnalysisCondition(client::TdmClient& dm, const QString& code,
         return false;
     query = dialog.query();
     return true;
+}
+
+void TFrm_AccountCondition04::applyScheme(const AnalysisConditions& c)
+{
+    applyConditions(c);
+}
+
+void TFrm_AccountCondition04::focusRefusal(const QString& refusal)
+{
+    if (refusal.contains(QStringLiteral("过多")))
+        Items->Butt_DeleteOne->setFocus();
 }
 
 } // namespace ledra::auxbooks

@@ -25,6 +25,9 @@ public:
     AnalysisConditions conditions() const;
     void applyConditions(const AnalysisConditions& c);
     void accept() override;
+    // A scheme chosen; the focus after a refusal.
+    void applyScheme(const AnalysisConditions& c);
+    void focusRefusal(const QString& refusal);
 
     books::BookRangeRows Range;
     QComboBox* ComBox_SLevel = nullptr;

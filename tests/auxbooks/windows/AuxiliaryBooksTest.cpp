@@ -11,15 +11,18 @@
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
 #include "modules/auxbooks/TFrm_AccountCondition04.h"
+#include "modules/auxbooks/TFrm_AccountCondition07.h"
 #include "modules/auxbooks/TFrmXAtypeFX.h"
 #include "modules/books/AccountBooks.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
+#include "support/TempDir.h"
 
 #include "common/routines/NumberParsers.h"
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -216,6 +219,12 @@ TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
     EXPECT_EQ(messages.last(), auxbooks::kChooseBookFirst);
     EXPECT_FALSE(empty->loadDetail());
     EXPECT_EQ(messages.last(), auxbooks::kChooseBookForDetail);
+    EXPECT_FALSE(empty->help());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookForHelp);
+    EXPECT_FALSE(empty->loadVoucher());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookForVoucher);
+    EXPECT_FALSE(empty->print(u'G'));
+    EXPECT_EQ(messages.last(), auxbooks::kNothingToPrint);
     empty->close();
 
     QTimer::singleShot(0, [this] {
@@ -245,11 +254,19 @@ TEST_P(AuxiliaryBooksOnTheDemo, WindowShowsTheBookItsDetailAndGoesBack)
     EXPECT_EQ(grid.GetCell(21, rows), books::amountText(std::llabs(balance)));
     EXPECT_TRUE(w->CB_Zero->isVisible());
 
+    EXPECT_EQ(w->printTitle(), QStringLiteral("客户科目总账--金额式"));
+    EXPECT_FALSE(w->print(QChar())) << "the button before a choice prints nothing";
+    test::TempDir out;
+    const QString pdf = out.file(QStringLiteral("book.pdf"));
+    EXPECT_TRUE(w->print(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     ASSERT_TRUE(w->loadDetail()) << messages.all().toStdString();
+    EXPECT_EQ(w->printTitle(), QStringLiteral("客户科目明细账--金额式"));
     EXPECT_TRUE(w->showsDetail());
     EXPECT_TRUE(w->AGrid_Detail->isVisible());
     EXPECT_FALSE(w->AGrid_Main->isVisible());
     EXPECT_TRUE(w->tbtn_LoadVoucher->isVisible());
+    EXPECT_TRUE(w->tbtn_SetSummary->isVisible());
     w->exitLevel();
     EXPECT_FALSE(w->showsDetail());
     EXPECT_TRUE(w->AGrid_Main->isVisible());
@@ -341,6 +358,105 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAnalysisBandsCloseAtTheCustomer
     EXPECT_EQ(StrToMoneyGrouped(grid->item(band + 3, 4)->text()), double(std::llabs(closing)) / 10000.0);
     EXPECT_EQ(StrToMoneyGrouped(grid->item(band + 1, 4)->text()), 250.0) << "the period's debit of both";
     EXPECT_EQ(w->Label_Month->text().left(5), QStringLiteral("查询期间："));
+    w->close();
+}
+
+// 项目客户账 by project and by customer: 2203 (a credit account kept by
+// customer) kept by projects too, the first customer's Cr 100.00 on P1 and
+// Cr 40.00 on P2 this period.
+TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerBookPairsSubtotalsAndTotals)
+{
+    const QString k2203 = QStringLiteral("0000200004");
+    const QString p1 = QStringLiteral("0009900001"), p2 = QStringLiteral("0009900002");
+    if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Mtion WHERE dataid = :p1"), {p1}).toInt() == 0) {
+        sql(QStringLiteral("UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00099' WHERE dataid = '%1'").arg(k2203));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00099', '00000', 1, 2, 'X', '工程类')"));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00099', 2, 'P1', '一号工程')").arg(p1));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00099', 2, 'P2', '二号工程')").arg(p2));
+        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 1000000, 0}, {k2203, 0, 1000000, {}, first, 0, 0, 0, p1}}), 0);
+        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 400000, 0}, {k2203, 0, 400000, {}, first, 0, 0, 0, p2}}), 0);
+        sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
+        ASSERT_GE(test::postAuditedDirect(*demo->db), 2);
+    }
+    auxbooks::AuxBookQuery q = query(QStringLiteral("MCMX"));
+    q.accountId = k2203;
+    q.bookDirection = QStringLiteral("l");
+    q.itemIdList = QStringLiteral("'%1','%2'").arg(p1, p2);
+    auxbooks::AuxiliaryBooks books(dm());
+    ASSERT_EQ(books.fillProjectBook(q), 0) << books.message().toStdString() << messages.all().toStdString();
+    const QList<auxbooks::ProjectBookRow>& rows = books.projectRows();
+    ASSERT_EQ(rows.size(), 5) << "P1's pair and subtotal, P2's, the total";
+    using Kind = auxbooks::ProjectBookRow::Kind;
+    EXPECT_EQ(rows[0].kind, Kind::Pair);
+    EXPECT_EQ(rows[0].outerName, QStringLiteral("一号工程"));
+    EXPECT_EQ(rows[0].itemId, first);
+    EXPECT_EQ(rows[0].figures.cr, 1000000);
+    EXPECT_EQ(rows[1].kind, Kind::Subtotal);
+    EXPECT_EQ(rows[1].innerName, QStringLiteral("项目小计"));
+    EXPECT_EQ(rows[1].outerName, QStringLiteral("一号工程"));
+    EXPECT_EQ(rows[3].figures.closing, 400000) << "a credit book closes on the credit side";
+    EXPECT_EQ(rows[4].kind, Kind::Total);
+    EXPECT_EQ(rows[4].innerName, QStringLiteral("合计"));
+    books::BookOpening end;
+    const QString next = QDate::fromString(to, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+    ASSERT_GE(books::readBookOpening(dm(), QStringLiteral("ation_pz_DA"), k2203, {.partner = first}, next, end), 0);
+    EXPECT_EQ(rows[4].figures.closing, end.balance);
+
+    // By customer: the customer outside, its projects inside.
+    q.code = QStringLiteral("MCXM");
+    ASSERT_EQ(books.fillProjectBook(q), 0);
+    ASSERT_EQ(books.projectRows().size(), 4) << "two pairs, the customer's subtotal, the total";
+    EXPECT_EQ(books.projectRows()[0].innerName, QStringLiteral("一号工程"));
+    EXPECT_EQ(books.projectRows()[2].innerName, QStringLiteral("客户小计"));
+    EXPECT_EQ(books.projectRows()[3].innerName, QStringLiteral("合    计"));
+    EXPECT_EQ(books.projectRows()[3].figures.closing, end.balance);
+
+    // The detail by project: per pair its line and subtotal, each project's
+    // subtotal, the total; a credit line shows 贷.
+    q.code = QStringLiteral("MCMX");
+    ASSERT_EQ(books.fillProjectDetail(q), 0) << books.message().toStdString();
+    const QList<auxbooks::ProjectDetailRow>& detail = books.projectDetail();
+    ASSERT_EQ(detail.size(), 7) << "line, pair subtotal, project subtotal for each project, the total";
+    EXPECT_EQ(detail[0].row.kind, books::RowKind::Line);
+    EXPECT_EQ(detail[0].row.direction, QStringLiteral("贷"));
+    EXPECT_EQ(detail[0].row.balance, 1000000);
+    EXPECT_GT(detail[0].row.dcode, 0);
+    EXPECT_EQ(detail[1].row.caption, QStringLiteral("客户小计"));
+    EXPECT_EQ(detail[2].row.caption, QStringLiteral("项目小计"));
+    EXPECT_EQ(detail[6].row.caption, QStringLiteral("合    计"));
+    EXPECT_EQ(detail[6].row.cr, 1400000);
+
+    // The window from the menu entry: the dialog on 2203's projects (the
+    // class's root at level 2 takes both), by project then by customer.
+    QTimer::singleShot(0, [this] {
+        auto* d = qobject_cast<auxbooks::TFrm_AccountCondition07*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auxbooks::ProjectItemConditions c = d->conditions();
+        c.accountText = QStringLiteral("2203");
+        c.range.byPeriod = false;
+        c.range.startDate = QDate::fromString(from, Qt::ISODate);
+        c.range.endDate = QDate::fromString(to, Qt::ISODate);
+        d->applyConditions(c);
+        ASSERT_TRUE(d->loadProjectTree(QStringLiteral("0000200004")));
+        EXPECT_EQ(d->Items->XtypeTree0->topLevelItem(0)->text(0), QStringLiteral("工程类的资料"));
+        d->Items->SpinEdit_Level->setValue(2);
+        d->Items->chooseOne();
+        d->accept();
+    });
+    QPointer<auxbooks::TFrmAssistantCountParted> w = auxbooks::ShowAuxBook(dm(), QStringLiteral("MCMX"),
+                                                                           auxbooks::bookCaption(QStringLiteral("MCMX")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("辅助核算账簿——项目客户账"));
+    ASSERT_TRUE(w->AGrid_Main->isVisible()) << messages.all().toStdString();
+    EXPECT_EQ(w->AGrid_Main->Model().DataRowCount(), 5);
+    EXPECT_EQ(w->AGrid_Main->Model().GetCell(3, 5), QStringLiteral("合计"));
+    EXPECT_EQ(w->AGrid_Main->Model().GetCell(21, 5), books::amountText(std::llabs(end.balance)));
+    w->showProjectView(1);
+    EXPECT_EQ(w->bookCode(), QStringLiteral("MCXM"));
+    EXPECT_EQ(w->AGrid_Main->Model().DataRowCount(), 4);
+    ASSERT_TRUE(w->loadDetail()) << messages.all().toStdString();
+    EXPECT_GE(w->AGrid_Detail->Model().DataRowCount(), 6);
     w->close();
 }
 
