@@ -1,6 +1,7 @@
 // The entry routines of the sales and purchase statistics.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/statistics/TfrmAreaSaleStatusQuery.h"
 #include "modules/statistics/TfrmCashierReports.h"
 #include "modules/statistics/TfrmClientDataC.h"
 #include "modules/statistics/TfrmClientDataCdetail.h"
@@ -186,6 +187,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowWarehouseSaleDistribution"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowWarehouseSaleDistribution(*dm);
+        return {};
+    });
+    // ShowAreaSaleReport() -> null: the area sales report (the dates first).
+    registry.add(QStringLiteral("ShowAreaSaleReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowAreaSaleReport(*dm);
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).
