@@ -10,6 +10,7 @@
 #include "modules/statistics/TfrmGetWJGL.h"
 #include "modules/statistics/TfrmGoodAgioTotal.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
+#include "modules/statistics/TfrmInvoiceManager.h"
 #include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
 #include "modules/statistics/TfrmPSaleDayReportQuery.h"
@@ -193,6 +194,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowAreaSaleReport"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowAreaSaleReport(*dm);
+        return {};
+    });
+    // ShowInvoiceManager() -> null: the invoices of the posted bills (the dates first).
+    registry.add(QStringLiteral("ShowInvoiceManager"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowInvoiceManager(*dm);
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).
