@@ -10,6 +10,7 @@
 #include "modules/statistics/TfrmGetWJGL.h"
 #include "modules/statistics/TfrmGoodAgioTotal.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
+#include "modules/statistics/TfrmGoodsSendQuery.h"
 #include "modules/statistics/TfrmInvoiceManager.h"
 #include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
@@ -200,6 +201,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowInvoiceManager"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowInvoiceManager(*dm);
+        return {};
+    });
+    // ShowGoodsShipmentQuery() -> null: the goods on shipment at the customers (the conditions first).
+    registry.add(QStringLiteral("ShowGoodsShipmentQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGoodsShipmentQuery(*dm);
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).
