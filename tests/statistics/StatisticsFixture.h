@@ -148,14 +148,14 @@ protected:
                 .arg(qint64(std::llround(amount * 1e4))));
         return id;
     }
-    // What the settlement by bill ("Suc_BB_Adjscx") leaves open of a customer's bills of a range.
-    double openOfBills(const QString& customer, const QString& begin, const QString& end)
+    // What the settlement by bill ("Suc_BB_Adjscx") leaves open of a customer's (a supplier's) bills of a range.
+    double openOfBills(const QString& customer, const QString& begin, const QString& end, bool customers = true)
     {
         client::ClientDataSet settled(QStringLiteral("settled"));
         EXPECT_GE(dm().OpenProcData(QStringLiteral("Suc_BB_Adjscx"),
                                     {QStringLiteral("@szdcid"), QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"),
                                      QStringLiteral("@cMode")},
-                                    {customer, begin, end, QStringLiteral("1")}, settled),
+                                    {customer, begin, end, customers ? QStringLiteral("1") : QStringLiteral("0")}, settled),
                   0);
         double open = 0;
         const DataPacket& p = settled.data();

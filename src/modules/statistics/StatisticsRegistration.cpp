@@ -173,6 +173,18 @@ void registerStatistics(EntryRegistry& registry)
             statistics::ShowCustomerCenter(*dm);
         return {};
     });
+    // ShowSupplierCenter() -> null: the supplier data center.
+    registry.add(QStringLiteral("ShowSupplierCenter"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSupplierCenter(*dm);
+        return {};
+    });
+    // ShowSupplierDetailCenter(supplier) -> null: one supplier's card and business (" " none yet).
+    registry.add(QStringLiteral("ShowSupplierDetailCenter"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSupplierDetailCenter(*dm, args.value(0).toString());
+        return {};
+    });
     // ShowCustomerDetailCenter(customer) -> null: one customer's card and business (" " none yet).
     registry.add(QStringLiteral("ShowCustomerDetailCenter"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
