@@ -127,14 +127,35 @@ protected:
                 .arg(-qint64(std::llround(amount * 1e4))));
         return id;
     }
-    // What the settlement by bill ("Suc_BB_Adjscx") leaves open of a customer's bills of a range.
-    double openOfBills(const QString& customer, const QString& begin, const QString& end)
+    // A posted bill of one goods row in a store, quantity and amount with
+    // their stored sign (a shipment into the shipped store positive).
+    qint64 postStoreRow(int billstyle, const QString& date, const QString& customer, const QString& goods, const QString& store, double qty,
+                        double amount)
+    {
+        sql(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, Draft, dcid, Red_Z, RED_ndx, ccid) "
+                           "VALUES ('%1', 'FH-TEST', %2, 2, '%3', 'F', 'F', '%4')")
+                .arg(date)
+                .arg(billstyle)
+                .arg(customer, store));
+        const qint64 id = sqlValue(QStringLiteral("SELECT MAX(dcode) FROM sd_lead")).toLongLong();
+        m_bills.append(id);
+        sql(QStringLiteral("INSERT INTO dly (dcode, billstyle, date, period, dcid, scid, ccid, red_Z, qty, total, agitotal, cbtotal, "
+                           "CJ_total, FamB) VALUES (%1, %2, '%3', 1, '%4', '%5', '%6', 'F', %7, %8, %8, 0, %8, 'S')")
+                .arg(id)
+                .arg(billstyle)
+                .arg(date, customer, goods, store)
+                .arg(qint64(std::llround(qty * 1e8)))
+                .arg(qint64(std::llround(amount * 1e4))));
+        return id;
+    }
+    // What the settlement by bill ("Suc_BB_Adjscx") leaves open of a customer's (a supplier's) bills of a range.
+    double openOfBills(const QString& customer, const QString& begin, const QString& end, bool customers = true)
     {
         client::ClientDataSet settled(QStringLiteral("settled"));
         EXPECT_GE(dm().OpenProcData(QStringLiteral("Suc_BB_Adjscx"),
                                     {QStringLiteral("@szdcid"), QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"),
                                      QStringLiteral("@cMode")},
-                                    {customer, begin, end, QStringLiteral("1")}, settled),
+                                    {customer, begin, end, customers ? QStringLiteral("1") : QStringLiteral("0")}, settled),
                   0);
         double open = 0;
         const DataPacket& p = settled.data();

@@ -1,6 +1,7 @@
 // The entry routines of the sales and purchase statistics.
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
+#include "modules/statistics/TfrmAreaSaleStatusQuery.h"
 #include "modules/statistics/TfrmCashierReports.h"
 #include "modules/statistics/TfrmClientDataC.h"
 #include "modules/statistics/TfrmClientDataCdetail.h"
@@ -9,6 +10,8 @@
 #include "modules/statistics/TfrmGetWJGL.h"
 #include "modules/statistics/TfrmGoodAgioTotal.h"
 #include "modules/statistics/TfrmGoodsDetail.h"
+#include "modules/statistics/TfrmGoodsSendQuery.h"
+#include "modules/statistics/TfrmInvoiceManager.h"
 #include "modules/statistics/TfrmOneGoodsAssay.h"
 #include "modules/statistics/TfrmPSaleCosrQuery.h"
 #include "modules/statistics/TfrmPSaleDayReportQuery.h"
@@ -170,6 +173,18 @@ void registerStatistics(EntryRegistry& registry)
             statistics::ShowCustomerCenter(*dm);
         return {};
     });
+    // ShowSupplierCenter() -> null: the supplier data center.
+    registry.add(QStringLiteral("ShowSupplierCenter"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSupplierCenter(*dm);
+        return {};
+    });
+    // ShowSupplierDetailCenter(supplier) -> null: one supplier's card and business (" " none yet).
+    registry.add(QStringLiteral("ShowSupplierDetailCenter"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowSupplierDetailCenter(*dm, args.value(0).toString());
+        return {};
+    });
     // ShowCustomerDetailCenter(customer) -> null: one customer's card and business (" " none yet).
     registry.add(QStringLiteral("ShowCustomerDetailCenter"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
@@ -186,6 +201,24 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowWarehouseSaleDistribution"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowWarehouseSaleDistribution(*dm);
+        return {};
+    });
+    // ShowAreaSaleReport() -> null: the area sales report (the dates first).
+    registry.add(QStringLiteral("ShowAreaSaleReport"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowAreaSaleReport(*dm);
+        return {};
+    });
+    // ShowInvoiceManager() -> null: the invoices of the posted bills (the dates first).
+    registry.add(QStringLiteral("ShowInvoiceManager"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowInvoiceManager(*dm);
+        return {};
+    });
+    // ShowGoodsShipmentQuery() -> null: the goods on shipment at the customers (the conditions first).
+    registry.add(QStringLiteral("ShowGoodsShipmentQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGoodsShipmentQuery(*dm);
         return {};
     });
     // ShowDailyBusinessReport() -> null: the daily business report (the dates asked first).

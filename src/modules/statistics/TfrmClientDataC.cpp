@@ -29,8 +29,11 @@ QString s(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
-QStringList modeCaptions(int n)
+QStringList modeCaptions(bool customers, int n)
 {
+    if (!customers)
+        return {s(u"按供应商统计待结算采购收货单"), s(u"按供应商统计采购付款额"), s(u"采购金额在前%1名的供应商").arg(n),
+                s(u"采购金额在后%1名的供应商").arg(n)};
     return {s(u" 按客户统计待结算销售单"),        s(u" 按客户统计销售回款额"),          s(u" 销售金额在前%1名的客户").arg(n),
             s(u" 销售金额在后%1名的客户").arg(n), s(u" 销售毛利在前%1名的客户").arg(n), s(u" 销售毛利在后%1名的客户").arg(n)};
 }
@@ -39,17 +42,23 @@ QStringList modeCaptions(int n)
 
 // ---- the panel ------------------------------------------------------------------------
 
-TfrmClientDataCView::TfrmClientDataCView(client::TdmClient& dm, QWidget* parent)
-    : TfrmDataView(dm, QStringLiteral("frmClientDataCView"), parent)
+TfrmClientDataCView::TfrmClientDataCView(client::TdmClient& dm, bool customers, QWidget* parent)
+    : TfrmDataView(dm, customers ? QStringLiteral("frmClientDataCView") : QStringLiteral("frmServertDataCView"), parent)
+    , m_customers(customers)
 {
-    ToolButton1->setText(s(u"▼按客户统计待结算销售单"));
-    SetModes(modeCaptions(m_numberNo));
+    ToolButton1->setText(customers ? s(u"▼按客户统计待结算销售单") : s(u"▼按供应商统计待结算采购收货单"));
+    SetModes(modeCaptions(customers, m_numberNo));
+}
+
+QString TfrmClientDataCView::Procedure() const
+{
+    return m_customers ? QStringLiteral("suc_datazx_kh") : QStringLiteral("suc_datazx_gys");
 }
 
 void TfrmClientDataCView::SetNumberNo(int value)
 {
     m_numberNo = value == 0 ? 20 : value;
-    SetModes(modeCaptions(m_numberNo));
+    SetModes(modeCaptions(m_customers, m_numberNo));
     RunQuery();
 }
 
@@ -70,21 +79,28 @@ forms::QueryColumns TfrmClientDataCView::Columns() const
                                                                           {u"金额;Total", u"金额;销售金额"},
                                                                           {u"金额;销售毛利", u"金额;销售毛利"},
                                                                           {u"金额;销售毛利", u"金额;销售毛利"}};
-    const auto& [field, column] = amounts[std::clamp(listMode.toInt(), 1, 6) - 1];
+    static const std::pair<const char16_t*, const char16_t*> purchases[] = {{u"金额;待结算金额", u"金额;待结算进货单金额合计"},
+                                                                            {u"金额;付款金额", u"金额;付款金额"},
+                                                                            {u"金额;Total", u"金额;进货金额"},
+                                                                            {u"金额;Total", u"金额;进货金额"}};
+    const auto& [field, column] = m_customers ? amounts[std::clamp(listMode.toInt(), 1, 6) - 1]
+                                              : purchases[std::clamp(listMode.toInt(), 1, 4) - 1];
     forms::QueryColumns c;
     c.bindings = {s(field), s(u"字符串;wh_mc"), s(u"ID号;dataid")};
-    c.shown = {s(u"行号;FIX"), s(u"字符串;客户名称"), s(column)};
+    c.shown = {s(u"行号;FIX"), m_customers ? s(u"字符串;客户名称") : s(u"字符串;供应商名称"), s(column)};
     return c;
 }
 
 // ---- the center -----------------------------------------------------------------------
 
-TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, QWidget* parent)
+TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, bool customers, QWidget* parent)
     : TfrmMDIParent(dm, parent)
     , m_dm(dm)
+    , m_customers(customers)
 {
-    setObjectName(QStringLiteral("frmClientDataC"));
-    SetTitle(s(u"客户数据中心"));
+    setObjectName(customers ? QStringLiteral("frmClientDataC") : QStringLiteral("frmServeDataC"));
+    const QString title = customers ? s(u"客户数据中心") : s(u"供应商数据中心");
+    SetTitle(title);
     resize(790, 550);
     setCurrentYear(dm, Conditions);
     auto* layout = new QVBoxLayout(pnlEntry);
@@ -92,7 +108,7 @@ TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, QWidget* parent)
     auto* headBar = new QWidget(pnlEntry);
     headBar->setFixedHeight(41);
     auto* head = new QHBoxLayout(headBar);
-    head->addWidget(new QLabel(s(u"客户数据中心"), headBar));
+    head->addWidget(new QLabel(title, headBar));
     head->addWidget(new QLabel(s(u"更改排名范围"), headBar));
     edtRows = new QLineEdit(QStringLiteral("20"), headBar);
     edtRows->setObjectName(QStringLiteral("edtRows"));
@@ -110,7 +126,8 @@ TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, QWidget* parent)
     QToolButton* refresh = centerButton(headBar, "tbtRefesh", s(u"   刷新"));
     connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
     QToolButton* help = centerButton(headBar, "btnHelp", s(u"   帮助"));
-    connect(help, &QToolButton::clicked, this, [] { forms::ShowHelp(s(u"业务查询/客户数据中心")); });
+    connect(help, &QToolButton::clicked, this,
+            [customers] { forms::ShowHelp(customers ? s(u"业务查询/客户数据中心") : s(u"业务查询/供应商数据中心")); });
     QToolButton* closing = centerButton(headBar, "ToolButton4", s(u"   关闭"));
     connect(closing, &QToolButton::clicked, this, [this] { close(); });
     for (QToolButton* b : {center, refresh, help, closing})
@@ -121,7 +138,7 @@ TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, QWidget* parent)
     auto* top = new QWidget(split);
     auto* topLayout = new QVBoxLayout(top);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(s(u"客户应收与结算信息"), top));
+    bar->addWidget(new QLabel(customers ? s(u"客户应收与结算信息") : s(u"供应商应付与结算信息"), top));
     lblbeginDate = new QLabel(top);
     lblEndDate = new QLabel(top);
     bar->addWidget(lblbeginDate);
@@ -133,12 +150,15 @@ TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, QWidget* parent)
             LoadSummary();
     });
     auto* bills = new QMenu(this);
-    fillCustomerBusinessMenu(*bills);
+    fillBusinessMenu(*bills, customers, dm.GetSameCostModeCW() == 0);
     QToolButton* business = centerButton(top, "tbtBill", s(u"▼相关业务"));
     business->setMenu(bills);
     business->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(dates);
     bar->addWidget(business);
+    // The suppliers' upper grid keeps the current year.
+    for (QWidget* w : std::initializer_list<QWidget*>{dates, lblbeginDate, lblEndDate})
+        w->setVisible(customers);
     topLayout->addLayout(bar);
     MainGrid = new TGeneralGrid(top);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
@@ -147,9 +167,9 @@ TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, QWidget* parent)
     topLayout->addWidget(MainGrid);
     auto* bottom = new QSplitter(Qt::Horizontal, split);
     pmuLoad = new QMenu(this);
-    loadRelatedMenu(dm, QStringLiteral("A2"), *pmuLoad);
-    leftPanel = new TfrmClientDataCView(dm, bottom);
-    rightPanel = new TfrmClientDataCView(dm, bottom);
+    loadRelatedMenu(dm, customers ? QStringLiteral("A2") : QStringLiteral("A3"), *pmuLoad);
+    leftPanel = new TfrmClientDataCView(dm, customers, bottom);
+    rightPanel = new TfrmClientDataCView(dm, customers, bottom);
     for (TfrmClientDataCView* p : {leftPanel, rightPanel}) {
         p->tbtLook->setMenu(pmuLoad);
         p->SetNumberNo(20);
@@ -161,12 +181,18 @@ TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, QWidget* parent)
 void TfrmClientDataC::LoadSummary()
 {
     auto& m = MainGrid->Model();
-    m.FieldListNameVs() = {s(u"金额;待结算金额"), s(u"金额1;预收金额"), s(u"金额2;超期应收款"), s(u"字符串;wh_mc"), s(u"ID号;dataid")};
-    MainGrid->FieldListAll() = {s(u"行号;FIX"), s(u"字符串;客户名称"), s(u"金额2;超期应收款"), s(u"金额;待结算金额"), s(u"金额1;预收金额")};
+    if (m_customers) {
+        m.FieldListNameVs() = {s(u"金额;待结算金额"), s(u"金额1;预收金额"), s(u"金额2;超期应收款"), s(u"字符串;wh_mc"), s(u"ID号;dataid")};
+        MainGrid->FieldListAll() = {s(u"行号;FIX"), s(u"字符串;客户名称"), s(u"金额2;超期应收款"), s(u"金额;待结算金额"),
+                                    s(u"金额1;预收金额")};
+    } else {
+        m.FieldListNameVs() = {s(u"金额;预付金额"), s(u"金额1;待结算金额"), s(u"字符串;wh_mc"), s(u"ID号;dataid")};
+        MainGrid->FieldListAll() = {s(u"行号;FIX"), s(u"字符串;供应商名称"), s(u"金额;预付金额"), s(u"金额1;待结算金额")};
+    }
     lblbeginDate->setText(s(u"开始时间 : ") + Conditions.text(btDateBegin));
     lblEndDate->setText(s(u"结束时间 : ") + Conditions.text(btDateEnd));
     m.ClearData();
-    if (m_dm.OpenProcData(QStringLiteral("suc_datazx_kh"),
+    if (m_dm.OpenProcData(m_customers ? QStringLiteral("suc_datazx_kh") : QStringLiteral("suc_datazx_gys"),
                           {QStringLiteral("@szBeginDate"), QStringLiteral("@szEndDate"), QStringLiteral("@Rows"), QStringLiteral("@cMode")},
                           {Conditions.text(btDateBegin), Conditions.text(btDateEnd), 0, QStringLiteral("0")}, m_summary)
         < 0)
@@ -177,6 +203,9 @@ void TfrmClientDataC::LoadSummary()
 
 void TfrmClientDataC::ApplyRows()
 {
+    // The suppliers' button fills an empty edit too, as refresh does.
+    if (!m_customers && edtRows->text().trimmed().isEmpty())
+        edtRows->setText(QStringLiteral("1"));
     const QString text = edtRows->text().trimmed();
     const int rows = text.isEmpty() ? 1 : StrToIntSafe(text);
     leftPanel->SetNumberNo(rows);
@@ -196,16 +225,23 @@ TfrmClientDataCdetail* TfrmClientDataC::OpenCustomer()
     const QString id = MainGrid->GetCurrentID().trimmed();
     if (id.isEmpty())
         return nullptr;
-    if (!m_dm.IsFunctionOn(s(u"客户明细中心"))) {
-        forms::TfrmQueryWindow::Inform(s(u"你没有使用客户明细数据中心的权限!"));
+    if (!m_dm.IsFunctionOn(m_customers ? s(u"客户明细中心") : s(u"供应商明细数据中心"))) {
+        forms::TfrmQueryWindow::Inform(m_customers ? s(u"你没有使用客户明细数据中心的权限!") : s(u"你没有使用供应商明细数据中心的权限!"));
         return nullptr;
     }
-    return ShowCustomerDetailCenter(m_dm, id);
+    return m_customers ? ShowCustomerDetailCenter(m_dm, id) : ShowSupplierDetailCenter(m_dm, id);
 }
 
 TfrmClientDataC* ShowCustomerCenter(client::TdmClient& dm)
 {
-    auto* window = new TfrmClientDataC(dm);
+    auto* window = new TfrmClientDataC(dm, true);
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+TfrmClientDataC* ShowSupplierCenter(client::TdmClient& dm)
+{
+    auto* window = new TfrmClientDataC(dm, false);
     forms::ShowMdiChild(window);
     return window;
 }

@@ -20,27 +20,29 @@ class TfrmClientDataCdetail;
 class TfrmClientDataCView : public TfrmDataView {
     Q_OBJECT
 public:
-    explicit TfrmClientDataCView(client::TdmClient& dm, QWidget* parent = nullptr);
+    TfrmClientDataCView(client::TdmClient& dm, bool customers, QWidget* parent = nullptr);
 
     int NumberNo() const { return m_numberNo; }
     // The ranking range (0 stores 20): the list-mode menu's captions and the list again.
     void SetNumberNo(int value);
 
 protected:
-    QString Procedure() const override { return QStringLiteral("suc_datazx_kh"); }
+    QString Procedure() const override;
     QList<std::pair<QString, QVariant>> Inputs() const override;
     forms::QueryColumns Columns() const override;
 
 private:
+    bool m_customers;
     int m_numberNo = 20;
 };
 
 // The customer data center: every customer's open, advance and overdue
-// amounts above two ranked-list panels.
+// amounts above two ranked-list panels; the supplier data center the
+// suppliers' prepaid and open amounts (`customers` false).
 class TfrmClientDataC : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
-    explicit TfrmClientDataC(client::TdmClient& dm, QWidget* parent = nullptr);
+    explicit TfrmClientDataC(client::TdmClient& dm, bool customers = true, QWidget* parent = nullptr);
 
     // The upper grid for the center's range.
     void LoadSummary();
@@ -62,9 +64,11 @@ public:
 
 private:
     client::TdmClient& m_dm;
+    bool m_customers;
     client::ClientDataSet m_summary{QStringLiteral("cdsGetRecordSet")};
 };
 
 TfrmClientDataC* ShowCustomerCenter(client::TdmClient& dm);
+TfrmClientDataC* ShowSupplierCenter(client::TdmClient& dm);
 
 } // namespace ledra::statistics

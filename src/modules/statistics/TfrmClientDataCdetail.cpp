@@ -29,20 +29,32 @@ QString s(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
-constexpr int kCustomerKind = 3;
+constexpr int kCustomerKind = 3, kSupplierKind = 4;
 constexpr int kSalesOrderMode = 3;
 
-// The card's lines: caption and the field of the customer's record.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 10> kCard = {{{u"客户名称", u"wh_mc"},
-                                                                                {u"客户简名", u"Name"},
-                                                                                {u"客户编码", u"ACode"},
-                                                                                {u"助 记 码", u"mc_py"},
-                                                                                {u"地    址", u"DH_DZ"},
-                                                                                {u"电    话", u"Area"},
-                                                                                {u"联 系 人", u"Person"},
-                                                                                {u"税    号", u"NSH"},
-                                                                                {u"开户银行", u"YH_ZH"},
-                                                                                {u"信用额度", u"SK_LMT"}}};
+using Card = std::array<std::pair<const char16_t*, const char16_t*>, 10>;
+// The card's lines: caption and the field of the partner's record.
+constexpr Card kCustomerCard = {{{u"客户名称", u"wh_mc"},
+                                 {u"客户简名", u"Name"},
+                                 {u"客户编码", u"ACode"},
+                                 {u"助 记 码", u"mc_py"},
+                                 {u"地    址", u"DH_DZ"},
+                                 {u"电    话", u"Area"},
+                                 {u"联 系 人", u"Person"},
+                                 {u"税    号", u"NSH"},
+                                 {u"开户银行", u"YH_ZH"},
+                                 {u"信用额度", u"SK_LMT"}}};
+// The last line the post code (YZBM), as its caption says.
+constexpr Card kSupplierCard = {{{u"供应商全名", u"wh_mc"},
+                                 {u"供应商简名", u"Name"},
+                                 {u"供应商编码", u"ACode"},
+                                 {u"助 记 码", u"mc_py"},
+                                 {u"地     址", u"DH_DZ"},
+                                 {u"电    话", u"Area"},
+                                 {u"联系人", u"Person"},
+                                 {u"税    号", u"NSH"},
+                                 {u"开户银行", u"YH_ZH"},
+                                 {u"邮    编", u"YZBM"}}};
 
 } // namespace
 
@@ -61,10 +73,13 @@ void fillDataCenterMenu(QMenu& menu)
     }
 }
 
-void fillCustomerBusinessMenu(QMenu& menu)
+void fillBusinessMenu(QMenu& menu, bool customers, bool estimatedStockIn)
 {
-    const char16_t* bills[] = {u"销售订单",   u"销售单",     u"收款单",     u"销售退货单", nullptr,
-                               u"委托发货单", u"委托结算单", u"委托退货单", u"委托调价单"};
+    const QList<const char16_t*> bills = customers
+        ? QList<const char16_t*>{u"销售订单",   u"销售单",     u"收款单",     u"销售退货单", nullptr,
+                                 u"委托发货单", u"委托结算单", u"委托退货单", u"委托调价单"}
+        : estimatedStockIn ? QList<const char16_t*>{u"进货订单", u"进货单", u"付款单", u"估价入库单", u"进货退货单"}
+                           : QList<const char16_t*>{u"进货订单", u"进货单", u"付款单", u"进货退货单"};
     for (const char16_t* b : bills) {
         if (!b) {
             menu.addSeparator();
@@ -77,15 +92,27 @@ void fillCustomerBusinessMenu(QMenu& menu)
 
 // ---- the panel ------------------------------------------------------------------------
 
-TfrmClientDataCViewDetail::TfrmClientDataCViewDetail(client::TdmClient& dm, QWidget* parent)
-    : TfrmDataView(dm, QStringLiteral("frmClientDataCViewDetail"), parent)
+TfrmClientDataCViewDetail::TfrmClientDataCViewDetail(client::TdmClient& dm, bool customers, QWidget* parent)
+    : TfrmDataView(dm, customers ? QStringLiteral("frmClientDataCViewDetail") : QStringLiteral("frmServerDataCViewDetail"), parent)
+    , m_customers(customers)
 {
     MainGrid->Model().SetDisplayRedWordUse(true);
     MainGrid->Model().SetDisplayRedWord(true);
-    loadRelatedMenu(dm, QStringLiteral("A2"), *pmuLoad);
-    SetModes(
-        {s(u" 应收款变动情况"), s(u" 销售回款明细"), s(u" 待执行销售订单"), s(u" 待结算销售单"), s(u" 销售在订商品"), s(u" 销售商品情况")});
+    loadRelatedMenu(dm, customers ? QStringLiteral("A2") : QStringLiteral("A3"), *pmuLoad);
+    if (customers)
+        SetModes({s(u" 应收款变动情况"), s(u" 销售回款明细"), s(u" 待执行销售订单"), s(u" 待结算销售单"), s(u" 销售在订商品"),
+                  s(u" 销售商品情况")});
+    else if (dm.GetSameCostModeCW() != 0) // no stock-in at an estimated price
+        SetModes({s(u"应付款变动情况"), s(u"按供应商统计采购付款明细"), s(u"待执行采购订单"), s(u"待结算采购收货单"), s(u"采购商品情况")});
+    else
+        SetModes({s(u"应付款变动情况"), s(u"按供应商统计采购付款明细"), s(u"待执行采购订单"), s(u"待结算采购收货单"), s(u"采购商品情况"),
+                  s(u"采购在估商品")});
     connect(MainGrid, &TGeneralGrid::OnDblClick, this, [this] { OpenRowBill(); });
+}
+
+QString TfrmClientDataCViewDetail::Procedure() const
+{
+    return m_customers ? QStringLiteral("suc_datazx_khmx") : QStringLiteral("suc_datazx_gysmx");
 }
 
 QList<std::pair<QString, QVariant>> TfrmClientDataCViewDetail::Inputs() const
@@ -98,9 +125,10 @@ QList<std::pair<QString, QVariant>> TfrmClientDataCViewDetail::Inputs() const
 
 forms::QueryColumns TfrmClientDataCViewDetail::Columns() const
 {
+    // The supplier's lists carry the customer side's field names; their captions rename them.
+    const bool customers = m_customers;
     forms::QueryColumns c;
-    const int mode = listMode.toInt();
-    switch (mode) {
+    switch (listMode.toInt()) {
     case 1:
         c.bindings = {s(u"字符串;开单日期"), s(u"字符串1;单据类型"), s(u"字符串2;单号"),
                       s(u"金额;变动金额"),   s(u"单内编;dCode"),     s(u"单据类型;billstyle")};
@@ -109,23 +137,34 @@ forms::QueryColumns TfrmClientDataCViewDetail::Columns() const
     case 2:
         c.bindings = {s(u"金额;收款金额"),    s(u"字符串;开单日期"), s(u"字符串1;单号"),
                       s(u"字符串2;收款类型"), s(u"单内编;dCode"),    s(u"单据类型;billstyle")};
-        c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"字符串2;收款类型"), s(u"金额;收款金额")};
+        c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单号"), customers ? s(u"字符串2;收款类型") : s(u"字符串2;付款类型"),
+                   customers ? s(u"金额;收款金额") : s(u"金额;付款金额")};
         break;
     case 3:
         c.bindings = {s(u"金额;未到货金额"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"单内编;dCode"), s(u"单据类型;billstyle")};
-        c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"金额;未到货金额")};
+        c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单号"), customers ? s(u"金额;未到货金额") : s(u"金额;单据金额")};
         break;
     case 4:
         c.bindings = {s(u"金额;待结算金额"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"单内编;dCode"), s(u"单据类型;billstyle")};
         c.shown = {s(u"行号;FIX"), s(u"字符串;开单日期"), s(u"字符串1;单号"), s(u"金额;待结算金额")};
         break;
     case 5:
-        c.bindings = {s(u"字符串;商品名称"), s(u"数量;在订数量"), s(u"金额;在订金额"), s(u"单内编;dCode")};
-        c.shown = {s(u"行号;FIX"), s(u"字符串;商品名称"), s(u"数量;在订数量"), s(u"金额;在订金额")};
+        if (customers) {
+            c.bindings = {s(u"字符串;商品名称"), s(u"数量;在订数量"), s(u"金额;在订金额"), s(u"单内编;dCode")};
+            c.shown = {s(u"行号;FIX"), s(u"字符串;商品名称"), s(u"数量;在订数量"), s(u"金额;在订金额")};
+        } else {
+            c.bindings = {s(u"字符串;商品名称"), s(u"数量;销售数量"), s(u"金额;销售金额"), s(u"单内编;dCode")};
+            c.shown = {s(u"行号;FIX"), s(u"字符串;商品名称"), s(u"数量;进货数量"), s(u"金额;进货金额")};
+        }
         break;
     default:
-        c.bindings = {s(u"金额;销售金额"), s(u"字符串;商品名称"), s(u"数量;销售数量")};
-        c.shown = {s(u"行号;FIX"), s(u"字符串;商品名称"), s(u"数量;销售数量"), s(u"金额;销售金额")};
+        if (customers) {
+            c.bindings = {s(u"金额;销售金额"), s(u"字符串;商品名称"), s(u"数量;销售数量")};
+            c.shown = {s(u"行号;FIX"), s(u"字符串;商品名称"), s(u"数量;销售数量"), s(u"金额;销售金额")};
+        } else {
+            c.bindings = {s(u"金额;Total"), s(u"数量;Qty"), s(u"字符串;wh_mc")};
+            c.shown = {s(u"行号;FIX"), s(u"字符串;商品名称"), s(u"数量;进货数量"), s(u"金额;进货金额")};
+        }
         break;
     }
     c.bindings += {s(u"红冲;Red_z"), s(u"红冲旧行;red_ndx")};
@@ -146,23 +185,27 @@ bool TfrmClientDataCViewDetail::OpenRowBill()
 
 // ---- the center -----------------------------------------------------------------------
 
-TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QString& customer, QWidget* parent)
+TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QString& customer, bool customers, QWidget* parent)
     : TfrmMDIParent(dm, parent)
     , m_dm(dm)
     , m_customer(customer)
+    , m_customers(customers)
 {
-    setObjectName(QStringLiteral("frmClientDataCdetail"));
-    SetTitle(s(u"客户明细数据中心"));
+    setObjectName(customers ? QStringLiteral("frmClientDataCdetail") : QStringLiteral("frmServeDataCdetail"));
+    const QString title = customers ? s(u"客户明细数据中心") : s(u"供应商明细数据中心");
+    const int kind = customers ? kCustomerKind : kSupplierKind;
+    const Card& lines = customers ? kCustomerCard : kSupplierCard;
+    SetTitle(title);
     resize(790, 550);
     setCurrentYear(dm, Conditions);
-    PickCustomer = [this](QString& id, QString& name) { return pickOneRecord(m_dm, kCustomerKind, TBaseSelectOptions(), this, id, name); };
+    PickCustomer = [this, kind](QString& id, QString& name) { return pickOneRecord(m_dm, kind, TBaseSelectOptions(), this, id, name); };
     auto* layout = new QVBoxLayout(pnlEntry);
     layout->setContentsMargins(0, 0, 0, 0);
     PanelTopTop = new QWidget(pnlEntry);
     PanelTopTop->setFixedHeight(41);
     auto* head = new QHBoxLayout(PanelTopTop);
-    head->addWidget(new QLabel(s(u"客户明细数据中心"), PanelTopTop));
-    head->addWidget(new QLabel(s(u"客户名称"), PanelTopTop));
+    head->addWidget(new QLabel(title, PanelTopTop));
+    head->addWidget(new QLabel(customers ? s(u"客户名称") : s(u"供应商名称"), PanelTopTop));
     edtBtype = new QLineEdit(PanelTopTop);
     edtBtype->setObjectName(QStringLiteral("edtBtype"));
     head->addWidget(edtBtype);
@@ -184,7 +227,8 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     QToolButton* refresh = centerButton(PanelTopTop, "tbtRefesh", s(u"   刷新"));
     connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
     QToolButton* help = centerButton(PanelTopTop, "btnHelp", s(u"  帮助"));
-    connect(help, &QToolButton::clicked, this, [] { forms::ShowHelp(s(u"业务查询/客户明细中心")); });
+    connect(help, &QToolButton::clicked, this,
+            [customers] { forms::ShowHelp(customers ? s(u"业务查询/客户明细中心") : s(u"业务查询/供应商明细中心")); });
     QToolButton* closing = centerButton(PanelTopTop, "ToolButton1", s(u"  关闭"));
     connect(closing, &QToolButton::clicked, this, [this] { close(); });
     for (QToolButton* b : {centers, refresh, help, closing})
@@ -195,15 +239,15 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     PanelTop = new QWidget(split);
     auto* top = new QVBoxLayout(PanelTop);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(s(u"客户联系信息"), PanelTop));
+    bar->addWidget(new QLabel(customers ? s(u"客户联系信息") : s(u"供应商联系信息"), PanelTop));
     bar->addStretch();
-    QToolButton* edit = centerButton(PanelTop, "tbtEdit", s(u"编辑客户资料"));
-    connect(edit, &QToolButton::clicked, this, [this] {
-        basedata::OpenRecordDialog(kCustomerKind, u'M', m_customer);
+    QToolButton* edit = centerButton(PanelTop, "tbtEdit", customers ? s(u"编辑客户资料") : s(u"编辑供应商资料"));
+    connect(edit, &QToolButton::clicked, this, [this, kind] {
+        basedata::OpenRecordDialog(kind, u'M', m_customer);
         LoadCard();
     });
     pmuBill = new QMenu(this);
-    fillCustomerBusinessMenu(*pmuBill);
+    fillBusinessMenu(*pmuBill, customers, dm.GetSameCostModeCW() == 0);
     QToolButton* business = centerButton(PanelTop, "tbtBill", s(u"▼相关业务"));
     business->setMenu(pmuBill);
     business->setPopupMode(QToolButton::InstantPopup);
@@ -211,16 +255,16 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     bar->addWidget(business);
     top->addLayout(bar);
     auto* cardGrid = new QGridLayout;
-    for (int i = 0; i < int(kCard.size()); ++i) {
-        cardGrid->addWidget(new QLabel(s(kCard[i].first) + QStringLiteral(" : "), PanelTop), i % 5, (i / 5) * 2);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        cardGrid->addWidget(new QLabel(s(lines[i].first) + QStringLiteral(" : "), PanelTop), i % 5, (i / 5) * 2);
         card[i] = new QLabel(PanelTop);
         card[i]->setObjectName(QStringLiteral("LabelLabel%1").arg(i + 2));
         cardGrid->addWidget(card[i], i % 5, (i / 5) * 2 + 1);
     }
     top->addLayout(cardGrid);
     PanelBottom = new QSplitter(Qt::Horizontal, split);
-    leftPanel = new TfrmClientDataCViewDetail(dm, PanelBottom);
-    rightPanel = new TfrmClientDataCViewDetail(dm, PanelBottom);
+    leftPanel = new TfrmClientDataCViewDetail(dm, customers, PanelBottom);
+    rightPanel = new TfrmClientDataCViewDetail(dm, customers, PanelBottom);
     layout->addWidget(split);
     LoadCard();
     for (TfrmClientDataCViewDetail* p : {leftPanel, rightPanel}) {
@@ -246,14 +290,15 @@ void TfrmClientDataCdetail::LoadCard()
         return;
     client::ClientDataSet record(QStringLiteral("cdsGetRecordSet"));
     if (m_dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")},
-                          {QStringLiteral("C"), m_customer}, record)
+                          {m_customers ? QStringLiteral("C") : QStringLiteral("B"), m_customer}, record)
             < 0
         || record.data().rowCount() == 0)
         return;
     const DataPacket& p = record.data();
     edtBtype->setText(p.value(0, p.fieldIndex(u"wh_mc")).toString());
-    for (int i = 0; i < int(kCard.size()); ++i) {
-        const int f = p.fieldIndex(kCard[i].second);
+    const Card& lines = m_customers ? kCustomerCard : kSupplierCard;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const int f = p.fieldIndex(lines[i].second);
         card[i]->setText(f < 0 ? QString() : p.value(0, f).toString());
     }
 }
@@ -277,7 +322,14 @@ void TfrmClientDataCdetail::Refresh()
 
 TfrmClientDataCdetail* ShowCustomerDetailCenter(client::TdmClient& dm, const QString& customer)
 {
-    auto* window = new TfrmClientDataCdetail(dm, customer);
+    auto* window = new TfrmClientDataCdetail(dm, customer, true);
+    forms::ShowMdiChild(window);
+    return window;
+}
+
+TfrmClientDataCdetail* ShowSupplierDetailCenter(client::TdmClient& dm, const QString& supplier)
+{
+    auto* window = new TfrmClientDataCdetail(dm, supplier, false);
     forms::ShowMdiChild(window);
     return window;
 }

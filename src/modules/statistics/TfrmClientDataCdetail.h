@@ -12,29 +12,33 @@ class QToolButton;
 
 namespace ledra::statistics {
 
-// A list panel of the customer detail center: one of six lists of one
-// customer's business; a row of a bill opens it (an open order editable).
+// A list panel of a partner detail center: one of the lists of one
+// customer's (or supplier's) business; a row of a bill opens it (an open
+// order editable).
 class TfrmClientDataCViewDetail : public TfrmDataView {
     Q_OBJECT
 public:
-    explicit TfrmClientDataCViewDetail(client::TdmClient& dm, QWidget* parent = nullptr);
+    TfrmClientDataCViewDetail(client::TdmClient& dm, bool customers, QWidget* parent = nullptr);
 
     QString szBtypeID;
     // The current row's bill or order opened; false when the row has none.
     bool OpenRowBill();
 
 protected:
-    QString Procedure() const override { return QStringLiteral("suc_datazx_khmx"); }
+    QString Procedure() const override;
     QList<std::pair<QString, QVariant>> Inputs() const override;
     forms::QueryColumns Columns() const override;
+
+private:
+    bool m_customers;
 };
 
-// The customer detail center: the card of one customer above two panels of
-// its business.
+// The customer (or supplier) detail center: the card of one partner above
+// two panels of its business.
 class TfrmClientDataCdetail : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
-    TfrmClientDataCdetail(client::TdmClient& dm, const QString& customer, QWidget* parent = nullptr);
+    TfrmClientDataCdetail(client::TdmClient& dm, const QString& customer, bool customers = true, QWidget* parent = nullptr);
 
     const QString& customer() const { return m_customer; }
     // Another customer: its card and both panels' lists.
@@ -60,6 +64,7 @@ protected:
 private:
     client::TdmClient& m_dm;
     QString m_customer;
+    bool m_customers;
     QWidget* PanelTopTop = nullptr;
     QWidget* PanelTop = nullptr;
     QWidget* PanelBottom = nullptr;
@@ -67,8 +72,11 @@ private:
 
 // The data-center switch and the business menus every center offers.
 void fillDataCenterMenu(QMenu& menu);
-void fillCustomerBusinessMenu(QMenu& menu);
+// The bills a partner's business menu opens (suppliers: the estimated
+// stock-in only when it is offered).
+void fillBusinessMenu(QMenu& menu, bool customers, bool estimatedStockIn);
 
 TfrmClientDataCdetail* ShowCustomerDetailCenter(client::TdmClient& dm, const QString& customer);
+TfrmClientDataCdetail* ShowSupplierDetailCenter(client::TdmClient& dm, const QString& supplier);
 
 } // namespace ledra::statistics

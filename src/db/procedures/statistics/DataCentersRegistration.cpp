@@ -41,7 +41,7 @@ using param::text;
 using stored::M;
 using stored::Q;
 
-constexpr int kSalesOrder = 151;
+constexpr int kSalesOrder = 151, kPurchaseOrder = 150, kEstimatedStockIn = 161;
 
 struct MenuRow {
     const char16_t* caption; // empty: a separator
@@ -94,7 +94,36 @@ QVariant quantity(const Decimal& d)
     return QVariant::fromValue(d.rescaled(Q));
 }
 
-void customerBusiness(ProcedureCall& call)
+// The goods of a partner's rows of a range (as sold or as bought), the
+// largest amount first, under the given field names.
+DataPacket goodsOfPartner(Connection& c, RecordNames& names, const SalesRange& range, const QString& partner, const FieldInfo& amountField,
+                          const FieldInfo& nameField, const FieldInfo& qtyField, const QList<FieldInfo>& tail)
+{
+    DataPacket out(QList<FieldInfo>{amountField, nameField, qtyField} + tail);
+    std::map<QString, std::pair<Decimal, Decimal>> byGoods; // quantity, amount
+    if (!partner.isEmpty())
+        forEachPostedSaleRow(c, range, [&](const SalesRow& r) {
+            if (r.partner != partner)
+                return;
+            auto& [qty, amount] = byGoods.try_emplace(r.goods, Decimal(0, Q), Decimal(0, M)).first->second;
+            qty += r.qty;
+            amount += r.amount;
+        });
+    std::vector<std::pair<QString, std::pair<Decimal, Decimal>>> rows(byGoods.begin(), byGoods.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+    for (const auto& [goods, figures] : rows) {
+        QVariantList cells{money(figures.second), names.goods(goods).name, quantity(figures.first)};
+        if (!tail.isEmpty())
+            cells << goods;
+        while (cells.size() < 3 + tail.size())
+            cells << QStringLiteral("F");
+        out.appendRow(cells);
+    }
+    return out;
+}
+
+// One partner's business: `customers` a customer's ("suc_datazx_khmx"), else a supplier's ("suc_datazx_gysmx").
+void partnerBusiness(ProcedureCall& call, bool customers)
 {
     const QString customer = call.text(u"@szdcid").trimmed();
     const QString mode = call.text(u"@cMode").trimmed();
@@ -107,8 +136,11 @@ void customerBusiness(ProcedureCall& call)
         out = DataPacket({str(QStringLiteral("开单日期"), 10), str(QStringLiteral("单据类型"), 30), str(QStringLiteral("单号"), 60),
                           dec(QStringLiteral("变动金额"), M), num("dCode"), num("billstyle"), red, reversed});
         if (!customer.isEmpty())
-            for (const PartnerMove& m : partnerMoves(c, {customer, QString(), QStringLiteral("R"), begin, end}))
-                out.appendRow({m.date, names.billType(m.billstyle), m.number, money(m.net()), m.dcode, m.billstyle, m.redZ, m.redNdx});
+            // A payable's change in its own sense: a purchase raises it.
+            for (const PartnerMove& m :
+                 partnerMoves(c, {customer, QString(), customers ? QStringLiteral("R") : QStringLiteral("P"), begin, end}))
+                out.appendRow({m.date, names.billType(m.billstyle), m.number, money(customers ? m.net() : -m.net()), m.dcode, m.billstyle,
+                               m.redZ, m.redNdx});
     } else if (mode == u"2") {
         out = DataPacket({dec(QStringLiteral("收款金额"), M), str(QStringLiteral("开单日期"), 10), str(QStringLiteral("单号"), 60),
                           str(QStringLiteral("收款类型"), 30), num("dCode"), num("billstyle"), red, reversed});
@@ -119,7 +151,7 @@ void customerBusiness(ProcedureCall& call)
         };
         std::map<qint64, Paid> byBill;
         if (!customer.isEmpty())
-            forEachCollection(c, begin, end, [&](const Collection& k) {
+            (customers ? forEachCollection : forEachPayment)(c, begin, end, [&](const Collection& k) {
                 if (k.partner != customer)
                     return;
                 Paid& p = byBill[k.dcode];
@@ -133,15 +165,23 @@ void customerBusiness(ProcedureCall& call)
             const Header h = headerOf(c, dcode);
             out.appendRow({money(p.amount), p.date, h.number, names.billType(p.billstyle), dcode, p.billstyle, h.red, h.reversed});
         }
+    } else if (mode == u"5" && !customers) {
+        out = goodsOfPartner(c, names, {begin, end, QString(), false, true}, customer, dec(QStringLiteral("销售金额"), M),
+                             str(QStringLiteral("商品名称"), 66), dec(QStringLiteral("销售数量"), Q), {});
+    } else if (mode == u"6" && !customers) {
+        SalesRange estimated{begin, end};
+        estimated.types = {kEstimatedStockIn};
+        out = goodsOfPartner(c, names, estimated, customer, dec("Total", M), str("wh_mc", 66), dec("Qty", Q), {});
     } else if (mode == u"3" || mode == u"5") {
         const bool byGoods = mode == u"5";
+        const int orderStyle = customers ? kSalesOrder : kPurchaseOrder;
         out = byGoods ? DataPacket({str(QStringLiteral("商品名称"), 66), dec(QStringLiteral("在订数量"), Q),
                                     dec(QStringLiteral("在订金额"), M), num("dCode"), red, reversed})
                       : DataPacket({dec(QStringLiteral("未到货金额"), M), str(QStringLiteral("开单日期"), 10),
                                     str(QStringLiteral("单号"), 60), num("dCode"), num("billstyle"), red, reversed});
         if (!customer.isEmpty()) {
             OrderRowConditions conditions;
-            conditions.style = kSalesOrder;
+            conditions.style = orderStyle;
             conditions.begin = begin;
             conditions.end = end;
             conditions.partner = customer;
@@ -173,43 +213,33 @@ void customerBusiness(ProcedureCall& call)
                 if (byGoods)
                     out.appendRow({o.name, quantity(o.qty), money(o.amount), 0, QStringLiteral("F"), QStringLiteral("F")});
                 else
-                    out.appendRow({money(o.amount), o.date, o.number, o.dcode, kSalesOrder, QStringLiteral("F"), QStringLiteral("F")});
+                    out.appendRow({money(o.amount), o.date, o.number, o.dcode, orderStyle, QStringLiteral("F"), QStringLiteral("F")});
             }
         }
     } else if (mode == u"4") {
         out = DataPacket({dec(QStringLiteral("待结算金额"), M), str(QStringLiteral("开单日期"), 10), str(QStringLiteral("单号"), 60),
                           num("dCode"), num("billstyle"), red, reversed});
         if (!customer.isEmpty())
-            for (const BillToSettle& b : billsToSettle(c, true, customer, begin, end))
+            for (const BillToSettle& b : billsToSettle(c, customers, customer, begin, end))
                 if (!b.open().isZero()) {
                     const Header h = headerOf(c, b.dcode);
                     out.appendRow({money(b.open()), b.date, b.number, b.dcode, b.billstyle, h.red, h.reversed});
                 }
     } else if (mode == u"6") {
-        out = DataPacket({dec(QStringLiteral("销售金额"), M), str(QStringLiteral("商品名称"), 66), dec(QStringLiteral("销售数量"), Q),
-                          str("scid", 50), red, reversed});
-        std::map<QString, std::pair<Decimal, Decimal>> byGoods; // quantity, amount
-        if (!customer.isEmpty())
-            forEachPostedSaleRow(c, {begin, end}, [&](const SalesRow& r) {
-                if (r.partner != customer)
-                    return;
-                auto& [qty, amount] = byGoods.try_emplace(r.goods, Decimal(0, Q), Decimal(0, M)).first->second;
-                qty += r.qty;
-                amount += r.amount;
-            });
-        std::vector<std::pair<QString, std::pair<Decimal, Decimal>>> rows(byGoods.begin(), byGoods.end());
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
-        for (const auto& [goods, figures] : rows)
-            out.appendRow(
-                {money(figures.second), names.goods(goods).name, quantity(figures.first), goods, QStringLiteral("F"), QStringLiteral("F")});
+        out = goodsOfPartner(c, names, {begin, end}, customer, dec(QStringLiteral("销售金额"), M), str(QStringLiteral("商品名称"), 66),
+                             dec(QStringLiteral("销售数量"), Q), {str("scid", 50), red, reversed});
     } else {
-        throw DbError(QStringLiteral("过程 suc_datazx_khmx 不认识参数 @cMode 的值 '%1'。").arg(mode));
+        throw DbError(QStringLiteral("过程 %1 不认识参数 @cMode 的值 '%2'。").arg(call.definition().name, mode));
     }
     call.setResult(std::move(out));
     call.setReturnValue(0);
 }
 
-void customerFigures(ProcedureCall& call)
+// The partners' figures: `customers` the customers' ("suc_datazx_kh"),
+// else the suppliers' ("suc_datazx_gys": 0 what each paid in advance (a
+// payable below 0) and what its bills leave to settle, 1 the latter, 2 the
+// money paid, 3 / 4 the most / least purchases).
+void partnerFigures(ProcedureCall& call, bool customers)
 {
     const QString mode = call.text(u"@cMode").trimmed();
     const QString begin = dateCondition(call, u"@szBeginDate"), end = dateCondition(call, u"@szEndDate");
@@ -222,7 +252,27 @@ void customerFigures(ProcedureCall& call)
         it->second[std::size_t(i)] += v;
     };
     QList<FieldInfo> f;
-    if (mode == u"0" || mode == u"1") {
+    if (!customers && (mode == u"0" || mode == u"1")) {
+        const bool prepaid = mode == u"0";
+        if (prepaid) {
+            const QHash<QString, SideBalance> balances = sideBalances(c, 'P', begin, end);
+            for (auto it = balances.begin(); it != balances.end(); ++it)
+                if (it->closing.isNegative())
+                    add(it.key(), 0, -it->closing);
+        }
+        for (const BillToSettle& b : billsToSettle(c, false, QString(), begin, end))
+            add(b.partner, prepaid ? 1 : 0, b.open());
+        f = prepaid ? QList<FieldInfo>{dec(QStringLiteral("预付金额"), M), dec(QStringLiteral("待结算金额"), M)}
+                    : QList<FieldInfo>{dec(QStringLiteral("待结算金额"), M)};
+    } else if (!customers && mode == u"2") {
+        forEachPayment(c, begin, end, [&](const Collection& k) { add(k.partner, 0, k.amount); });
+        f = {dec(QStringLiteral("付款金额"), M)};
+    } else if (!customers && (mode == u"3" || mode == u"4")) {
+        forEachPostedSale(c, {begin, end, QString(), false, true}, [&](const SalesRow& b) { add(b.partner, 0, b.amount); });
+        f = {dec("Total", M)};
+    } else if (!customers) {
+        throw DbError(QStringLiteral("过程 suc_datazx_gys 不认识参数 @cMode 的值 '%1'。").arg(mode));
+    } else if (mode == u"0" || mode == u"1") {
         for (const BillToSettle& b : billsToSettle(c, true, QString(), begin, end)) {
             add(b.partner, 0, b.open());
             if (!b.dueDate.isEmpty() && (end.isEmpty() || b.dueDate < end) && !b.open().isZero())
@@ -288,7 +338,7 @@ void registerDataCenters(Catalogues& c)
 {
     c.procedures.add({.name = QStringLiteral("suc_datazx_kh"),
                       .params = {text("@szBeginDate", 10), text("@szEndDate", 10), param::integer("@Rows"), text("@cMode", 1)},
-                      .body = customerFigures,
+                      .body = [](ProcedureCall& call) { partnerFigures(call, true); },
                       .description = QStringLiteral("the customers' open, advance and overdue amounts, collections and their rankings "
                                                     "by sales and gross margin in a date range"),
                       .readOnly = true,
@@ -300,9 +350,21 @@ void registerDataCenters(Catalogues& c)
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("suc_datazx_khmx"),
                       .params = {text("@szdcid", 50), text("@cMode", 1), text("@szBeginDate", 10), text("@szEndDate", 10)},
-                      .body = customerBusiness,
+                      .body = [](ProcedureCall& call) { partnerBusiness(call, true); },
                       .description = QStringLiteral("one customer's receivable changes, collections, open orders, unsettled bills, "
                                                     "goods on order and goods bought in a date range"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("suc_datazx_gys"),
+                      .params = {text("@szBeginDate", 10), text("@szEndDate", 10), param::integer("@Rows"), text("@cMode", 1)},
+                      .body = [](ProcedureCall& call) { partnerFigures(call, false); },
+                      .description = QStringLiteral("the suppliers' prepaid and open amounts, payments and their rankings by purchases "
+                                                    "in a date range"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("suc_datazx_gysmx"),
+                      .params = {text("@szdcid", 50), text("@cMode", 1), text("@szBeginDate", 10), text("@szEndDate", 10)},
+                      .body = [](ProcedureCall& call) { partnerBusiness(call, false); },
+                      .description = QStringLiteral("one supplier's payable changes, payments, open orders, unsettled bills, goods "
+                                                    "bought and goods received at an estimated price in a date range"),
                       .readOnly = true});
 }
 

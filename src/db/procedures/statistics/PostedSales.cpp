@@ -96,12 +96,22 @@ void forEachPostedSale(Connection& c, const SalesRange& range, const std::functi
 
 namespace ledra::db {
 
-void forEachCollection(Connection& c, const QString& begin, const QString& end, const std::function<void(const Collection&)>& use)
+namespace {
+
+// The money that settled one side of the partners' ledger: its receipts or
+// payments (`moneyBill`) and the part paid on its bills, positive when
+// settled (a refund lowers it).
+void forEachSettlement(Connection& c, char side, int moneyBill, const QString& begin, const QString& end,
+                       const std::function<void(const Collection&)>& use)
 {
     BoundQuery q(c,
-                 QStringLiteral("SELECT Date, dcid, zcid, proctid, billstyle, Amount, dcode FROM wl_mx WHERE Side = 'R' AND Date >= :b "
-                                "AND Date <= :e AND (Kind = 'G' OR (Kind = 'B' AND billstyle = 4)) ORDER BY Date, wl_id"));
-    q.bind(QStringLiteral("b"), lowestDate(begin)).bind(QStringLiteral("e"), highestDate(end)).exec();
+                 QStringLiteral("SELECT Date, dcid, zcid, proctid, billstyle, Amount, dcode FROM wl_mx WHERE Side = :s AND Date >= :b "
+                                "AND Date <= :e AND (Kind = 'G' OR (Kind = 'B' AND billstyle = %1)) ORDER BY Date, wl_id")
+                     .arg(moneyBill));
+    q.bind(QStringLiteral("s"), QString(QLatin1Char(side)))
+        .bind(QStringLiteral("b"), lowestDate(begin))
+        .bind(QStringLiteral("e"), highestDate(end))
+        .exec();
     Collection k;
     while (q.next()) {
         k.date = q.value(0).toString();
@@ -109,10 +119,22 @@ void forEachCollection(Connection& c, const QString& begin, const QString& end, 
         k.employee = q.value(2).toString();
         k.department = q.value(3).toString();
         k.billstyle = q.value(4).toInt();
-        k.amount = -stored::money(q.value(5)); // a collection lowers the receivable
+        k.amount = -stored::money(q.value(5)); // settling lowers the side
         k.dcode = q.value(6).toLongLong();
         use(k);
     }
+}
+
+} // namespace
+
+void forEachCollection(Connection& c, const QString& begin, const QString& end, const std::function<void(const Collection&)>& use)
+{
+    forEachSettlement(c, 'R', 4, begin, end, use);
+}
+
+void forEachPayment(Connection& c, const QString& begin, const QString& end, const std::function<void(const Collection&)>& use)
+{
+    forEachSettlement(c, 'P', 66, begin, end, use);
 }
 
 void forEachMoneyBill(Connection& c, const QList<int>& types, const QString& begin, const QString& end,

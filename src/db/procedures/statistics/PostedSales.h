@@ -85,6 +85,9 @@ struct Collection {
     Decimal amount;
 };
 void forEachCollection(Connection& c, const QString& begin, const QString& end, const std::function<void(const Collection&)>& use);
+// The money paid to suppliers the same way (side P): the payments (66) and
+// the part paid on the purchase bills, positive when paid.
+void forEachPayment(Connection& c, const QString& begin, const QString& end, const std::function<void(const Collection&)>& use);
 
 // The posted money bills of the given types dated in the range, with their
 // bill total (other income 93, expenses 35 and 36).

@@ -117,5 +117,9 @@ INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8029, '销�
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1525, '金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1525);
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1528, '折扣' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1528);
 INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1491, '数量' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1491);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1370, '只含本地区的客户' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1370);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1371, '含下级地区的客户' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1371);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1356, '商品发货查询' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1356);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2908, '本期发货数量' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2908);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 8022, '请选择一个具体的职员，不能选择一类职员！', 'LANG_MSG_MESSAGE8022' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 8022);
 INSERT INTO B_Mesglb (Version, mesgno, messages, mesg_mc) SELECT 1, 2102, '请选择一个具体的职员！', 'LANG_MSG_MESSAGE2102' WHERE NOT EXISTS (SELECT 1 FROM B_Mesglb WHERE Version = 1 AND mesgno = 2102);
