@@ -240,12 +240,7 @@ protected:
     }
 
 private:
-    static void removeFiles(const QString& file)
-    {
-        QFile::remove(file);
-        QFile::remove(file + QStringLiteral("-wal"));
-        QFile::remove(file + QStringLiteral("-shm"));
-    }
+    static void removeFiles(const QString& file) { sqlitefiles::removeDatabaseFiles(file); }
 };
 
 } // namespace

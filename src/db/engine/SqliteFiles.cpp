@@ -78,19 +78,29 @@ void createPrivateFolder(const QString& folder)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+void removeDatabaseFiles(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1StringView(suffix));
+}
+
 void copyDatabase(const QString& source, const QString& target)
 {
     if (QFile::exists(target))
         throw DbError(QStringLiteral("文件 %1 已经存在。").arg(target));
     const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
+    removeDatabaseFiles(partial);
     {
         Handle from = openFile(source, SQLITE_OPEN_READONLY);
         createPrivateFile(partial);
         Handle to = openFile(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
-        if (!backup)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(to.get())));
+        if (!backup) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(to.get()));
+            to.reset();
+            removeDatabaseFiles(partial);
+            throw DbError(why);
+        }
         int rc = SQLITE_OK;
         do {
             rc = sqlite3_backup_step(backup, 4096); // pages at a time: writers are not locked out for long
@@ -100,7 +110,7 @@ void copyDatabase(const QString& source, const QString& target)
         if (rc != SQLITE_DONE) {
             const QString why = QString::fromUtf8(sqlite3_errstr(rc));
             to.reset();
-            QFile::remove(partial);
+            removeDatabaseFiles(partial); // a full disk can leave the copy's rollback journal beside it
             throw DbError(QStringLiteral("备份数据库失败：%1").arg(why));
         }
         // The copy stands alone: no log beside it.
@@ -108,7 +118,7 @@ void copyDatabase(const QString& source, const QString& target)
     }
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(partial);
+        removeDatabaseFiles(partial);
         throw DbError(QStringLiteral("不能写入备份文件 %1：%2").arg(target, why));
     }
     syncFolder(target);

@@ -14,6 +14,8 @@ void copyDatabase(const QString& source, const QString& target);
 // SQLite opens it (its log files take the same mode); a new folder is
 // made for its owner only. Existing files keep their mode.
 void createPrivateFile(const QString& file);
+// Removes a database file with its log, shared-memory and rollback journal files.
+void removeDatabaseFiles(const QString& file);
 void createPrivateFolder(const QString& folder);
 // Copies a standalone database file (no log beside it, as backups are) byte
 // for byte into a new file, synced to disk before it is renamed into place.
