@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
+#include "modules/analyses/MultiColumnLedger.h"
 #include "modules/auxbooks/AuxiliaryBooks.h"
 
 class QAction;
@@ -51,6 +52,7 @@ public:
     const QString& bookCode() const { return m_query.code; }
     bool showsDetail() const { return m_showDetail; }
     AuxiliaryBooks& books() { return m_books; }
+    const analyses::MultiColumnLedger& multiColumnBook() const { return m_multiColumn; }
     AuxBookQuery& conditions() { return m_query; }
 
     controls::TAccountGridNew* AGrid_Main = nullptr;
@@ -73,12 +75,14 @@ private:
     void writeItemAccountRows();
     void writeProjectRows();
     void writeProjectDetail();
+    bool fillMultiColumnBook();
     void showLevel(bool detail);
     void inform(const QString& text) const;
 
     client::TdmClient& m_dm;
     QChar m_printChoice; // the print menu's last choice; none at first
     AuxiliaryBooks m_books;
+    analyses::MultiColumnLedger m_multiColumn;
     AuxBookQuery m_query;
     QString m_caption;
     bool m_showDetail = false;
