@@ -363,6 +363,10 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerMultiColumnBookThroughItsDialogAndWindow
     EXPECT_TRUE(w->tbtn_LoadVoucher->isVisible());
     EXPECT_FALSE(w->tbtn_LoadDetail->isVisible());
     EXPECT_EQ(w->printTitle(), QStringLiteral("客户多栏账"));
+    test::TempDir out;
+    const QString pdf = out.file(QStringLiteral("multi.pdf"));
+    EXPECT_TRUE(w->print(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     w->AGrid_Main->SetRow(1);
     EXPECT_FALSE(w->loadVoucher());
     EXPECT_EQ(messages.last(), auxbooks::kNoVoucherOnRow);
