@@ -48,6 +48,7 @@ namespace {
 
 const QString k1001 = QStringLiteral("0000100001");
 const QString k1122 = QStringLiteral("0000100005");
+const QString k2203 = QStringLiteral("0000200004"); // 预收账款, a credit account
 
 class AuxiliaryBooksOnTheDemo : public BillTest {
 protected:
@@ -102,36 +103,30 @@ protected:
         return q;
     }
 
-    // The operator's column set of 1122 with its proposed column (1122
-    // itself, a leaf), made once per server; its ORDERID.
-    int receivableColumnSet()
+    // The operator's column set of an index account with the proposed
+    // columns of each account given, in order (a leaf proposes itself);
+    // made once per server, its ORDERID.
+    int columnSet(const QString& index, const QStringList& columnAccounts)
     {
-        const QStringList names{QStringLiteral("@cMode"),    QStringLiteral("@Op_ID"),       QStringLiteral("@DbName"),
-                                QStringLiteral("@Acid"),     QStringLiteral("@wh_mc"),       QStringLiteral("@lOrderIdNdx"),
-                                QStringLiteral("@lOrderId"), QStringLiteral("@prm_SummFlat")};
-        const auto call = [&](const char* mode, const char* object, const QString& acid, const QString& caption, int set, int column,
-                              client::ClientDataSet* rows = nullptr) {
-            const QVariantList
-                values{QString::fromLatin1(mode), dm().login().LoginOperatorId, QString::fromLatin1(object), acid, caption, set, column,
-                       QString(28, u'1')};
-            return rows ? dm().OpenProcData(QStringLiteral("PZ_HQ_soncolation"), names, values, *rows)
-                        : dm().ExecProc(QStringLiteral("PZ_HQ_soncolation"), names, values);
-        };
+        using analyses::soncolation;
         client::ClientDataSet list;
-        call("R", "ASONCOLNDX", QString(), QString(), 0, 0, &list);
+        soncolation(dm(), QStringLiteral("R"), QStringLiteral("ASONCOLNDX"), QString(), QString(), 0, 0, &list);
         for (list.first(); !list.eof(); list.next())
-            if (list.fieldByName(u"dataid").asString() == k1122)
+            if (list.fieldByName(u"dataid").asString() == index)
                 return int(list.fieldByName(u"ORDERID").asInteger());
-        client::ClientDataSet proposed;
-        EXPECT_EQ(call("C", "ASONCOL", k1122, QString(), 0, 0, &proposed), 0);
-        const int set = call("A", "ASONCOLNDX", k1122, QStringLiteral("应收多栏"), 0, 0);
+        const int set = soncolation(dm(), QStringLiteral("A"), QStringLiteral("ASONCOLNDX"), index, QStringLiteral("多栏"), 0, 0);
         EXPECT_GT(set, 0);
-        for (proposed.first(); !proposed.eof(); proposed.next())
-            EXPECT_EQ(call("A", "ASONCOL", proposed.fieldByName(u"dataid").asString(), proposed.fieldByName(u"wh_mc").asString(), set,
-                           int(proposed.fieldByName(u"ORDERID").asInteger())),
-                      0);
+        for (const QString& account : columnAccounts) {
+            client::ClientDataSet proposed;
+            EXPECT_EQ(soncolation(dm(), QStringLiteral("C"), QStringLiteral("ASONCOL"), account, QString(), 0, 0, &proposed), 0);
+            for (proposed.first(); !proposed.eof(); proposed.next())
+                EXPECT_EQ(soncolation(dm(), QStringLiteral("A"), QStringLiteral("ASONCOL"), proposed.fieldByName(u"dataid").asString(),
+                                      proposed.fieldByName(u"wh_mc").asString(), set, int(proposed.fieldByName(u"ORDERID").asInteger())),
+                          0);
+        }
         return set;
     }
+    int receivableColumnSet() { return columnSet(k1122, {k1122}); }
 
     int period = 0;
     QString from, to, first, second;
@@ -231,6 +226,7 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerMultiColumnBookSpreadsTheCustomersLinesO
     const QList<analyses::MultiColumnRow>& rows = book.rows();
     ASSERT_EQ(rows.size(), 5) << "the opening, two lines, the month and year rows";
     const double opening = double(balanceAt(QDate::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate), first)) / 10000;
+    ASSERT_NE(opening, 0) << "the customer's opening of 1,000.00";
     EXPECT_EQ(rows[0].label, QStringLiteral("期初余额"));
     EXPECT_DOUBLE_EQ(rows[0].balance, opening);
     ASSERT_EQ(rows[0].columns.size(), 1);
@@ -265,6 +261,19 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerMultiColumnBookSpreadsTheCustomersLinesO
         / 10000;
     EXPECT_DOUBLE_EQ(book.rows()[0].balance, before);
     EXPECT_DOUBLE_EQ(book.rows()[0].columns.value(0), before);
+
+    // A credit book (2203) with a debit column (1122): no line of the
+    // customer on 2203, the opening row alone, 1122's opening negated.
+    auxbooks::AuxBookQuery credit = q;
+    credit.accountId = k2203;
+    credit.bookDirection = QStringLiteral("l");
+    credit.columnSetId = columnSet(k2203, {k2203, k1122});
+    ASSERT_TRUE(book.run(auxbooks::multiColumnConditions(credit))) << messages.all().toStdString();
+    ASSERT_EQ(book.captions().size(), 2);
+    ASSERT_EQ(book.rows().size(), 1);
+    EXPECT_EQ(book.rows()[0].direction, QStringLiteral("贷"));
+    EXPECT_DOUBLE_EQ(book.rows()[0].balance, 0);
+    EXPECT_DOUBLE_EQ(book.rows()[0].columns.value(1), -opening) << "a debit column in a credit book";
 }
 
 // 客户多栏账 in the window: its dialog refuses 确定 without a set, then
