@@ -18,7 +18,9 @@
 #include "modules/books/TFrmDetailCount.h"
 #include "modules/books/TFrm_AccountSummary.h"
 #include "session/AreaContext.h"
+#include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
+#include "session/services/SharedLookups.h"
 #include "session/messages/Messages.h"
 
 #include <QtWidgets/QCheckBox>
@@ -105,7 +107,15 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
         DisMode_Box->addItem(QStringLiteral("外币金额式"));
     DisMX_Box = new QComboBox(pnlEntry);
     DisMX_Box->hide();
+    Label_Atype = new QLabel(QStringLiteral("会计科目："), pnlEntry);
+    Atype_Edit = new QLabel(pnlEntry);
+    Label_Xtype = new QLabel(QStringLiteral("部门名称："), pnlEntry);
+    Xtype_Edit = new QLabel(pnlEntry);
     auto* band = new QHBoxLayout;
+    for (QLabel* l : {Label_Atype, Atype_Edit, Label_Xtype, Xtype_Edit}) {
+        band->addWidget(l);
+        l->hide();
+    }
     band->addWidget(Label_Month, 1);
     band->addWidget(DisMX_Box);
     band->addWidget(CB_Zero);
@@ -231,6 +241,8 @@ bool TFrmAssistantCountParted::query()
 bool TFrmAssistantCountParted::fillGeneral()
 {
     const QString kind = m_query.bookKind();
+    for (QLabel* l : {Label_Atype, Atype_Edit, Label_Xtype, Xtype_Edit})
+        l->setVisible(kind == u"DL");
     if (kind == u"DL")
         return fillMultiColumnBook();
     DisMode_Box->show();
@@ -323,6 +335,13 @@ bool TFrmAssistantCountParted::fillMultiColumnBook()
     const auto ymd = [](const QString& d) { return d.left(4) + u'年' + d.mid(5, 2) + u'月' + d.mid(8, 2) + u'日'; };
     Label_Month->setText(QStringLiteral("查询期间：") + ymd(m_query.startDate) + u'～' + ymd(m_query.endDate));
     Label_Main->setText(m_caption);
+    client::DataModuleServices calls(m_dm);
+    QString accountName, itemName;
+    forms::GetOneRecordField(calls, u'A', m_query.accountId, QStringLiteral("wh_mc"), accountName);
+    forms::GetOneRecordField(calls, m_query.itemKind(), m_query.itemId, QStringLiteral("wh_mc"), itemName);
+    Atype_Edit->setText(accountName.trimmed());
+    Label_Xtype->setText((kind ? kind->word : QString()) + QStringLiteral("名称："));
+    Xtype_Edit->setText(itemName.trimmed());
     showLevel(false);
     AGrid_Main->show();
     tbtn_LoadDetail->setVisible(false);

@@ -59,6 +59,11 @@ public:
     controls::TAccountGridNew* AGrid_Detail = nullptr;
     QLabel* Label_Main = nullptr;
     QLabel* Label_Month = nullptr;
+    // The multi-column books' account and item ("会计科目：", "客户名称：" ...).
+    QLabel* Label_Atype = nullptr;
+    QLabel* Atype_Edit = nullptr;
+    QLabel* Label_Xtype = nullptr;
+    QLabel* Xtype_Edit = nullptr;
     QCheckBox* CB_Zero = nullptr;
     QComboBox* DisMode_Box = nullptr;
     QComboBox* DisMX_Box = nullptr; // the project books: "按项目查" or by the crossed kind

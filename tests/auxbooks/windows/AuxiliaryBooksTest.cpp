@@ -371,6 +371,11 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerMultiColumnBookThroughItsDialogAndWindow
     EXPECT_EQ(grid.GetCell(21, 5), RoundTo4Str(double(std::llabs(closing)) / 10000));
     EXPECT_TRUE(w->tbtn_LoadVoucher->isVisible());
     EXPECT_FALSE(w->tbtn_LoadDetail->isVisible());
+    EXPECT_EQ(w->Label_Xtype->text(), QStringLiteral("客户名称："));
+    EXPECT_EQ(w->Atype_Edit->text(),
+              sqlValue(QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :p1"), {k1122}).toString().trimmed());
+    EXPECT_EQ(w->Xtype_Edit->text(), sqlValue(QStringLiteral("SELECT wh_mc FROM ction WHERE dataid = :p1"), {first}).toString().trimmed());
+    EXPECT_TRUE(w->Xtype_Edit->isVisible());
     EXPECT_EQ(w->printTitle(), QStringLiteral("客户多栏账"));
     test::TempDir out;
     const QString pdf = out.file(QStringLiteral("multi.pdf"));
