@@ -58,6 +58,7 @@ TEST(AuxConditions, CaptionsFollowTheBookCode)
     EXPECT_EQ(bookCaption(QStringLiteral("DXK")), QStringLiteral("部门科目账"));
     EXPECT_EQ(bookCaption(QStringLiteral("CKX")), QStringLiteral("科目客户账"));
     EXPECT_EQ(bookCaption(QStringLiteral("ESL")), QStringLiteral("职员三栏账"));
+    EXPECT_EQ(bookCaption(QStringLiteral("SDL")), QStringLiteral("供应商多栏账"));
 }
 
 TEST(AuxConditions, PrintTitlesFollowTheBookTheLevelAndTheMode)

@@ -40,13 +40,15 @@ MultiColumnLedger::MultiColumnLedger(client::TdmClient& dm)
 {
 }
 
-MultiColumnLedger::Opening MultiColumnLedger::opening(const QString& account, const QString& source, const QString& before) const
+MultiColumnLedger::Opening MultiColumnLedger::opening(const MultiColumnConditions& c, const QString& account, const QString& source,
+                                                      const QString& before) const
 {
     controls::TParams out;
+    const auto item = [&](const QString& id) { return c.itemBook ? id : QString(); };
     m_dm.ExecProc(QStringLiteral("PZ_HQ_Qctotal"),
                   {QStringLiteral("@prm_select"), QStringLiteral("@prm_acid"), QStringLiteral("@prm_dcid"), QStringLiteral("@prm_zcid"),
                    QStringLiteral("@prm_ddataid"), QStringLiteral("@prm_mcid"), QStringLiteral("@prm_enddate")},
-                  {source, account, QString(), QString(), QString(), QString(), before}, &out);
+                  {source, account, item(c.partnerId), item(c.employeeId), item(c.deptId), item(c.projectId), before}, &out);
     const auto value = [&](const char* name) {
         const controls::TParam* p = out.FindParam(QString::fromLatin1(name));
         return p ? moneyOf(p->Value) : 0.0;
@@ -67,10 +69,13 @@ bool MultiColumnLedger::run(const MultiColumnConditions& c)
                             QStringLiteral("@lOrderIdNdx"), QStringLiteral("@lOrderId"), QStringLiteral("@DidTimes"),
                             QStringLiteral("@prm_SummFlat")};
     const auto call = [&](const QString& object, int pass, client::ClientDataSet& rows) {
-        const QString items = object == u"ASONCOL" ? QString() : QStringLiteral("00000");
+        const bool lines = object != u"ASONCOL";
+        const auto item = [&](const QString& id) { return !lines ? QString() : c.itemBook ? id : QStringLiteral("00000"); };
         return m_dm.OpenProcData(QStringLiteral("PZ_HQ_soncolation"), names,
-                                 {QStringLiteral("R"), op, object, c.startDate, c.endDate, c.withUnposted, QString(), items, items, items,
-                                  items, items, c.columnSetId, c.columnSetId, pass, c.summaryFlags},
+                                 {QStringLiteral("R"), op, object, c.startDate, c.endDate, c.withUnposted, QString(), item(c.deptId),
+                                  item(c.partnerId), item(c.employeeId), item(c.projectId),
+                                  lines && !c.itemBook ? QStringLiteral("00000") : QString(), c.columnSetId, c.columnSetId, pass,
+                                  c.summaryFlags},
                                  rows);
     };
     client::ClientDataSet list;
@@ -100,31 +105,15 @@ bool MultiColumnLedger::run(const MultiColumnConditions& c)
     const QString before = QDate::fromString(c.startDate, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy/MM/dd"));
     const int currentPeriod = m_dm.ReadSysValue(QStringLiteral("period")).trimmed().toInt();
 
-    // The opening row: the ledger's account, and each column's own opening.
-    MultiColumnRow open;
-    open.kind = MultiColumnRow::Kind::Opening;
-    open.label = QStringLiteral("期初余额");
-    open.direction = debitBook ? QStringLiteral("借") : QStringLiteral("贷");
-    const Opening book = opening(c.accountId, c.withUnposted == 0 ? QStringLiteral("ation_pz_ADLZ") : QStringLiteral("ation_pzDLZ"),
-                                 before);
-    open.balance = book.balance;
-    QList<Opening> columnOpenings;
-    for (const Column& col : columns) {
-        const Opening o = opening(col.account, c.withUnposted == 0 ? QStringLiteral("ation_pz_A") : QStringLiteral("ation_pz"), before);
-        columnOpenings.append(o);
-        open.columns.append(c.showSubBalances == 1 ? (col.direction == c.bookDirection ? o.balance : -o.balance) : 0.0);
-    }
-
     // The passes: two columns each, the same lines in the same order.
     QList<MultiColumnRow> lines;
+    bool hadLines = true;
     const int passes = std::max(1, (n + 1) / 2);
     for (int pass = 0; pass < passes; ++pass) {
         client::ClientDataSet data;
         if (call(QStringLiteral("CW_ASONCOLNDX"), pass, data) != 0 || data.data().rowCount() == 0) {
-            if (pass == 0) {
-                m_rows = {open}; // the range has no line: the opening alone
-                return true;
-            }
+            if (pass == 0)
+                hadLines = false;
             break;
         }
         const DataPacket& d = data.data();
@@ -153,6 +142,36 @@ bool MultiColumnLedger::run(const MultiColumnConditions& c)
                 line.credit = valueOf(unitsOf(line.credit) + unitsOf(cr));
             }
         }
+    }
+
+    // The opening row: the ledger's account, and each column's own opening
+    // (the item books name their sources by whether lines came back).
+    const bool unposted = c.withUnposted != 0;
+    QString bookSource = unposted ? QStringLiteral("ation_pzDLZ") : QStringLiteral("ation_pz_ADLZ");
+    QString columnSource = unposted ? QStringLiteral("ation_pz") : QStringLiteral("ation_pz_A");
+    if (c.itemBook) {
+        bookSource = !unposted ? QStringLiteral("ation_pz_DADLZ")
+            : hadLines         ? QStringLiteral("ation_pz__DDLZ")
+                               : QStringLiteral("ation_pz_DDLZ");
+        columnSource = hadLines ? (unposted ? QStringLiteral("ation_pz__D") : QStringLiteral("ation_pz__DA"))
+                                : (unposted ? QStringLiteral("ation_pz_D") : QStringLiteral("ation_pz_DA"));
+    }
+    MultiColumnRow open;
+    open.kind = MultiColumnRow::Kind::Opening;
+    open.label = QStringLiteral("期初余额");
+    open.direction = debitBook ? QStringLiteral("借") : QStringLiteral("贷");
+    const Opening book = opening(c, c.accountId, bookSource, before);
+    open.balance = book.balance;
+    QList<Opening> columnOpenings;
+    for (const Column& col : columns) {
+        const Opening o = opening(c, col.account, columnSource, before);
+        columnOpenings.append(o);
+        const bool shown = c.showSubBalances == 1 || c.itemBook;
+        open.columns.append(shown ? (col.direction == c.bookDirection ? o.balance : -o.balance) : 0.0);
+    }
+    if (!hadLines) {
+        m_rows = {open}; // the range has no line: the opening alone
+        return true;
     }
 
     // The rows: the opening, the lines, at every change of month its total

@@ -25,6 +25,12 @@ struct MultiColumnConditions {
     QString bookDirection;      // "d" debit, else credit
     QString accountText;        // the index account's code and name, as the window shows them
     QString summaryFlags = QString(30, QLatin1Char('1'));
+
+    // The auxiliary multi-column books: one item of a kind ("00000" in the
+    // other kinds' slots). The lines and every opening are the item's, and
+    // the opening row always shows the columns' openings on the book's side.
+    bool itemBook = false;
+    QString deptId, partnerId, employeeId, projectId;
 };
 
 struct MultiColumnRow {
@@ -54,7 +60,7 @@ private:
     struct Opening {
         double balance = 0, yearDebit = 0, yearCredit = 0;
     };
-    Opening opening(const QString& account, const QString& source, const QString& before) const;
+    Opening opening(const MultiColumnConditions& c, const QString& account, const QString& source, const QString& before) const;
     client::TdmClient& m_dm;
     QStringList m_captions;
     QList<MultiColumnRow> m_rows;

@@ -42,18 +42,6 @@ void tell(const QString& text)
     forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
 }
 
-// "PZ_HQ_soncolation" outside the ledger's passes: a definition or column call.
-int soncolation(client::TdmClient& dm, const QString& mode, const QString& object, const QString& acid, const QString& caption, int set,
-                int column, client::ClientDataSet* rows = nullptr)
-{
-    const QStringList names{QStringLiteral("@cMode"),    QStringLiteral("@Op_ID"),    QStringLiteral("@DbName"),
-                            QStringLiteral("@Acid"),     QStringLiteral("@wh_mc"),    QStringLiteral("@lOrderIdNdx"),
-                            QStringLiteral("@lOrderId"), QStringLiteral("@DidTimes"), QStringLiteral("@prm_SummFlat")};
-    const QVariantList values{mode, dm.login().LoginOperatorId, object, acid, caption, set, column, 0, QString(28, QLatin1Char('1'))};
-    return rows ? dm.OpenProcData(QStringLiteral("PZ_HQ_soncolation"), names, values, *rows)
-                : dm.ExecProc(QStringLiteral("PZ_HQ_soncolation"), names, values);
-}
-
 bool codeAccepted(client::TdmClient& dm, int code)
 {
     client::DataModuleServices services(dm);
@@ -69,6 +57,18 @@ QPushButton* button(QBoxLayout* row, const QString& caption, QWidget* parent)
 }
 
 } // namespace
+
+// "PZ_HQ_soncolation" outside the ledger's passes: a definition or column call.
+int soncolation(client::TdmClient& dm, const QString& mode, const QString& object, const QString& acid, const QString& caption, int set,
+                int column, client::ClientDataSet* rows)
+{
+    const QStringList names{QStringLiteral("@cMode"),    QStringLiteral("@Op_ID"),    QStringLiteral("@DbName"),
+                            QStringLiteral("@Acid"),     QStringLiteral("@wh_mc"),    QStringLiteral("@lOrderIdNdx"),
+                            QStringLiteral("@lOrderId"), QStringLiteral("@DidTimes"), QStringLiteral("@prm_SummFlat")};
+    const QVariantList values{mode, dm.login().LoginOperatorId, object, acid, caption, set, column, 0, QString(28, QLatin1Char('1'))};
+    return rows ? dm.OpenProcData(QStringLiteral("PZ_HQ_soncolation"), names, values, *rows)
+                : dm.ExecProc(QStringLiteral("PZ_HQ_soncolation"), names, values);
+}
 
 // ---- the definition ----------------------------------------------------------------------
 

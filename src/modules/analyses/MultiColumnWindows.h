@@ -17,6 +17,9 @@ class QTableWidget;
 namespace ledra::books {
 class SchemeTreeBox;
 }
+namespace ledra::client {
+class ClientDataSet;
+}
 
 namespace ledra::analyses {
 
@@ -77,6 +80,10 @@ private:
     client::TdmClient& m_dm;
     MultiColumnSetup m_setup;
 };
+// "PZ_HQ_soncolation" outside the ledger's passes: a definition or column
+// call of the session's operator; rows given, the result opened into them.
+int soncolation(client::TdmClient& dm, const QString& mode, const QString& object, const QString& acid, const QString& caption, int set,
+                int column, client::ClientDataSet* rows = nullptr);
 void EditMultiColumnSetup(client::TdmClient& dm, QChar mode, int setId, const QString& accountId, const QString& code, const QString& name,
                           QWidget* parent = nullptr);
 

@@ -82,6 +82,9 @@ QString bookCaption(const QString& code)
         const QString dialog = projectBookCaption(code.left(2));
         return dialog.isEmpty() ? QString() : QString(dialog).replace(QStringLiteral("总账条件选择框"), QStringLiteral("账"));
     }
+    const AuxItemKind* kind = auxItemKind(code.isEmpty() ? QChar() : code.at(0));
+    if (kind && code.size() == 3 && code.mid(1).toUpper() == u"DL")
+        return kind->word + QStringLiteral("多栏账");
     const QString dialog = singleItemCaption(code);
     return dialog.isEmpty() ? QString() : QString(dialog).remove(QStringLiteral("总")).remove(QStringLiteral("选择框"));
 }
@@ -212,6 +215,73 @@ QString SingleItemConditions::confirm(const DataPacket& accounts, const PeriodDa
     q.code = code;
     q.itemId = itemId;
     q.accountName = accountText.trimmed();
+    if (QString refusal = confirmRange(range, periodDates, currentPeriod, q); !refusal.isEmpty())
+        return refusal;
+    query = q;
+    return QString();
+}
+
+// ---- one item against a column set ------------------------------------------
+
+namespace {
+QString itemMissing(const QString& code)
+{
+    const QString word = kindOf(code).word;
+    return word + QStringLiteral("条件不能为空，请选择") + word + QStringLiteral("！");
+}
+QString setField(const DataPacket& sets, int row, const char* field)
+{
+    return sets.value(row, sets.fieldIndex(QString::fromLatin1(field))).toString().trimmed();
+}
+} // namespace
+
+MultiColumnItemConditions MultiColumnItemConditions::defaults(const QString& code, const QDate& loginDate)
+{
+    MultiColumnItemConditions c;
+    c.code = code.toUpper();
+    c.range.startDate = c.range.endDate = loginDate;
+    return c;
+}
+
+QString MultiColumnItemConditions::setCaptionOf(const DataPacket& sets, int row)
+{
+    return setField(sets, row, "aCODE") + u' ' + setField(sets, row, "wh_mc");
+}
+
+void MultiColumnItemConditions::applyScheme(const QStringList& s)
+{
+    applyRange(range, s, 3, 7);
+    itemId = slotOf(s, 4);
+    itemText = s.value(4);
+    setCaption = s.value(5);
+}
+
+QStringList MultiColumnItemConditions::schemeSlots() const
+{
+    return books::twentySlots({rangeSlot(range, true), rangeSlot(range, false),
+                               range.withUnposted ? QStringLiteral("1") : QStringLiteral("0"), itemId, itemText, setCaption,
+                               range.byPeriod ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+QString MultiColumnItemConditions::schemeRefusal() const
+{
+    return itemText.trimmed().isEmpty() ? itemMissing(code) : QString();
+}
+
+QString MultiColumnItemConditions::confirm(const DataPacket& sets, int setRow, const PeriodDates& periodDates, int currentPeriod,
+                                           AuxBookQuery& query) const
+{
+    if (setRow < 0 || setRow >= sets.rowCount())
+        return kChooseColumnSet;
+    AuxBookQuery q = query;
+    q.columnSetId = setField(sets, setRow, "ORDERID").toInt();
+    q.bookDirection = setField(sets, setRow, "DIRECTION");
+    q.accountId = setField(sets, setRow, "dataid");
+    q.accountName = setCaptionOf(sets, setRow);
+    if (itemText.trimmed().isEmpty())
+        return itemMissing(code);
+    q.code = code;
+    q.itemId = itemId;
     if (QString refusal = confirmRange(range, periodDates, currentPeriod, q); !refusal.isEmpty())
         return refusal;
     query = q;

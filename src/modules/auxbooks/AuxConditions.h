@@ -29,7 +29,7 @@ QString singleItemCaption(const QString& code);
 // '' for a code whose kind is not D, E, C or S.
 QString multiItemCaption(const QString& code);
 // The menu caption of a book code ("DXK" "部门科目账", "CKX" "科目客户账",
-// "ESL" "职员三栏账"), '' for another code.
+// "ESL" "职员三栏账", "DDL" "部门多栏账"), '' for another code.
 QString bookCaption(const QString& code);
 // The print title (and template name) of a book: the item word, the kind
 // word ("科目", "三栏", "多栏"; a project book's crossed item with its
@@ -81,6 +81,33 @@ struct SingleItemConditions {
     // 确定: the account resolved in the list, the item required, the range;
     // the message of the first failure, '' when the query is filled.
     QString confirm(const DataPacket& accounts, const PeriodDates& periodDates, int currentPeriod, AuxBookQuery& query) const;
+};
+
+inline const QString kChooseColumnSet = QStringLiteral("请选择多栏账科目！");
+
+// The multi-column books' dialog ("DDL" .. "MDL"): the range, the unposted
+// flag, the one item and the operator's column set, a row of
+// "PZ_HQ_soncolation" 'R' "ASONCOLNDX" (aCODE, wh_mc, ORDERID, DIRECTION,
+// dataid) shown as its code, a blank and its name.
+struct MultiColumnItemConditions {
+    QString code;
+    RangeConditions range;
+    QString itemId, itemText;
+    QString setCaption;
+
+    static MultiColumnItemConditions defaults(const QString& code, const QDate& loginDate);
+    // The caption of a column set's row.
+    static QString setCaptionOf(const DataPacket& sets, int row);
+    // Slots 01/02 the range, 03 unposted, 04 item id, 05 item text, 06 the
+    // set's caption, 07 '1' by period; 08-20 empty.
+    void applyScheme(const QStringList& conditions);
+    QStringList schemeSlots() const;
+    // The checks of 增加 and 保存: the item required.
+    QString schemeRefusal() const;
+    // 确定 on the set's row (-1 none chosen): the set, the item, the range;
+    // the first refusal, '' when the query is filled (its column set,
+    // account and direction the row's).
+    QString confirm(const DataPacket& sets, int setRow, const PeriodDates& periodDates, int currentPeriod, AuxBookQuery& query) const;
 };
 
 struct MultiItemConditions {

@@ -26,6 +26,9 @@ void registerAuxbooks(EntryRegistry& registry)
     };
     registry.add(QStringLiteral("ShowAuxItemAccountBook"), book);
     registry.add(QStringLiteral("ShowAuxThreeColumnBook"), book);
+    // ShowAuxMultiColumnBook(code) -> null: a multi-column book ("DDL" ..
+    // "MDL") on its conditions.
+    registry.add(QStringLiteral("ShowAuxMultiColumnBook"), book);
     // ShowProjectItemBook(code) -> null: a project-by-item book ("MDMX" ...).
     registry.add(QStringLiteral("ShowProjectItemBook"), book);
     // ShowItemAccountAnalysis() -> null: the item-by-account analysis with

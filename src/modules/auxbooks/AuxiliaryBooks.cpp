@@ -108,6 +108,25 @@ QString ItemAccountRow::closingDirection() const
     return sideWord(total || debitAccount, closing);
 }
 
+analyses::MultiColumnConditions multiColumnConditions(const AuxBookQuery& q)
+{
+    analyses::MultiColumnConditions c;
+    c.startDate = q.startDate;
+    c.endDate = q.endDate;
+    c.withUnposted = q.withUnposted;
+    c.columnSetId = q.columnSetId;
+    c.accountId = q.accountId;
+    c.bookDirection = q.bookDirection;
+    c.accountText = q.accountName;
+    c.summaryFlags = q.summaryFlags;
+    c.itemBook = true;
+    c.deptId = c.partnerId = c.employeeId = c.projectId = kAllItems;
+    const QChar kind = q.itemKind();
+    QString& slot = kind == u'D' ? c.deptId : kind == u'E' ? c.employeeId : kind == u'M' ? c.projectId : c.partnerId;
+    slot = q.itemId;
+    return c;
+}
+
 AuxiliaryBooks::AuxiliaryBooks(client::TdmClient& dm)
     : m_dm(dm)
 {

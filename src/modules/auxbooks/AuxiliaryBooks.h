@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/DataPacket.h"
+#include "modules/analyses/MultiColumnLedger.h"
 #include "modules/auxbooks/AuxItemKinds.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/BookEngine.h"
@@ -39,6 +40,9 @@ struct AuxBookQuery {
     int itemLevel = 0;
     QString bookDirection = QStringLiteral("d"); // the account's: "d" a debit book
     QString accountName;
+    // The multi-column books ("DDL" .. "MDL"): the ORDERID of the operator's
+    // column set; its account is accountId, its direction bookDirection.
+    int columnSetId = 0;
 
     bool projectBook() const { return code.size() == 4; }
     QChar itemKind() const { return code.isEmpty() ? QChar() : code.at(projectBook() ? 1 : 0).toUpper(); }
@@ -85,6 +89,10 @@ struct ProjectDetailRow {
 // range, flags and item (in its kind's slot), @prm_acid the account; the
 // result code, a refusal not shown.
 int openAuxBookData(client::TdmClient& dm, const QString& mode, const AuxBookQuery& q, const QString& account, DataPacket& out);
+
+// 'DL': the multi-column ledger's conditions for the query's item (in its
+// kind's slot, "00000" in the others), its column set and range.
+analyses::MultiColumnConditions multiColumnConditions(const AuxBookQuery& q);
 
 class AuxiliaryBooks {
 public:

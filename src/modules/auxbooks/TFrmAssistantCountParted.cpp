@@ -1,11 +1,13 @@
 #include "modules/auxbooks/TFrmAssistantCountParted.h"
 
 #include "common/misc/AccountTexts.h"
+#include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
 #include "controls/accountgrid/AccountGridBody.h"
 #include "controls/accountgrid/AccountGridNew.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
+#include "modules/auxbooks/TFrm_AccountCondition03.h"
 #include "modules/auxbooks/TFrm_AccountCondition07.h"
 #include "common/error/UserError.h"
 #include "forms/help/Help.h"
@@ -16,7 +18,9 @@
 #include "modules/books/TFrmDetailCount.h"
 #include "modules/books/TFrm_AccountSummary.h"
 #include "session/AreaContext.h"
+#include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
+#include "session/services/SharedLookups.h"
 #include "session/messages/Messages.h"
 
 #include <QtWidgets/QCheckBox>
@@ -83,6 +87,7 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
     : TfrmMDIParent(dm, parent)
     , m_dm(dm)
     , m_books(dm)
+    , m_multiColumn(dm)
 {
     setObjectName(QStringLiteral("FrmAssistantCountParted"));
     SetTitle(QStringLiteral("辅助核算账簿"));
@@ -102,7 +107,15 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
         DisMode_Box->addItem(QStringLiteral("外币金额式"));
     DisMX_Box = new QComboBox(pnlEntry);
     DisMX_Box->hide();
+    Label_Atype = new QLabel(QStringLiteral("会计科目："), pnlEntry);
+    Atype_Edit = new QLabel(pnlEntry);
+    Label_Xtype = new QLabel(QStringLiteral("部门名称："), pnlEntry);
+    Xtype_Edit = new QLabel(pnlEntry);
     auto* band = new QHBoxLayout;
+    for (QLabel* l : {Label_Atype, Atype_Edit, Label_Xtype, Xtype_Edit}) {
+        band->addWidget(l);
+        l->hide();
+    }
     band->addWidget(Label_Month, 1);
     band->addWidget(DisMX_Box);
     band->addWidget(CB_Zero);
@@ -146,6 +159,10 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
         }
     });
     connect(AGrid_Detail->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] { loadVoucher(); });
+    connect(AGrid_Main->BodyGrid(), &controls::TAccountGridd::OnDblClick, this, [this] {
+        if (m_query.bookKind() == u"DL")
+            loadVoucher();
+    });
     connect(DisMX_Box, &QComboBox::activated, this, [this](int view) { showProjectView(view); });
 }
 
@@ -194,6 +211,12 @@ bool TFrmAssistantCountParted::askConditions()
         m_query = q;
         return true;
     }
+    if (m_query.bookKind() == u"DL") {
+        if (!AskAuxMultiColumnCondition(m_dm, m_query.code, q, this))
+            return false;
+        m_query = q;
+        return true;
+    }
     // The account-by-item books of customers and suppliers take several items.
     const bool several = m_query.code == u"CKX" || m_query.code == u"SKX";
     if (!(several ? AskAuxBookMultiCondition(m_dm, m_query.code, q, this) : AskAuxBookCondition(m_dm, m_query.code, q, this)))
@@ -218,6 +241,11 @@ bool TFrmAssistantCountParted::query()
 bool TFrmAssistantCountParted::fillGeneral()
 {
     const QString kind = m_query.bookKind();
+    for (QLabel* l : {Label_Atype, Atype_Edit, Label_Xtype, Xtype_Edit})
+        l->setVisible(kind == u"DL");
+    if (kind == u"DL")
+        return fillMultiColumnBook();
+    DisMode_Box->show();
     const bool itemAccount = kind == u"XK" || kind == u"KX";
     CB_Zero->setVisible(false);
     if (m_query.projectBook()) {
@@ -252,6 +280,72 @@ bool TFrmAssistantCountParted::fillGeneral()
     Label_Main->setText(m_caption + QStringLiteral("——总账"));
     showLevel(false);
     AGrid_Main->show();
+    return true;
+}
+
+// The multi-column book in AGrid_Main: row 1 the opening, then the lines
+// with the month's total and year-to-date rows, one column per account of
+// the set from data column 50 on; the voucher of a line in column 32.
+bool TFrmAssistantCountParted::fillMultiColumnBook()
+{
+    CB_Zero->setVisible(false);
+    DisMode_Box->setCurrentIndex(0);
+    DisMode_Box->hide();
+    if (!m_multiColumn.run(multiColumnConditions(m_query)))
+        return false;
+    const QList<analyses::MultiColumnRow>& rows = m_multiColumn.rows();
+    controls::AccountGridModel& grid = AGrid_Main->Model();
+    grid.ClearData();
+    grid.SetHeadMode(controls::TAccountGridMode::agmDuoLan);
+    grid.SetFieldCaption(m_multiColumn.captions());
+    grid.SetDuoLanCount(int(m_multiColumn.captions().size()));
+    grid.SetDuoLanLastName(m_query.bookDirection == u"d" ? QStringLiteral("借方") : QStringLiteral("贷方"));
+    const AuxItemKind* kind = auxItemKind(m_query.itemKind());
+    grid.SetDepUsercode(kind ? kind->word + QStringLiteral("编号") : QString());
+    grid.SetDepFullname(kind ? kind->word + QStringLiteral("全名") : QString());
+    const auto units = [](double v) { return qRound64(v * 10000); };
+    grid.SetRowCount(std::max(2, int(rows.size()) + 1));
+    bool lines = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        const analyses::MultiColumnRow& row = rows[i];
+        const int r = i + 1;
+        const bool line = row.kind == analyses::MultiColumnRow::Kind::Line;
+        lines = lines || line;
+        grid.SetCell(1, r, row.label);
+        if (row.month > 0)
+            grid.SetCell(23, r, QStringLiteral("%1").arg(row.month, 2, 10, QLatin1Char('0')));
+        if (line) {
+            grid.SetCell(24, r, QStringLiteral("%1").arg(row.day, 2, 10, QLatin1Char('0')));
+            grid.SetCell(4, r, row.notes);
+            grid.SetCell(32, r, QString::number(row.voucher));
+        } else {
+            grid.SetRowColor(r, kTotalColor);
+        }
+        books::setAmountCell(grid, 8, r, units(row.debit));
+        books::setAmountCell(grid, 11, r, units(row.credit));
+        grid.SetCell(13, r, row.direction);
+        grid.SetCell(21, r, RoundTo4Str(row.balance));
+        for (int c = 0; c < row.columns.size(); ++c)
+            books::setAmountCell(grid, 50 + c, r, units(row.columns[c]));
+    }
+    grid.SetDataRowCount(int(rows.size()));
+    grid.SetAccountYear(m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年"));
+    grid.ApplyHead();
+    vouchers::BlankZeroBookCells(grid);
+    const auto ymd = [](const QString& d) { return d.left(4) + u'年' + d.mid(5, 2) + u'月' + d.mid(8, 2) + u'日'; };
+    Label_Month->setText(QStringLiteral("查询期间：") + ymd(m_query.startDate) + u'～' + ymd(m_query.endDate));
+    Label_Main->setText(m_caption);
+    client::DataModuleServices calls(m_dm);
+    QString accountName, itemName;
+    forms::GetOneRecordField(calls, u'A', m_query.accountId, QStringLiteral("wh_mc"), accountName);
+    forms::GetOneRecordField(calls, m_query.itemKind(), m_query.itemId, QStringLiteral("wh_mc"), itemName);
+    Atype_Edit->setText(accountName.trimmed());
+    Label_Xtype->setText((kind ? kind->word : QString()) + QStringLiteral("名称："));
+    Xtype_Edit->setText(itemName.trimmed());
+    showLevel(false);
+    AGrid_Main->show();
+    tbtn_LoadDetail->setVisible(false);
+    tbtn_LoadVoucher->setVisible(lines);
     return true;
 }
 
@@ -333,6 +427,8 @@ bool TFrmAssistantCountParted::loadDetail()
         inform(kGeneralFirst);
         return false;
     }
+    if (m_query.bookKind() == u"DL")
+        return false; // a multi-column book has no detail level
     const int code = m_query.projectBook() ? m_books.fillProjectDetail(m_query) : m_books.fillDetail(m_query);
     if (code < 0)
         return false;
@@ -439,7 +535,11 @@ bool TFrmAssistantCountParted::loadVoucher()
     }
     const int row = AGrid_Detail->Row();
     qint64 dcode = 0;
-    if (m_showDetail && m_query.projectBook())
+    if (!m_showDetail && m_query.bookKind() == u"DL") {
+        const int r = AGrid_Main->Row();
+        const QList<analyses::MultiColumnRow>& rows = m_multiColumn.rows();
+        dcode = r >= 1 && r <= rows.size() && rows[r - 1].kind == analyses::MultiColumnRow::Kind::Line ? rows[r - 1].voucher : 0;
+    } else if (m_showDetail && m_query.projectBook())
         dcode = row >= 1 && row <= m_books.projectDetail().size() ? m_books.projectDetail()[row - 1].row.dcode : 0;
     else if (m_showDetail)
         dcode = row >= 1 && row <= m_books.rows().size() ? m_books.rows()[row - 1].dcode : 0;

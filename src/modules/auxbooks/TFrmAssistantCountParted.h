@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/TfrmDialogParent.h"
+#include "modules/analyses/MultiColumnLedger.h"
 #include "modules/auxbooks/AuxiliaryBooks.h"
 
 class QAction;
@@ -51,12 +52,18 @@ public:
     const QString& bookCode() const { return m_query.code; }
     bool showsDetail() const { return m_showDetail; }
     AuxiliaryBooks& books() { return m_books; }
+    const analyses::MultiColumnLedger& multiColumnBook() const { return m_multiColumn; }
     AuxBookQuery& conditions() { return m_query; }
 
     controls::TAccountGridNew* AGrid_Main = nullptr;
     controls::TAccountGridNew* AGrid_Detail = nullptr;
     QLabel* Label_Main = nullptr;
     QLabel* Label_Month = nullptr;
+    // The multi-column books' account and item ("会计科目：", "客户名称：" ...).
+    QLabel* Label_Atype = nullptr;
+    QLabel* Atype_Edit = nullptr;
+    QLabel* Label_Xtype = nullptr;
+    QLabel* Xtype_Edit = nullptr;
     QCheckBox* CB_Zero = nullptr;
     QComboBox* DisMode_Box = nullptr;
     QComboBox* DisMX_Box = nullptr; // the project books: "按项目查" or by the crossed kind
@@ -73,12 +80,14 @@ private:
     void writeItemAccountRows();
     void writeProjectRows();
     void writeProjectDetail();
+    bool fillMultiColumnBook();
     void showLevel(bool detail);
     void inform(const QString& text) const;
 
     client::TdmClient& m_dm;
     QChar m_printChoice; // the print menu's last choice; none at first
     AuxiliaryBooks m_books;
+    analyses::MultiColumnLedger m_multiColumn;
     AuxBookQuery m_query;
     QString m_caption;
     bool m_showDetail = false;

@@ -37,6 +37,35 @@ int loadKindAccounts(client::TdmClient& dm, QChar kind, DataPacket& accounts)
     return code;
 }
 
+ItemRow addItemRow(QFormLayout* form, QWidget* box, QChar kind, const std::function<void()>& pick)
+{
+    ItemRow row;
+    row.edit = new QLineEdit(box);
+    row.edit->setReadOnly(true);
+    auto* button = new QPushButton(QStringLiteral("选择"), box);
+    auto* line = new QHBoxLayout;
+    line->addWidget(row.edit);
+    line->addWidget(button);
+    row.label = new QLabel(itemLabel(kind), box);
+    form->addRow(row.label, line);
+    QObject::connect(button, &QPushButton::clicked, box, pick);
+    return row;
+}
+
+bool pickKindItem(QChar kind, const QString& mode, const QString& search, int option, const QString& projectClass, QString& id,
+                  QString& name)
+{
+    const QVariantList records = client::runAreaRoutine(QStringLiteral("SelectBaseByLetter"),
+                                                        {QString(kind), mode, search, option, projectClass, QString()}, QString())
+                                     .toList();
+    if (records.isEmpty())
+        return false;
+    const QVariantMap record = records.first().toMap();
+    id = record.value(QStringLiteral("TypeID")).toString();
+    name = record.value(QStringLiteral("FullName")).toString();
+    return true;
+}
+
 TFrm_AccountCondition01::TFrm_AccountCondition01(client::TdmClient& dm, const QString& code, const AuxBookQuery& query, QWidget* parent)
     : QDialog(parent)
     , m_dm(dm)
@@ -50,14 +79,9 @@ TFrm_AccountCondition01::TFrm_AccountCondition01(client::TdmClient& dm, const QS
     auto* form = new QFormLayout(box);
     Range = books::addBookRangeRows(form, box, dm.login().LoginDate);
     Edit_Atype = books::addAccountRow(form, box, [this] { pickAccount(); });
-    Edit_Xtype = new QLineEdit(box);
-    Edit_Xtype->setReadOnly(true); // an item is set through its picker alone
-    auto* pickItemButton = new QPushButton(QStringLiteral("选择"), box);
-    auto* itemRow = new QHBoxLayout;
-    itemRow->addWidget(Edit_Xtype);
-    itemRow->addWidget(pickItemButton);
-    Label_Xtype = new QLabel(itemLabel(m_code.isEmpty() ? QChar() : m_code.at(0)), box);
-    form->addRow(Label_Xtype, itemRow);
+    const ItemRow item = addItemRow(form, box, m_code.isEmpty() ? QChar() : m_code.at(0), [this] { pickItem(); });
+    Label_Xtype = item.label;
+    Edit_Xtype = item.edit;
     CBox_Accounte = books::addUnpostedAndButtons(form, box, this);
     Schemes = new books::SchemeTreeBox(dm, m_code,
                                        {[this] { return conditions().schemeSlots(); },
@@ -77,7 +101,6 @@ TFrm_AccountCondition01::TFrm_AccountCondition01(client::TdmClient& dm, const QS
                                        this);
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
-    connect(pickItemButton, &QPushButton::clicked, this, [this] { pickItem(); });
 
     m_picked = SingleItemConditions::defaults(m_code, dm.login().LoginDate);
     m_picked.itemId = query.itemId;
@@ -133,17 +156,10 @@ bool TFrm_AccountCondition01::pickItem()
     const bool project = m_code.startsWith(u'M');
     // Projects search by the edit's text within the account's class (none
     // for the item-by-account and account-by-item books' own class).
-    const QVariant picked = client::runAreaRoutine(QStringLiteral("SelectBaseByLetter"),
-                                                   {QString(m_code.at(0)), QStringLiteral("1"), project ? Edit_Xtype->text() : QString(), 8,
-                                                    project && m_code == u"MSL" ? c.projectClassId : QString(), QString()},
-                                                   QString());
-    const QVariantList records = picked.toList();
-    if (records.isEmpty())
-        return false;
-    const QVariantMap record = records.first().toMap();
     SingleItemConditions next = c;
-    next.itemId = record.value(QStringLiteral("TypeID")).toString();
-    next.itemText = record.value(QStringLiteral("FullName")).toString();
+    if (!pickKindItem(m_code.at(0), QStringLiteral("1"), project ? Edit_Xtype->text() : QString(), 8,
+                      project && m_code == u"MSL" ? c.projectClassId : QString(), next.itemId, next.itemText))
+        return false;
     applyConditions(next);
     return true;
 }

@@ -5,7 +5,10 @@
 
 #include <QtWidgets/QDialog>
 
+#include <functional>
+
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -82,6 +85,19 @@ template <typename Conditions, typename Dialog> books::SchemeTreeBox::Hooks list
                 return false;
             }};
 }
+
+// The one-item row of the single-item dialogs: the kind's label and a
+// read-only edit (an item is set through its picker alone) with "选择".
+struct ItemRow {
+    QLabel* label = nullptr;
+    QLineEdit* edit = nullptr;
+};
+ItemRow addItemRow(QFormLayout* form, QWidget* box, QChar kind, const std::function<void()>& pick);
+// "SelectBaseByLetter" for one item of the kind (mode, search text, option
+// value, project class): the first record's id and full name; false when
+// none was chosen.
+bool pickKindItem(QChar kind, const QString& mode, const QString& search, int option, const QString& projectClass, QString& id,
+                  QString& name);
 
 // Runs the dialog on the query; true after 确定, the query filled.
 bool AskAuxBookCondition(client::TdmClient& dm, const QString& code, AuxBookQuery& query, QWidget* parent = nullptr);

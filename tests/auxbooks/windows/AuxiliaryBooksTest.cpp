@@ -10,14 +10,18 @@
 #include "modules/auxbooks/TFrmAssistantCountParted.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
+#include "modules/auxbooks/TFrm_AccountCondition03.h"
 #include "modules/auxbooks/TFrm_AccountCondition04.h"
 #include "modules/auxbooks/TFrm_AccountCondition07.h"
 #include "modules/auxbooks/TFrmXAtypeFX.h"
+#include "modules/analyses/MultiColumnWindows.h"
 #include "modules/books/AccountBooks.h"
+#include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 #include "support/LedgerBooks.h"
 #include "support/TempDir.h"
 
+#include "common/format/NumberFormat.h"
 #include "common/routines/NumberParsers.h"
 #include "db/engine/SqlQuery.h"
 
@@ -44,6 +48,7 @@ namespace {
 
 const QString k1001 = QStringLiteral("0000100001");
 const QString k1122 = QStringLiteral("0000100005");
+const QString k2203 = QStringLiteral("0000200004"); // 预收账款, a credit account
 
 class AuxiliaryBooksOnTheDemo : public BillTest {
 protected:
@@ -97,6 +102,31 @@ protected:
         q.itemId = item;
         return q;
     }
+
+    // The operator's column set of an index account with the proposed
+    // columns of each account given, in order (a leaf proposes itself);
+    // made once per server, its ORDERID.
+    int columnSet(const QString& index, const QStringList& columnAccounts)
+    {
+        using analyses::soncolation;
+        client::ClientDataSet list;
+        soncolation(dm(), QStringLiteral("R"), QStringLiteral("ASONCOLNDX"), QString(), QString(), 0, 0, &list);
+        for (list.first(); !list.eof(); list.next())
+            if (list.fieldByName(u"dataid").asString() == index)
+                return int(list.fieldByName(u"ORDERID").asInteger());
+        const int set = soncolation(dm(), QStringLiteral("A"), QStringLiteral("ASONCOLNDX"), index, QStringLiteral("多栏"), 0, 0);
+        EXPECT_GT(set, 0);
+        for (const QString& account : columnAccounts) {
+            client::ClientDataSet proposed;
+            EXPECT_EQ(soncolation(dm(), QStringLiteral("C"), QStringLiteral("ASONCOL"), account, QString(), 0, 0, &proposed), 0);
+            for (proposed.first(); !proposed.eof(); proposed.next())
+                EXPECT_EQ(soncolation(dm(), QStringLiteral("A"), QStringLiteral("ASONCOL"), proposed.fieldByName(u"dataid").asString(),
+                                      proposed.fieldByName(u"wh_mc").asString(), set, int(proposed.fieldByName(u"ORDERID").asInteger())),
+                          0);
+        }
+        return set;
+    }
+    int receivableColumnSet() { return columnSet(k1122, {k1122}); }
 
     int period = 0;
     QString from, to, first, second;
@@ -178,6 +208,183 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAndThreeColumnBooksCloseAtTheCu
     ASSERT_EQ(books.rows().size(), 3);
     EXPECT_EQ(books.rows()[1].month, to.mid(5, 2));
     EXPECT_EQ(books.rows()[1].direction, books.rows()[0].direction);
+}
+
+// 客户多栏账 of 1122 against its own column: the first customer's opening,
+// Dr 200.00 and Cr 300.00 on the column, the running balance closing at
+// the customer's balance (1,000.00 → 1,200.00 → 900.00 on a fresh year);
+// the second customer's book holds its Dr 50.00 only; a range without the
+// item's lines gives the opening alone, its column's opening beside it.
+TEST_P(AuxiliaryBooksOnTheDemo, CustomerMultiColumnBookSpreadsTheCustomersLinesOverTheSet)
+{
+    auxbooks::AuxBookQuery q = query(QStringLiteral("CDL"), first);
+    q.columnSetId = receivableColumnSet();
+    ASSERT_GT(q.columnSetId, 0);
+    analyses::MultiColumnLedger book(dm());
+    ASSERT_TRUE(book.run(auxbooks::multiColumnConditions(q))) << messages.all().toStdString();
+    ASSERT_EQ(book.captions().size(), 1);
+    const QList<analyses::MultiColumnRow>& rows = book.rows();
+    ASSERT_EQ(rows.size(), 5) << "the opening, two lines, the month and year rows";
+    const double opening = double(balanceAt(QDate::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate), first)) / 10000;
+    ASSERT_NE(opening, 0) << "the customer's opening of 1,000.00";
+    EXPECT_EQ(rows[0].label, QStringLiteral("期初余额"));
+    EXPECT_DOUBLE_EQ(rows[0].balance, opening);
+    ASSERT_EQ(rows[0].columns.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].columns[0], opening) << "the column's opening for the item, on the book's side";
+    const struct {
+        double debit, credit, column, balance;
+    } lines[] = {{200, 0, 200, opening + 200}, {0, 300, -300, opening - 100}};
+    for (int i = 0; i < 2; ++i) {
+        const analyses::MultiColumnRow& r = rows[1 + i];
+        EXPECT_EQ(r.kind, analyses::MultiColumnRow::Kind::Line);
+        EXPECT_DOUBLE_EQ(r.debit, lines[i].debit);
+        EXPECT_DOUBLE_EQ(r.credit, lines[i].credit);
+        EXPECT_DOUBLE_EQ(r.columns[0], lines[i].column);
+        EXPECT_DOUBLE_EQ(r.balance, std::abs(lines[i].balance));
+        EXPECT_GT(r.voucher, 0);
+    }
+    EXPECT_DOUBLE_EQ(rows[3].columns[0], -100) << "the month's net on the column";
+    EXPECT_DOUBLE_EQ(rows[4].balance * (rows[4].direction == u"借" ? 1 : -1), double(balanceAt(to, first)) / 10000);
+
+    auxbooks::AuxBookQuery other = query(QStringLiteral("CDL"), second);
+    other.columnSetId = q.columnSetId;
+    ASSERT_TRUE(book.run(auxbooks::multiColumnConditions(other)));
+    ASSERT_EQ(book.rows().size(), 4);
+    EXPECT_DOUBLE_EQ(book.rows()[1].debit, 50);
+    EXPECT_DOUBLE_EQ(book.rows()[1].columns[0], 50);
+
+    auxbooks::AuxBookQuery quiet = q;
+    quiet.startDate = quiet.endDate = QDate::fromString(to, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+    ASSERT_TRUE(book.run(auxbooks::multiColumnConditions(quiet)));
+    ASSERT_EQ(book.rows().size(), 1) << "the opening alone";
+    const double before = double(balanceAt(QDate::fromString(quiet.startDate, Qt::ISODate).addDays(-1).toString(Qt::ISODate), first))
+        / 10000;
+    EXPECT_DOUBLE_EQ(book.rows()[0].balance, before);
+    EXPECT_DOUBLE_EQ(book.rows()[0].columns.value(0), before);
+
+    // A credit book (2203) with a debit column (1122): no line of the
+    // customer on 2203, the opening row alone, 1122's opening negated.
+    auxbooks::AuxBookQuery credit = q;
+    credit.accountId = k2203;
+    credit.bookDirection = QStringLiteral("l");
+    credit.columnSetId = columnSet(k2203, {k2203, k1122});
+    ASSERT_TRUE(book.run(auxbooks::multiColumnConditions(credit))) << messages.all().toStdString();
+    ASSERT_EQ(book.captions().size(), 2);
+    ASSERT_EQ(book.rows().size(), 1);
+    EXPECT_EQ(book.rows()[0].direction, QStringLiteral("贷"));
+    EXPECT_DOUBLE_EQ(book.rows()[0].balance, 0);
+    EXPECT_DOUBLE_EQ(book.rows()[0].columns.value(1), -opening) << "a debit column in a credit book";
+}
+
+// 客户多栏账 in the window: its dialog refuses 确定 without a set, then
+// without a customer; deletes a set at once; the scheme slots; the book's
+// rows in the multi-column layout and the voucher of a line.
+TEST_P(AuxiliaryBooksOnTheDemo, CustomerMultiColumnBookThroughItsDialogAndWindow)
+{
+    const int set = receivableColumnSet();
+    ASSERT_GT(set, 0);
+    {
+        // A second set (on 1001) to delete from the dialog.
+        auxbooks::TFrm_AccountCondition03 dialog(dm(), QStringLiteral("CDL"), query(QStringLiteral("CDL")));
+        ASSERT_TRUE(dialog.ready());
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("客户三栏总账选择框"));
+        EXPECT_EQ(dialog.Label_Xtype->text(), QStringLiteral("客    户："));
+        const int before = dialog.AtypeTree->count();
+        ASSERT_GE(before, 1);
+        ASSERT_EQ(analyses::soncolation(dm(), QStringLiteral("A"), QStringLiteral("ASONCOLNDX"), k1001, QStringLiteral("现金多栏"), 0, 0)
+                      > 0,
+                  true);
+        dialog.loadColumnAccounts();
+        ASSERT_EQ(dialog.AtypeTree->count(), before + 1);
+        EXPECT_FALSE(dialog.deleteColumnSet()) << "none chosen";
+        for (int r = 0; r < dialog.columnSets().rowCount(); ++r)
+            if (dialog.columnSets().value(r, dialog.columnSets().fieldIndex(QStringLiteral("dataid"))).toString() == k1001)
+                dialog.AtypeTree->setCurrentRow(r);
+        ASSERT_TRUE(dialog.deleteColumnSet());
+        EXPECT_EQ(dialog.AtypeTree->count(), before);
+
+        auxbooks::MultiColumnItemConditions c = dialog.conditions();
+        c.range.byPeriod = false;
+        c.range.startDate = QDate::fromString(from, Qt::ISODate);
+        c.range.endDate = QDate::fromString(to, Qt::ISODate);
+        EXPECT_EQ(c.setCaption, dialog.AtypeTree->item(0)->text()) << "none chosen: the first set's caption";
+        c.setCaption.clear();
+        dialog.applyConditions(c);
+        dialog.accept();
+        EXPECT_EQ(messages.last(), auxbooks::kChooseColumnSet);
+        for (int r = 0; r < dialog.columnSets().rowCount(); ++r)
+            if (dialog.columnSets().value(r, dialog.columnSets().fieldIndex(QStringLiteral("ORDERID"))).toInt() == set)
+                dialog.AtypeTree->setCurrentRow(r);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(messages.last(), QStringLiteral("客户条件不能为空，请选择客户！"));
+        c = dialog.conditions();
+        c.itemId = first;
+        c.itemText = QStringLiteral("客户甲");
+        const QStringList stored = c.schemeSlots();
+        ASSERT_EQ(stored.size(), 20);
+        EXPECT_EQ(stored.mid(0, 7),
+                  (QStringList{from, to, QStringLiteral("0"), first, QStringLiteral("客户甲"), dialog.AtypeTree->currentItem()->text(),
+                               QStringLiteral("0")}));
+        EXPECT_TRUE(stored[5].startsWith(u"1122 ")) << "the set's code, a blank, its name";
+        auxbooks::MultiColumnItemConditions back = auxbooks::MultiColumnItemConditions::defaults(QStringLiteral("CDL"), QDate());
+        back.applyScheme(stored);
+        EXPECT_EQ(back.schemeSlots(), stored) << "a scheme reads back as it was stored";
+    }
+
+    QTimer::singleShot(0, [this, set] {
+        auto* d = qobject_cast<auxbooks::TFrm_AccountCondition03*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auxbooks::MultiColumnItemConditions c = d->conditions();
+        c.range.byPeriod = false;
+        c.range.startDate = QDate::fromString(from, Qt::ISODate);
+        c.range.endDate = QDate::fromString(to, Qt::ISODate);
+        c.itemId = first;
+        c.itemText = QStringLiteral("客户甲");
+        for (int r = 0; r < d->columnSets().rowCount(); ++r)
+            if (d->columnSets().value(r, d->columnSets().fieldIndex(QStringLiteral("ORDERID"))).toInt() == set)
+                c.setCaption = d->AtypeTree->item(r)->text();
+        d->applyConditions(c);
+        d->accept();
+    });
+    QPointer<auxbooks::TFrmAssistantCountParted> w = auxbooks::ShowAuxBook(dm(), QStringLiteral("CDL"),
+                                                                           auxbooks::bookCaption(QStringLiteral("CDL")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->AGrid_Main->isVisible()) << messages.all().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("辅助核算账簿——客户多栏账"));
+    EXPECT_EQ(w->conditions().columnSetId, set);
+    EXPECT_EQ(w->conditions().accountId, k1122);
+    controls::AccountGridModel& grid = w->AGrid_Main->Model();
+    EXPECT_EQ(grid.HeadMode(), controls::TAccountGridMode::agmDuoLan);
+    EXPECT_EQ(grid.DuoLanCount(), 1);
+    EXPECT_EQ(grid.DuoLanLastName(), QStringLiteral("借方"));
+    ASSERT_EQ(grid.DataRowCount(), 5);
+    EXPECT_EQ(grid.GetCell(1, 1), QStringLiteral("期初余额"));
+    EXPECT_EQ(grid.GetCell(50, 2), books::amountText(2000000));
+    EXPECT_EQ(grid.GetCell(50, 3), books::amountText(3000000));
+    EXPECT_EQ(grid.GetCellFont(50, 3).color, controls::clRed) << "Cr 300.00 against a debit book";
+    EXPECT_EQ(grid.GetCell(8, 2), books::amountText(2000000));
+    EXPECT_EQ(grid.GetCell(11, 3), books::amountText(3000000));
+    EXPECT_TRUE(grid.GetCell(24, 4).isEmpty()) << "a total row has no day";
+    const qint64 closing = balanceAt(to, first);
+    EXPECT_EQ(grid.GetCell(21, 5), RoundTo4Str(double(std::llabs(closing)) / 10000));
+    EXPECT_TRUE(w->tbtn_LoadVoucher->isVisible());
+    EXPECT_FALSE(w->tbtn_LoadDetail->isVisible());
+    EXPECT_EQ(w->Label_Xtype->text(), QStringLiteral("客户名称："));
+    EXPECT_EQ(w->Atype_Edit->text(),
+              sqlValue(QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :p1"), {k1122}).toString().trimmed());
+    EXPECT_EQ(w->Xtype_Edit->text(), sqlValue(QStringLiteral("SELECT wh_mc FROM ction WHERE dataid = :p1"), {first}).toString().trimmed());
+    EXPECT_TRUE(w->Xtype_Edit->isVisible());
+    EXPECT_EQ(w->printTitle(), QStringLiteral("客户多栏账"));
+    test::TempDir out;
+    const QString pdf = out.file(QStringLiteral("multi.pdf"));
+    EXPECT_TRUE(w->print(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    w->AGrid_Main->SetRow(1);
+    EXPECT_FALSE(w->loadVoucher());
+    EXPECT_EQ(messages.last(), auxbooks::kNoVoucherOnRow);
+    w->close();
 }
 
 // The condition dialog of 客户三栏账 on the kind's accounts: an account
