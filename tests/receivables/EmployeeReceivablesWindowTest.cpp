@@ -10,10 +10,12 @@
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/receivables/TfrmEmployeeARARQuery.h"
+#include "modules/receivables/TfrmMemo.h"
 #include "receivables/ClerkSession.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtWidgets/QLabel>
 
 using namespace ledra;
 using ledra::test::ReceivablesTest;
@@ -240,6 +242,31 @@ TEST_P(EmployeeReceivablesWindow, OneEmployeesPartnersWithHisOpeningsAndBalances
     EXPECT_NEAR(ledgerReceivable(first), 3500 + 1500, 1e-6);
     delete partners.data();
     delete w.data();
+}
+
+TEST_P(EmployeeReceivablesWindow, TheEmployeesLedgerShowsTheReceivableOfTheQueryRowThatOpenedItWhileTheQueryIsOpen)
+{
+    postFigures();
+    QPointer<receivables::TfrmEmployeeARARQuery> w = openQuery();
+    enter(*w, top);
+    enter(*w, group);
+    auto& m = w->GrdMain->Model();
+    m.SetCurrentRow(rowIndexOf(m, first));
+    const QString today = day(dm().login().LoginDate);
+    auto ledgerLabel = [&] {
+        receivables::TfrmMemo ledger(dm(), receivables::ledgerInputs(dm(), u'J', 0, 0, dm().AccountIdByNo(9), QString()));
+        ledger.Conditions.set(btEtype, first);
+        ledger.Conditions.set(btDateBegin, today);
+        ledger.Conditions.set(btDateEnd, today);
+        EXPECT_GE(ledger.RunLedger(), 0) << messages.all().toStdString();
+        return ledger.lblOpening->text();
+    };
+    EXPECT_TRUE(ledgerLabel().endsWith(QStringLiteral("：200"))) << ledgerLabel().toStdString();
+    // Once the query is closed the ledger reads nothing of it.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w);
+    EXPECT_FALSE(ledgerLabel().endsWith(QStringLiteral("：200"))) << ledgerLabel().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EmployeeReceivablesWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -7,6 +7,8 @@
 #include "modules/basedata/ChoiceDialogs.h"
 #include "session/TdmClient.h"
 
+#include <QtCore/QPointer>
+#include <QtGui/QCloseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
@@ -17,7 +19,15 @@ using namespace ledra::controls;
 
 namespace {
 
-constexpr int kDecrease = 420; // 金额3: a row with only it is still a zero row
+constexpr int kDecrease = 420;   // 金额3: a row with only it is still a zero row
+constexpr int kReceivable = 389; // 应收金额, the opening of the row
+
+// The employee query the employee ledger reads: the last one opened, until it closes.
+QPointer<TfrmEmployeeARARQuery>& ledgerSource()
+{
+    static QPointer<TfrmEmployeeARARQuery> window;
+    return window;
+}
 
 QString s(const char16_t* t)
 {
@@ -124,6 +134,22 @@ TfrmEmployeeARARQuery::TfrmEmployeeARARQuery(client::TdmClient& dm, QWidget* par
     grid.SetDisplayZeroData(false);
     grid.OnGetZeroFieldEvent = [](int kind, bool& include) { include = kind != kDecrease; };
     connect(chkFilterZero, &QCheckBox::toggled, this, [this](bool ticked) { GrdMain->Model().SetDisplayZeroData(!ticked); });
+    ledgerSource() = this;
+}
+
+void TfrmEmployeeARARQuery::closeEvent(QCloseEvent* e)
+{
+    TfrmQueryWindow::closeEvent(e);
+    if (e->isAccepted() && ledgerSource() == this)
+        ledgerSource() = nullptr;
+}
+
+std::optional<QString> employeeQueryRowReceivable()
+{
+    TfrmEmployeeARARQuery* window = ledgerSource();
+    if (!window)
+        return std::nullopt;
+    return window->CurrentCell(kReceivable);
 }
 
 bool TfrmEmployeeARARQuery::AskAndRun()

@@ -3,6 +3,7 @@
 #include "forms/base/TfrmQueryWindow.h"
 
 #include <functional>
+#include <optional>
 
 // Receivables by employee: what the partners owe through each employee's
 // bills at the end of a period, what the period raised and lowered it by
@@ -46,6 +47,7 @@ public:
 
 protected:
     void RowDoubleClicked() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void UpdateCloseButton();
@@ -76,6 +78,11 @@ public:
 private:
     client::TdmClient& m_dm;
 };
+
+// The 应收金额 of the current row of the open employee query, which the
+// employee's ledger (mode J) shows as its balance; nullopt while none is
+// open (a closed query is never read).
+std::optional<QString> employeeQueryRowReceivable();
 
 forms::QueryColumns employeeReceivableColumns(client::TdmClient& dm, bool list);
 forms::QueryColumns employeePartnerColumns(client::TdmClient& dm);
