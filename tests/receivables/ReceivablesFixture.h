@@ -60,8 +60,9 @@ protected:
     QString day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
     // A receipt from the partner dated `date` settling the sales by the
-    // amounts given, posted through the bill window; its code.
-    int postReceipt(const QString& partner, const QDate& date, const QList<std::pair<int, double>>& settles)
+    // amounts given (taken by the employee when given), posted through the
+    // bill window; its code.
+    int postReceipt(const QString& partner, const QDate& date, const QList<std::pair<int, double>>& settles, const QString& employee = {})
     {
         bills::TfrmBillParent* w = bills::NewBill(dm(), 4);
         windows.append(w);
@@ -72,6 +73,8 @@ protected:
         doc.setHeadValue(bills::hfPartner, partner);
         w->rowFill().afterHeaderPick(bills::hfPartner, partner);
         doc.setHeadValue(bills::hfAccount, QStringLiteral("0000100001"));
+        if (!employee.isEmpty())
+            doc.setHeadValue(bills::hfEmployee, employee);
         auto& g = doc.otherGrid();
         double sum = 0;
         for (const auto& [sale, amount] : settles) {

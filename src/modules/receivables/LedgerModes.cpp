@@ -224,6 +224,7 @@ LedgerMode ledgerMode(const LedgerModeInputs& in)
     }
     case 'J':
         m.title = s(u"职员应收明细账");
+        m.labelFromEmployeeQuery = true;
         m.direction = in.account == in.receivableAccount && !in.account.isEmpty() ? 1 : 2;
         dateNumberSummary(c.bindings);
         c.bindings << s(u"单位全名;wh_mc") << s(u"金额1;ATOTAL") << s(u"金额2;DTOTAL") << s(u"金额3;TOTAL2");

@@ -39,6 +39,8 @@ struct LedgerMode {
     // The closing balance starts the running column negated (B with direction 2).
     bool negateOpening = false;
     bool known = true; // a letter of the table
+    // J: the balance label shows the receivable of the employee query's row that opened it.
+    bool labelFromEmployeeQuery = false;
 };
 
 inline constexpr QStringView kLedgerLetters = u"145ATBCWREFPKLGISJ";

@@ -6,6 +6,7 @@
 #include "modules/receivables/TfrmCommissionDetail.h"
 #include "modules/receivables/TfrmCommissionQuery.h"
 #include "modules/receivables/TfrmCommissionSummary.h"
+#include "modules/receivables/TfrmEmployeeARARQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
@@ -129,6 +130,12 @@ void registerReceivables(EntryRegistry& registry)
         const QString side = args.value(0).toString().trimmed();
         if (TdmClient* dm = areaDataModule(); dm && !side.isEmpty())
             receivables::ShowConsignmentPartnerDetail(*dm, side.at(0).toUpper());
+        return {};
+    });
+    // ShowEmployeeARQuery() -> null: receivables by employee after the date dialog.
+    registry.add(QStringLiteral("ShowEmployeeARQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowEmployeeARQuery(*dm);
         return {};
     });
 }

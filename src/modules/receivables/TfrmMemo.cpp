@@ -1,5 +1,7 @@
 #include "modules/receivables/TfrmMemo.h"
 
+#include "modules/receivables/TfrmEmployeeARARQuery.h"
+
 #include "common/format/NumberFormat.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
@@ -120,7 +122,11 @@ void TfrmMemo::ShowOpeningLabel()
         return;
     const GeneralGridModel& grid = GrdMain->Model();
     const int kind = m_mode.runningMode == -1 ? 331 : m_mode.runningMode == 2 ? 311 : m_mode.runningKind;
-    const QString value = kind > 0 ? RoundTo4Str(grid.GetRunningEnd(kind)) : QString();
+    QString value = kind > 0 ? RoundTo4Str(grid.GetRunningEnd(kind)) : QString();
+    // The employee's ledger shows the receivable of the employee query's row that opened it.
+    if (m_mode.labelFromEmployeeQuery)
+        if (const std::optional<QString> fromQuery = employeeQueryRowReceivable())
+            value = fromQuery->trimmed();
     lblOpening->setText(m_dm.GetLibString(m_mode.openingCaption) + QStringLiteral("：") + (value.isEmpty() ? QStringLiteral("0") : value));
 }
 

@@ -8,6 +8,48 @@ namespace ledra::db {
 
 namespace {
 constexpr int M = Decimal::kMoneyScale;
+
+// What the range's bills raised and lowered the side by, each bill netted
+// per record of `key` (a ledger column: the partner dcid or the employee
+// zcid, never a caller's text), read by the periods the dates lie in.
+void addRange(Connection& c, PostingStore& store, const QString& sideText, const QString& key, const QString& begin, const QString& last,
+              QHash<QString, SideBalance>& out)
+{
+    const PostingSettings settings = store.settings();
+    const int fromPeriod = begin.isEmpty() ? 0 : store.periodOf(begin, settings);
+    const int toPeriod = store.periodOf(last, settings);
+    BoundQuery range(c,
+                     QStringLiteral("SELECT %1, dcode, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = :side "
+                                    "AND Period >= :p1 AND Period <= :p2 AND Date >= :f AND Date <= :t AND Kind <> 'O' "
+                                    "AND %1 <> '' GROUP BY %1, dcode")
+                         .arg(key));
+    range.bind(QStringLiteral("side"), sideText)
+        .bind(QStringLiteral("p1"), std::max(fromPeriod, 0))
+        .bind(QStringLiteral("p2"), toPeriod > 0 ? toPeriod : 9999)
+        .bind(QStringLiteral("f"), begin)
+        .bind(QStringLiteral("t"), last)
+        .exec();
+    // Each bill netted per record.
+    QHash<std::pair<QString, qint64>, qint64> bills;
+    while (range.next())
+        bills[{range.value(0).toString(), range.integer(1)}] += range.integer(2);
+    for (auto it = bills.cbegin(); it != bills.cend(); ++it) {
+        SideBalance& b = out[it.key().first];
+        if (it.value() > 0)
+            b.increase = (b.increase + Decimal(it.value(), M)).rescaled(M);
+        else
+            b.decrease = (b.decrease - Decimal(it.value(), M)).rescaled(M);
+    }
+}
+
+void addAmounts(BoundQuery& q, QHash<QString, SideBalance>& out)
+{
+    q.exec();
+    while (q.next()) {
+        SideBalance& b = out[q.value(0).toString()];
+        b.closing = (b.closing + Decimal(q.integer(1), M)).rescaled(M);
+    }
+}
 } // namespace
 
 QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString& begin, const QString& end)
@@ -17,13 +59,7 @@ QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString
     const QString last = end.isEmpty() ? QStringLiteral("9999-12-31") : end;
     PostingStore store(c);
     const qint64 snapshot = store.snapshotPeriodBefore(last, "wl_qm");
-    auto addClosing = [&](BoundQuery& q) {
-        q.exec();
-        while (q.next()) {
-            SideBalance& b = out[q.value(0).toString()];
-            b.closing = (b.closing + Decimal(q.integer(1), M)).rescaled(M);
-        }
-    };
+    auto addClosing = [&](BoundQuery& q) { addAmounts(q, out); };
     if (snapshot >= 0) {
         BoundQuery base(c, QStringLiteral("SELECT dcid, Amount FROM wl_qm WHERE Period = :s AND Side = :side"));
         base.bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("side"), sideText);
@@ -43,31 +79,26 @@ QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString
     since.bind(QStringLiteral("side"), sideText).bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last);
     addClosing(since);
 
-    // The range: each bill netted, by the periods the dates lie in.
-    const PostingSettings settings = store.settings();
-    const int fromPeriod = begin.isEmpty() ? 0 : store.periodOf(begin, settings);
-    const int toPeriod = store.periodOf(last, settings);
-    BoundQuery range(c,
-                     QStringLiteral("SELECT dcid, dcode, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = :side "
-                                    "AND Period >= :p1 AND Period <= :p2 AND Date >= :f AND Date <= :t AND Kind <> 'O' "
-                                    "GROUP BY dcid, dcode"));
-    range.bind(QStringLiteral("side"), sideText)
-        .bind(QStringLiteral("p1"), std::max(fromPeriod, 0))
-        .bind(QStringLiteral("p2"), toPeriod > 0 ? toPeriod : 9999)
-        .bind(QStringLiteral("f"), begin)
-        .bind(QStringLiteral("t"), last)
-        .exec();
-    // Each bill netted per partner.
-    QHash<std::pair<QString, qint64>, qint64> bills;
-    while (range.next())
-        bills[{range.value(0).toString(), range.integer(1)}] += range.integer(2);
-    for (auto it = bills.cbegin(); it != bills.cend(); ++it) {
-        SideBalance& b = out[it.key().first];
-        if (it.value() > 0)
-            b.increase = (b.increase + Decimal(it.value(), M)).rescaled(M);
-        else
-            b.decrease = (b.decrease - Decimal(it.value(), M)).rescaled(M);
-    }
+    addRange(c, store, sideText, QStringLiteral("dcid"), begin, last, out);
+    return out;
+}
+
+QHash<QString, SideBalance> employeeReceivables(Connection& c, const QString& begin, const QString& end)
+{
+    QHash<QString, SideBalance> out;
+    const QString last = end.isEmpty() ? QStringLiteral("9999-12-31") : end;
+    // The part of the partners' openings each employee holds.
+    BoundQuery openings(c, QStringLiteral("SELECT zcid, CAST(SUM(EskTotal00) AS BIGINT) FROM Ysyf_ZY GROUP BY zcid"));
+    addAmounts(openings, out);
+    // The partner periods' snapshots hold no employee: the ledger rows keyed
+    // by the employee up to the end are the employee's maintained moves.
+    BoundQuery moves(c,
+                     QStringLiteral("SELECT zcid, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = 'R' AND zcid <> '' "
+                                    "AND Date <= :d AND Kind <> 'O' GROUP BY zcid"));
+    moves.bind(QStringLiteral("d"), last);
+    addAmounts(moves, out);
+    PostingStore store(c);
+    addRange(c, store, QStringLiteral("R"), QStringLiteral("zcid"), begin, last, out);
     return out;
 }
 

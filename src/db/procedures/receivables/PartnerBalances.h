@@ -22,4 +22,10 @@ struct SideBalance {
 // since, and the moves of the range; never the whole history.
 QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString& begin, const QString& end);
 
+// The receivable of every employee with one, by employee id: the part of
+// the partners' openings the employee holds (Ysyf_ZY) plus the partner
+// ledger rows keyed by the employee up to the end date, and what the
+// range's bills of the employee raised and lowered it by.
+QHash<QString, SideBalance> employeeReceivables(Connection& c, const QString& begin, const QString& end);
+
 } // namespace ledra::db
