@@ -73,6 +73,43 @@ void fillDataCenterMenu(QMenu& menu)
     }
 }
 
+void addCenterTools(QWidget& window, QWidget& bar, QHBoxLayout& head, QMenu& switchMenu, const CenterTools& tools,
+                    const std::function<void()>& refresh)
+{
+    fillDataCenterMenu(switchMenu);
+    QToolButton* centers = centerButton(&bar, tools.switchName, tools.switchCaption);
+    centers->setMenu(&switchMenu);
+    centers->setPopupMode(QToolButton::InstantPopup);
+    QToolButton* refreshing = centerButton(&bar, "tbtRefesh", s(u"   刷新"));
+    QObject::connect(refreshing, &QToolButton::clicked, &window, refresh);
+    QToolButton* help = centerButton(&bar, "btnHelp", tools.helpCaption);
+    QObject::connect(help, &QToolButton::clicked, &window, [topic = tools.helpTopic] { forms::ShowHelp(topic); });
+    QToolButton* closing = centerButton(&bar, tools.closeName, tools.closeCaption);
+    QObject::connect(closing, &QToolButton::clicked, &window, [&window] { window.close(); });
+    for (QToolButton* b : {centers, refreshing, help, closing})
+        head.addWidget(b);
+}
+
+QLineEdit* addPickerEdit(QWidget& bar, QHBoxLayout& head, const QString& label, const std::function<bool(QString& id, QString& name)>& pick,
+                         const std::function<void(const QString&)>& show)
+{
+    head.addWidget(new QLabel(label, &bar));
+    auto* edit = new QLineEdit(&bar);
+    edit->setObjectName(QStringLiteral("edtBtype"));
+    head.addWidget(edit);
+    QToolButton* button = centerButton(&bar, "edtBtypeBtn", QStringLiteral("..."));
+    // `pick` is the window's member: a test may replace it after creation.
+    QObject::connect(button, &QToolButton::clicked, edit, [edit, &pick, show] {
+        QString id, name;
+        if (pick && pick(id, name)) {
+            edit->setText(name);
+            show(id);
+        }
+    });
+    head.addWidget(button);
+    return edit;
+}
+
 void fillBusinessMenu(QMenu& menu, bool customers, bool estimatedStockIn)
 {
     const QList<const char16_t*> bills = customers
@@ -205,34 +242,14 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     PanelTopTop->setFixedHeight(41);
     auto* head = new QHBoxLayout(PanelTopTop);
     head->addWidget(new QLabel(title, PanelTopTop));
-    head->addWidget(new QLabel(customers ? s(u"客户名称") : s(u"供应商名称"), PanelTopTop));
-    edtBtype = new QLineEdit(PanelTopTop);
-    edtBtype->setObjectName(QStringLiteral("edtBtype"));
-    head->addWidget(edtBtype);
-    QToolButton* pick = centerButton(PanelTopTop, "edtBtypeBtn", QStringLiteral("..."));
-    connect(pick, &QToolButton::clicked, this, [this] {
-        QString id, name;
-        if (PickCustomer && PickCustomer(id, name)) {
-            edtBtype->setText(name);
-            ShowCustomer(id);
-        }
-    });
-    head->addWidget(pick);
+    edtBtype = addPickerEdit(*PanelTopTop, *head, customers ? s(u"客户名称") : s(u"供应商名称"), PickCustomer,
+                             [this](const QString& id) { ShowCustomer(id); });
     head->addStretch();
     PmuDataCenter = new QMenu(this);
-    fillDataCenterMenu(*PmuDataCenter);
-    QToolButton* centers = centerButton(PanelTopTop, "tbtDataCenter", s(u"▼数据中心"));
-    centers->setMenu(PmuDataCenter);
-    centers->setPopupMode(QToolButton::InstantPopup);
-    QToolButton* refresh = centerButton(PanelTopTop, "tbtRefesh", s(u"   刷新"));
-    connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
-    QToolButton* help = centerButton(PanelTopTop, "btnHelp", s(u"  帮助"));
-    connect(help, &QToolButton::clicked, this,
-            [customers] { forms::ShowHelp(customers ? s(u"业务查询/客户明细中心") : s(u"业务查询/供应商明细中心")); });
-    QToolButton* closing = centerButton(PanelTopTop, "ToolButton1", s(u"  关闭"));
-    connect(closing, &QToolButton::clicked, this, [this] { close(); });
-    for (QToolButton* b : {centers, refresh, help, closing})
-        head->addWidget(b);
+    addCenterTools(*this, *PanelTopTop, *head, *PmuDataCenter,
+                   {"tbtDataCenter", s(u"▼数据中心"), s(u"  帮助"), "ToolButton1", s(u"  关闭"),
+                    customers ? s(u"业务查询/客户明细中心") : s(u"业务查询/供应商明细中心")},
+                   [this] { Refresh(); });
     layout->addWidget(PanelTopTop);
 
     auto* split = new QSplitter(Qt::Vertical, pnlEntry);

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -72,6 +73,22 @@ private:
 
 // The data-center switch and the business menus every center offers.
 void fillDataCenterMenu(QMenu& menu);
+
+// The tool buttons a center's head bar ends with: the data-center switch
+// (its menu filled with the centers), 刷新 calling `refresh`, 帮助 on the
+// topic and 关闭, under the window's own names and captions.
+struct CenterTools {
+    const char* switchName;
+    QString switchCaption, helpCaption;
+    const char* closeName;
+    QString closeCaption, helpTopic;
+};
+void addCenterTools(QWidget& window, QWidget& bar, QHBoxLayout& head, QMenu& switchMenu, const CenterTools& tools,
+                    const std::function<void()>& refresh);
+// A detail center's edit of the partner (or goods) with its picker button
+// (edtBtype, edtBtypeBtn): a pick shows the name and calls `show` with the id.
+QLineEdit* addPickerEdit(QWidget& bar, QHBoxLayout& head, const QString& label, const std::function<bool(QString& id, QString& name)>& pick,
+                         const std::function<void(const QString&)>& show);
 // The bills a partner's business menu opens (suppliers: the estimated
 // stock-in only when it is offered).
 void fillBusinessMenu(QMenu& menu, bool customers, bool estimatedStockIn);

@@ -169,18 +169,9 @@ TfrmPtypeCenter::TfrmPtypeCenter(client::TdmClient& dm, QWidget* parent)
     head->addWidget(apply);
     head->addStretch();
     PmuDataCenter = new QMenu(this);
-    fillDataCenterMenu(*PmuDataCenter);
-    QToolButton* center = centerButton(headBar, "tbtCenter", s(u"数据中心"));
-    center->setMenu(PmuDataCenter);
-    center->setPopupMode(QToolButton::InstantPopup);
-    QToolButton* refresh = centerButton(headBar, "tbtRefesh", s(u"   刷新"));
-    connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
-    QToolButton* help = centerButton(headBar, "btnHelp", s(u"   帮助"));
-    connect(help, &QToolButton::clicked, this, [] { forms::ShowHelp(s(u"业务查询/商品数据中心")); });
-    QToolButton* closing = centerButton(headBar, "ToolButton4", s(u"   关闭"));
-    connect(closing, &QToolButton::clicked, this, [this] { close(); });
-    for (QToolButton* b : {center, refresh, help, closing})
-        head->addWidget(b);
+    addCenterTools(*this, *headBar, *head, *PmuDataCenter,
+                   {"tbtCenter", s(u"数据中心"), s(u"   帮助"), "ToolButton4", s(u"   关闭"), s(u"业务查询/商品数据中心")},
+                   [this] { Refresh(); });
     layout->addWidget(headBar);
 
     auto* split = new QSplitter(Qt::Vertical, pnlEntry);

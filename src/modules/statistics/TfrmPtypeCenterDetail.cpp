@@ -149,33 +149,12 @@ TfrmPtypeCenterDetail::TfrmPtypeCenterDetail(client::TdmClient& dm, const QStrin
     headBar->setFixedHeight(41);
     auto* head = new QHBoxLayout(headBar);
     head->addWidget(new QLabel(title, headBar));
-    head->addWidget(new QLabel(s(u"商品名称"), headBar));
-    edtBtype = new QLineEdit(headBar);
-    edtBtype->setObjectName(QStringLiteral("edtBtype"));
-    head->addWidget(edtBtype);
-    QToolButton* pick = centerButton(headBar, "edtBtypeBtn", QStringLiteral("..."));
-    connect(pick, &QToolButton::clicked, this, [this] {
-        QString id, name;
-        if (PickGoods && PickGoods(id, name)) {
-            edtBtype->setText(name);
-            ShowGoods(id);
-        }
-    });
-    head->addWidget(pick);
+    edtBtype = addPickerEdit(*headBar, *head, s(u"商品名称"), PickGoods, [this](const QString& id) { ShowGoods(id); });
     head->addStretch();
     PmuDataCenter = new QMenu(this);
-    fillDataCenterMenu(*PmuDataCenter);
-    QToolButton* centers = centerButton(headBar, "tbtDataCenter", s(u"数据中心"));
-    centers->setMenu(PmuDataCenter);
-    centers->setPopupMode(QToolButton::InstantPopup);
-    QToolButton* refresh = centerButton(headBar, "tbtRefesh", s(u"   刷新"));
-    connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
-    QToolButton* help = centerButton(headBar, "btnHelp", s(u"  帮助"));
-    connect(help, &QToolButton::clicked, this, [] { forms::ShowHelp(s(u"业务查询/商品明细中心")); });
-    QToolButton* closing = centerButton(headBar, "ToolButton1", s(u"  关闭"));
-    connect(closing, &QToolButton::clicked, this, [this] { close(); });
-    for (QToolButton* b : {centers, refresh, help, closing})
-        head->addWidget(b);
+    addCenterTools(*this, *headBar, *head, *PmuDataCenter,
+                   {"tbtDataCenter", s(u"数据中心"), s(u"  帮助"), "ToolButton1", s(u"  关闭"), s(u"业务查询/商品明细中心")},
+                   [this] { Refresh(); });
     layout->addWidget(headBar);
 
     auto* split = new QSplitter(Qt::Vertical, pnlEntry);
