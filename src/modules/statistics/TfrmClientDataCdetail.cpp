@@ -32,7 +32,7 @@ QString s(const char16_t* t)
 constexpr int kCustomerKind = 3, kSupplierKind = 4;
 constexpr int kSalesOrderMode = 3;
 
-using Card = std::array<std::pair<const char16_t*, const char16_t*>, 10>;
+using Card = CardLines;
 // The card's lines: caption and the field of the partner's record.
 constexpr Card kCustomerCard = {{{u"客户名称", u"wh_mc"},
                                  {u"客户简名", u"Name"},
@@ -108,6 +108,34 @@ QLineEdit* addPickerEdit(QWidget& bar, QHBoxLayout& head, const QString& label, 
     });
     head.addWidget(button);
     return edit;
+}
+
+QGridLayout* buildCard(QWidget& parent, const CardLines& lines, std::array<QLabel*, 10>& card)
+{
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        grid->addWidget(new QLabel(s(lines[i].first) + QStringLiteral(" : "), &parent), i % 5, (i / 5) * 2);
+        card[i] = new QLabel(&parent);
+        card[i]->setObjectName(QStringLiteral("LabelLabel%1").arg(i + 2));
+        grid->addWidget(card[i], i % 5, (i / 5) * 2 + 1);
+    }
+    return grid;
+}
+
+bool fillCard(client::TdmClient& dm, const QString& base, const QString& id, const CardLines& lines, QLineEdit& edit,
+              const std::array<QLabel*, 10>& card)
+{
+    client::ClientDataSet record(QStringLiteral("cdsGetRecordSet"));
+    if (dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")}, {base, id}, record) < 0
+        || record.data().rowCount() == 0)
+        return false;
+    const DataPacket& p = record.data();
+    edit.setText(p.value(0, p.fieldIndex(u"wh_mc")).toString());
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const int f = p.fieldIndex(lines[i].second);
+        card[i]->setText(f < 0 ? QString() : p.value(0, f).toString());
+    }
+    return true;
 }
 
 void fillBusinessMenu(QMenu& menu, bool customers, bool estimatedStockIn)
@@ -271,13 +299,7 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     bar->addWidget(edit);
     bar->addWidget(business);
     top->addLayout(bar);
-    auto* cardGrid = new QGridLayout;
-    for (int i = 0; i < int(lines.size()); ++i) {
-        cardGrid->addWidget(new QLabel(s(lines[i].first) + QStringLiteral(" : "), PanelTop), i % 5, (i / 5) * 2);
-        card[i] = new QLabel(PanelTop);
-        card[i]->setObjectName(QStringLiteral("LabelLabel%1").arg(i + 2));
-        cardGrid->addWidget(card[i], i % 5, (i / 5) * 2 + 1);
-    }
+    auto* cardGrid = buildCard(*PanelTop, lines, card);
     top->addLayout(cardGrid);
     PanelBottom = new QSplitter(Qt::Horizontal, split);
     leftPanel = new TfrmClientDataCViewDetail(dm, customers, PanelBottom);
@@ -305,19 +327,8 @@ void TfrmClientDataCdetail::LoadCard()
 {
     if (m_customer.trimmed().isEmpty())
         return;
-    client::ClientDataSet record(QStringLiteral("cdsGetRecordSet"));
-    if (m_dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")},
-                          {m_customers ? QStringLiteral("C") : QStringLiteral("B"), m_customer}, record)
-            < 0
-        || record.data().rowCount() == 0)
-        return;
-    const DataPacket& p = record.data();
-    edtBtype->setText(p.value(0, p.fieldIndex(u"wh_mc")).toString());
-    const Card& lines = m_customers ? kCustomerCard : kSupplierCard;
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const int f = p.fieldIndex(lines[i].second);
-        card[i]->setText(f < 0 ? QString() : p.value(0, f).toString());
-    }
+    fillCard(m_dm, m_customers ? QStringLiteral("C") : QStringLiteral("B"), m_customer, m_customers ? kCustomerCard : kSupplierCard,
+             *edtBtype, card);
 }
 
 void TfrmClientDataCdetail::ShowCustomer(const QString& id)

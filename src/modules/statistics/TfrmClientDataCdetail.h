@@ -6,7 +6,9 @@
 #include <array>
 #include <functional>
 
+class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -85,6 +87,15 @@ struct CenterTools {
 };
 void addCenterTools(QWidget& window, QWidget& bar, QHBoxLayout& head, QMenu& switchMenu, const CenterTools& tools,
                     const std::function<void()>& refresh);
+// A detail center's card: ten lines of a caption and the field of the
+// record shown (ten labels LabelLabel2 to LabelLabel11 in two columns).
+using CardLines = std::array<std::pair<const char16_t*, const char16_t*>, 10>;
+QGridLayout* buildCard(QWidget& parent, const CardLines& lines, std::array<QLabel*, 10>& card);
+// The card of a record read by "B_HQ_Base;1" (its kind letter and id): the
+// edit takes its full name; false (the card left as it was) when no record is read.
+bool fillCard(client::TdmClient& dm, const QString& base, const QString& id, const CardLines& lines, QLineEdit& edit,
+              const std::array<QLabel*, 10>& card);
+
 // A detail center's edit of the partner (or goods) with its picker button
 // (edtBtype, edtBtypeBtn): a pick shows the name and calls `show` with the id.
 QLineEdit* addPickerEdit(QWidget& bar, QHBoxLayout& head, const QString& label, const std::function<bool(QString& id, QString& name)>& pick,

@@ -33,16 +33,16 @@ constexpr int kGoodsKind = 1;
 
 // The card's lines: caption and the field of the goods record (the first
 // unit's name is stored as unit_mc1).
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 10> kGoodsCard = {{{u"商品名称", u"wh_mc"},
-                                                                                     {u"简  名", u"Name"},
-                                                                                     {u"商品编码", u"ACode"},
-                                                                                     {u"助记码", u"mc_py"},
-                                                                                     {u"规    格", u"GG"},
-                                                                                     {u"型  号", u"Type"},
-                                                                                     {u"基本单位", u"unit_mc1"},
-                                                                                     {u"产地", u"Area"},
-                                                                                     {u"条    码", u"BarCode"},
-                                                                                     {u"安全天数", u"AQ_DAY"}}};
+constexpr CardLines kGoodsCard = {{{u"商品名称", u"wh_mc"},
+                                   {u"简  名", u"Name"},
+                                   {u"商品编码", u"ACode"},
+                                   {u"助记码", u"mc_py"},
+                                   {u"规    格", u"GG"},
+                                   {u"型  号", u"Type"},
+                                   {u"基本单位", u"unit_mc1"},
+                                   {u"产地", u"Area"},
+                                   {u"条    码", u"BarCode"},
+                                   {u"安全天数", u"AQ_DAY"}}};
 
 } // namespace
 
@@ -175,13 +175,7 @@ TfrmPtypeCenterDetail::TfrmPtypeCenterDetail(client::TdmClient& dm, const QStrin
     bar->addWidget(edit);
     bar->addWidget(business);
     top->addLayout(bar);
-    auto* cardGrid = new QGridLayout;
-    for (int i = 0; i < int(kGoodsCard.size()); ++i) {
-        cardGrid->addWidget(new QLabel(s(kGoodsCard[i].first) + QStringLiteral(" : "), topPanel), i % 5, (i / 5) * 2);
-        card[i] = new QLabel(topPanel);
-        card[i]->setObjectName(QStringLiteral("LabelLabel%1").arg(i + 2));
-        cardGrid->addWidget(card[i], i % 5, (i / 5) * 2 + 1);
-    }
+    auto* cardGrid = buildCard(*topPanel, kGoodsCard, card);
     top->addLayout(cardGrid);
     auto* bottom = new QSplitter(Qt::Horizontal, split);
     leftPanel = new TfrmPtypeDetailCView(dm, bottom);
@@ -201,18 +195,7 @@ void TfrmPtypeCenterDetail::LoadCard()
     // Without a goods there is no card (and no fallback record).
     if (m_goods.isEmpty())
         return;
-    client::ClientDataSet record(QStringLiteral("cdsGetRecordSet"));
-    if (m_dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")},
-                          {QStringLiteral("P"), m_goods}, record)
-            < 0
-        || record.data().rowCount() == 0)
-        return;
-    const DataPacket& p = record.data();
-    edtBtype->setText(p.value(0, p.fieldIndex(u"wh_mc")).toString());
-    for (int i = 0; i < int(kGoodsCard.size()); ++i) {
-        const int f = p.fieldIndex(kGoodsCard[i].second);
-        card[i]->setText(f < 0 ? QString() : p.value(0, f).toString());
-    }
+    fillCard(m_dm, QStringLiteral("P"), m_goods, kGoodsCard, *edtBtype, card);
 }
 
 void TfrmPtypeCenterDetail::ShowGoods(const QString& id)
