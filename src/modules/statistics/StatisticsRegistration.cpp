@@ -7,6 +7,7 @@
 #include "modules/statistics/TfrmClientDataCdetail.h"
 #include "modules/statistics/TfrmPtypeCenter.h"
 #include "modules/statistics/TfrmPtypeCenterDetail.h"
+#include "modules/statistics/TfrmSaleZPStat.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmGetSaleLay.h"
 #include "modules/statistics/TfrmGetWJGL.h"
@@ -203,6 +204,12 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGoodsDetailCenter"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowGoodsDetailCenter(*dm, args.value(0).toString());
+        return {};
+    });
+    // ShowGiftStat() -> null: the sales gift statistics (the conditions first).
+    registry.add(QStringLiteral("ShowGiftStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGiftStat(*dm);
         return {};
     });
     // ShowDiscountStat() -> null: the sales discount statistics (the conditions first).
