@@ -3,6 +3,8 @@
 // read here by plain SQL or by the readers of the other windows.
 #include "statistics/StatisticsFixture.h"
 
+#include "receivables/ClerkSession.h"
+
 using namespace ledra;
 using ledra::test::TestEngine;
 
@@ -132,6 +134,54 @@ TEST_P(GoodsCentersProcedure, AnUnknownListIsRefusedAndTheServerGoesOn)
                                         QStringLiteral("@szdataid")},
                                        {QStringLiteral("8"), kBegin, kEnd, kGoods}, out));
     EXPECT_GE(figures(QStringLiteral("0")).rowCount(), 1);
+}
+
+TEST_P(GoodsCentersProcedure, TheStocksValueAndTheMarginAreMaskedWithoutTheCostRight)
+{
+    postGoodsSale(QStringLiteral("2052-03-04"), QStringLiteral("0000000001"), kGoods, 3, 30);
+    // A list's figure of the goods as a clerk's session receives it.
+    auto figureOf = [&](ServerConnection& c, const QString& mode, QStringView field) {
+        const QVariant inputs = QVariantList{QVariantList{QStringLiteral("@szBeginDate"), kBegin},
+                                             QVariantList{QStringLiteral("@szEndDate"), kEnd}, QVariantList{QStringLiteral("@Rows"), 1000},
+                                             QVariantList{QStringLiteral("@cMode"), mode}};
+        c.call(u"OpenProc", {QStringLiteral("suc_datazx_goods"), inputs});
+        const DataPacket rows = c.call(u"AS_GetRecords",
+                                       {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+                                    .result.value<DataPacket>();
+        const qsizetype r = rowOf(rows, kGoods);
+        return r < 0 ? -1.0 : cell(rows, r, field);
+    };
+    // mode, field, whether it is cost
+    struct Case {
+        const char* mode;
+        const char16_t* field;
+        bool cost;
+    };
+    const Case cases[] = {{"0", u"Total", true},
+                          {"0", u"Qty", false},
+                          {"5", u"销售毛利", true},
+                          {"5", u"total", false},
+                          {"3", u"Total", false}};
+    // The rights are read at the call, so each session is asked before the next.
+    std::vector<double> plainFigures, costlyFigures;
+    auto plain = test::clerkSession(*demo->client->server, GetParam());
+    ASSERT_TRUE(plain);
+    for (const Case& k : cases)
+        plainFigures.push_back(figureOf(*plain, QString::fromLatin1(k.mode), k.field));
+    auto costly = test::clerkSession(*demo->client->server, GetParam(), {1519});
+    ASSERT_TRUE(costly);
+    for (const Case& k : cases)
+        costlyFigures.push_back(figureOf(*costly, QString::fromLatin1(k.mode), k.field));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        const std::string what = std::string(k.mode) + " " + QString::fromUtf16(k.field).toStdString();
+        ASSERT_GE(costlyFigures[i], 0) << what << ": the goods is listed";
+        EXPECT_NE(costlyFigures[i], 0) << what;
+        if (k.cost)
+            EXPECT_EQ(plainFigures[i], 0) << what;
+        else
+            EXPECT_DOUBLE_EQ(plainFigures[i], costlyFigures[i]) << what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GoodsCentersProcedure, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
