@@ -129,7 +129,12 @@ void TfrmDataView::SetModes(const QStringList& captions)
         pmuSelect->addAction(captions[i], this, [this, tag] { ChooseMode(tag); });
     }
     if (const int current = listMode.toInt(); current >= 1 && current <= captions.size())
-        ToolButton1->setText(s(u"▼") + captions[current - 1]);
+        ToolButton1->setText(ModeButtonText(captions[current - 1]));
+}
+
+QString TfrmDataView::ModeButtonText(const QString& caption) const
+{
+    return m_modeMark ? s(u"▼") + caption : caption;
 }
 
 void TfrmDataView::ChooseMode(int tag)
@@ -137,7 +142,7 @@ void TfrmDataView::ChooseMode(int tag)
     listMode = QString::number(tag);
     const QList<QAction*> items = pmuSelect->actions();
     if (tag >= 1 && tag <= items.size())
-        ToolButton1->setText(s(u"▼") + items[tag - 1]->text());
+        ToolButton1->setText(ModeButtonText(items[tag - 1]->text()));
     RunQuery();
 }
 

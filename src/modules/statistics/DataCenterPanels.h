@@ -48,6 +48,9 @@ public:
     bool ChooseDates();
     // The list-mode menu from its items' captions (tags 1, 2, ...).
     void SetModes(const QStringList& captions);
+    // The list-mode button's caption: the chosen item's caption after "▼"
+    // (the goods centers' buttons carry an image instead: the caption alone).
+    QString ModeButtonText(const QString& caption) const;
 
     QString listMode = QStringLiteral("1");
     forms::TConditions Conditions;
@@ -67,6 +70,7 @@ protected:
     virtual forms::QueryColumns Columns() const = 0;
 
     client::TdmClient& m_dm;
+    bool m_modeMark = true; // the "▼" before the list-mode button's caption
 
 private:
     QString m_caption;

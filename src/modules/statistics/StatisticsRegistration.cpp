@@ -5,6 +5,9 @@
 #include "modules/statistics/TfrmCashierReports.h"
 #include "modules/statistics/TfrmClientDataC.h"
 #include "modules/statistics/TfrmClientDataCdetail.h"
+#include "modules/statistics/TfrmPtypeCenter.h"
+#include "modules/statistics/TfrmPtypeCenterDetail.h"
+#include "modules/statistics/TfrmSaleZPStat.h"
 #include "modules/statistics/TfrmEmployeeYJ.h"
 #include "modules/statistics/TfrmGetSaleLay.h"
 #include "modules/statistics/TfrmGetWJGL.h"
@@ -189,6 +192,24 @@ void registerStatistics(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowCustomerDetailCenter"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             statistics::ShowCustomerDetailCenter(*dm, args.value(0).toString());
+        return {};
+    });
+    // ShowGoodsCenter() -> null: the goods data center.
+    registry.add(QStringLiteral("ShowGoodsCenter"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGoodsCenter(*dm);
+        return {};
+    });
+    // ShowGoodsDetailCenter(goods) -> null: one goods' card and business (" " none yet).
+    registry.add(QStringLiteral("ShowGoodsDetailCenter"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGoodsDetailCenter(*dm, args.value(0).toString());
+        return {};
+    });
+    // ShowGiftStat() -> null: the sales gift statistics (the conditions first).
+    registry.add(QStringLiteral("ShowGiftStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            statistics::ShowGiftStat(*dm);
         return {};
     });
     // ShowDiscountStat() -> null: the sales discount statistics (the conditions first).

@@ -118,20 +118,10 @@ TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, bool customers, QWidget*
     connect(apply, &QToolButton::clicked, this, [this] { ApplyRows(); });
     head->addWidget(apply);
     head->addStretch();
-    auto* centers = new QMenu(this);
-    fillDataCenterMenu(*centers);
-    QToolButton* center = centerButton(headBar, "tbtCenter", s(u"▼数据中心"));
-    center->setMenu(centers);
-    center->setPopupMode(QToolButton::InstantPopup);
-    QToolButton* refresh = centerButton(headBar, "tbtRefesh", s(u"   刷新"));
-    connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
-    QToolButton* help = centerButton(headBar, "btnHelp", s(u"   帮助"));
-    connect(help, &QToolButton::clicked, this,
-            [customers] { forms::ShowHelp(customers ? s(u"业务查询/客户数据中心") : s(u"业务查询/供应商数据中心")); });
-    QToolButton* closing = centerButton(headBar, "ToolButton4", s(u"   关闭"));
-    connect(closing, &QToolButton::clicked, this, [this] { close(); });
-    for (QToolButton* b : {center, refresh, help, closing})
-        head->addWidget(b);
+    addCenterTools(*this, *headBar, *head, *new QMenu(this),
+                   {"tbtCenter", s(u"▼数据中心"), s(u"   帮助"), "ToolButton4", s(u"   关闭"),
+                    customers ? s(u"业务查询/客户数据中心") : s(u"业务查询/供应商数据中心")},
+                   [this] { Refresh(); });
     layout->addWidget(headBar);
 
     auto* split = new QSplitter(Qt::Vertical, pnlEntry);

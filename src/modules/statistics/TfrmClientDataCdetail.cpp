@@ -32,7 +32,7 @@ QString s(const char16_t* t)
 constexpr int kCustomerKind = 3, kSupplierKind = 4;
 constexpr int kSalesOrderMode = 3;
 
-using Card = std::array<std::pair<const char16_t*, const char16_t*>, 10>;
+using Card = CardLines;
 // The card's lines: caption and the field of the partner's record.
 constexpr Card kCustomerCard = {{{u"客户名称", u"wh_mc"},
                                  {u"客户简名", u"Name"},
@@ -71,6 +71,71 @@ void fillDataCenterMenu(QMenu& menu)
         const QString f = s(function);
         menu.addAction(s(item), &menu, [f] { forms::drill::openFunction(f); });
     }
+}
+
+void addCenterTools(QWidget& window, QWidget& bar, QHBoxLayout& head, QMenu& switchMenu, const CenterTools& tools,
+                    const std::function<void()>& refresh)
+{
+    fillDataCenterMenu(switchMenu);
+    QToolButton* centers = centerButton(&bar, tools.switchName, tools.switchCaption);
+    centers->setMenu(&switchMenu);
+    centers->setPopupMode(QToolButton::InstantPopup);
+    QToolButton* refreshing = centerButton(&bar, "tbtRefesh", s(u"   刷新"));
+    QObject::connect(refreshing, &QToolButton::clicked, &window, refresh);
+    QToolButton* help = centerButton(&bar, "btnHelp", tools.helpCaption);
+    QObject::connect(help, &QToolButton::clicked, &window, [topic = tools.helpTopic] { forms::ShowHelp(topic); });
+    QToolButton* closing = centerButton(&bar, tools.closeName, tools.closeCaption);
+    QObject::connect(closing, &QToolButton::clicked, &window, [&window] { window.close(); });
+    for (QToolButton* b : {centers, refreshing, help, closing})
+        head.addWidget(b);
+}
+
+QLineEdit* addPickerEdit(QWidget& bar, QHBoxLayout& head, const QString& label, const std::function<bool(QString& id, QString& name)>& pick,
+                         const std::function<void(const QString&)>& show)
+{
+    head.addWidget(new QLabel(label, &bar));
+    auto* edit = new QLineEdit(&bar);
+    edit->setObjectName(QStringLiteral("edtBtype"));
+    head.addWidget(edit);
+    QToolButton* button = centerButton(&bar, "edtBtypeBtn", QStringLiteral("..."));
+    // `pick` is the window's member: a test may replace it after creation.
+    QObject::connect(button, &QToolButton::clicked, edit, [edit, &pick, show] {
+        QString id, name;
+        if (pick && pick(id, name)) {
+            edit->setText(name);
+            show(id);
+        }
+    });
+    head.addWidget(button);
+    return edit;
+}
+
+QGridLayout* buildCard(QWidget& parent, const CardLines& lines, std::array<QLabel*, 10>& card)
+{
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        grid->addWidget(new QLabel(s(lines[i].first) + QStringLiteral(" : "), &parent), i % 5, (i / 5) * 2);
+        card[i] = new QLabel(&parent);
+        card[i]->setObjectName(QStringLiteral("LabelLabel%1").arg(i + 2));
+        grid->addWidget(card[i], i % 5, (i / 5) * 2 + 1);
+    }
+    return grid;
+}
+
+bool fillCard(client::TdmClient& dm, const QString& base, const QString& id, const CardLines& lines, QLineEdit& edit,
+              const std::array<QLabel*, 10>& card)
+{
+    client::ClientDataSet record(QStringLiteral("cdsGetRecordSet"));
+    if (dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")}, {base, id}, record) < 0
+        || record.data().rowCount() == 0)
+        return false;
+    const DataPacket& p = record.data();
+    edit.setText(p.value(0, p.fieldIndex(u"wh_mc")).toString());
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const int f = p.fieldIndex(lines[i].second);
+        card[i]->setText(f < 0 ? QString() : p.value(0, f).toString());
+    }
+    return true;
 }
 
 void fillBusinessMenu(QMenu& menu, bool customers, bool estimatedStockIn)
@@ -205,34 +270,14 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     PanelTopTop->setFixedHeight(41);
     auto* head = new QHBoxLayout(PanelTopTop);
     head->addWidget(new QLabel(title, PanelTopTop));
-    head->addWidget(new QLabel(customers ? s(u"客户名称") : s(u"供应商名称"), PanelTopTop));
-    edtBtype = new QLineEdit(PanelTopTop);
-    edtBtype->setObjectName(QStringLiteral("edtBtype"));
-    head->addWidget(edtBtype);
-    QToolButton* pick = centerButton(PanelTopTop, "edtBtypeBtn", QStringLiteral("..."));
-    connect(pick, &QToolButton::clicked, this, [this] {
-        QString id, name;
-        if (PickCustomer && PickCustomer(id, name)) {
-            edtBtype->setText(name);
-            ShowCustomer(id);
-        }
-    });
-    head->addWidget(pick);
+    edtBtype = addPickerEdit(*PanelTopTop, *head, customers ? s(u"客户名称") : s(u"供应商名称"), PickCustomer,
+                             [this](const QString& id) { ShowCustomer(id); });
     head->addStretch();
     PmuDataCenter = new QMenu(this);
-    fillDataCenterMenu(*PmuDataCenter);
-    QToolButton* centers = centerButton(PanelTopTop, "tbtDataCenter", s(u"▼数据中心"));
-    centers->setMenu(PmuDataCenter);
-    centers->setPopupMode(QToolButton::InstantPopup);
-    QToolButton* refresh = centerButton(PanelTopTop, "tbtRefesh", s(u"   刷新"));
-    connect(refresh, &QToolButton::clicked, this, [this] { Refresh(); });
-    QToolButton* help = centerButton(PanelTopTop, "btnHelp", s(u"  帮助"));
-    connect(help, &QToolButton::clicked, this,
-            [customers] { forms::ShowHelp(customers ? s(u"业务查询/客户明细中心") : s(u"业务查询/供应商明细中心")); });
-    QToolButton* closing = centerButton(PanelTopTop, "ToolButton1", s(u"  关闭"));
-    connect(closing, &QToolButton::clicked, this, [this] { close(); });
-    for (QToolButton* b : {centers, refresh, help, closing})
-        head->addWidget(b);
+    addCenterTools(*this, *PanelTopTop, *head, *PmuDataCenter,
+                   {"tbtDataCenter", s(u"▼数据中心"), s(u"  帮助"), "ToolButton1", s(u"  关闭"),
+                    customers ? s(u"业务查询/客户明细中心") : s(u"业务查询/供应商明细中心")},
+                   [this] { Refresh(); });
     layout->addWidget(PanelTopTop);
 
     auto* split = new QSplitter(Qt::Vertical, pnlEntry);
@@ -254,13 +299,7 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     bar->addWidget(edit);
     bar->addWidget(business);
     top->addLayout(bar);
-    auto* cardGrid = new QGridLayout;
-    for (int i = 0; i < int(lines.size()); ++i) {
-        cardGrid->addWidget(new QLabel(s(lines[i].first) + QStringLiteral(" : "), PanelTop), i % 5, (i / 5) * 2);
-        card[i] = new QLabel(PanelTop);
-        card[i]->setObjectName(QStringLiteral("LabelLabel%1").arg(i + 2));
-        cardGrid->addWidget(card[i], i % 5, (i / 5) * 2 + 1);
-    }
+    auto* cardGrid = buildCard(*PanelTop, lines, card);
     top->addLayout(cardGrid);
     PanelBottom = new QSplitter(Qt::Horizontal, split);
     leftPanel = new TfrmClientDataCViewDetail(dm, customers, PanelBottom);
@@ -288,19 +327,8 @@ void TfrmClientDataCdetail::LoadCard()
 {
     if (m_customer.trimmed().isEmpty())
         return;
-    client::ClientDataSet record(QStringLiteral("cdsGetRecordSet"));
-    if (m_dm.OpenProcData(QStringLiteral("B_HQ_Base;1"), {QStringLiteral("@cBase"), QStringLiteral("@szdataid")},
-                          {m_customers ? QStringLiteral("C") : QStringLiteral("B"), m_customer}, record)
-            < 0
-        || record.data().rowCount() == 0)
-        return;
-    const DataPacket& p = record.data();
-    edtBtype->setText(p.value(0, p.fieldIndex(u"wh_mc")).toString());
-    const Card& lines = m_customers ? kCustomerCard : kSupplierCard;
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const int f = p.fieldIndex(lines[i].second);
-        card[i]->setText(f < 0 ? QString() : p.value(0, f).toString());
-    }
+    fillCard(m_dm, m_customers ? QStringLiteral("C") : QStringLiteral("B"), m_customer, m_customers ? kCustomerCard : kSupplierCard,
+             *edtBtype, card);
 }
 
 void TfrmClientDataCdetail::ShowCustomer(const QString& id)

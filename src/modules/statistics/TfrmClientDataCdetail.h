@@ -6,6 +6,9 @@
 #include <array>
 #include <functional>
 
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -72,6 +75,31 @@ private:
 
 // The data-center switch and the business menus every center offers.
 void fillDataCenterMenu(QMenu& menu);
+
+// The tool buttons a center's head bar ends with: the data-center switch
+// (its menu filled with the centers), 刷新 calling `refresh`, 帮助 on the
+// topic and 关闭, under the window's own names and captions.
+struct CenterTools {
+    const char* switchName;
+    QString switchCaption, helpCaption;
+    const char* closeName;
+    QString closeCaption, helpTopic;
+};
+void addCenterTools(QWidget& window, QWidget& bar, QHBoxLayout& head, QMenu& switchMenu, const CenterTools& tools,
+                    const std::function<void()>& refresh);
+// A detail center's card: ten lines of a caption and the field of the
+// record shown (ten labels LabelLabel2 to LabelLabel11 in two columns).
+using CardLines = std::array<std::pair<const char16_t*, const char16_t*>, 10>;
+QGridLayout* buildCard(QWidget& parent, const CardLines& lines, std::array<QLabel*, 10>& card);
+// The card of a record read by "B_HQ_Base;1" (its kind letter and id): the
+// edit takes its full name; false (the card left as it was) when no record is read.
+bool fillCard(client::TdmClient& dm, const QString& base, const QString& id, const CardLines& lines, QLineEdit& edit,
+              const std::array<QLabel*, 10>& card);
+
+// A detail center's edit of the partner (or goods) with its picker button
+// (edtBtype, edtBtypeBtn): a pick shows the name and calls `show` with the id.
+QLineEdit* addPickerEdit(QWidget& bar, QHBoxLayout& head, const QString& label, const std::function<bool(QString& id, QString& name)>& pick,
+                         const std::function<void(const QString&)>& show);
 // The bills a partner's business menu opens (suppliers: the estimated
 // stock-in only when it is offered).
 void fillBusinessMenu(QMenu& menu, bool customers, bool estimatedStockIn);

@@ -252,7 +252,7 @@ QList<CaptionEntry> buildTable()
     b.add("statistics", "ShowSupplierCenter", {{{}, {u"供应商数据中心"}}});
     b.add("statistics", "ShowSupplierDetailCenter", {{{s(u" ")}, {u"供应商明细数据中心"}}});
     b.add("statistics", "ShowGoodsCenter", {{{}, {u"商品数据中心"}}});
-    b.add("statistics", "ShowGoodsDetailCenter", {{{0}, {u"商品明细数据中心"}}});
+    b.add("statistics", "ShowGoodsDetailCenter", {{{s(u" ")}, {u"商品明细数据中心"}}});
 
     // Receivables and payables.
     b.add("arap", "ShowConsignmentOpening", {{{4}, {u"发出商品"}}, {{1}, {u"委托代销"}}, {{5}, {u"受托代销"}}});
