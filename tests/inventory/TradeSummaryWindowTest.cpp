@@ -233,6 +233,27 @@ TEST_P(TradeSummaryWindow, TheSalesPopupPicksAFilterAndOpensTheGoodsAndPartnerDe
     EXPECT_EQ(buy.PopupMenu, nullptr);
 }
 
+// What the area sales report opens: the summary by customer over its dates,
+// every other filter at all, shown at once.
+TEST_P(TradeSummaryWindow, TheFilteredSalesSummaryOpensOverTheDatesGiven)
+{
+    inventory::TfrmArrangeMentPostQuery* w = inventory::OpenSaleArrangeMentPostFiltered(dm(), u'B', QStringLiteral("2000-01-01"),
+                                                                                        QStringLiteral("2099-12-31"));
+    ASSERT_NE(w, nullptr);
+    const auto closeIt = qScopeGuard([&] { delete w; });
+    EXPECT_EQ(w->Conditions.text(btDateBegin), QStringLiteral("2000-01-01"));
+    EXPECT_EQ(w->Conditions.text(btDateEnd), QStringLiteral("2099-12-31"));
+    const int totalKind = grid::KindOfCaption(u"销售金额");
+    auto& m = w->GrdMain->Model();
+    int rows = 0;
+    for (int r = 1; r <= m.DataRowCount(); ++r)
+        if (const QString id = w->Cell(kIdKind, r); !id.isEmpty()) {
+            EXPECT_NEAR(w->Cell(totalKind, r).toDouble(), posted(u'S', u'B', id).second, 0.005) << id.toStdString();
+            ++rows;
+        }
+    EXPECT_GT(rows, 0) << messages.all().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TradeSummaryWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
 
 } // namespace

@@ -4,9 +4,13 @@
 // the margin masked without the cost right.
 #include "statistics/StatisticsFixture.h"
 
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/FormsFixture.h"
 #include "modules/statistics/TfrmAreaSaleStatusQuery.h"
+#include "session/AreaContext.h"
+
+#include <QtCore/QScopeGuard>
 
 using namespace ledra;
 using ledra::test::TestEngine;
@@ -91,6 +95,27 @@ TEST_P(AreaSalesWindow, RegionsSumTheirCustomersAndListThem)
     window.SetColumns(statistics::areaSalesColumns(u'G'));
     ASSERT_GE(window.Query(), 0);
     EXPECT_EQ(m.ViewText(rowOf(m, north), m.ViewColumnOfKind(kProfit)), QStringLiteral("****"));
+}
+
+// 销售汇总表 opens the stock tracking's sales summary by customer over the window's dates.
+TEST_P(AreaSalesWindow, TheSalesSummaryButtonOpensTheCustomersSummaryOfTheDates)
+{
+    QString routine;
+    QVariantList args;
+    client::setAreaRoutineRunner([&](const QString& r, const QVariantList& a, const QString&) {
+        routine = r;
+        args = a;
+        return QVariant();
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    statistics::TfrmAreaSaleStatusQuery window(dm());
+    window.Conditions.set(btDateBegin, QStringLiteral("2048-03-01"));
+    window.Conditions.set(btDateEnd, QStringLiteral("2048-03-31"));
+    auto* button = window.findChild<controls::TGSpeedBtn*>(QStringLiteral("btnPtype"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(routine, QStringLiteral("OpenSaleArrangeMentPostFiltered"));
+    EXPECT_EQ(args, (QVariantList{QStringLiteral("B"), QStringLiteral("2048-03-31"), QStringLiteral("2048-03-01")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AreaSalesWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

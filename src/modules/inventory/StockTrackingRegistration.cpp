@@ -95,6 +95,15 @@ void registerStockTracking(EntryRegistry& registry)
             }
             return {};
         });
+    // OpenSaleArrangeMentPostFiltered(kind, end, begin) -> null: the sales summary of a kind over the dates, unfiltered.
+    registry.add(QStringLiteral("OpenSaleArrangeMentPostFiltered"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule()) {
+            const QString kind = args.value(0).toString();
+            inventory::OpenSaleArrangeMentPostFiltered(*dm, kind.isEmpty() ? QChar(u'B') : kind.front(), args.value(2).toString(),
+                                                       args.value(1).toString());
+        }
+        return {};
+    });
     // OpenProductAssemble(mode) -> null: the production templates.
     registry.add(QStringLiteral("OpenProductAssemble"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())

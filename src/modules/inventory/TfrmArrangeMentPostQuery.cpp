@@ -360,4 +360,18 @@ void OpenBuyArrangeMentPost(client::TdmClient& dm, QChar letter)
     openSummary(dm, u'I', letter);
 }
 
+TfrmArrangeMentPostQuery* OpenSaleArrangeMentPostFiltered(client::TdmClient& dm, QChar kind, const QString& beginDate,
+                                                          const QString& endDate)
+{
+    auto* window = new TfrmArrangeMentPostQuery(dm, u'S', kind);
+    for (QChar k : tradeKinds())
+        window->Conditions.set(tradeFilterSlot(k), QString()); // every filter at all
+    window->Conditions.set(btDateBegin, beginDate);
+    window->Conditions.set(btDateEnd, endDate);
+    window->Load();
+    window->EndSetup();
+    forms::ShowMdiChild(window);
+    return window;
+}
+
 } // namespace ledra::inventory

@@ -94,5 +94,10 @@ public:
 // OpenSaleArrangeMentPost(letter) / OpenBuyArrangeMentPost(letter): 'A' asks the kind.
 void OpenSaleArrangeMentPost(client::TdmClient& dm, QChar letter);
 void OpenBuyArrangeMentPost(client::TdmClient& dm, QChar letter);
+// The sales summary of a kind over a date range with every other filter at
+// all ("00000"), shown at once without the condition dialog (what another
+// area's report opens).
+TfrmArrangeMentPostQuery* OpenSaleArrangeMentPostFiltered(client::TdmClient& dm, QChar kind, const QString& beginDate,
+                                                          const QString& endDate);
 
 } // namespace ledra::inventory

@@ -5,6 +5,7 @@
 #include "forms/conditions/TfrmCondBox.h"
 #include "forms/conditions/core/ConditionSets.h"
 #include "modules/basedata/ChoiceDialogs.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
 #include <QtWidgets/QCheckBox>
@@ -74,6 +75,12 @@ TfrmAreaSaleStatusQuery::TfrmAreaSaleStatusQuery(client::TdmClient& dm, QWidget*
     btnView = AddCommand(QStringLiteral("btnView"), s(u"客户销售汇总"), gbtCustom01, [this] { ShowCustomers(); });
     btnQCond = AddCommand(QStringLiteral("btnQCond"), QStringLiteral("查询条件"), gbtQueryCond, [this] { ChooseOption(); });
     AddCommand(QStringLiteral("btnDate"), QStringLiteral("日期选择"), gbtDate, [this] { chooseDates(*this, m_dm); });
+    // The stock tracking's sales summary by customer over the same dates, unfiltered.
+    AddCommand(QStringLiteral("btnPtype"), QStringLiteral("销售汇总表"), gbtCustom02, [this] {
+        client::runAreaRoutine(QStringLiteral("OpenSaleArrangeMentPostFiltered"),
+                               {QStringLiteral("B"), Conditions.text(btDateEnd), Conditions.text(btDateBegin)},
+                               QStringLiteral("销售汇总表"));
+    });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("关闭"), gbtClose, [this] {
         if (m_mode == u'L')
