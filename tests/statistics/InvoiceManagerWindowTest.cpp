@@ -5,7 +5,10 @@
 // the write needs the invoice window's right.
 #include "statistics/StatisticsFixture.h"
 
+#include <QtCore/QScopeGuard>
+
 #include "controls/grid/GeneralGrid.h"
+#include "modules/bills/TfrmBillConfig.h"
 #include "modules/statistics/TfrmInvoiceManager.h"
 #include "receivables/ClerkSession.h"
 
@@ -108,6 +111,32 @@ TEST_P(InvoiceManagerWindow, ABillsInvoiceTheStatesAndARowsInvoice)
                                                    {QStringLiteral("@dTotal"), 1}});
     EXPECT_FALSE(error.isEmpty()) << code;
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT kp_total FROM Xb_kpgl WHERE dcode = :p1 AND dj_jlid = 0"), {sale}).toLongLong(), 1200000);
+}
+
+// 单据配置 of invoice management: the purchases unticked, only the sale is listed.
+TEST_P(InvoiceManagerWindow, OnlyTheChosenBillTypesAreListed)
+{
+    const QString op = dm().login().LoginOperatorId;
+    auto undo = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM czypz WHERE operid = '%1' AND FunctionType = 5").arg(op)); });
+    const QString day = QStringLiteral("2049-03-03");
+    const qint64 sale = post({11, day, QStringLiteral("0000000001"), QString(), QString(), 300, 100});
+    const qint64 purchase = postPurchase(day, QStringLiteral("0000000002"), QStringLiteral("000000000100001"), 2, 8, 8, 9);
+    const auto listed = [&] {
+        statistics::TfrmInvoiceManager window(dm(), true);
+        window.Conditions.set(btDateBegin, day);
+        window.Conditions.set(btDateEnd, day);
+        EXPECT_GE(window.Query(), 0) << messages.all().toStdString();
+        const auto& m = window.GrdMain->Model();
+        return std::pair{rowOf(m, kInnerNo, sale) > 0, rowOf(m, kInnerNo, purchase) > 0};
+    };
+    EXPECT_EQ(listed(), (std::pair{true, true})) << "the template: every type";
+    bills::TfrmBillConfig dialog(dm(), 5);
+    for (int r = 0; r < dialog.choice().rows.size(); ++r)
+        if (dialog.choice().rows.at(r).billstyle == 34)
+            dialog.toggle(r);
+    dialog.confirm();
+    ASSERT_TRUE(dialog.changed());
+    EXPECT_EQ(listed(), (std::pair{true, false})) << "without the purchases";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceManagerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

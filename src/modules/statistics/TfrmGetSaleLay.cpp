@@ -7,6 +7,7 @@
 #include "modules/basedata/TfrmGroup.h"
 #include "modules/statistics/GoodsPick.h"
 #include "modules/statistics/WarehouseSalesColumns.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
 #include <QtWidgets/QCheckBox>
@@ -77,6 +78,11 @@ TfrmGetSaleLay::TfrmGetSaleLay(client::TdmClient& dm, const QString& group, QWid
     });
     AddCommand(QStringLiteral("btnSelectDate"), QStringLiteral("查询条件"), gbtQueryCond, [this] {
         if (forms::ShowCondBox(m_dm, Conditions, forms::conditionSets().CondDates, UnitType))
+            Query();
+    });
+    // 单据配置: the bill types the operator chose; a change queries again.
+    AddCommand(QStringLiteral("btnBillConfig"), QStringLiteral("单据配置"), gbtVchConfig, [this] {
+        if (client::runAreaRoutine(QStringLiteral("ShowBillConfig"), {2}, QStringLiteral("单据配置")).toBool())
             Query();
     });
     AddCommand(QStringLiteral("btnDetail"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] { OpenLedger(); });

@@ -10,6 +10,7 @@
 #include "modules/statistics/GoodsPick.h"
 #include "modules/statistics/StatisticsConditions.h"
 #include "protocol/interface/ServerInterface.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
 #include <QtGui/QDoubleValidator>
@@ -95,6 +96,11 @@ TfrmInvoiceManager::TfrmInvoiceManager(client::TdmClient& dm, bool perBill, QWid
             Conditions.set(btBtype, id);
             Query();
         }
+    });
+    // 单据配置: the bill types the operator chose; a change queries again.
+    AddCommand(QStringLiteral("btnBillConfig"), QStringLiteral("单据配置"), gbtVchConfig, [this] {
+        if (client::runAreaRoutine(QStringLiteral("ShowBillConfig"), {5}, QStringLiteral("单据配置")).toBool())
+            Query();
     });
     AddCommand(QStringLiteral("BtnModify"), s(u"修改"), gbtEdit, [this] { ModifyInvoice(); });
     AddCommand(QStringLiteral("BtnLookVch"), dm.GetLibString(1275), gbtViewBill, [this] { RowDoubleClicked(); });

@@ -8,6 +8,7 @@
 // the invoice window (3092) and answer 0, or the number of the text that
 // explains a refusal.
 #include "db/catalogue/Catalogues.h"
+#include "db/procedures/bills/BillTypeChoice.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
@@ -28,8 +29,9 @@ using param::text;
 using stored::M;
 using stored::Q;
 
-constexpr int kInvoiceRight = 3092;                       // 发票管理
-constexpr int kAmountRefused = 3489, kNoSuchBill = 3490;  // texts of the refusals
+constexpr int kInvoiceRight = 3092;                      // 发票管理
+constexpr int kAmountRefused = 3489, kNoSuchBill = 3490; // texts of the refusals
+constexpr int kInvoiceFunction = 5;
 const char* kInvoicedTypes = "11, 12, 13, 26, 45, 34, 6"; // the bills invoices are written for
 
 bool shows(const QString& state, const Decimal& amount, const Decimal& invoiced)
@@ -79,9 +81,11 @@ void listInvoices(ProcedureCall& call, bool rows)
                     str("bwh_mc", 66), str("pwh_mc", 66),  str("Type", 10),  dec("CJ_total", M), dec("kp_total", M),
                     str("scid", 50),   str("GG", 20),      str("Ttype", 20), str("Area", 30),    str("unit1", 8),
                     dec("Qty", Q),     dec("HS_Price", Q), str("zdy4", 25),  str("ewh_mc", 66),  str("zdy3", 10)});
+    // The bill types the operator chose for invoice management (单据配置).
+    const QList<int> chosen = chosenBillTypes(call.connection(), callerOperator(call, u"@Oper_ID"), kInvoiceFunction);
     while (q.next()) {
         const Decimal amount = stored::money(q.value(8)), invoiced = stored::money(q.value(9));
-        if (!shows(state, amount, invoiced))
+        if (!shows(state, amount, invoiced) || !chosen.contains(int(q.value(7).toLongLong())))
             continue;
         out.appendRow({q.value(0).toLongLong(),
                        q.value(1).toLongLong(),

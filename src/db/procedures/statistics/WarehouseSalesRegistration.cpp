@@ -6,6 +6,7 @@
 // (sent as 0: the window adds the warehouses and the consignment) and the
 // pair of every store. A group of "0" or none has no warehouse pairs.
 #include "db/catalogue/Catalogues.h"
+#include "db/procedures/bills/BillTypeChoice.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/inventory/WarehouseGroups.h"
 #include "db/procedures/posting/OrderRows.h"
@@ -25,11 +26,14 @@ using stored::M;
 using stored::Q;
 
 constexpr int kConsignmentSettlement = 26;
+// The bill types the operator chose for the distribution (单据配置).
+constexpr int kDistributionFunction = 2;
 
 void warehouseSales(ProcedureCall& call)
 {
-    callerOperator(call, u"@Oper_ID");
+    const QString op = callerOperator(call, u"@Oper_ID");
     Connection& c = call.connection();
+    const QList<int> chosen = chosenBillTypes(c, op, kDistributionFunction);
     QList<GroupWarehouse> warehouses;
     groupWarehouses(c, call.text(u"@zdy1"), warehouses);
     const int n = int(warehouses.size());
@@ -37,6 +41,8 @@ void warehouseSales(ProcedureCall& call)
     const int width = 2 * (n + 3);
     TreeTotals totals(width);
     forEachPostedSaleRow(c, {dateCondition(call, u"@szBeginDate"), dateCondition(call, u"@szEndDate")}, [&](const SalesRow& r) {
+        if (!chosen.contains(r.billstyle))
+            return;
         QList<Decimal> v(width, Decimal(0, Q));
         auto put = [&](int pair) {
             v[2 * pair] = r.qty;

@@ -1,6 +1,7 @@
 -- czypz: the bill types each operator chose per query function
--- (FunctionType 1 the collection statistics, 4 the sales detail tables, 6
--- the purchase detail tables);
+-- (FunctionType 1 the collection statistics, 2 the warehouse sales
+-- distribution, 4 the sales detail tables, 5 invoice management, 6 the
+-- purchase detail tables);
 -- operid '0' holds the function's template: the types it offers, all
 -- chosen. ifselect 1 chosen, 0 not.
 CREATE TABLE czypz (
@@ -28,4 +29,17 @@ INSERT INTO czypz (operid, billstyle, ifselect, FunctionType) VALUES
     ('0', 6, 1, 6),
     ('0', 28, 1, 6),
     ('0', 34, 1, 6),
-    ('0', 161, 1, 6);
+    ('0', 161, 1, 6),
+    ('0', 11, 1, 2),
+    ('0', 12, 1, 2),
+    ('0', 13, 1, 2),
+    ('0', 24, 1, 2),
+    ('0', 26, 1, 2),
+    ('0', 45, 1, 2),
+    ('0', 11, 1, 5),
+    ('0', 12, 1, 5),
+    ('0', 13, 1, 5),
+    ('0', 26, 1, 5),
+    ('0', 45, 1, 5),
+    ('0', 34, 1, 5),
+    ('0', 6, 1, 5);
