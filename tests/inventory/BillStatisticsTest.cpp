@@ -1,0 +1,252 @@
+// The bill statistics' figures against a real server holding the
+// demonstration business, on both engines: posted transfers, losses,
+// assemblies and sales returns written here (with a reversed loss and its
+// reversal, and a loss outside the range, that count for nothing) per goods
+// and under the warehouse asked; a class is the sum of the goods under it,
+// the list of a class has the goods' own figures; the demonstration's
+// purchases and sales against a sum of their posted rows; cost masked
+// without right 1519 except a sale's amount.
+#include "bills/BillFixture.h"
+
+#include "common/numeric/Decimal.h"
+#include "receivables/ClerkSession.h"
+
+using namespace ledra;
+using ledra::test::BillTest;
+using ledra::test::TestEngine;
+
+namespace {
+
+constexpr qint64 kUnit = 100000000, kMoney = 10000;
+const QString kBegin = QStringLiteral("2001-02-01"), kEnd = QStringLiteral("2001-02-28");
+
+struct Figures {
+    double qtyIn = 0, qtyOut = 0, totalIn = 0, totalOut = 0, cost = 0;
+};
+
+class BillStatistics : public BillTest {
+protected:
+    void SetUp() override
+    {
+        BillTest::SetUp();
+        if (IsSkipped())
+            return;
+        const QStringList fresh = untouchedGoods(2);
+        ASSERT_EQ(fresh.size(), 2);
+        g1 = fresh[0];
+        g2 = fresh[1];
+        db::SqlQuery q(*demo->db,
+                       QStringLiteral("SELECT dataid FROM stion WHERE child = 0 AND deled = 0 AND dataid NOT LIKE '99999%' "
+                                      "ORDER BY dataid"));
+        q.exec();
+        while (q.next() && stores.size() < 2)
+            stores.append(q.value(0).toString());
+        ASSERT_EQ(stores.size(), 2);
+        const QString s1 = stores[0], s2 = stores[1];
+        // type, date, red, reversed, ccid, ccid2, partner, rows {goods, store, store2, usedtype, qty, agitotal, cbtotal}
+        struct Row {
+            QString goods, store, store2;
+            int usedType;
+            double qty, amount, cost;
+        };
+        struct Bill {
+            int style;
+            const char* date;
+            const char* red;
+            const char* reversed;
+            QString store, store2;
+            QList<Row> rows;
+        };
+        const Bill bills[] = {
+            {21, "2001-02-03", "F", "F", s1, s2, {{g1, s1, s2, 0, -4, -14, -14}}},
+            {9, "2001-02-04", "F", "F", s1, {}, {{g1, s1, {}, 0, -2, -7, -7}}},
+            {9, "2001-02-05", "F", "T", s1, {}, {{g1, s1, {}, 0, -100, -350, -350}}},
+            {9, "2001-02-06", "T", "F", s1, {}, {{g1, s1, {}, 0, 100, 350, 350}}},
+            {9, "2001-03-05", "F", "F", s1, {}, {{g1, s1, {}, 0, -1, -3.5, -3.5}}},
+            {16, "2001-02-07", "F", "F", s1, s2, {{g1, s1, {}, 1, -3, -10.5, -10.5}, {g2, s2, {}, 0, 1, 10.5, 10.5}}},
+            {45, "2001-02-08", "F", "F", s2, {}, {{g2, s2, {}, 0, 2, 30, 20}}},
+        };
+        int n = 0;
+        for (const Bill& b : bills) {
+            const QString number = QStringLiteral("BS55-%1").arg(++n);
+            sql(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, ccid, ccid2, dcid, Draft, Red_Z, RED_ndx) "
+                               "VALUES ('%1', '%2', %3, '%4', '%5', '0000000001', 2, '%6', '%7')")
+                    .arg(QString::fromLatin1(b.date), number)
+                    .arg(b.style)
+                    .arg(b.store, b.store2, QString::fromLatin1(b.red), QString::fromLatin1(b.reversed)));
+            const qint64 dcode = sqlValue(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1"), {number}).toLongLong();
+            bills_.append(dcode);
+            for (const Row& r : b.rows)
+                sql(QStringLiteral(
+                        "INSERT INTO dly (dcode, billstyle, date, scid, ccid, ccid2, dcid, usedtype, red_Z, qty, total, agitotal, "
+                        "cbtotal) VALUES (%1, %2, '%3', '%4', '%5', '%6', '0000000001', %7, '%8', %9, %10, %10, %11)")
+                        .arg(dcode)
+                        .arg(b.style)
+                        .arg(QString::fromLatin1(b.date), r.goods, r.store, r.store2)
+                        .arg(r.usedType)
+                        .arg(QString::fromLatin1(b.red))
+                        .arg(qint64(r.qty * kUnit))
+                        .arg(qint64(r.amount * kMoney))
+                        .arg(qint64(r.cost * kMoney)));
+        }
+    }
+    void TearDown() override
+    {
+        for (qint64 dcode : bills_) {
+            sql(QStringLiteral("DELETE FROM dly WHERE dcode = %1").arg(dcode));
+            sql(QStringLiteral("DELETE FROM sd_lead WHERE dcode = %1").arg(dcode));
+        }
+        BillTest::TearDown();
+    }
+
+    // The rows of a statistics procedure through a session of its own.
+    DataPacket rows(ServerConnection& c, const QString& procedure, int billstyle, const QString& goodsClass,
+                    const QList<std::pair<QString, QVariant>>& more = {})
+    {
+        QVariantList inputs{QVariantList{QStringLiteral("@lMode"), billstyle}, QVariantList{QStringLiteral("@cMode"), QStringLiteral("A")},
+                            QVariantList{QStringLiteral("@szscid"), goodsClass}, QVariantList{QStringLiteral("@szBeginDate"), begin},
+                            QVariantList{QStringLiteral("@szEndDate"), end}};
+        for (const auto& [name, value] : more)
+            inputs.append(QVariant(QVariantList{name, value}));
+        c.call(u"OpenProc", {procedure, QVariant(inputs)});
+        return c.call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+            .result.value<DataPacket>();
+    }
+    static double cell(const DataPacket& p, qsizetype r, const char16_t* field)
+    {
+        return p.value(r, p.fieldIndex(field)).value<Decimal>().toDouble();
+    }
+    static Figures figuresOf(const DataPacket& p, const QString& id)
+    {
+        Figures f;
+        for (qsizetype r = 0; r < p.rowCount(); ++r)
+            if (p.value(r, p.fieldIndex(u"dataid")).toString() == id)
+                return {cell(p, r, u"qtyin"), cell(p, r, u"QtyOut"), cell(p, r, u"totalin"), cell(p, r, u"totalout"),
+                        cell(p, r, u"costtotal")};
+        return f;
+    }
+    QString parentOf(const QString& id) { return sqlValue(QStringLiteral("SELECT Pid FROM gtion WHERE dataid = :p1"), {id}).toString(); }
+
+    QString g1, g2, begin = kBegin, end = kEnd;
+    QStringList stores;
+    QList<qint64> bills_;
+};
+
+TEST_P(BillStatistics, EachBillTypeCountsItsLivePostedRowsPerGoodsUnderTheWarehousesAsked)
+{
+    auto session = test::clerkSession(*demo->client->server, GetParam(), {1519});
+    ASSERT_TRUE(session);
+    const QString s1 = stores[0], s2 = stores[1];
+    const struct {
+        int billstyle;
+        const QString* goods;
+        QString store, store2;
+        Figures want;
+    } cases[] = {
+        {21, &g1, {}, {}, {4, 4, 14, 14, 14}},
+        {21, &g1, s1, s2, {4, 4, 14, 14, 14}},
+        {21, &g1, {}, s1, {}},             // nothing was received in s1
+        {9, &g1, {}, {}, {2, 0, 7, 0, 7}}, // a loss shows as its quantity; the reversed pair and March count nothing
+        {9, &g1, s2, {}, {}},
+        {16, &g1, s1, s2, {0, 3, 0, 10.5, 10.5}},
+        {16, &g2, {}, {}, {1, 0, 10.5, 0, 10.5}},
+        {16, &g2, {}, s1, {}},                // the product entered s2
+        {45, &g2, {}, {}, {2, 0, 30, 0, 20}}, // a sales return at its amount, with its cost
+        {11, &g1, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.billstyle << " " << c.store.toStdString() << "/" << c.store2.toStdString());
+        QList<std::pair<QString, QVariant>> more;
+        if (!c.store.isEmpty())
+            more.append({QStringLiteral("@szccid"), c.store});
+        if (!c.store2.isEmpty())
+            more.append({QStringLiteral("@szccid2"), c.store2});
+        const DataPacket list = rows(*session, QStringLiteral("Suc_BB_alldj_lb"), c.billstyle, QStringLiteral("00000"), more);
+        const Figures got = figuresOf(list, *c.goods);
+        EXPECT_DOUBLE_EQ(got.qtyIn, c.want.qtyIn);
+        EXPECT_DOUBLE_EQ(got.qtyOut, c.want.qtyOut);
+        EXPECT_DOUBLE_EQ(got.totalIn, c.want.totalIn);
+        EXPECT_DOUBLE_EQ(got.totalOut, c.want.totalOut);
+        EXPECT_DOUBLE_EQ(got.cost, c.want.cost);
+        // The tree level holding the goods has the same figures as the list.
+        const DataPacket level = rows(*session, QStringLiteral("Suc_BB_alldj"), c.billstyle, parentOf(*c.goods), more);
+        EXPECT_DOUBLE_EQ(figuresOf(level, *c.goods).totalIn, c.want.totalIn);
+        EXPECT_DOUBLE_EQ(figuresOf(level, *c.goods).qtyOut, c.want.qtyOut);
+    }
+}
+
+TEST_P(BillStatistics, AClassRowIsTheSumOfTheGoodsUnderItAndTheDemonstrationTradeMatchesItsPostedRows)
+{
+    auto session = test::clerkSession(*demo->client->server, GetParam(), {1519});
+    ASSERT_TRUE(session);
+    const QString cls = parentOf(g1);
+    ASSERT_FALSE(cls.isEmpty());
+    const DataPacket level = rows(*session, QStringLiteral("Suc_BB_alldj"), 16, parentOf(cls));
+    const DataPacket under = rows(*session, QStringLiteral("Suc_BB_alldj_lb"), 16, cls);
+    double out = 0, in = 0;
+    for (qsizetype r = 0; r < under.rowCount(); ++r) {
+        out += cell(under, r, u"totalout");
+        in += cell(under, r, u"totalin");
+    }
+    EXPECT_GE(out, 10.5);
+    EXPECT_DOUBLE_EQ(figuresOf(level, cls).totalOut, out);
+    EXPECT_DOUBLE_EQ(figuresOf(level, cls).totalIn, in);
+    const qsizetype row = [&] {
+        for (qsizetype r = 0; r < level.rowCount(); ++r)
+            if (level.value(r, level.fieldIndex(u"dataid")).toString() == cls)
+                return r;
+        return qsizetype(-1);
+    }();
+    ASSERT_GE(row, 0);
+    EXPECT_GT(level.value(row, level.fieldIndex(u"child")).toInt(), 0);
+
+    // The demonstration's purchases and sales over every goods, against their posted rows.
+    begin = QStringLiteral("2000-01-01");
+    end = QStringLiteral("2099-12-31");
+    const struct {
+        int billstyle;
+        const char16_t* qtyField;
+        const char16_t* amountField;
+    } trades[] = {{34, u"qtyin", u"totalin"}, {11, u"QtyOut", u"totalout"}};
+    for (const auto& t : trades) {
+        SCOPED_TRACE(t.billstyle);
+        const DataPacket top = rows(*session, QStringLiteral("Suc_BB_alldj"), t.billstyle, QStringLiteral("00000"));
+        double qty = 0, amount = 0;
+        for (qsizetype r = 0; r < top.rowCount(); ++r) {
+            qty += cell(top, r, t.qtyField);
+            amount += cell(top, r, t.amountField);
+        }
+        const QString posted = QStringLiteral(
+            "SELECT COALESCE(SUM(ABS(d.%1)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+            "WHERE h.billstyle = %2 AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND d.scid <> ''");
+        const double wantQty = sqlValue(posted.arg(QStringLiteral("qty")).arg(t.billstyle)).toDouble() / kUnit;
+        const double wantAmount = sqlValue(posted.arg(QStringLiteral("agitotal")).arg(t.billstyle)).toDouble() / kMoney;
+        EXPECT_GT(wantQty, 0);
+        EXPECT_NEAR(qty, wantQty, 1e-6);
+        EXPECT_NEAR(amount, wantAmount, 0.005);
+    }
+}
+
+TEST_P(BillStatistics, WithoutTheCostRightEveryAmountButASalesIsMasked)
+{
+    // One clerk: the rights are read at the call, so each session is asked before the next.
+    auto plain = test::clerkSession(*demo->client->server, GetParam());
+    ASSERT_TRUE(plain);
+    const Figures loss = figuresOf(rows(*plain, QStringLiteral("Suc_BB_alldj_lb"), 9, QStringLiteral("00000")), g1);
+    const Figures back = figuresOf(rows(*plain, QStringLiteral("Suc_BB_alldj_lb"), 45, QStringLiteral("00000")), g2);
+    EXPECT_DOUBLE_EQ(loss.qtyIn, 2);
+    EXPECT_DOUBLE_EQ(loss.totalIn, 0);
+    EXPECT_DOUBLE_EQ(loss.cost, 0);
+    EXPECT_DOUBLE_EQ(back.totalIn, 30);
+    EXPECT_DOUBLE_EQ(back.cost, 0);
+    auto costly = test::clerkSession(*demo->client->server, GetParam(), {1519});
+    ASSERT_TRUE(costly);
+    EXPECT_DOUBLE_EQ(figuresOf(rows(*costly, QStringLiteral("Suc_BB_alldj_lb"), 45, QStringLiteral("00000")), g2).cost, 20);
+    // A type the statistics do not take (no window sends one) is refused, and the server goes on.
+    EXPECT_THROW(rows(*costly, QStringLiteral("Suc_BB_alldj"), 57, QStringLiteral("00000")), std::exception);
+    EXPECT_DOUBLE_EQ(figuresOf(rows(*costly, QStringLiteral("Suc_BB_alldj_lb"), 9, QStringLiteral("00000")), g1).totalIn, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillStatistics, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
+
+} // namespace
