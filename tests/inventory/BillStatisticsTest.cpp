@@ -5,11 +5,18 @@
 // and under the warehouse asked; a class is the sum of the goods under it,
 // the list of a class has the goods' own figures; the demonstration's
 // purchases and sales against a sum of their posted rows; cost masked
-// without right 1519 except a sale's amount.
+// without right 1519 except a sale's amount; the window walks the goods
+// tree, lists a class and refuses a list of a goods row.
 #include "bills/BillFixture.h"
 
+#include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
+#include "controls/grid/GeneralGrid.h"
+#include "forms/FormsFixture.h"
+#include "modules/inventory/TfrmQryStocksDly.h"
 #include "receivables/ClerkSession.h"
+
+#include <QtCore/QPointer>
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -245,6 +252,92 @@ TEST_P(BillStatistics, WithoutTheCostRightEveryAmountButASalesIsMasked)
     // A type the statistics do not take (no window sends one) is refused, and the server goes on.
     EXPECT_THROW(rows(*costly, QStringLiteral("Suc_BB_alldj"), 57, QStringLiteral("00000")), std::exception);
     EXPECT_DOUBLE_EQ(figuresOf(rows(*costly, QStringLiteral("Suc_BB_alldj_lb"), 9, QStringLiteral("00000")), g1).totalIn, 7);
+}
+
+TEST_P(BillStatistics, TheWindowWalksTheGoodsTreeAndListsAClassWithTheFiguresOfItsGoods)
+{
+    const int kId = grid::KindOfCaption(u"ID号"), kQty1 = grid::KindOfCaption(u"数量1"), kQty3 = grid::KindOfCaption(u"数量3");
+    inventory::TfrmQryStocksDly w(dm(), 21);
+    w.Conditions.set(btDateBegin, kBegin);
+    w.Conditions.set(btDateEnd, kEnd);
+    ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
+    w.EndSetup();
+    EXPECT_FALSE(w.tblReturn->isEnabled());
+    EXPECT_FALSE(w.tbtnDetail->isVisible());
+    auto rowOf = [&](const controls::GeneralGridModel& m, const QString& id) {
+        for (int r = 1; r <= m.DataRowCount(); ++r)
+            if (m.GetDataCell(kId, r).trimmed() == id)
+                return r;
+        return -1;
+    };
+    // Down the classes above the goods to the goods' own level.
+    QStringList path;
+    for (QString id = g1; !id.isEmpty() && id != u"00000"; id = parentOf(id))
+        path.prepend(id);
+    ASSERT_GE(path.size(), 2);
+    for (qsizetype i = 0; i + 1 < path.size(); ++i) {
+        const int r = rowOf(w.GrdMain->Model(), path[i]);
+        ASSERT_GT(r, 0) << path[i].toStdString();
+        w.GrdMain->Model().SetCurrentRow(r);
+        ASSERT_TRUE(w.WalkDown());
+    }
+    EXPECT_TRUE(w.tblReturn->isEnabled());
+    const int row = rowOf(w.GrdMain->Model(), g1);
+    ASSERT_GT(row, 0);
+    EXPECT_DOUBLE_EQ(w.GrdMain->Model().GetDataCell(kQty1, row).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(w.GrdMain->Model().GetDataCell(kQty3, row).toDouble(), 4);
+    // A goods row has no list of its own; the list of every goods holds the goods' figures.
+    w.GrdMain->Model().SetCurrentRow(row);
+    messages.shown.clear();
+    EXPECT_EQ(w.ShowList(2), nullptr);
+    EXPECT_TRUE(messages.contains(u"只能对一类商品进行部分列表")) << messages.all().toStdString();
+    QPointer<inventory::TfrmQryStocksDlyList> list = w.ShowList(1);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Conditions.text(btPtype), QStringLiteral("00000"));
+    const int listRow = rowOf(list->GrdMain->Model(), g1);
+    ASSERT_GT(listRow, 0);
+    EXPECT_DOUBLE_EQ(list->GrdMain->Model().GetDataCell(kQty1, listRow).toDouble(), 4);
+    delete list.data();
+    // Up to the top again, where "上一级" is disabled.
+    while (!w.Tree().atTop())
+        ASSERT_TRUE(w.WalkUp());
+    EXPECT_FALSE(w.tblReturn->isEnabled());
+}
+
+TEST_P(BillStatistics, EachTypesColumnsAndMasksAreItsOwn)
+{
+    const struct {
+        int billstyle;
+        bool list;
+        const char16_t* first; // the first own column's kind
+        QList<int> masked;
+    } cases[] = {
+        {34, false, u"数量1", {418}},
+        {11, false, u"数量3", {418}},
+        {9, false, u"数量2", {418}}, // the auxiliary quantity before the base one
+        {9, true, u"数量1", {}},     // the list: base first, nothing masked
+        {14, true, u"数量1", {418, 386, 387, 362}},
+        {57, false, u"金额1", {418, 419, 420}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.billstyle << (c.list ? " list" : ""));
+        const forms::QueryColumns cols = inventory::billStatColumns(dm(), c.billstyle, c.list);
+        const qsizetype own = c.list && (c.billstyle == 9 || c.billstyle == 14) ? 7 : 9;
+        ASSERT_GT(cols.shown.size(), own);
+        EXPECT_TRUE(cols.shown[own].startsWith(QString::fromUtf16(c.first))) << cols.shown.join(u',').toStdString();
+        EXPECT_EQ(cols.costKinds, c.masked);
+    }
+    EXPECT_EQ(inventory::billStatTypes(false).size(), 10);
+    EXPECT_EQ(inventory::billStatTypes(true).size(), 11);
+    // Without the cost right the loss's amount shows "****".
+    test::PriceRights rights(dm(), /*cost*/ false, /*sale*/ true);
+    inventory::TfrmQryStocksDly w(dm(), 9);
+    w.Conditions.set(btDateBegin, kBegin);
+    w.Conditions.set(btDateEnd, kEnd);
+    ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
+    const auto& m = w.GrdMain->Model();
+    ASSERT_GT(m.DataRowCount(), 0);
+    EXPECT_EQ(m.ViewText(1, m.ViewColumnOfKind(418)), QStringLiteral("****"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillStatistics, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
