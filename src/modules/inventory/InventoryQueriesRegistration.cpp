@@ -5,6 +5,7 @@
 #include "modules/inventory/TfrmFactSerial.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
 #include "modules/inventory/TfrmQryBlockNo.h"
+#include "modules/inventory/TfrmQryDlyStock.h"
 #include "modules/inventory/TfrmQryStocksDly.h"
 #include "modules/inventory/TfrmWaterAccount.h"
 #include "session/AreaContext.h"
@@ -31,6 +32,12 @@ void registerInventoryQueries(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowBillStat"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowBillStat(*dm);
+        return {};
+    });
+    // ShowWarehouseBillStat(46 | 47) -> null: the warehouse in or out bill statistics.
+    registry.add(QStringLiteral("ShowWarehouseBillStat"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowWarehouseBillStat(*dm, args.value(0).toInt());
         return {};
     });
     // ShowDailySupplyReport() -> null: the daily supply report after its conditions.
