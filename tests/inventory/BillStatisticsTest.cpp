@@ -72,15 +72,17 @@ protected:
             {9, "2001-03-05", "F", "F", s1, {}, {{g1, s1, {}, 0, -1, -3.5, -3.5}}},
             {16, "2001-02-07", "F", "F", s1, s2, {{g1, s1, {}, 1, -3, -10.5, -10.5}, {g2, s2, {}, 0, 1, 10.5, 10.5}}},
             {45, "2001-02-08", "F", "F", s2, {}, {{g2, s2, {}, 0, 2, 30, 20}}},
+            {57, "2001-02-09", "F", "F", s1, {}, {{g1, s1, {}, 0, 0, 5, 5}}},
         };
         int n = 0;
         for (const Bill& b : bills) {
             const QString number = QStringLiteral("BS55-%1").arg(++n);
-            sql(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, ccid, ccid2, dcid, Draft, Red_Z, RED_ndx) "
-                               "VALUES ('%1', '%2', %3, '%4', '%5', '0000000001', 2, '%6', '%7')")
+            sql(QStringLiteral("INSERT INTO sd_lead (Date, Number, billstyle, ccid, ccid2, dcid, Draft, Red_Z, RED_ndx, PostSeq) "
+                               "VALUES ('%1', '%2', %3, '%4', '%5', '0000000001', 2, '%6', '%7', %8)")
                     .arg(QString::fromLatin1(b.date), number)
                     .arg(b.style)
-                    .arg(b.store, b.store2, QString::fromLatin1(b.red), QString::fromLatin1(b.reversed)));
+                    .arg(b.store, b.store2, QString::fromLatin1(b.red), QString::fromLatin1(b.reversed))
+                    .arg(990500 + n));
             const qint64 dcode = sqlValue(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1"), {number}).toLongLong();
             bills_.append(dcode);
             for (const Row& r : b.rows)
@@ -97,12 +99,24 @@ protected:
                         .arg(qint64(r.cost * kMoney)));
         }
     }
+    // The stock value of g1 in the first store: 40 posted before the price adjustment, 1000 after it.
+    void valueMoves()
+    {
+        for (const auto& [seq, cost] : {std::pair{990400, 40}, std::pair{990600, 1000}})
+            sql(QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, "
+                               "cbTotal) VALUES (%1, 1, %1, %1, 34, '2001-01-01', 1, '%2', '%3', 0, %4, %5)")
+                    .arg(seq)
+                    .arg(g1, stores[0])
+                    .arg(kUnit)
+                    .arg(qint64(cost) * kMoney));
+    }
     void TearDown() override
     {
         for (qint64 dcode : bills_) {
             sql(QStringLiteral("DELETE FROM dly WHERE dcode = %1").arg(dcode));
             sql(QStringLiteral("DELETE FROM sd_lead WHERE dcode = %1").arg(dcode));
         }
+        sql(QStringLiteral("DELETE FROM kc_mx WHERE scid = '%1'").arg(g1));
         BillTest::TearDown();
     }
 
@@ -180,6 +194,17 @@ TEST_P(BillStatistics, EachBillTypeCountsItsLivePostedRowsPerGoodsUnderTheWareho
         EXPECT_DOUBLE_EQ(figuresOf(level, *c.goods).totalIn, c.want.totalIn);
         EXPECT_DOUBLE_EQ(figuresOf(level, *c.goods).qtyOut, c.want.qtyOut);
     }
+    // A price adjustment of 5 on a stock value of 40 posted before it: 40 before, 45 after.
+    valueMoves();
+    const DataPacket adjusted = rows(*session, QStringLiteral("Suc_BB_alldj_lb"), 57, QStringLiteral("00000"));
+    bool found = false;
+    for (qsizetype r = 0; r < adjusted.rowCount(); ++r)
+        if (adjusted.value(r, adjusted.fieldIndex(u"dataid")).toString() == g1) {
+            found = true;
+            EXPECT_DOUBLE_EQ(cell(adjusted, r, u"total"), 40);
+            EXPECT_DOUBLE_EQ(cell(adjusted, r, u"totalback"), 45);
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST_P(BillStatistics, AClassRowIsTheSumOfTheGoodsUnderItAndTheDemonstrationTradeMatchesItsPostedRows)
@@ -250,7 +275,7 @@ TEST_P(BillStatistics, WithoutTheCostRightEveryAmountButASalesIsMasked)
     ASSERT_TRUE(costly);
     EXPECT_DOUBLE_EQ(figuresOf(rows(*costly, QStringLiteral("Suc_BB_alldj_lb"), 45, QStringLiteral("00000")), g2).cost, 20);
     // A type the statistics do not take (no window sends one) is refused, and the server goes on.
-    EXPECT_THROW(rows(*costly, QStringLiteral("Suc_BB_alldj"), 57, QStringLiteral("00000")), std::exception);
+    EXPECT_THROW(rows(*costly, QStringLiteral("Suc_BB_alldj"), 12, QStringLiteral("00000")), std::exception);
     EXPECT_DOUBLE_EQ(figuresOf(rows(*costly, QStringLiteral("Suc_BB_alldj_lb"), 9, QStringLiteral("00000")), g1).totalIn, 7);
 }
 

@@ -28,9 +28,7 @@ using param::text;
 using stored::M;
 using stored::Q;
 
-// The bill types the statistics take. The price adjustment (57) is not
-// among them: its rows carry only the change of value, not the values
-// before and after it.
+// The bill types the statistics take.
 bool isStatisticsType(int billstyle)
 {
     switch (billstyle) {
@@ -44,6 +42,7 @@ bool isStatisticsType(int billstyle)
     case 16:
     case 140:
     case 141:
+    case 57:
         return true;
     default:
         return false;
@@ -64,7 +63,7 @@ bool isOneSidedStockType(int billstyle)
     return billstyle == 9 || billstyle == 14 || billstyle == 140 || billstyle == 141;
 }
 
-enum Figure { QtyIn, QtyOut, TotalIn, TotalOut, Tax, Discounted, TaxIncluded, Cost, kFigureCount };
+enum Figure { QtyIn, QtyOut, TotalIn, TotalOut, Tax, Discounted, TaxIncluded, Cost, Before, After, kFigureCount };
 
 const TreeColumns& statisticsTree()
 {
@@ -104,7 +103,7 @@ TreeTotals statisticsTotals(ProcedureCall& call, int billstyle)
         narrow("d.ccid", u"@szccid");
     }
     BoundQuery q(call.connection(),
-                 QStringLiteral("SELECT d.scid, d.qty, d.agitotal, d.cbtotal, d.HS_total, d.CJ_total FROM dly d "
+                 QStringLiteral("SELECT d.scid, d.qty, d.agitotal, d.cbtotal, d.HS_total, d.CJ_total, d.ccid, h.PostSeq FROM dly d "
                                 "JOIN sd_lead h ON h.dcode = d.dcode WHERE %1")
                      .arg(where));
     const QString begin = dateCondition(call, u"@szBeginDate");
@@ -117,6 +116,17 @@ TreeTotals statisticsTotals(ProcedureCall& call, int billstyle)
     for (const auto& [name, id] : filters)
         q.bind(name, id).bind(name + QLatin1Char('b'), id);
     q.exec();
+    // A price adjustment's row carries the change of value: the value before
+    // it is the stock value of the goods in the store posted before the bill.
+    BoundQuery valueBefore(call.connection(),
+                           QStringLiteral("SELECT COALESCE(SUM(cbTotal), 0) FROM kc_mx "
+                                          "WHERE scid = :g AND ccid = :w AND PostSeq < :seq"));
+    struct Adjustment {
+        QString goods, store;
+        qint64 postSeq;
+        Decimal change;
+    };
+    QList<Adjustment> adjustments;
     TreeTotals totals(kFigureCount);
     const bool trade = isTradeType(billstyle);
     while (q.next()) {
@@ -133,6 +143,10 @@ TreeTotals statisticsTotals(ProcedureCall& call, int billstyle)
         v[Discounted] = discounted;
         v[TaxIncluded] = taxed;
         v[Cost] = cost;
+        if (billstyle == 57) {
+            adjustments.append({q.value(0).toString(), q.value(6).toString(), q.value(7).toLongLong(), stored::money(q.value(3))});
+            continue;
+        }
         if (billstyle == 21 || (!out || isOneSidedStockType(billstyle))) {
             v[QtyIn] = qty;
             v[TotalIn] = amount;
@@ -143,6 +157,15 @@ TreeTotals statisticsTotals(ProcedureCall& call, int billstyle)
         }
         totals.add(q.value(0).toString(), v);
     }
+    for (const Adjustment& a : adjustments) {
+        valueBefore.bind(QStringLiteral("g"), a.goods).bind(QStringLiteral("w"), a.store).bind(QStringLiteral("seq"), a.postSeq);
+        valueBefore.exec();
+        const Decimal before = valueBefore.next() ? stored::money(valueBefore.value(0)) : Decimal(0, M);
+        QList<Decimal> v(kFigureCount, Decimal(0, M));
+        v[Before] = before;
+        v[After] = before + a.change;
+        totals.add(a.goods, v);
+    }
     return totals;
 }
 
@@ -151,7 +174,7 @@ QList<FieldInfo> statisticsFields()
     return {str("Acode", 50),    str("wh_mc", 66),   str("GG", 20),      str("standard", 20), str("type", 20),    str("area", 30),
             str("unit_mc1", 8),  str("unit_mc2", 8), str("unit_mc3", 8), dec("Unit_pec1", Q), dec("qtyin", Q),    dec("QtyOut", Q),
             dec("QtyOut2", Q),   dec("totalin", M),  dec("totalout", M), dec("hs_total", M),  dec("agitotal", M), dec("cj_total", M),
-            dec("costtotal", M), dec("cbtotal", M),  str("dataid", 50),  num("child")};
+            dec("costtotal", M), dec("cbtotal", M),  dec("total", M),    dec("totalback", M), str("dataid", 50),  num("child")};
 }
 
 DataPacket statisticsPacket(int billstyle, const QList<TreeTotals::Row>& rows, bool showCost)
@@ -184,6 +207,8 @@ DataPacket statisticsPacket(int billstyle, const QList<TreeTotals::Row>& rows, b
                        money(TaxIncluded),
                        cost,
                        cost,
+                       money(Before),
+                       money(After),
                        r.id,
                        r.child});
     }
@@ -249,8 +274,9 @@ QList<ProcParam> billStatisticsParams()
 
 QStringList billStatisticsCostColumns()
 {
-    return {QStringLiteral("totalin"),  QStringLiteral("totalout"),  QStringLiteral("hs_total"), QStringLiteral("agitotal"),
-            QStringLiteral("cj_total"), QStringLiteral("costtotal"), QStringLiteral("cbtotal")};
+    return {QStringLiteral("totalin"),  QStringLiteral("totalout"), QStringLiteral("hs_total"),
+            QStringLiteral("agitotal"), QStringLiteral("cj_total"), QStringLiteral("costtotal"),
+            QStringLiteral("cbtotal"),  QStringLiteral("total"),    QStringLiteral("totalback")};
 }
 
 bool billStatisticsMasksAmounts(const ProcedureCall& call)
