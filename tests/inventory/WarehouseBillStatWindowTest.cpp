@@ -8,6 +8,8 @@
 #include "common/grid/ColumnKindCatalogue.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/TfrmQryDlyStock.h"
+#include "session/dispatch/CaptionTable.h"
+#include "session/dispatch/EntryRegistry.h"
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -91,6 +93,17 @@ TEST_P(WarehouseBillStatWindow, BillByBillAndPerGoodsWithTheQuantityAsEntered)
     EXPECT_DOUBLE_EQ(perGoods.GetDataCell(kQty, 1).toDouble(), 7);
     EXPECT_TRUE(w.ToolButton1->isHidden());
     EXPECT_FALSE(w.GrdMain->FieldListAll().join(u',').contains(u"单据编号"));
+}
+
+TEST(BillStatisticsEntries, TheMenuItemsReachTheStatistics)
+{
+    client::EntryRegistry registry;
+    client::registerAllEntries(registry);
+    for (const char16_t* caption : {u"单据统计", u"仓库入库单统计", u"仓库出库单统计"}) {
+        const client::CaptionEntry* entry = client::findCaption(caption);
+        ASSERT_NE(entry, nullptr) << QString::fromUtf16(caption).toStdString();
+        EXPECT_TRUE(registry.has(entry->routine)) << entry->routine.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WarehouseBillStatWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
