@@ -5,6 +5,8 @@
 #include "modules/inventory/TfrmFactSerial.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
 #include "modules/inventory/TfrmQryBlockNo.h"
+#include "modules/inventory/TfrmQryDlyStock.h"
+#include "modules/inventory/TfrmQryStocksDly.h"
 #include "modules/inventory/TfrmWaterAccount.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -24,6 +26,18 @@ void registerInventoryQueries(EntryRegistry& registry)
         const QString letter = args.value(0).toString().trimmed().toUpper();
         if (TdmClient* dm = areaDataModule(); dm && letter.size() == 1 && QStringLiteral("CSEKD").contains(letter))
             inventory::ShowJournal(*dm, letter.front());
+        return {};
+    });
+    // ShowBillStat(type) -> null: the bill type asked (the value passed is replaced), then the bill statistics.
+    registry.add(QStringLiteral("ShowBillStat"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowBillStat(*dm);
+        return {};
+    });
+    // ShowWarehouseBillStat(46 | 47) -> null: the warehouse in or out bill statistics.
+    registry.add(QStringLiteral("ShowWarehouseBillStat"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowWarehouseBillStat(*dm, args.value(0).toInt());
         return {};
     });
     // ShowDailySupplyReport() -> null: the daily supply report after its conditions.

@@ -4,9 +4,12 @@
 // "@cMode" Y with the estimated stock-in bills), each with the quantity,
 // amount, tax and amount with tax of the live purchase rows (34, returns 6
 // lowering them; 28 the consignment settlements) of a date range. What
-// goods cost is cost: the amounts are masked without right 1519.
+// goods cost is cost: the amounts are masked without right 1519. Mode "A"
+// of "Suc_BB_alldj;1" and "Suc_BB_alldj_lb;1" is the bill statistics of one
+// bill type (db/procedures/inventory/BillStatistics.h).
 #include "db/catalogue/Catalogues.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/inventory/BillStatistics.h"
 #include "db/procedures/posting/OrderRows.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/StoredUnits.h"
@@ -61,6 +64,8 @@ DataPacket purchasePacket(const QList<TreeTotals::Row>& rows)
 
 void purchaseLevel(ProcedureCall& call, bool withEstimates)
 {
+    if (!withEstimates && isBillStatisticsCall(call))
+        return billStatisticsLevel(call);
     const TreeTotals totals = purchaseTotals(call, withEstimates);
     call.setResult(purchasePacket(totals.level(call.connection(), goodsColumns(), call.text(u"@szscid"), true)));
     call.setReturnValue(0);
@@ -68,6 +73,8 @@ void purchaseLevel(ProcedureCall& call, bool withEstimates)
 
 void purchaseList(ProcedureCall& call)
 {
+    if (isBillStatisticsCall(call))
+        return billStatisticsList(call);
     const TreeTotals totals = purchaseTotals(call, call.text(u"@cMode").trimmed().toUpper() == u"Y");
     call.setResult(purchasePacket(totals.leaves(call.connection(), goodsColumns(), call.text(u"@szscid"), true)));
     call.setReturnValue(0);
@@ -80,12 +87,19 @@ void registerPurchaseStatistics(Catalogues& c)
     const CostDeclaration cost{.columns = {QStringLiteral("TOTAL"), QStringLiteral("hs_TOTAL"), QStringLiteral("cj_TOTAL")}};
     const QList<ProcParam> params{text("@szscid", 50), text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 1),
                                   text("@Oper_ID", 25)};
+    // The same names serve the bill statistics (mode "A", the bill type in "@lMode").
+    const QList<ProcParam> withBillStatistics = params + QList<ProcParam>{text("@lMode", 10)} + billStatisticsParams();
+    const CostDeclaration withBillStatisticsCost{.columns = cost.columns + billStatisticsCostColumns(),
+                                                 .applies = [](const ProcedureCall& call) {
+                                                     return !isBillStatisticsCall(call) || billStatisticsMasksAmounts(call);
+                                                 }};
     c.procedures.add({.name = QStringLiteral("Suc_BB_alldj;1"),
-                      .params = params,
+                      .params = withBillStatistics,
                       .body = [](ProcedureCall& call) { purchaseLevel(call, false); },
-                      .description = QStringLiteral("one level of the goods tree with the live purchases of a date range"),
+                      .description = QStringLiteral("one level of the goods tree with the live purchases of a date range "
+                                                    "(mode A: with the live posted bills of one type)"),
                       .readOnly = true,
-                      .cost = cost});
+                      .cost = withBillStatisticsCost});
     c.procedures.add({.name = QStringLiteral("Suc_BB_alldj_gjrk;1"),
                       .params = params,
                       .body = [](ProcedureCall& call) { purchaseLevel(call, true); },
@@ -94,12 +108,12 @@ void registerPurchaseStatistics(Catalogues& c)
                       .readOnly = true,
                       .cost = cost});
     c.procedures.add({.name = QStringLiteral("Suc_BB_alldj_lb;1"),
-                      .params = {text("@szscid", 50), text("@szBeginDate", 10), text("@szEndDate", 10), text("@cMode", 1),
-                                 text("@lMode", 1), text("@Oper_ID", 25)},
+                      .params = withBillStatistics,
                       .body = purchaseList,
-                      .description = QStringLiteral("every goods under a class with its live purchases of a date range"),
+                      .description = QStringLiteral("every goods under a class with its live purchases of a date range "
+                                                    "(mode A: with the live posted bills of one type)"),
                       .readOnly = true,
-                      .cost = cost});
+                      .cost = withBillStatisticsCost});
 }
 
 } // namespace ledra::db

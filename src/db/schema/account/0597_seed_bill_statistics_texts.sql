@@ -1,0 +1,34 @@
+-- The texts of the bill statistics: the bill types of the choice dialog, the windows' titles,
+-- the condition captions and the quantity and amount columns of each type.
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1615, '调价单统计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1615);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1617, '报损单统计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1617);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1618, '报溢单统计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1618);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1623, '进货单统计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1623);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1624, '进货退货单统计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1624);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1625, '销售单统计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1625);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1626, '销售退货单统计' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1626);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1805, '进货退货单' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1805);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1806, '报损单' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1806);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1811, '报溢单' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1811);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1812, '组装与拆分单' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1812);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1835, '调价单' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1835);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1862, '其他入库单' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1862);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1863, '其他出库单' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1863);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 3491, '调拨单' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 3491);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1120, '供 应 商' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1120);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1121, '客    户' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1121);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1123, '经 手 人' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1123);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1124, '仓    库' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1124);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1125, '部    门' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1125);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1881, '入库仓库' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1881);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 1882, '出库仓库' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 1882);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2902, '报损数量' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2902);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2903, '报溢数量' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2903);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2927, '报损金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2927);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2928, '报溢金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2928);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2929, '入库金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2929);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 2930, '出库金额' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 2930);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 3128, '出库辅助数量' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 3128);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 3129, '入库辅助数量' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 3129);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 3132, '报溢辅助数量' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 3132);
+INSERT INTO B_Strlb (Version, stringno, strings) SELECT 1, 3133, '报损辅助数量' WHERE NOT EXISTS (SELECT 1 FROM B_Strlb WHERE Version = 1 AND stringno = 3133);
