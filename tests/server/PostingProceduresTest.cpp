@@ -343,6 +343,15 @@ TEST_P(PostingProcedures, AStoredDraftIsPostedOnce)
     EXPECT_EQ(r.result.toInt(), -2251);
     EXPECT_EQ(packetValue(r.args.at(2), QStringLiteral("@szscido")).toString(), kP);
     EXPECT_EQ(count("sd_lead"), bills);
+    // A draft of a type that does not post is refused in its own words, not as a server fault.
+    const int other = process(pmDraft, ownerData(headPacket(11, QStringLiteral("2026-03-12"), kC1), rows)).result.toInt();
+    ASSERT_GT(other, 0);
+    db->exec(QStringLiteral("UPDATE sd_lead SET billstyle = 7 WHERE dcode = :p1"), {other});
+    const QString why = refusal(*c, u"ExecuteProc",
+                                {QStringLiteral("dbo.Suc_MainVChgz;1"), pairs({{QStringLiteral("@ndcode"), other}}), QVariant()});
+    EXPECT_TRUE(why.contains(u"不是可以过账的单据")) << why.toStdString();
+    EXPECT_FALSE(why.contains(u"服务器执行")) << why.toStdString();
+    EXPECT_EQ(count("sd_lead"), bills + 1);
 }
 
 TEST_P(PostingProcedures, PriceReadsListTheLivePurchases)

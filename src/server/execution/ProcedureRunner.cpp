@@ -4,6 +4,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/procedures/posting/BillPacket.h"
 #include "db/procedures/operators/CostMask.h"
 #include "db/procedures/operators/InitialPasswords.h"
 #include "db/procedures/operators/Rights.h"
@@ -252,6 +253,10 @@ void ProcedureRunner::run(db::ProcedureCall& call)
             db::inReadTransaction(call.connection(), [&] { def.body(call); });
         else
             runBody(call);
+    } catch (const db::BillPacketError& e) {
+        // A bill a procedure posts or reads that is not of the agreed shape
+        // (a type that does not post, say): the refusal in its own words.
+        throw db::DbError(e.message());
     } catch (const db::DbError& e) {
         // A number or text beyond what a column takes came from the caller
         // (PostgreSQL checks the types, SQLite does not): said as such.
