@@ -1,6 +1,6 @@
 // The purchase-fee allocation of the bill window against a real server on
 // both engines: a fee spread by amount and by quantity over three goods of
-// a posted purchase, the goods' stock costs after the fee bill is posted,
+// a posted purchase taken by 选单, the goods' stock costs after the fee bill is posted,
 // the basis kept with the bill, a change of basis clearing the shares, and
 // a fee that reaches no goods refused with nothing stored.
 #include "BillFixture.h"
@@ -8,6 +8,12 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "modules/bills/TfrmGetBillByVchType.h"
+#include "common/format/NumberRead.h"
+#include "basedata/BaseDataFixture.h"
+#include "controls/billgrid/GeneralWGrid.h"
+#include "controls/edits/Buttons.h"
+#include "controls/grid/GeneralGrid.h"
 #include "session/ClientTables.h"
 #include "modules/bills/BillChecks.h"
 
@@ -147,16 +153,28 @@ TEST_P(BillFeeAllocation, AFeeSpreadByAmountOrQuantityRaisesTheCostOfThePurchase
         ASSERT_TRUE(w->pnlFeeAllot->isVisibleTo(w));
         BillDocument& doc = w->document();
         auto& rows = doc.otherGrid();
+        // 选单: the purchase from the picker, its goods rows into the second grid.
+        ASSERT_TRUE(w->acLoadFromOther->isVisible());
+        QList<int> listed;
+        test::whenModal<TfrmGetBillByVchType>([&listed, bill](TfrmGetBillByVchType& p) {
+            for (int r = 1; r <= p.rowCount(); ++r) {
+                listed.append(p.cell(u"单内编"_qs, r).toInt());
+                if (listed.last() == bill)
+                    p.MainGrid->SetCurrentRow(r);
+            }
+            (listed.contains(bill) ? p.btnSelected : p.btnCancel)->click();
+        });
+        const bool taken = w->LoadFromOther();
+        ASSERT_TRUE(listed.contains(bill)) << listed.size() << " listed; " << messages.all().toStdString();
+        ASSERT_TRUE(taken) << messages.all().toStdString();
         for (int i = 0; i < 3; ++i) {
             const int r = i + 1;
-            rows.SetCell(doc.formLayout().other.key.idKind, r, goods[i]);
-            rows.SetCell(311, r, QString::number(bought[size_t(i)].qty));
-            rows.SetCell(11, r, u"1"_qs);
-            rows.SetCell(158, r, u"1"_qs);
-            for (int kind : {385, 418, 391})
-                rows.SetCell(kind, r, u"30.00"_qs);
-            rows.SetDataCell(173, r, QString::number(purchaseRow(bill, goods[i])));
-            rows.RefreshRow(r);
+            EXPECT_EQ(rows.GetCell(doc.formLayout().other.key.idKind, r), goods[i]) << r;
+            EXPECT_EQ(rows.GetDataCell(172, r), QString::number(bill)) << r;
+            EXPECT_EQ(rows.GetDataCell(173, r), QString::number(purchaseRow(bill, goods[i]))) << r;
+            EXPECT_EQ(StrToFloat4(rows.GetCell(311, r)), bought[size_t(i)].qty) << r;
+            EXPECT_EQ(StrToFloat4(rows.GetCell(385, r)), 30.0) << r;
+            EXPECT_EQ(StrToFloat4(rows.GetCell(391, r)), 30.0) << r;
         }
         (c.byQuantity ? w->rdoQtyScale : w->rdoTotalScale)->click();
         w->btnFeeAllot->click();

@@ -3,6 +3,9 @@
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
+#include "modules/bills/BillCopy.h"
 #include "modules/bills/BillDocument.h"
 #include "modules/bills/BillRowFill.h"
 
@@ -91,6 +94,51 @@ void allocateFees(BillDocument& doc, bool byQuantity)
     }
     if (last != 0)
         writeShare(g, last, RoundTo2(restFee), RoundTo2(restTax));
+}
+
+int feeAllocationSourceType(int billstyle)
+{
+    return billstyle == 160 ? 34 : billstyle == 165 ? 163 : 0;
+}
+
+bool TakeFeeAllocationGoods(client::TdmClient& dm, BillDocument& doc, int sourceDcode)
+{
+    if (feeAllocationSourceType(doc.billstyle()) == 0 || sourceDcode <= 0)
+        return false;
+    client::ClientDataSet rows(QStringLiteral("cdsFeeAllotGoods"));
+    dm.OpenProcData(QStringLiteral("p_jxc_GetFeeAllotGoodsDetail;1"), {QStringLiteral("@nMode"), QStringLiteral("@vchcode")},
+                    {doc.billstyle() == 160 ? 1 : 2, sourceDcode}, rows);
+    if (!rows.active() || rows.isEmpty())
+        return false;
+    billgrid::GeneralWGridModel& g = doc.otherGrid();
+    const TBillColumns& columns = doc.layout().OtherColumns;
+    const std::vector<int> fields = BillDocument::layoutFields(columns, rows);
+    const int key = doc.formLayout().other.key.idKind;
+    auto number = [&](QStringView name) { return rows.fieldByName(name).asFloat(); };
+    auto four = [](double v) { return RoundTo4(v); };
+    int row = 1;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        row = nextFreeRow(g, key, row);
+        BillDocument::writeLayoutRow(g, columns, rows, rows.recNo(), row, fields, false);
+        g.SetDataCell(172, row, QString::number(rows.fieldByName(u"Vchcode").asInteger()));
+        g.SetDataCell(kPurchaseRow, row, QString::number(rows.fieldByName(u"DlyOrder").asInteger()));
+        g.SetDataCell(364, row, four(number(u"DiscountPrice")));
+        g.SetDataCell(kCost, row, four(number(u"DiscountTotal")));
+        const int unit = int(rows.fieldByName(u"Unit").asInteger());
+        g.SetDataCell(442, row, QString::number(unit));
+        // A row's unit is its goods' first (base) or second unit, as the bill rows store it.
+        const bool base = unit != 2;
+        const double readRate = number(u"UnitRate1");
+        const double rate = base ? 1 : (readRate > 0 ? readRate : 1);
+        g.SetDataCell(kQuantity, row, four(number(u"Qty") / rate));
+        for (const auto& [kind, field] : {std::pair{361, u"DiscountPrice"}, std::pair{kUnitCostWithFee, u"DiscountPrice"},
+                                          std::pair{374, u"RecPrice"}, std::pair{373, u"RetailPrice"}, std::pair{362, u"TaxPrice"}})
+            g.SetDataCell(kind, row, four(number(field) * rate));
+        g.SetDataCell(kUnitRatio, row, four(readRate));
+        g.SetDataCell(kBaseUnit, row, base ? QStringLiteral("1") : QStringLiteral("0"));
+        g.RefreshRow(row);
+    }
+    return true;
 }
 
 void clearFeeAllocation(BillDocument& doc)

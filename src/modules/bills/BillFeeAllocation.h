@@ -2,6 +2,10 @@
 
 #include "modules/bills/BillRecords.h"
 
+namespace ledra::client {
+class TdmClient;
+}
+
 namespace ledra::bills {
 
 class BillDocument;
@@ -21,6 +25,17 @@ bool isFeeAllocationBill(int billstyle);
 // cost with the fee (折后金额) and unit cost with the fee (折后单价; left as
 // it was on a row without quantity). Rows whose basis is 0 keep their cells.
 void allocateFees(BillDocument& doc, bool byQuantity);
+
+// The source bill type the goods of a fee bill come from (160: purchases
+// 34, 165: outsourced-processing receipts 163), 0 for any other type.
+int feeAllocationSourceType(int billstyle);
+
+// 选单 of a fee bill: the goods rows of the posted bill `sourceDcode`
+// ("p_jxc_GetFeeAllotGoodsDetail") into the free rows of the second grid,
+// each naming its source bill and row, in the unit it was entered in (the
+// quantity divided and the prices multiplied by the unit ratio). False
+// when the server gave nothing.
+bool TakeFeeAllocationGoods(client::TdmClient& dm, BillDocument& doc, int sourceDcode);
 
 // Blanks what an allocation wrote (金额2, 税额, 金额3) on every goods row.
 void clearFeeAllocation(BillDocument& doc);

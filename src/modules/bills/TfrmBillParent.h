@@ -240,6 +240,7 @@ private:
     void buildSetCostBox(Field& f);
     void buildFeeAllotPanel(QBoxLayout* into);
     void refreshFeeAllotPanel(const BillCommands& k);
+    bool loadFeeAllocationGoods();
     void applyHeadLayout();
     void showHeader();
     void showTotals();
