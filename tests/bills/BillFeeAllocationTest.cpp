@@ -9,6 +9,7 @@
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
+#include "session/ClientDataSet.h"
 #include "common/format/NumberRead.h"
 #include "basedata/BaseDataFixture.h"
 #include "controls/billgrid/GeneralWGrid.h"
@@ -211,6 +212,46 @@ TEST_P(BillFeeAllocation, AFeeThatReachesNoGoodsIsRefusedAndNothingIsStored)
     EXPECT_FALSE(w->SaveCurrentBill());
     EXPECT_EQ(messages.last(), serverMessage(dm(), 6125, {10.0, 0.0})) << messages.all().toStdString();
     EXPECT_EQ(feeBills(), before);
+}
+
+// The goods list of 选单 holds only the goods rows of a posted bill of the
+// mode's type; another mode is refused.
+TEST_P(BillFeeAllocation, TheGoodsListHoldsOnlyAPostedBillOfTheModesType)
+{
+    const QStringList goods = untouchedGoods(2);
+    ASSERT_EQ(goods.size(), 2);
+    const int bill = purchase(goods, {{2, 4}, {5, 1}});
+    ASSERT_GT(bill, 0);
+    const int sale = storedBill(11, 2);
+    ASSERT_GT(sale, 0);
+    const struct {
+        int mode, dcode;
+        int rows; // -1: refused
+    } cases[] = {{1, bill, 2}, {2, bill, 0}, {1, sale, 0}, {1, -bill, 0}, {3, bill, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " bill " << c.dcode);
+        client::ClientDataSet rows;
+        messages.shown.clear();
+        auto open = [&] {
+            return dm().OpenProcData(u"p_jxc_GetFeeAllotGoodsDetail;1"_qs, {u"@nMode"_qs, u"@vchcode"_qs}, {c.mode, c.dcode}, rows);
+        };
+        if (c.rows < 0) {
+            try {
+                open();
+                ADD_FAILURE() << "not refused";
+            } catch (const std::exception& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"@nMode")) << e.what();
+            }
+            continue;
+        }
+        const int code = open();
+        ASSERT_TRUE(rows.active()) << code << messages.all().toStdString();
+        EXPECT_EQ(rows.recordCount(), c.rows);
+        for (rows.first(); !rows.eof(); rows.next()) {
+            EXPECT_EQ(rows.fieldByName(u"Vchcode").asInteger(), bill);
+            EXPECT_EQ(rows.fieldByName(u"DlyOrder").asInteger(), purchaseRow(bill, rows.fieldByName(u"scid").asString()));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillFeeAllocation, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
