@@ -33,6 +33,7 @@ const QString kSupplier = QStringLiteral("0000000007");
 
 struct Goods {
     double qty, price;
+    double secondUnitRatio = 0; // entered in the second unit of this many base units
 };
 
 class BillFeeAllocation : public BillTest {
@@ -76,6 +77,11 @@ protected:
             const int row = i + 1;
             const QString price = QString::number(lines[i].price, 'f', 2), amount = QString::number(lines[i].qty * lines[i].price, 'f', 2);
             grid.SetCell(doc.formLayout().main.key.idKind, row, goods[i]);
+            if (lines[i].secondUnitRatio > 0) {
+                grid.SetCell(442, row, u"2"_qs);
+                grid.SetCell(11, row, QString::number(lines[i].secondUnitRatio));
+                grid.SetCell(158, row, u"0"_qs);
+            }
             grid.SetCell(311, row, QString::number(lines[i].qty));
             for (int kind : {361, 363, 362})
                 grid.SetCell(kind, row, price);
@@ -212,6 +218,41 @@ TEST_P(BillFeeAllocation, AFeeThatReachesNoGoodsIsRefusedAndNothingIsStored)
     EXPECT_FALSE(w->SaveCurrentBill());
     EXPECT_EQ(messages.last(), serverMessage(dm(), 6125, {10.0, 0.0})) << messages.all().toStdString();
     EXPECT_EQ(feeBills(), before);
+}
+
+// A row bought in the second unit comes into the goods grid in that unit
+// and weighs by quantity in base units: 2 boxes of 12 weigh as 24 pieces.
+TEST_P(BillFeeAllocation, ARowInTheSecondUnitWeighsInBaseUnits)
+{
+    const QStringList goods = untouchedGoods(2);
+    ASSERT_EQ(goods.size(), 2);
+    sql(QStringLiteral("UPDATE gtion SET Unit_pec1 = 1200000000 WHERE dataid = '%1'").arg(goods[0]));
+    const int bill = purchase(goods, {{2, 12, 12}, {24, 1}}); // 24.00 each
+    ASSERT_GT(bill, 0);
+    ASSERT_EQ(sqlValue(u"SELECT qty FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {bill, goods[0]}).toLongLong(), 24 * 100000000LL);
+    TfrmBillParent* w = feeBill();
+    auto& rows = w->document().otherGrid();
+    test::whenModal<TfrmGetBillByVchType>([bill](TfrmGetBillByVchType& p) {
+        for (int r = 1; r <= p.rowCount(); ++r)
+            if (p.cell(u"单内编"_qs, r).toInt() == bill)
+                p.MainGrid->SetCurrentRow(r);
+        p.btnSelected->click();
+    });
+    ASSERT_TRUE(w->LoadFromOther()) << messages.all().toStdString();
+    EXPECT_EQ(StrToFloat4(rows.GetCell(311, 1)), 2.0);
+    EXPECT_EQ(rows.GetCell(158, 1), u"0");
+    EXPECT_EQ(StrToFloat4(rows.GetCell(11, 1)), 12.0);
+    EXPECT_EQ(StrToFloat4(rows.GetCell(361, 1)), 12.0) << "the price of a box";
+    EXPECT_EQ(StrToFloat4(rows.GetCell(311, 2)), 24.0);
+    EXPECT_EQ(rows.GetCell(158, 2), u"1");
+    w->rdoQtyScale->click();
+    w->btnFeeAllot->click();
+    EXPECT_EQ(rows.GetCell(419, 1), u"5.00");
+    EXPECT_EQ(rows.GetCell(419, 2), u"5.00");
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(stockCents(goods[0]), 2900);
+    EXPECT_EQ(stockCents(goods[1]), 2900);
+    sql(QStringLiteral("UPDATE gtion SET Unit_pec1 = 100000000 WHERE dataid = '%1'").arg(goods[0]));
 }
 
 // The goods list of 选单 holds only the goods rows of a posted bill of the
