@@ -35,17 +35,6 @@ int copiedRow(const GeneralWGridModel& grid, const QString& bill, const QString&
     return 0;
 }
 
-// The first row whose key is empty (a new row at the end when none).
-int nextFreeRow(GeneralWGridModel& grid, int keyKind, int from)
-{
-    int r = std::max(from, 1);
-    while (r < grid.RowCount() && !grid.GetDataCell(keyKind, r).trimmed().isEmpty())
-        ++r;
-    if (r >= grid.RowCount())
-        grid.SetRowCount(r + 1);
-    return r;
-}
-
 bool hasLine(const QList<BillDocument::SideLine>& lines, const QString& goods, const QString& store, const QString& serial)
 {
     return std::any_of(lines.begin(), lines.end(),
@@ -77,6 +66,16 @@ void takePartnerTerms(client::TdmClient& dm, BillDocument& doc, const QString& p
 }
 
 } // namespace
+
+int nextFreeRow(GeneralWGridModel& grid, int keyKind, int from)
+{
+    int r = std::max(from, 1);
+    while (r < grid.RowCount() && !grid.GetDataCell(keyKind, r).trimmed().isEmpty())
+        ++r;
+    if (r >= grid.RowCount())
+        grid.SetRowCount(r + 1);
+    return r;
+}
 
 bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2)
 {

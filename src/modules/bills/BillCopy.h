@@ -5,6 +5,9 @@
 namespace ledra::client {
 class TdmClient;
 }
+namespace ledra::billgrid {
+class GeneralWGridModel;
+}
 
 namespace ledra::bills {
 
@@ -25,5 +28,9 @@ class BillDocument;
 bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2);
 
 bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceBillstyle, int sourceDcode, const QSet<int>& selected = {});
+
+// The first row of the grid from `from` on whose key is empty (the grid
+// grows by a row when there is none).
+int nextFreeRow(billgrid::GeneralWGridModel& grid, int keyKind, int from);
 
 } // namespace ledra::bills

@@ -178,7 +178,7 @@ void BillDocument::clearBill()
     m_headValue[hfBillDate] = m_headText[hfBillDate] = today;
     m_headValue[hfGatheringDate] = m_headText[hfGatheringDate] = today;
     m_dcode = 0;
-    m_sourceDcode = m_sourceBillstyle = m_attach = 0;
+    m_sourceDcode = m_sourceBillstyle = m_attach = m_feeBasis = 0;
     m_rowsTaken = m_returnFromSource = m_costSpecified = false;
     m_operatingTypeRec = 0;
     m_mainRows = m_otherRows = 0;
@@ -311,6 +311,7 @@ void BillDocument::readHeader(const ClientDataSet& h, int& draft, bool& red, boo
     m_makerId = text(u"ZDR");
     m_makerName = m_makerId.isEmpty() ? QString() : m_dm.GetParamFullName(7, m_makerId);
     m_attach = integer(u"Attach");
+    m_feeBasis = integer(u"BZ") == 1 ? 1 : 0;
     if (!m_isOrder) {
         m_sourceDcode = integer(u"Sourcedcode");
         m_sourceBillstyle = integer(u"Sourcebillstyle");
@@ -544,6 +545,8 @@ void BillDocument::fillTitle(TBillTitleData& t) const
     t.IF_DJSH = headValue(hfOperatingType);
     t.ZDR = m_makerId;
     t.Attach = m_attach;
+    if (m_billstyle == 160 || m_billstyle == 165)
+        t.BZ = m_feeBasis;
     t.DJSJ_RQ = headValue(hfGatheringDate);
     t.proctid = headValue(hfDepartment);
     t.zdy1 = headValue(hfCustom1);

@@ -93,6 +93,10 @@ public:
         m_sourceBillstyle = billstyle;
     }
     int attachCount() const { return m_attach; }
+    // The basis a fee allocation bill (160, 165) spreads its fees by, kept
+    // in its header: 0 by amount, 1 by quantity.
+    int feeBasis() const { return m_feeBasis; }
+    void setFeeBasis(int basis) { m_feeBasis = basis; }
     const QString& serialText1() const { return m_serialText1; }
     const QString& serialText2() const { return m_serialText2; }
     int mainRowCount() const { return m_mainRows; }
@@ -165,7 +169,7 @@ private:
     std::array<QString, kBillTitleCount> m_headValue;
     std::array<QString, kBillTitleCount> m_headText;
     QString m_makerId, m_makerName;
-    int m_sourceDcode = 0, m_sourceBillstyle = 0, m_attach = 0;
+    int m_sourceDcode = 0, m_sourceBillstyle = 0, m_attach = 0, m_feeBasis = 0;
     bool m_rowsTaken = false, m_returnFromSource = false, m_costSpecified = false;
     int m_operatingTypeRec = 0;
     QString m_serialText1, m_serialText2;

@@ -13,6 +13,7 @@
 #include "modules/basedata/TfrmSelectFeeItem.h"
 #include "modules/bills/BillCustomItems.h"
 #include "modules/bills/BillDeliverySettle.h"
+#include "modules/bills/BillFeeAllocation.h"
 #include "modules/bills/BillSettlement.h"
 #include "modules/bills/BillTypeSets.h"
 
@@ -60,7 +61,7 @@ const TBillColumns& columnsOf(const BillDocument& doc, bool other)
 double goodsAmountTotal(const BillDocument& doc)
 {
     const GeneralWGridModel& g = doc.grid(false);
-    if (doc.billstyle() != 160)
+    if (!isFeeAllocationBill(doc.billstyle()))
         return g.GetColumnTotal(385);
     double sum = 0;
     for (int r = 1; r < g.RowCount(); ++r) {

@@ -48,7 +48,8 @@ struct FooterInputs {
 // 6.108's MainGridCalcHejiEvent, with the second grid's own totals.
 BillFooter computeFooter(const BillDocument& doc, const FooterInputs& inputs);
 // 价税合计 when column 38 is shown, else 折后金额; GoodsAmountTotal: 金额
-// (for 160 the positive amounts less the tax of rows marked "1").
+// (for the fee bills 160 and 165 the fees to allocate: the positive
+// amounts less the tax of rows marked "1").
 double goodsAmountTotal(const BillDocument& doc);
 
 class BillRowFill {

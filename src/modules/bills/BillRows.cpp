@@ -5,6 +5,7 @@
 #include "common/grid/ColumnKindCatalogue.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDocument.h"
+#include "modules/bills/BillFeeAllocation.h"
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/BillTypeSets.h"
 
@@ -260,6 +261,10 @@ void BuildDetailRows(const BillDocument& doc, client::TdmClient& dm, TBillDetail
     const int style = doc.billstyle();
     const BillFormLayout& form = doc.formLayout();
     const QString goodsAccount = dm.AccountIdByNo(8);
+    if (isFeeAllocationBill(style) && form.other.visible) {
+        BuildFeeAllocationRows(doc, goodsAccount, rows); // the fee rows go as fee item lines
+        return;
+    }
     const GridRows main{doc.mainGrid(), doc.layout().Columns, form.main};
     if (form.main.visible)
         for (int r = 1; r <= main.lastRow(); ++r)
@@ -303,6 +308,10 @@ void BuildSerialRows(const BillDocument& doc, TBillSerialDatas& lines)
 {
     lines.Clear();
     const int style = doc.billstyle();
+    if (isFeeAllocationBill(style) && doc.formLayout().other.visible) {
+        BuildFeeItemLines(doc, lines);
+        return;
+    }
     auto base = [&](const BillDocument::SideLine& s, TBillSerialData& l) {
         l.dcode = doc.dcode();
         l.billstyle = style;

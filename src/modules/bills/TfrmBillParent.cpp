@@ -22,6 +22,7 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -193,6 +194,7 @@ void TfrmBillParent::buildControls()
     grpOther = new QGroupBox(pnlEntry);
     grpOther->setObjectName(QStringLiteral("grpOther"));
     auto* otherLayout = new QVBoxLayout(grpOther);
+    buildFeeAllotPanel(otherLayout);
     OtherGrid = new billgrid::TGeneralWGrid(grpOther);
     OtherGrid->setObjectName(QStringLiteral("OtherGrid"));
     otherLayout->addWidget(OtherGrid);
@@ -302,6 +304,7 @@ void TfrmBillParent::showHeader()
             f.picker->SetTypeid(m_doc->headValue(i));
     }
     cbSetCost->setChecked(m_doc->headValue(hfSetCost).trimmed() == u"1");
+    (m_doc->feeBasis() == 1 ? rdoQtyScale : rdoTotalScale)->setChecked(true);
     SelectDetailTypeItem(m_doc->receiptType());
     SetReadOnlyMode(m_doc->state().readOnly());
     QString title = m_billName;
@@ -602,6 +605,7 @@ void TfrmBillParent::RefreshCommands()
         keepPlace(a, {.visible = billStatus() != bsDraft, .enabled = true});
     refreshSaveCommands(k);
     refreshSettlementCommands(k);
+    refreshFeeAllotPanel(k);
     lblBillState->setText(billStateText(billStatus(), m_doc->isOrder()));
     SetReadOnlyMode(m_doc->state().readOnly());
 }

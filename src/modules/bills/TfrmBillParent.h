@@ -11,11 +11,14 @@
 #include <memory>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace ledra::billgrid {
 class TGeneralWGrid;
@@ -166,6 +169,15 @@ public:
     billgrid::TGeneralWGrid* MainGrid = nullptr;
     billgrid::TGeneralWGrid* OtherGrid = nullptr;
     QGroupBox* grpOther = nullptr;
+    // The fee allocation of 160 and 165 (above the goods grid): the basis
+    // (按金额比例 / 按数量比例) and the button that spreads the fees.
+    QWidget* pnlFeeAllot = nullptr;
+    QRadioButton* rdoTotalScale = nullptr;
+    QRadioButton* rdoQtyScale = nullptr;
+    QPushButton* btnFeeAllot = nullptr;
+    void btnFeeAllotClick();
+    // Either radio button: the basis changed, what was allocated is cleared.
+    void rdoTotalScaleClick();
     QAction* acNew = nullptr;
     QAction* acFirst = nullptr;
     QAction* acPrev = nullptr;
@@ -226,6 +238,9 @@ private:
     };
     void buildControls();
     void buildSetCostBox(Field& f);
+    void buildFeeAllotPanel(QBoxLayout* into);
+    void refreshFeeAllotPanel(const BillCommands& k);
+    bool loadFeeAllocationGoods();
     void applyHeadLayout();
     void showHeader();
     void showTotals();

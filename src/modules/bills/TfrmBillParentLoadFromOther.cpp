@@ -6,6 +6,7 @@
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/bills/BillCopy.h"
+#include "modules/bills/BillFeeAllocation.h"
 #include "modules/bills/BillSourcePick.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
 #include "session/ClientTables.h"
@@ -31,7 +32,8 @@ void TfrmBillParent::refreshLoadFromOtherCommand(const BillCommands& k)
 {
     // The types with a single source bill type, and the warehouse bills that choose one.
     const bool offered = sourceBillRule(billstyle(), m_doc->sourceBillstyle()).has_value()
-        || !warehouseSourceChoices(billstyle(), services().dataModule().SysOption(98)).isEmpty();
+        || !warehouseSourceChoices(billstyle(), services().dataModule().SysOption(98)).isEmpty()
+        || (feeAllocationSourceType(billstyle()) != 0 && m_doc->formLayout().other.visible);
     acLoadFromOther->setVisible(k.loadFromOther.visible && offered);
     acLoadFromOther->setEnabled(k.loadFromOther.enabled && offered);
 }
@@ -40,6 +42,8 @@ bool TfrmBillParent::LoadFromOther()
 {
     completeEdits();
     client::TdmClient& dm = services().dataModule();
+    if (feeAllocationSourceType(billstyle()) != 0)
+        return loadFeeAllocationGoods();
     std::optional<SourceBillRule> rule = sourceBillRule(billstyle(), m_doc->sourceBillstyle());
     // A warehouse bill takes from the type the user chooses.
     if (const QList<int> choices = warehouseSourceChoices(billstyle(), dm.SysOption(98)); !rule && !choices.isEmpty()) {
@@ -91,6 +95,40 @@ bool TfrmBillParent::LoadFromOther()
     }
     RefreshCommands();
     return copied;
+}
+
+// The fee bills take the goods of one posted purchase (or outsourced
+// receipt) of the period, of the header's partner, employee and store.
+bool TfrmBillParent::loadFeeAllocationGoods()
+{
+    client::TdmClient& dm = services().dataModule();
+    const int sourceType = feeAllocationSourceType(billstyle());
+    m_doc->setSource(0, sourceType);
+    forms::TConditions asked;
+    asked.setAllNull();
+    const QDate begin = QDate::fromString(services().currentPeriodBegin(forms::TUnitType::utJxc), Qt::ISODate);
+    const QDate end = QDate::fromString(services().currentPeriodEnd(forms::TUnitType::utJxc), Qt::ISODate);
+    // As the other bills pick: the period up to the log-in date.
+    asked.set(btDateBegin, begin.isValid() ? begin : dm.login().LoginDate);
+    asked.set(btDateEnd, std::max(dm.login().LoginDate, end));
+    const BillFinderHeader header{m_doc->headValue(hfPartner), m_doc->headValue(hfEmployee), m_doc->headValue(hfWarehouse),
+                                  dm.login().LoginOperatorId};
+    forms::TConditions c = billFinderConditions(billstyle(), header, asked);
+    c.set(btVchType, sourceType);
+    c.set(btCMode, QStringLiteral("N"));
+    const int source = SelectSourceBill(dm, c, this);
+    m_doc->setSource(std::max(source, 0), sourceType);
+    if (source <= 0)
+        return false;
+    bool taken = false;
+    {
+        forms::BusyCursor busy;
+        taken = TakeFeeAllocationGoods(dm, *m_doc, source);
+    }
+    if (taken && m_doc->state().noteChange())
+        showTotals();
+    RefreshCommands();
+    return taken;
 }
 
 } // namespace ledra::bills

@@ -48,12 +48,12 @@ INSERT INTO J_Dj_style (billstyle, family, SJZD) VALUES
     (141, 'STOCKB', '10000'),
     (150, 'TRADEP', '10000'),
     (151, 'TRADES', '10000'),
-    (160, 'STOCK', '10000'),
+    (160, 'FEE', '10100'),
     (161, 'TRADEP', '10000'),
     (162, 'STOCK', '10000'),
     (163, 'STOCK', '10000'),
     (164, 'MONEY', '10000'),
-    (165, 'STOCK', '10000'),
+    (165, 'FEE', '10100'),
     (166, 'STOCK', '10000'),
     (167, 'STOCK', '10000'),
     (168, 'STOCK', '10000'),
@@ -137,7 +137,15 @@ INSERT INTO J_Dj_headmb (family, head_ord, dis_fsName, Required, DataType, BtnVi
     ('MONEYRP', 8, '摘    要', 0, 0, 1),
     ('MONEYRP', 18, '合计 : ', 0, 0, 0),
     ('MONEYRP', 22, '收款账户', 1, 1, 1),
-    ('MONEYRP', 23, '金    额', 1, 30, 0);
+    ('MONEYRP', 23, '金    额', 1, 30, 0),
+    ('FEE', 0, '录单日期', 0, 16, 0),
+    ('FEE', 1, '单据编号', 1, 77, 1),
+    ('FEE', 2, '供货单位', 1, 3, 1),
+    ('FEE', 3, '仓    库', 1, 8, 1),
+    ('FEE', 4, '部    门', 0, 9, 1),
+    ('FEE', 5, '经 手 人', 0, 7, 1),
+    ('FEE', 8, '摘    要', 0, 0, 1),
+    ('FEE', 18, '合计 : ', 0, 0, 0);
 
 INSERT INTO J_Dj_colmb (family, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) VALUES
     ('TRADEP', 0, 6, '商品ID', 1, 'scid', 0, 0),
@@ -240,7 +248,31 @@ INSERT INTO J_Dj_colmb (family, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible
     ('MONEYRP', 0, 4, '科目编号', 2, 'AccCode', 1, 0),
     ('MONEYRP', 0, 5, '科目全名', 3, 'AccName', 1, 0),
     ('MONEYRP', 0, 29, '金额', 4, 'total', 1, 0),
-    ('MONEYRP', 0, 40, '备注', 5, 'Notes', 1, 1);
+    ('MONEYRP', 0, 40, '备注', 5, 'Notes', 1, 1),
+    ('FEE', 0, 3, '科目ID', 1, 'acid', 0, 0),
+    ('FEE', 0, 4, '科目编号', 2, 'AccCode', 1, 0),
+    ('FEE', 0, 5, '科目全名', 3, 'AccName', 1, 0),
+    ('FEE', 0, 29, '金额', 4, 'total', 1, 0),
+    ('FEE', 0, 37, '税额', 5, 'HS_total', 1, 0),
+    ('FEE', 0, 121, '字符串4', 6, 'TaxDeducted', 0, 0),
+    ('FEE', 0, 27, '数量', 8, 'qty', 0, 0),
+    ('FEE', 0, 40, '备注', 7, 'Notes', 1, 1),
+    ('FEE', 1, 6, '商品ID', 1, 'scid', 0, 0),
+    ('FEE', 1, 8, '商品编号', 2, 'ACode', 1, 0),
+    ('FEE', 1, 9, '商品全名', 3, 'Pwh_mc', 1, 0),
+    ('FEE', 1, 12, '单位', 4, 'unit_mc1', 1, 1),
+    ('FEE', 1, 15, '单位关系', 5, 'Unit_pec1', 0, 0),
+    ('FEE', 1, 124, '是否', 6, 'IsBaseUnit', 0, 0),
+    ('FEE', 1, 27, '数量', 7, 'qty', 1, 0),
+    ('FEE', 1, 29, '金额', 8, 'total', 1, 0),
+    ('FEE', 1, 121, '金额1', 9, 'GoodsTotal', 1, 0),
+    ('FEE', 1, 122, '金额2', 10, 'FeeTotal', 1, 0),
+    ('FEE', 1, 37, '税额', 11, 'FeeTax', 1, 0),
+    ('FEE', 1, 123, '金额3', 12, 'TotalWithFee', 1, 0),
+    ('FEE', 1, 34, '成本金额', 13, 'cbtotal', 1, 0),
+    ('FEE', 1, 32, '折后金额', 14, 'CostWithFee', 1, 0),
+    ('FEE', 1, 31, '折后单价', 15, 'PriceWithFee', 1, 0),
+    ('FEE', 1, 40, '备注', 16, 'Notes', 1, 1);
 
 INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible)
     SELECT s.billstyle, t.head_ord, t.dis_fsName, t.Required, t.DataType, t.BtnVisible
@@ -291,3 +323,9 @@ INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnV
 INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset)
     SELECT s.billstyle, t.SJ_dq, t.columnno, t.ZD_mc, t.col_ord, t.Col_mc, t.visible, t.canset
     FROM J_Dj_style s JOIN J_Dj_colmb t ON t.family = s.family;
+
+-- The fee allocation bills (160, 165): the fee rows in the main grid, the
+-- goods they are spread over in the second; what the allocation writes is
+-- not typed.
+UPDATE J_Dj_col SET readonly = 1
+    WHERE billstyle IN (160, 165) AND SJ_dq = 1 AND columnno IN (6, 8, 9, 12, 15, 124, 27, 29, 121, 122, 37, 123, 34, 32, 31);
