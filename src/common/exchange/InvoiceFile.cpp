@@ -54,7 +54,7 @@ QString rowLine(const Row& r)
     constexpr int kExact = 8;
     return QStringList{textField(r.name, 30),
                        textField(r.unit, 6),
-                       textField(r.specification, 16),
+                       textField(r.size, 16),
                        numberField(r.qty, 16, 6),
                        numberField(r.total, 14, 2),
                        numberField(r.taxRate, 4, 2),

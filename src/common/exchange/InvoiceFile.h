@@ -34,7 +34,7 @@ struct Header {
     QString billDate, systemText;
 };
 struct Row {
-    QString name, unit, specification;
+    QString name, unit, size; // size: the goods' 规格 (GG)
     Decimal qty, total, taxRate, taxIncluded, discount, discountPrice;
 };
 

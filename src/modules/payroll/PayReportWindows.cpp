@@ -7,18 +7,16 @@
 #include "forms/print/core/PrintData.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/PayrollWindows.h"
 #include "modules/payroll/PrintedTable.h"
 #include "modules/payroll/SalaryDataEntry.h"
 #include "session/ClientDataSet.h"
-#include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
-#include "session/services/SharedLookups.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -31,16 +29,6 @@ namespace {
 constexpr int kMinimumRows = 28;
 const QString kReportCaption = QStringLiteral("职员工资报表");
 const QString kReportHelp = QStringLiteral("工资管理/职员工资报表");
-
-QTableWidget* reportGrid(QWidget* parent, const QString& name)
-{
-    auto* grid = new QTableWidget(0, 0, parent);
-    grid->setObjectName(name);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return grid;
-}
 
 // The grid's rows: the leading columns, the money columns, at least 28 rows.
 void fillGrid(QTableWidget& grid, const QStringList& leading, const PayReportItems& items, const QList<QStringList>& rows)
@@ -111,13 +99,6 @@ QString periodLabel(const QString& lead, const QString& year, const PayReportFil
     return QStringLiteral("%1%2年%3月 到 %2年%4月").arg(lead, year).arg(f.startMonth).arg(f.endMonth);
 }
 
-QPushButton* addButton(QHBoxLayout* row, QWidget* parent, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    row->addWidget(button);
-    return button;
-}
-
 // The panel of the three windows: a row of labels, the main grid (with the
 // department view's grid over it, hidden, when asked for), and the row of
 // buttons answered for the window to fill.
@@ -128,9 +109,9 @@ QHBoxLayout* buildPanel(QWidget* panel, const QList<QLabel*>& labels, QTableWidg
     for (QLabel* l : labels)
         row->addWidget(l);
     layout->addLayout(row);
-    main = reportGrid(panel, QStringLiteral("MainGrid"));
+    main = readOnlyTable(panel, QStringLiteral("MainGrid"));
     if (departments) {
-        *departments = reportGrid(panel, QStringLiteral("DepGrid"));
+        *departments = readOnlyTable(panel, QStringLiteral("DepGrid"));
         (*departments)->hide();
     }
     layout->addWidget(main);
@@ -138,12 +119,6 @@ QHBoxLayout* buildPanel(QWidget* panel, const QList<QLabel*>& labels, QTableWidg
     buttons->addStretch();
     layout->addLayout(buttons);
     return buttons;
-}
-
-void writeLog(client::TdmClient& dm, const QString& event)
-{
-    client::DataModuleServices calls(dm);
-    forms::WriteSysLog(calls, event);
 }
 
 } // namespace
@@ -199,8 +174,8 @@ TfrmPayReportQuery::TfrmPayReportQuery(client::TdmClient& dm, const QString& yea
     layout->addWidget(box);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = addButton(buttons, this, QStringLiteral("确定(&O)"));
-    btnCancel = addButton(buttons, this, QStringLiteral("取消(&C)"));
+    btnOK = addRowButton(buttons, this, QStringLiteral("确定(&O)"));
+    btnCancel = addRowButton(buttons, this, QStringLiteral("取消(&C)"));
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TfrmPayReportQuery::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -269,13 +244,13 @@ TfrmPayReport::TfrmPayReport(client::TdmClient& dm, QWidget* parent)
     lblPar = new QLabel(pnlEntry);
     lblDate = new QLabel(pnlEntry);
     QHBoxLayout* buttons = buildPanel(pnlEntry, {lblD, lblE, lblPar, lblDate}, MainGrid, &DepGrid);
-    btnQuery = addButton(buttons, pnlEntry, QStringLiteral("查询条件"));
-    btnDetail = addButton(buttons, pnlEntry, QStringLiteral("个人明细"));
-    btnDep = addButton(buttons, pnlEntry, QStringLiteral("按部门统计"));
-    btnList = addButton(buttons, pnlEntry, QStringLiteral("列表"));
-    btnPrint = addButton(buttons, pnlEntry, QStringLiteral("打印"));
-    btnHelp = addButton(buttons, pnlEntry, QStringLiteral("帮助"));
-    btnExit = addButton(buttons, pnlEntry, QStringLiteral("退出"));
+    btnQuery = addRowButton(buttons, pnlEntry, QStringLiteral("查询条件"));
+    btnDetail = addRowButton(buttons, pnlEntry, QStringLiteral("个人明细"));
+    btnDep = addRowButton(buttons, pnlEntry, QStringLiteral("按部门统计"));
+    btnList = addRowButton(buttons, pnlEntry, QStringLiteral("列表"));
+    btnPrint = addRowButton(buttons, pnlEntry, QStringLiteral("打印"));
+    btnHelp = addRowButton(buttons, pnlEntry, QStringLiteral("帮助"));
+    btnExit = addRowButton(buttons, pnlEntry, QStringLiteral("退出"));
     connect(btnQuery, &QPushButton::clicked, this, [this] { btnQueryClick(); });
     connect(btnDetail, &QPushButton::clicked, this, &TfrmPayReport::btnDetailClick);
     connect(btnDep, &QPushButton::clicked, this, &TfrmPayReport::btnDepClick);
@@ -416,7 +391,7 @@ TfrmPayReport* ShowPayReport(client::TdmClient& dm)
     auto* window = new TfrmPayReport(dm);
     forms::ShowMdiChild(window);
     if (window->btnQueryClick())
-        writeLog(dm, QStringLiteral("进入职员工资报表!"));
+        writePayrollLog(dm, QStringLiteral("进入职员工资报表!"));
     return window;
 }
 
@@ -437,11 +412,11 @@ TfrmPayReportList::TfrmPayReportList(client::TdmClient& dm, const PayReportFilte
     lblPar = new QLabel(QStringLiteral("分类:") + className, pnlEntry);
     lblDate = new QLabel(dateLabel, pnlEntry);
     QHBoxLayout* buttons = buildPanel(pnlEntry, {lblE, lblPar, lblDate}, MainGrid, &DepGrid);
-    btnDetail = addButton(buttons, pnlEntry, QStringLiteral("个人明细(&T)"));
-    btnDep = addButton(buttons, pnlEntry, QStringLiteral("按部门统计(&D)"));
-    btnPrint = addButton(buttons, pnlEntry, QStringLiteral("打印(&P)"));
-    btnHelp = addButton(buttons, pnlEntry, QStringLiteral("帮助(&H)"));
-    btnExit = addButton(buttons, pnlEntry, QStringLiteral("退出(&X)"));
+    btnDetail = addRowButton(buttons, pnlEntry, QStringLiteral("个人明细(&T)"));
+    btnDep = addRowButton(buttons, pnlEntry, QStringLiteral("按部门统计(&D)"));
+    btnPrint = addRowButton(buttons, pnlEntry, QStringLiteral("打印(&P)"));
+    btnHelp = addRowButton(buttons, pnlEntry, QStringLiteral("帮助(&H)"));
+    btnExit = addRowButton(buttons, pnlEntry, QStringLiteral("退出(&X)"));
     connect(btnDetail, &QPushButton::clicked, this, &TfrmPayReportList::btnDetailClick);
     connect(btnDep, &QPushButton::clicked, this, &TfrmPayReportList::btnDepClick);
     connect(btnPrint, &QPushButton::clicked, this, &TfrmPayReportList::btnPrintClick);
@@ -506,9 +481,9 @@ TfrmPayReportDetail::TfrmPayReportDetail(client::TdmClient& dm, const QString& e
     lblE = new QLabel(QStringLiteral("职员:") + employeeName, pnlEntry);
     lblDate = new QLabel(periodLabel(QStringLiteral("统计时间从:"), yearOfLogin(services()), filters), pnlEntry);
     QHBoxLayout* buttons = buildPanel(pnlEntry, {lblE, lblDate}, MainGrid, nullptr);
-    btnPrint = addButton(buttons, pnlEntry, QStringLiteral("打印(&P)"));
-    btnHelp = addButton(buttons, pnlEntry, QStringLiteral("帮助(&H)"));
-    btnExit = addButton(buttons, pnlEntry, QStringLiteral("退出(&X)"));
+    btnPrint = addRowButton(buttons, pnlEntry, QStringLiteral("打印(&P)"));
+    btnHelp = addRowButton(buttons, pnlEntry, QStringLiteral("帮助(&H)"));
+    btnExit = addRowButton(buttons, pnlEntry, QStringLiteral("退出(&X)"));
     connect(btnPrint, &QPushButton::clicked, this, &TfrmPayReportDetail::btnPrintClick);
     connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(kReportHelp); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);

@@ -7,11 +7,16 @@
 #include "modules/payroll/PayrollMessages.h"
 #include "modules/payroll/PrintedTable.h"
 #include "session/AreaContext.h"
+#include "session/DataModuleServices.h"
+#include "session/services/SharedLookups.h"
 
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 
 namespace ledra::payroll {
 
@@ -23,6 +28,32 @@ bool pickRecord(client::TdmClient& dm, QChar letter, PickedRecord& picked, QWidg
         return false;
     picked = {records.first().TypeID.trimmed(), records.first().UserCode.trimmed(), records.first().FullName.trimmed()};
     return true;
+}
+
+QTableWidget* readOnlyTable(QWidget* parent, const QString& name, const QStringList& headings)
+{
+    auto* table = new QTableWidget(0, int(headings.size()), parent);
+    table->setObjectName(name);
+    table->setHorizontalHeaderLabels(headings);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return table;
+}
+
+QPushButton* addRowButton(QBoxLayout* row, QWidget* parent, const QString& caption, const char* shortcut)
+{
+    auto* button = new QPushButton(caption, parent);
+    if (shortcut)
+        button->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    row->addWidget(button);
+    return button;
+}
+
+void writePayrollLog(client::TdmClient& dm, const QString& event)
+{
+    client::DataModuleServices calls(dm);
+    forms::WriteSysLog(calls, event);
 }
 
 void addOkCancel(QDialog& dialog, QBoxLayout* layout)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class QBoxLayout;
+class QPushButton;
 class QTableWidget;
 class QDialog;
 class QWidget;
@@ -21,6 +23,14 @@ struct PickedRecord {
     QString id, code, name;
 };
 bool pickRecord(client::TdmClient& dm, QChar letter, PickedRecord& picked, QWidget* parent);
+
+// A read-only table selected by whole rows, without row headers (the
+// payroll's lists): its object name and its headings.
+QTableWidget* readOnlyTable(QWidget* parent, const QString& name, const QStringList& headings = {});
+// A push button added at the end of a row of buttons, with its shortcut when given.
+QPushButton* addRowButton(QBoxLayout* row, QWidget* parent, const QString& caption, const char* shortcut = nullptr);
+// The system-log line of entering or leaving a payroll window.
+void writePayrollLog(client::TdmClient& dm, const QString& event);
 
 // The buttons "确定(&O)" (the default) and "取消(&C)" of a dialog, at the
 // end of its layout.

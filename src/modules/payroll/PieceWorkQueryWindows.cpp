@@ -10,16 +10,12 @@
 #include "modules/payroll/PrintedTable.h"
 #include "modules/payroll/TFrmGZInputData.h"
 #include "session/ClientDataSet.h"
-#include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
-#include "session/services/SharedLookups.h"
 
 #include <QtGui/QCloseEvent>
-#include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -27,17 +23,6 @@
 
 namespace ledra::payroll {
 namespace {
-
-QTableWidget* readOnlyGrid(QWidget* parent, const QStringList& headings)
-{
-    auto* grid = new QTableWidget(0, int(headings.size()), parent);
-    grid->setObjectName(QStringLiteral("MainGrid"));
-    grid->setHorizontalHeaderLabels(headings);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return grid;
-}
 
 void setRow(QTableWidget& grid, int row, const QStringList& cells)
 {
@@ -51,29 +36,14 @@ QString cellText(const QTableWidget& grid, int row, int column)
     return item ? item->text() : QString();
 }
 
-void writeLog(client::TdmClient& dm, const QString& event)
-{
-    client::DataModuleServices calls(dm);
-    forms::WriteSysLog(calls, event);
-}
-
-QPushButton* addButton(QHBoxLayout* row, QWidget* parent, const QString& caption, const char* shortcut = nullptr)
-{
-    auto* button = new QPushButton(caption, parent);
-    if (shortcut)
-        button->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-    row->addWidget(button);
-    return button;
-}
-
 // "确定(&O)" and "取消(&C)" at the end of a dialog's layout; Cancel rejects,
 // OK is the dialog's to connect.
 void addOkCancelButtons(QDialog& dialog, QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel)
 {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    ok = addButton(buttons, &dialog, QStringLiteral("确定(&O)"));
-    cancel = addButton(buttons, &dialog, QStringLiteral("取消(&C)"));
+    ok = addRowButton(buttons, &dialog, QStringLiteral("确定(&O)"));
+    cancel = addRowButton(buttons, &dialog, QStringLiteral("取消(&C)"));
     layout->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 }
@@ -125,7 +95,8 @@ TDepSelect::TDepSelect(QWidget* parent)
     setWindowTitle(QStringLiteral("部门选择"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
-    MainGrid = readOnlyGrid(this, {QStringLiteral("序号"), QStringLiteral("部门编号"), QStringLiteral("部门名称"), QString()});
+    MainGrid = readOnlyTable(this, QStringLiteral("MainGrid"),
+                             {QStringLiteral("序号"), QStringLiteral("部门编号"), QStringLiteral("部门名称"), QString()});
     MainGrid->setColumnWidth(0, 30);
     MainGrid->setColumnWidth(1, 100);
     MainGrid->setColumnWidth(2, 150);
@@ -176,8 +147,8 @@ TWorkOId_DisplaySelect::TWorkOId_DisplaySelect(forms::FrameworkServices& service
     setObjectName(QStringLiteral("WorkOId_DisplaySelect"));
     setWindowTitle(QStringLiteral("可见列选择"));
     auto* layout = new QVBoxLayout(this);
-    MainGrid = readOnlyGrid(this,
-                            {QStringLiteral("序号"), QStringLiteral("工种名称"), QStringLiteral("工序名称"), QStringLiteral("是否显示")});
+    MainGrid = readOnlyTable(this, QStringLiteral("MainGrid"),
+                             {QStringLiteral("序号"), QStringLiteral("工种名称"), QStringLiteral("工序名称"), QStringLiteral("是否显示")});
     MainGrid->setColumnWidth(1, 100);
     MainGrid->setColumnWidth(2, 150);
     MainGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -231,16 +202,16 @@ TWorkOIdQuery::TWorkOIdQuery(client::TdmClient& dm, int year, const PayMonth& mo
     auto* layout = new QVBoxLayout(pnlEntry);
     lblDate = new QLabel(QStringLiteral("统计期间:%1年%2月").arg(year).arg(month.period), pnlEntry);
     layout->addWidget(lblDate);
-    MainGrid = readOnlyGrid(pnlEntry, {});
+    MainGrid = readOnlyTable(pnlEntry, QStringLiteral("MainGrid"), {});
     layout->addWidget(MainGrid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnFilter = addButton(buttons, pnlEntry, QStringLiteral("过滤"));
-    btnColumns = addButton(buttons, pnlEntry, QStringLiteral("列配置"));
+    btnFilter = addRowButton(buttons, pnlEntry, QStringLiteral("过滤"));
+    btnColumns = addRowButton(buttons, pnlEntry, QStringLiteral("列配置"));
     btnColumns->hide(); // present but not shown: its command is reached through btnColumnsClick
-    btnPrint = addButton(buttons, pnlEntry, QStringLiteral("打印"));
-    btnHelp = addButton(buttons, pnlEntry, QStringLiteral("帮助"));
-    btnExit = addButton(buttons, pnlEntry, QStringLiteral("退出"));
+    btnPrint = addRowButton(buttons, pnlEntry, QStringLiteral("打印"));
+    btnHelp = addRowButton(buttons, pnlEntry, QStringLiteral("帮助"));
+    btnExit = addRowButton(buttons, pnlEntry, QStringLiteral("退出"));
     layout->addLayout(buttons);
     connect(btnFilter, &QPushButton::clicked, this, &TWorkOIdQuery::btnFilterClick);
     connect(btnColumns, &QPushButton::clicked, this, &TWorkOIdQuery::btnColumnsClick);
@@ -307,7 +278,7 @@ void TWorkOIdQuery::btnPrintClick()
 
 void TWorkOIdQuery::closeEvent(QCloseEvent* e)
 {
-    writeLog(services().dataModule(), QStringLiteral("退出计件工资查询!"));
+    writePayrollLog(services().dataModule(), QStringLiteral("退出计件工资查询!"));
     TfrmMDIParent::closeEvent(e);
 }
 
@@ -319,7 +290,7 @@ TWorkOIdQuery* ShowWorkOIdQuery(client::TdmClient& dm)
         return nullptr;
     PayMonth month;
     payMonthOf(services, period, month);
-    writeLog(dm, QStringLiteral("进入计件工资查询!"));
+    writePayrollLog(dm, QStringLiteral("进入计件工资查询!"));
     auto* window = new TWorkOIdQuery(dm, year, month);
     forms::ShowMdiChild(window);
     return window;
@@ -337,18 +308,18 @@ TFrmGZWorksCountNew::TFrmGZWorksCountNew(client::TdmClient& dm, QWidget* parent)
     auto* layout = new QVBoxLayout(pnlEntry);
     lblMonth = new QLabel(pnlEntry);
     layout->addWidget(lblMonth);
-    MainGrid = readOnlyGrid(pnlEntry,
-                            {QStringLiteral("行号"), QStringLiteral("工种名称"), QStringLiteral("工序数"), QStringLiteral("应计工资"),
-                             QString()});
+    MainGrid = readOnlyTable(pnlEntry, QStringLiteral("MainGrid"),
+                             {QStringLiteral("行号"), QStringLiteral("工种名称"), QStringLiteral("工序数"), QStringLiteral("应计工资"),
+                              QString()});
     MainGrid->setColumnHidden(4, true); // the work kind's key
     layout->addWidget(MainGrid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnQuery = addButton(buttons, pnlEntry, QStringLiteral("查询条件(&Q)"), "Ctrl+Q");
-    btnDetail = addButton(buttons, pnlEntry, QStringLiteral("工序明细(&D)"), "Ctrl+D");
-    btnPrint = addButton(buttons, pnlEntry, QStringLiteral("打印(&P)"), "Ctrl+P");
-    btnHelp = addButton(buttons, pnlEntry, QStringLiteral("帮助(&H)"), "Ctrl+H");
-    btnExit = addButton(buttons, pnlEntry, QStringLiteral("退出(&E)"), "Ctrl+E");
+    btnQuery = addRowButton(buttons, pnlEntry, QStringLiteral("查询条件(&Q)"), "Ctrl+Q");
+    btnDetail = addRowButton(buttons, pnlEntry, QStringLiteral("工序明细(&D)"), "Ctrl+D");
+    btnPrint = addRowButton(buttons, pnlEntry, QStringLiteral("打印(&P)"), "Ctrl+P");
+    btnHelp = addRowButton(buttons, pnlEntry, QStringLiteral("帮助(&H)"), "Ctrl+H");
+    btnExit = addRowButton(buttons, pnlEntry, QStringLiteral("退出(&E)"), "Ctrl+E");
     layout->addLayout(buttons);
     connect(btnQuery, &QPushButton::clicked, this, &TFrmGZWorksCountNew::btnQueryClick);
     connect(btnDetail, &QPushButton::clicked, this, &TFrmGZWorksCountNew::btnDetailClick);
@@ -357,7 +328,7 @@ TFrmGZWorksCountNew::TFrmGZWorksCountNew(client::TdmClient& dm, QWidget* parent)
     connect(btnHelp, &QPushButton::clicked, this,
             [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("工种工序统计表"))); });
     connect(btnExit, &QPushButton::clicked, this, [this] {
-        writeLog(services().dataModule(), QStringLiteral("退出工种工序统计！"));
+        writePayrollLog(services().dataModule(), QStringLiteral("退出工种工序统计！"));
         close();
     });
 }
@@ -426,19 +397,19 @@ TFrmGZWorkODetailNew::TFrmGZWorkODetailNew(client::TdmClient& dm, const QString&
     labels->addStretch();
     labels->addWidget(cbWithoutEmpty);
     layout->addLayout(labels);
-    MainGrid = readOnlyGrid(pnlEntry,
-                            {QStringLiteral("行号"), QStringLiteral("工序编号"), QStringLiteral("工序名称"), QStringLiteral("工序数量"),
-                             QStringLiteral("工序单价"), QStringLiteral("应计工资合计")});
+    MainGrid = readOnlyTable(pnlEntry, QStringLiteral("MainGrid"),
+                             {QStringLiteral("行号"), QStringLiteral("工序编号"), QStringLiteral("工序名称"), QStringLiteral("工序数量"),
+                              QStringLiteral("工序单价"), QStringLiteral("应计工资合计")});
     layout->addWidget(MainGrid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnPrint = addButton(buttons, pnlEntry, QStringLiteral("打  印(&P)"));
-    btnExit = addButton(buttons, pnlEntry, QStringLiteral("退  出(&E)"));
+    btnPrint = addRowButton(buttons, pnlEntry, QStringLiteral("打  印(&P)"));
+    btnExit = addRowButton(buttons, pnlEntry, QStringLiteral("退  出(&E)"));
     layout->addLayout(buttons);
     connect(cbWithoutEmpty, &QCheckBox::toggled, this, &TFrmGZWorkODetailNew::load);
     connect(btnPrint, &QPushButton::clicked, this, &TFrmGZWorkODetailNew::btnPrintClick);
     connect(btnExit, &QPushButton::clicked, this, [this] {
-        writeLog(services().dataModule(), QStringLiteral("退出工种明细表！"));
+        writePayrollLog(services().dataModule(), QStringLiteral("退出工种明细表！"));
         close();
     });
     load();
@@ -483,14 +454,14 @@ TFrmGZWorksCountNew* ShowGZWorksCount(client::TdmClient& dm)
         return nullptr;
     auto* window = new TFrmGZWorksCountNew(dm);
     if (window->chooseMonth(period))
-        writeLog(dm, QStringLiteral("进入工种工序统计！"));
+        writePayrollLog(dm, QStringLiteral("进入工种工序统计！"));
     forms::ShowMdiChild(window);
     return window;
 }
 
 TFrmGZWorkODetailNew* ShowWorkOrderDetail(client::TdmClient& dm, const QString& kind, const QString& kindName, int month)
 {
-    writeLog(dm, QStringLiteral("进入工种明细表！"));
+    writePayrollLog(dm, QStringLiteral("进入工种明细表！"));
     auto* window = new TFrmGZWorkODetailNew(dm, kind, kindName, month);
     forms::ShowMdiChild(window);
     return window;

@@ -10,9 +10,7 @@
 #include "modules/payroll/PayrollMessages.h"
 #include "modules/payroll/PayrollWindows.h"
 #include "modules/payroll/PrintedTable.h"
-#include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
-#include "session/services/SharedLookups.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QCheckBox>
@@ -20,7 +18,6 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -32,17 +29,6 @@ namespace {
 
 constexpr int kMinimumRows = 18;
 enum LineColumn { lcNo, lcCode, lcName, lcKind, lcOrder, lcCost, lcQty, lcTotal, lcStatus };
-
-QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& headings)
-{
-    auto* g = new QTableWidget(0, int(headings.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(headings);
-    g->verticalHeader()->hide();
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return g;
-}
 
 void setCells(QTableWidget& g, int row, const QStringList& cells, bool red)
 {
@@ -70,19 +56,6 @@ void fillLineGrid(QTableWidget& g, const QList<TemplateLine>& lines, bool withSt
     g.setRowCount(std::max(kMinimumRows, int(lines.size()) + 1));
     for (int r = 0; r < lines.size(); ++r)
         setCells(g, r, lineCells(r + 1, lines.at(r), withStatus), !lines.at(r).inUse);
-}
-
-QPushButton* addButton(QBoxLayout* row, QWidget* parent, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    row->addWidget(b);
-    return b;
-}
-
-void writeLog(client::TdmClient& dm, const QString& event)
-{
-    client::DataModuleServices calls(dm);
-    forms::WriteSysLog(calls, event);
 }
 
 // The work-order catalogue a line dialog offers; false (with its message) when there is none.
@@ -273,28 +246,29 @@ TfrmWorkOrderTemplate::TfrmWorkOrderTemplate(client::TdmClient& dm, QWidget* par
     auto* layout = new QHBoxLayout(pnlEntry);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("模板类型"), pnlEntry));
-    HeadGrid = grid(pnlEntry, QStringLiteral("HeadGrid"), {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("在用标志")});
+    HeadGrid = readOnlyTable(pnlEntry, QStringLiteral("HeadGrid"),
+                             {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("在用标志")});
     left->addWidget(HeadGrid);
     auto* headButtons = new QHBoxLayout;
-    btnAddHead = addButton(headButtons, pnlEntry, QStringLiteral("增加"));
-    btnModifyHead = addButton(headButtons, pnlEntry, QStringLiteral("修改"));
-    btnDeleteHead = addButton(headButtons, pnlEntry, QStringLiteral("删除"));
+    btnAddHead = addRowButton(headButtons, pnlEntry, QStringLiteral("增加"));
+    btnModifyHead = addRowButton(headButtons, pnlEntry, QStringLiteral("修改"));
+    btnDeleteHead = addRowButton(headButtons, pnlEntry, QStringLiteral("删除"));
     left->addLayout(headButtons);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("模板内容"), pnlEntry));
-    LineGrid = grid(pnlEntry, QStringLiteral("LineGrid"),
-                    {QStringLiteral("序号"), QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("工种"),
-                     QStringLiteral("工序"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("金额"),
-                     QStringLiteral("在用标志")});
+    LineGrid = readOnlyTable(pnlEntry, QStringLiteral("LineGrid"),
+                             {QStringLiteral("序号"), QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("工种"),
+                              QStringLiteral("工序"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("金额"),
+                              QStringLiteral("在用标志")});
     right->addWidget(LineGrid);
     auto* lineButtons = new QHBoxLayout;
     lineButtons->addStretch();
-    btnAdd = addButton(lineButtons, pnlEntry, QStringLiteral("增加(&A)"));
-    btnModify = addButton(lineButtons, pnlEntry, QStringLiteral("修改(&M)"));
-    btnDelete = addButton(lineButtons, pnlEntry, QStringLiteral("删除(&D)"));
-    btnPrint = addButton(lineButtons, pnlEntry, QStringLiteral("打印(&P)"));
-    btnHelp = addButton(lineButtons, pnlEntry, QStringLiteral("帮助(&H)"));
-    btnExit = addButton(lineButtons, pnlEntry, QStringLiteral("退出(&X)"));
+    btnAdd = addRowButton(lineButtons, pnlEntry, QStringLiteral("增加(&A)"));
+    btnModify = addRowButton(lineButtons, pnlEntry, QStringLiteral("修改(&M)"));
+    btnDelete = addRowButton(lineButtons, pnlEntry, QStringLiteral("删除(&D)"));
+    btnPrint = addRowButton(lineButtons, pnlEntry, QStringLiteral("打印(&P)"));
+    btnHelp = addRowButton(lineButtons, pnlEntry, QStringLiteral("帮助(&H)"));
+    btnExit = addRowButton(lineButtons, pnlEntry, QStringLiteral("退出(&X)"));
     right->addLayout(lineButtons);
     layout->addLayout(left, 1);
     layout->addLayout(right, 3);
@@ -470,14 +444,14 @@ void TfrmWorkOrderTemplate::printLines()
 
 void TfrmWorkOrderTemplate::closeEvent(QCloseEvent* e)
 {
-    writeLog(services().dataModule(), QStringLiteral("退出计件工资模板维护!"));
+    writePayrollLog(services().dataModule(), QStringLiteral("退出计件工资模板维护!"));
     TfrmMDIParent::closeEvent(e);
 }
 
 TfrmWorkOrderTemplate* ShowWorkOrderTemplate(client::TdmClient& dm)
 {
     auto* window = new TfrmWorkOrderTemplate(dm);
-    writeLog(dm, QStringLiteral("进入计件工资模板维护!"));
+    writePayrollLog(dm, QStringLiteral("进入计件工资模板维护!"));
     forms::ShowMdiChild(window);
     return window;
 }
@@ -508,21 +482,21 @@ TfrmWorkOrderTemplateQuery::TfrmWorkOrderTemplateQuery(client::TdmClient& dm, co
     date->addStretch();
     layout->addLayout(date);
     auto* grids = new QHBoxLayout;
-    HeadGrid = grid(this, QStringLiteral("HeadGrid"), {QStringLiteral("编号"), QStringLiteral("名称")});
-    LineGrid = grid(this, QStringLiteral("LineGrid"),
-                    {QStringLiteral("序号"), QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("工种"),
-                     QStringLiteral("工序"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("金额")});
+    HeadGrid = readOnlyTable(this, QStringLiteral("HeadGrid"), {QStringLiteral("编号"), QStringLiteral("名称")});
+    LineGrid = readOnlyTable(this, QStringLiteral("LineGrid"),
+                             {QStringLiteral("序号"), QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("工种"),
+                              QStringLiteral("工序"), QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("金额")});
     LineGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grids->addWidget(HeadGrid, 1);
     grids->addWidget(LineGrid, 3);
     layout->addLayout(grids);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnAdd = addButton(buttons, this, QStringLiteral("增加(&A)"));
-    btnModify = addButton(buttons, this, QStringLiteral("修改(&M)"));
-    btnDelete = addButton(buttons, this, QStringLiteral("删除(&D)"));
-    btnOK = addButton(buttons, this, QStringLiteral("确定(&O)"));
-    btnCancel = addButton(buttons, this, QStringLiteral("取消(&C)"));
+    btnAdd = addRowButton(buttons, this, QStringLiteral("增加(&A)"));
+    btnModify = addRowButton(buttons, this, QStringLiteral("修改(&M)"));
+    btnDelete = addRowButton(buttons, this, QStringLiteral("删除(&D)"));
+    btnOK = addRowButton(buttons, this, QStringLiteral("确定(&O)"));
+    btnCancel = addRowButton(buttons, this, QStringLiteral("取消(&C)"));
     layout->addLayout(buttons);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmWorkOrderTemplateQuery::addLine);
     connect(btnModify, &QPushButton::clicked, this, &TfrmWorkOrderTemplateQuery::modifyLine);

@@ -8,7 +8,6 @@
 #include "session/services/SharedLookups.h"
 
 #include <QtGui/QAction>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolBar>
@@ -19,16 +18,6 @@ namespace {
 
 const QStringList kTotalCaptions = {QStringLiteral("应发合计"), QStringLiteral("应扣合计"), QStringLiteral("含税合计"),
                                     QStringLiteral("实发合计")};
-
-QTableWidget* viewGrid(const QString& name, QWidget* parent)
-{
-    auto* grid = new QTableWidget(0, 0, parent);
-    grid->setObjectName(name);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return grid;
-}
 
 // The grid's rows: the leading cells, the item values and the four totals.
 void fillRows(QTableWidget& grid, const QStringList& leading, const QList<MonthItem>& items, const QList<QStringList>& rows)
@@ -91,8 +80,8 @@ TFrmGZQueryData::TFrmGZQueryData(client::TdmClient& dm, Kind kind, QWidget* pare
     Label_Month = new QLabel(pnlEntry);
     layout->addWidget(Label_Main);
     layout->addWidget(Label_Month);
-    MainGrid = viewGrid(QStringLiteral("MainGrid"), pnlEntry);
-    MainGrid2 = viewGrid(QStringLiteral("MainGrid2"), pnlEntry);
+    MainGrid = readOnlyTable(pnlEntry, QStringLiteral("MainGrid"));
+    MainGrid2 = readOnlyTable(pnlEntry, QStringLiteral("MainGrid2"));
     MainGrid2->hide();
     layout->addWidget(MainGrid);
     layout->addWidget(MainGrid2);
