@@ -121,12 +121,7 @@ TEST_P(PartnerLedgerWindow, ACustomersTwoMonthsRunFromTheClosingBalanceBeforeAnd
     // (The cost carry-forward first, as the month end runs it. The period stays
     // closed: the next one holds bills, so it cannot be reopened; the other
     // tests post at the log-in date.)
-    ASSERT_GE(dm().ExecProc(QStringLiteral("Pz_pzcbjz;1"),
-                            {QStringLiteral("@szEndDate"), QStringLiteral("@MS_zt"), QStringLiteral("@szOperator")},
-                            {day(second.addDays(-1)), 1, dm().login().LoginOperatorId}),
-              0)
-        << messages.all().toStdString();
-    ASSERT_GE(dm().ExecProcNoParams(QStringLiteral("Jb_Jxcjz;1")), 0) << messages.all().toStdString();
+    ASSERT_TRUE(closeTradePeriod(second.addDays(-1))) << messages.all().toStdString();
     ASSERT_GT(sqlValue(QStringLiteral("SELECT COUNT(*) FROM wl_qm WHERE dcid = :p1"), {customer}).toInt(), 0);
     EXPECT_NEAR(receivableAt(customer, to), 60, 1e-6);
     EXPECT_NEAR(receivableAt(customer, day(second.addDays(-1))), 150, 1e-6);

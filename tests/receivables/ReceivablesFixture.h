@@ -91,6 +91,16 @@ protected:
         EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
         return w->billStatus() == bills::bsPosted ? w->dcode() : 0;
     }
+    // Closes the open trade period ending on `lastDay` as the month end
+    // does: the cost carry-forward, then the close; false when refused.
+    bool closeTradePeriod(const QDate& lastDay)
+    {
+        return dm().ExecProc(QStringLiteral("Pz_pzcbjz;1"),
+                             {QStringLiteral("@szEndDate"), QStringLiteral("@MS_zt"), QStringLiteral("@szOperator")},
+                             {day(lastDay), 1, dm().login().LoginOperatorId})
+            >= 0
+            && dm().ExecProcNoParams(QStringLiteral("Jb_Jxcjz;1")) >= 0;
+    }
     // The receivable of the partner at the end of the date ("Suc_HQ_Curtotal;1").
     double receivableAt(const QString& partner, const QString& date)
     {

@@ -9,6 +9,7 @@
 #include "modules/receivables/TfrmEmployeeARARQuery.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmMemo.h"
+#include "modules/receivables/TfrmMemoNew.h"
 #include "modules/receivables/TfrmPNotBalanceQuery.h"
 #include "modules/receivables/TfrmPSaleBalanceQuery.h"
 #include "modules/receivables/TfrmQryCommission.h"
@@ -31,6 +32,13 @@ void registerReceivables(EntryRegistry& registry)
         for (int i = 0; i < 13; ++i)
             texts[std::size_t(i)] = args.value(3 + i).toString();
         receivables::ShowDetailLedger(*dm, mode.at(0), args.value(1).toInt(), args.value(2).toInt(), texts);
+        return {};
+    });
+    // ShowStockDetailLedger(mode, goods, store, begin, end) -> null: the stock detail ledger.
+    registry.add(QStringLiteral("ShowStockDetailLedger"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowStockDetailLedger(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
+                                               args.value(3).toString(), args.value(4).toString());
         return {};
     });
     // ShowARAPDetailLedger(partner, begin, end, customer flag, child count) -> null.

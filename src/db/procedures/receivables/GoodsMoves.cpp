@@ -18,7 +18,8 @@ using fields::num;
 using fields::str;
 } // namespace
 
-DataPacket goodsMoves(Connection& c, bool physical, const QString& goods, const QString& store, const QString& from, const QString& to)
+QList<PostedStockMove> stockMoves(Connection& c, bool physical, const QString& goods, const QString& store, const QString& from,
+                                  const QString& to)
 {
     const QString table = physical ? QStringLiteral("sw_mx") : QStringLiteral("kc_mx");
     QString where = treeIdCondition(c, "gtion", goods, QStringLiteral("m"), QStringLiteral("scid"), QStringLiteral("g"));
@@ -26,8 +27,8 @@ DataPacket goodsMoves(Connection& c, bool physical, const QString& goods, const 
     where += storeWhere.isEmpty() ? QStringLiteral(" AND m.ccid NOT LIKE '99999%'") : storeWhere;
     BoundQuery q(c,
                  QStringLiteral("SELECT m.dcode, m.billstyle, COALESCE(h.Red_Z, 'F'), m.Date, COALESCE(h.Number, ''), COALESCE(h.ZY, ''), "
-                                "COALESCE(g.wh_mc, ''), m.Qty, %1, %2 FROM %3 m LEFT JOIN sd_lead h ON h.dcode = m.dcode "
-                                "LEFT JOIN gtion g ON g.dataid = m.scid %4"
+                                "COALESCE(g.wh_mc, ''), m.Qty, %1, %2, m.Period, COALESCE(h.RED_ndx, 'F') FROM %3 m "
+                                "LEFT JOIN sd_lead h ON h.dcode = m.dcode LEFT JOIN gtion g ON g.dataid = m.scid %4"
                                 "WHERE m.Period >= :p1 AND m.Period <= :p2 AND m.Date >= :f AND m.Date <= :t%5 "
                                 "ORDER BY m.Date, m.PostSeq, m.LineNo")
                      .arg(physical ? QStringLiteral("0") : QStringLiteral("m.cbTotal"),
@@ -46,15 +47,37 @@ DataPacket goodsMoves(Connection& c, bool physical, const QString& goods, const 
     if (where.contains(u":w"))
         q.bind(QStringLiteral("w"), store.trimmed());
     q.exec();
+    QList<PostedStockMove> out;
+    while (q.next()) {
+        PostedStockMove m;
+        m.dcode = q.integer(0);
+        m.billstyle = int(q.integer(1));
+        m.redZ = q.value(2).toString();
+        m.date = q.value(3).toString();
+        m.number = q.value(4).toString();
+        m.summary = q.value(5).toString();
+        m.goodsName = q.value(6).toString();
+        m.qty = q.integer(7);
+        m.cost = q.integer(8);
+        m.agiPrice = q.integer(9);
+        m.period = int(q.integer(10));
+        m.redNdx = q.value(11).toString();
+        out.append(m);
+    }
+    return out;
+}
+
+DataPacket goodsMoves(Connection& c, bool physical, const QString& goods, const QString& store, const QString& from, const QString& to)
+{
     DataPacket out({num("dcode"), num("billstyle"), str("Red_Z", 1), str("DATE", 10), str("NUMBER", 60), str("BZ", 250), str("Pwh_mc", 66),
                     dec("aQTY", Q), dec("bQTY", Q), dec("dQTY", Q), dec("QTY", Q), dec("TOTAL", M), dec("PRICE", Q), dec("agiPRICE", Q)});
-    while (q.next()) {
-        const Decimal qty(q.integer(7), Q), cost(q.integer(8), M);
+    for (const PostedStockMove& m : stockMoves(c, physical, goods, store, from, to)) {
+        const Decimal qty(m.qty, Q), cost(m.cost, M);
         const Decimal in = qty.isNegative() ? Decimal(0, Q) : qty, outQty = qty.isNegative() ? (-qty).rescaled(Q) : Decimal(0, Q);
         const Decimal price = qty.isZero() ? Decimal(0, Q) : Decimal::mulDiv(cost.abs(), Decimal(1, 0), qty.abs(), Q);
-        out.appendRow({q.integer(0), q.integer(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), QVariant::fromValue(in),
+        out.appendRow({m.dcode, m.billstyle, m.redZ, m.date, m.number, m.summary, m.goodsName, QVariant::fromValue(in),
                        QVariant::fromValue(outQty), QVariant::fromValue(outQty), QVariant::fromValue(qty), QVariant::fromValue(cost),
-                       QVariant::fromValue(price), QVariant::fromValue(Decimal(q.integer(9), Q))});
+                       QVariant::fromValue(price), QVariant::fromValue(Decimal(m.agiPrice, Q))});
     }
     return out;
 }

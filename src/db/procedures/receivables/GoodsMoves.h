@@ -3,11 +3,31 @@
 #include "common/data/DataPacket.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 namespace ledra::db {
 
 class Connection;
+
+// One stock move (`kc_mx`, book stock) or physical move (`sw_mx`) of a
+// bill with the bill's heading: Qty the move (in positive), Cost its
+// cost move and agiPrice the row's price (book stock only; raw values at
+// the quantity and money scales).
+struct PostedStockMove {
+    int period = 0;
+    qint64 dcode = 0;
+    int billstyle = 0;
+    QString redZ, redNdx, date, number, summary, goodsName;
+    qint64 qty = 0, cost = 0, agiPrice = 0;
+};
+
+// The moves of the goods under `goods` in the stores under `store` (a
+// leaf by equality, a class by prefix; no store: the real stores) dated
+// inside the range, in posting order. The range's periods bound the read,
+// so the goods' index finds only the range's moves.
+QList<PostedStockMove> stockMoves(Connection& c, bool physical, const QString& goods, const QString& store, const QString& from,
+                                  const QString& to);
 
 // The detail ledger's rows of goods in stores: every stock move (`kc_mx`,
 // book stock) or physical move (`sw_mx`) of the goods under `goods` in the

@@ -1,0 +1,117 @@
+// The stock detail ledger of goods in stores: the book stock moves of a
+// date range, one row per bill row with its period ("Suc_memoNew"), and
+// what came in and went out from the start of the year up to the range
+// ("Suc_QC_kcdata"). The window runs its balance upward from the closing
+// stock "Suc_HQ_Curtotal" gives (the maintained stock, its period
+// snapshots and the moves since), so neither reads the goods' history.
+#include "common/misc/StockLedgerSides.h"
+#include "common/numeric/Decimal.h"
+#include "db/catalogue/Catalogues.h"
+#include "db/engine/DbError.h"
+#include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/receivables/GoodsMoves.h"
+
+#include <QtCore/QDate>
+
+namespace ledra::db {
+namespace {
+
+using param::decimal;
+using param::text;
+
+constexpr int Q = Decimal::kQuantityScale;
+constexpr int M = Decimal::kMoneyScale;
+
+using fields::dec;
+using fields::num;
+using fields::str;
+
+QString dayText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dateOrEmpty(const ProcedureCall& call, QStringView name)
+{
+    return call.text(name).trimmed().isEmpty() ? QString() : dayText(requiredDate(call, name));
+}
+
+// "Suc_memoNew" (@cMode "0", "1", "3" with amounts, "4", "5" quantities):
+// every book stock move of the goods (or the goods under a class) in the
+// store (the stores under a class; none: the real stores) dated inside
+// the range, in posting order, so in period order: QTY the move (in
+// positive), TOTAL its cost move. The count of rows.
+void stockLedgerRows(ProcedureCall& call)
+{
+    callerOperator(call, u"@Oper_ID");
+    const QString mode = call.text(u"@cMode").trimmed();
+    if (mode.size() != 1 || !QStringLiteral("01345").contains(mode))
+        throw DbError(QStringLiteral("库存明细账的方式“%1”不存在。").arg(mode));
+    DataPacket out({num("period"), str("Red_Z", 1), str("Red_ndx", 1), str("date", 10), str("number", 60), str("Notes", 250),
+                    num("billstyle"), dec("QTY", Q), dec("TOTAL", M), num("dcode")});
+    const QList<PostedStockMove> moves = stockMoves(call.connection(), false, call.text(u"@szscId"), call.text(u"@szccId"),
+                                                    dateOrEmpty(call, u"@szbeginDate"), dateOrEmpty(call, u"@szendDate"));
+    for (const PostedStockMove& m : moves)
+        out.appendRow({m.period, m.redZ, m.redNdx, m.date, m.number, m.summary, m.billstyle, QVariant::fromValue(Decimal(m.qty, Q)),
+                       QVariant::fromValue(Decimal(m.cost, M)), m.dcode});
+    call.setResult(std::move(out));
+    call.setReturnValue(int(moves.size()));
+}
+
+// "Suc_QC_kcdata": from the first day of the date's year to the day before
+// it, what came in (@inQty, @inTotal) and went out (@outQty, @outTotal, as
+// positive figures) of the goods in the store, each move on the side the
+// ledger shows it (isStockIncome); @IniDate the year's first day, @Qty and
+// @Total the net of the two. Only the year's moves of the goods are read
+// (the goods' index, bounded by the year's periods).
+void stockYearToDate(ProcedureCall& call)
+{
+    const QDate begin = requiredDate(call, u"@szbeginDate");
+    const QDate first(begin.year(), 1, 1);
+    qint64 inQty = 0, inTotal = 0, outQty = 0, outTotal = 0;
+    if (begin > first)
+        for (const PostedStockMove& m : stockMoves(call.connection(), false, call.text(u"@szscId"), call.text(u"@szccId"), dayText(first),
+                                                   dayText(begin.addDays(-1)))) {
+            if (isStockIncome(m.billstyle, m.qty > 0 ? 1 : m.qty < 0 ? -1 : 0, m.redZ == u"T")) {
+                inQty += m.qty;
+                inTotal += m.cost;
+            } else {
+                outQty -= m.qty;
+                outTotal -= m.cost;
+            }
+        }
+    call.setValue(u"@inQty", QVariant::fromValue(Decimal(inQty, Q)));
+    call.setValue(u"@inTotal", QVariant::fromValue(Decimal(inTotal, M)));
+    call.setValue(u"@outQty", QVariant::fromValue(Decimal(outQty, Q)));
+    call.setValue(u"@outTotal", QVariant::fromValue(Decimal(outTotal, M)));
+    call.setValue(u"@IniDate", dayText(first));
+    call.setValue(u"@Qty", QVariant::fromValue(Decimal(inQty - outQty, Q)));
+    call.setValue(u"@Total", QVariant::fromValue(Decimal(inTotal - outTotal, M)));
+    call.setReturnValue(0);
+}
+
+} // namespace
+
+void registerStockLedger(Catalogues& c)
+{
+    c.procedures.add({.name = QStringLiteral("Suc_memoNew"),
+                      .params = {text("@cMode", 1), text("@szscId", 50), text("@szccId", 25), text("@szbeginDate", 10),
+                                 text("@szendDate", 10), text("@Oper_ID", 25), text("@PeriodBegin", 10), text("@PeriodEnd", 10)},
+                      .body = stockLedgerRows,
+                      .description = QStringLiteral("the stock detail ledger's rows: the book stock moves of goods in stores over a "
+                                                    "date range, one row per bill row with its period, in posting order"),
+                      .readOnly = true,
+                      .cost = {.columns = {QStringLiteral("TOTAL")}}});
+    c.procedures.add({.name = QStringLiteral("Suc_QC_kcdata"),
+                      .params = {text("@szscId", 50), text("@szccId", 25), text("@szbeginDate", 10), decimal("@inQty", Q),
+                                 decimal("@inTotal", M), decimal("@outQty", Q), decimal("@outTotal", M), text("@IniDate", 10, param::InOut),
+                                 decimal("@Qty", Q), decimal("@Total", M)},
+                      .body = stockYearToDate,
+                      .description = QStringLiteral("what came into and went out of the stock of goods in stores from the start of "
+                                                    "the year to the day before a date"),
+                      .readOnly = true,
+                      .cost = {.outputs = {QStringLiteral("@inTotal"), QStringLiteral("@outTotal"), QStringLiteral("@Total")}}});
+}
+
+} // namespace ledra::db
