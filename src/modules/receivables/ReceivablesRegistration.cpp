@@ -1,4 +1,5 @@
 // The entry routines of receivables and payables.
+#include "modules/receivables/ExpenseWindows.h"
 #include "modules/receivables/TfrmARAPQuery.h"
 #include "modules/receivables/TfrmBalanceQuery.h"
 #include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
@@ -39,6 +40,28 @@ void registerReceivables(EntryRegistry& registry)
         if (TdmClient* dm = areaDataModule())
             receivables::ShowStockDetailLedger(*dm, args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
                                                args.value(3).toString(), args.value(4).toString());
+        return {};
+    });
+    // The expense statistics: ShowFeeTotal(view), ShowYearFeeQuery(view),
+    // ShowEmployeeFeeQuery(), ShowYearFeeTotal() -> null.
+    registry.add(QStringLiteral("ShowFeeTotal"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowFeeTotal(*dm, args.value(0).toString(), false);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowYearFeeQuery"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowFeeTotal(*dm, args.value(0).toString(), true);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowEmployeeFeeQuery"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowEmployeeFeeQuery(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowYearFeeTotal"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            receivables::ShowYearFeeTotal(*dm);
         return {};
     });
     // ShowARAPDetailLedger(partner, begin, end, customer flag, child count) -> null.

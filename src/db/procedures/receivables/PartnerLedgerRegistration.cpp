@@ -74,12 +74,6 @@ LedgerSides sidesOf(Connection& c, QChar mode, const QString& account, const QSt
     }
 }
 
-QString dateOrEmpty(const ProcedureCall& call, QStringView name)
-{
-    const QString given = call.text(name).trimmed();
-    return given.isEmpty() ? given : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // "Suc_memo" for the account modes A (an account's ledger) and T (an
 // expense account's): the vouchers in the books (saved and posted) dated
 // inside the range with a line on the account or one under it, narrowed
@@ -150,7 +144,7 @@ void partnerLedger(ProcedureCall& call)
     const QChar mode = modeText.isEmpty() ? QChar() : modeText.at(0).toUpper();
     if (mode == u'P' || mode == u'K' || mode == u'L' || mode == u'F') {
         DataPacket rows = goodsMoves(call.connection(), mode == u'F', call.text(u"@szscid"), call.text(u"@szccid"),
-                                     dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+                                     optionalDate(call, u"@szBeginDate"), optionalDate(call, u"@szEndDate"));
         const int count = int(rows.rowCount());
         call.setResult(std::move(rows));
         call.setReturnValue(count);
@@ -163,7 +157,7 @@ void partnerLedger(ProcedureCall& call)
         && account != partnerKeyAccounts(call.connection()).receivable;
     if (mode == u'A' || mode == u'T' || employeeAccount) {
         DataPacket rows = accountLines(call.connection(), account, call.text(u"@szdcid"), call.text(u"@szzcid"),
-                                       dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"), employeeAccount);
+                                       optionalDate(call, u"@szBeginDate"), optionalDate(call, u"@szEndDate"), employeeAccount);
         const int count = int(rows.rowCount());
         call.setResult(std::move(rows));
         call.setReturnValue(count);
@@ -175,7 +169,7 @@ void partnerLedger(ProcedureCall& call)
                                           {QStringLiteral("ccid"), call.text(u"@szccid")},
                                           {QStringLiteral("zcid"), call.text(u"@szzcid")}};
         DataPacket rows = tradeRows(call.connection(), mode == u'I', int(call.integer(u"@billstyle")), ids,
-                                    dateOrEmpty(call, u"@szBeginDate"), dateOrEmpty(call, u"@szEndDate"));
+                                    optionalDate(call, u"@szBeginDate"), optionalDate(call, u"@szEndDate"));
         const int count = int(rows.rowCount());
         call.setResult(std::move(rows));
         call.setReturnValue(count);
@@ -189,8 +183,8 @@ void partnerLedger(ProcedureCall& call)
     filter.sides = sides.sides;
     filter.partner = call.text(u"@szdcid");
     filter.employee = mode == u'J' ? call.text(u"@szzcid") : QString();
-    filter.from = dateOrEmpty(call, u"@szBeginDate");
-    filter.to = dateOrEmpty(call, u"@szEndDate");
+    filter.from = optionalDate(call, u"@szBeginDate");
+    filter.to = optionalDate(call, u"@szEndDate");
     DataPacket out({num("period"), num("dcode"), num("billstyle"), str("Red_Z", 1), str("Red_ndx", 1), str("DATE", 10), str("NUMBER", 60),
                     str("BZ", 250), str("Notes", 250), str("Bwh_mc", 66), str("wh_mc", 66), dec("ATOTAL", M), dec("DTOTAL", M),
                     dec("TOTAL", M), dec("TOTAL2", M)});

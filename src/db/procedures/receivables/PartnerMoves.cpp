@@ -89,6 +89,11 @@ QList<PartnerMove> partnerMoves(Connection& c, const PartnerMoveFilter& f)
     return out;
 }
 
+QString optionalDate(const ProcedureCall& call, QStringView name)
+{
+    return call.text(name).trimmed().isEmpty() ? QString() : requiredDate(call, name).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 QList<ProcParam> detailLedgerParams()
 {
     using param::integer;

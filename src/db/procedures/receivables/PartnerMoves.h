@@ -46,4 +46,8 @@ QString treeIdCondition(Connection& c, const char* tree, const QString& id, cons
 // "Suc_memo_ZQYW"): the window's condition slots under their names.
 QList<ProcParam> detailLedgerParams();
 
+// "yyyy-mm-dd" of a date parameter of the receivables' readers; empty
+// when the caller sent none (a bound left open).
+QString optionalDate(const ProcedureCall& call, QStringView name);
+
 } // namespace ledra::db

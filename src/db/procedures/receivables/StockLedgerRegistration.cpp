@@ -11,6 +11,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/receivables/GoodsMoves.h"
+#include "db/procedures/receivables/PartnerMoves.h"
 
 #include <QtCore/QDate>
 
@@ -32,11 +33,6 @@ QString dayText(const QDate& d)
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString dateOrEmpty(const ProcedureCall& call, QStringView name)
-{
-    return call.text(name).trimmed().isEmpty() ? QString() : dayText(requiredDate(call, name));
-}
-
 // "Suc_memoNew" (@cMode "0", "1", "3" with amounts, "4", "5" quantities):
 // every book stock move of the goods (or the goods under a class) in the
 // store (the stores under a class; none: the real stores) dated inside
@@ -51,7 +47,7 @@ void stockLedgerRows(ProcedureCall& call)
     DataPacket out({num("period"), str("Red_Z", 1), str("Red_ndx", 1), str("date", 10), str("number", 60), str("Notes", 250),
                     num("billstyle"), dec("QTY", Q), dec("TOTAL", M), num("dcode")});
     const QList<PostedStockMove> moves = stockMoves(call.connection(), false, call.text(u"@szscId"), call.text(u"@szccId"),
-                                                    dateOrEmpty(call, u"@szbeginDate"), dateOrEmpty(call, u"@szendDate"));
+                                                    optionalDate(call, u"@szbeginDate"), optionalDate(call, u"@szendDate"));
     for (const PostedStockMove& m : moves)
         out.appendRow({m.period, m.redZ, m.redNdx, m.date, m.number, m.summary, m.billstyle, QVariant::fromValue(Decimal(m.qty, Q)),
                        QVariant::fromValue(Decimal(m.cost, M)), m.dcode});
