@@ -337,6 +337,72 @@ TEST_P(PartnerLedgerWindow, TheEmployeesLedgerListsTheReceivablesOfThePartnersHe
         EXPECT_NE(m.GetDataCell(kDcode, r).toInt(), sale);
 }
 
+// Mode G and mode E on the employee receipts' key list what an employee
+// took from the customer (the receipt, not the sales); mode E on the
+// receivable's account each of his bills with what it booked to the
+// receivable and the payable. Another employee's bills are in none.
+TEST_P(PartnerLedgerWindow, AnEmployeesReceiptsAndHisBillsReceivablesInModesEAndG)
+{
+    const QDate today = dm().login().LoginDate;
+    const QString employee = QStringLiteral("0000000003"), other = QStringLiteral("0000000004");
+    const QString customer = newCustomer(QStringLiteral("职员收款客户"));
+    const int saleA = postSale(customer, 100, today, {}, employee);
+    const int saleB = postSale(customer, 50, today, {}, employee);
+    const int saleC = postSale(customer, 30, today, {}, other);
+    for (int sale : {saleA, saleB, saleC})
+        ASSERT_GT(sale, 0);
+    const int receipt = postReceipt(customer, today, {{saleA, 70}}, employee);
+    const int otherReceipt = postReceipt(customer, today, {{saleC, 30}}, other);
+    ASSERT_GT(receipt, 0);
+    ASSERT_GT(otherReceipt, 0);
+    const QString cashName = sqlValue(QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = '0000100001'")).toString();
+    const QString receiptType = sqlValue(QStringLiteral("SELECT Name FROM Xb_billstyle WHERE billstyle = 4")).toString();
+
+    auto ledger = [&](QChar mode, const QString& account) {
+        auto w = std::make_unique<receivables::TfrmMemo>(dm(), receivables::ledgerInputs(dm(), mode, 0, 0, account, QString()));
+        w->Conditions.set(btEtype, employee);
+        w->Conditions.set(btBtype, customer);
+        w->Conditions.set(btDateBegin, day(today));
+        w->Conditions.set(btDateEnd, day(today));
+        return w;
+    };
+    constexpr int kMoney = 385, kText = 171, kReceivable = 389, kPayable = 390, kPartner = 27;
+    // Mode G: the receipt, its customer and its type.
+    {
+        auto w = ledger(u'G', QString());
+        ASSERT_EQ(w->RunLedger(), 1) << messages.all().toStdString();
+        const auto& m = w->GrdMain->Model();
+        EXPECT_EQ(m.GetDataCell(kDcode, 1).toInt(), receipt);
+        EXPECT_NEAR(m.GetDataCell(kMoney, 1).toDouble(), 70, 1e-6);
+        EXPECT_EQ(m.GetDataCell(kPartner, 1), QStringLiteral("职员收款客户"));
+        EXPECT_EQ(m.GetDataCell(kText, 1), receiptType);
+    }
+    // Mode E on "9999999999": the same receipt with the account it went to.
+    {
+        auto w = ledger(u'E', QStringLiteral("9999999999"));
+        ASSERT_EQ(w->RunLedger(), 1) << messages.all().toStdString();
+        const auto& m = w->GrdMain->Model();
+        EXPECT_EQ(m.GetDataCell(kDcode, 1).toInt(), receipt);
+        EXPECT_NEAR(m.GetDataCell(kMoney, 1).toDouble(), 70, 1e-6);
+        EXPECT_EQ(m.GetDataCell(kText, 1), cashName);
+    }
+    // Mode E on the receivable's account: his two sales and his receipt.
+    {
+        auto w = ledger(u'E', dm().AccountIdByNo(9));
+        ASSERT_EQ(w->RunLedger(), 3) << messages.all().toStdString();
+        const auto& m = w->GrdMain->Model();
+        QStringList rows;
+        for (int r = 1; r <= m.DataRowCount(); ++r)
+            rows.append(QStringLiteral("%1 %2/%3")
+                            .arg(m.GetDataCell(kDcode, r))
+                            .arg(m.GetDataCell(kReceivable, r).toDouble(), 0, 'f', 2)
+                            .arg(m.GetDataCell(kPayable, r).toDouble(), 0, 'f', 2));
+        EXPECT_EQ(rows,
+                  (QStringList{QStringLiteral("%1 100.00/0.00").arg(saleA), QStringLiteral("%1 50.00/0.00").arg(saleB),
+                               QStringLiteral("%1 -70.00/0.00").arg(receipt)}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerLedgerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
 
 } // namespace

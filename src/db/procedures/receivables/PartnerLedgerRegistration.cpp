@@ -10,6 +10,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/AccountBills.h"
@@ -20,10 +21,13 @@
 #include "db/procedures/posting/TreeLevel.h"
 #include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
+#include "db/procedures/statistics/PostedSales.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QMap>
 
 #include <limits>
+#include <tuple>
 
 namespace ledra::db {
 namespace {
@@ -128,6 +132,88 @@ DataPacket accountLines(Connection& c, const QString& account, const QString& pa
     return out;
 }
 
+// "Suc_memo" for mode G and for mode E on the employee receipts' key
+// "9999999999": the money the employee (or those under a class) took from
+// the customers under the partner given inside the range, as the
+// collection statistics count it (the receipts and the part paid on the
+// sales bills, a refund negative), one row per bill and customer in date
+// order: TOTAL the amount, Awh_mc the account it went to, vName the bill
+// type's name, DName the department's.
+DataPacket employeeReceipts(Connection& c, const QString& employee, const QString& partner, const QString& from, const QString& to)
+{
+    DataPacket out({num("period"), num("dcode"), num("billstyle"), str("Red_Z", 1), str("Red_ndx", 1), str("DATE", 10), str("NUMBER", 60),
+                    str("BZ", 250), str("ZY", 250), str("Notes", 250), str("Bwh_mc", 66), str("bNAME", 66), str("Awh_mc", 60),
+                    str("vName", 30), str("DName", 66), dec("TOTAL", M)});
+    struct Receipt {
+        QString date, partner;
+        qint64 dcode = 0;
+        int billstyle = 0;
+        Decimal amount{0, M};
+    };
+    QList<Receipt> receipts;
+    const QString employeeId = treePrefix(employee), partnerId = treePrefix(partner);
+    forEachCollection(c, from, to, [&](const Collection& k) {
+        if (!isUnder(k.employee, employeeId) || !isUnder(k.partner, partnerId))
+            return;
+        if (!receipts.isEmpty() && receipts.back().dcode == k.dcode && receipts.back().partner == k.partner) {
+            receipts.back().amount = (receipts.back().amount + k.amount).rescaled(M);
+            return;
+        }
+        receipts.append({k.date, k.partner, k.dcode, k.billstyle, k.amount.rescaled(M)});
+    });
+    SqlQuery head(c,
+                  QStringLiteral("SELECT h.Period, h.Red_Z, h.RED_ndx, h.Number, h.ZY, COALESCE(p.wh_mc, ''), COALESCE(t.Name, ''), "
+                                 "COALESCE(d.wh_mc, ''), COALESCE((SELECT MIN(a.wh_mc) FROM dly r JOIN ation_pz a ON a.dataid = r.acid "
+                                 "WHERE r.dcode = h.dcode AND r.acid <> ''), '') FROM sd_lead h "
+                                 "LEFT JOIN ction p ON p.dataid = :p LEFT JOIN Xb_billstyle t ON t.billstyle = h.billstyle "
+                                 "LEFT JOIN department d ON d.dataid = h.proctid WHERE h.dcode = :d"));
+    for (const Receipt& r : receipts) {
+        head.bind(QStringLiteral("p"), r.partner).bind(QStringLiteral("d"), r.dcode).exec();
+        if (!head.next())
+            continue;
+        const QString summary = head.value(4).toString(), partnerName = head.value(5).toString();
+        out.appendRow({head.value(0), r.dcode, r.billstyle, head.value(1), head.value(2), r.date, head.value(3), summary, summary, summary,
+                       partnerName, partnerName, head.value(8), head.value(6), head.value(7), QVariant::fromValue(r.amount)});
+    }
+    return out;
+}
+
+// "Suc_memo" for mode E on the receivable's key account: each bill the
+// employee (or those under a class) handled with what it booked to the
+// receivable (ATOTAL, a raise positive) and to the payable (DTOTAL) of the
+// partners under the partner given, in date order.
+DataPacket employeeSides(Connection& c, const QString& employee, const QString& partner, const QString& from, const QString& to)
+{
+    PartnerMoveFilter filter;
+    filter.partner = partner;
+    filter.employee = employee;
+    filter.from = from;
+    filter.to = to;
+    struct Sides {
+        PartnerMove move;
+        Decimal receivable{0, M}, payable{0, M};
+    };
+    // Keyed by date, bill and partner: the rows' order.
+    QMap<std::tuple<QString, qint64, QString>, Sides> bills;
+    for (const QChar side : {u'R', u'P'}) {
+        filter.sides = QString(side);
+        for (const PartnerMove& m : partnerMoves(c, filter)) {
+            Sides& b = bills[{m.date, m.dcode, m.partner}];
+            b.move = m;
+            // The payable's raise is a credit in the debit sense.
+            (side == u'R' ? b.receivable : b.payable) = side == u'R' ? m.net() : (-m.net()).rescaled(M);
+        }
+    }
+    DataPacket out({num("period"), num("dcode"), num("billstyle"), str("Red_Z", 1), str("Red_ndx", 1), str("DATE", 10), str("NUMBER", 60),
+                    str("BZ", 250), str("Notes", 250), str("Bwh_mc", 66), dec("ATOTAL", M), dec("DTOTAL", M)});
+    for (const Sides& b : bills) {
+        const PartnerMove& m = b.move;
+        out.appendRow({m.period, m.dcode, m.billstyle, m.redZ, m.redNdx, m.date, m.number, m.summary, m.summary, m.partnerName,
+                       QVariant::fromValue(b.receivable), QVariant::fromValue(b.payable)});
+    }
+    return out;
+}
+
 // "Suc_memo" for the partner modes: B a partner's receivable and payable
 // (the account narrows to one side), C its shipped goods, W goods it was
 // consigned, R goods consigned to us, each at price, J the receivables of
@@ -150,11 +236,23 @@ void partnerLedger(ProcedureCall& call)
         call.setReturnValue(count);
         return;
     }
-    // Mode E on an account other than the receivable's and the employee
-    // receipts' key: the employee's lines on it.
+    // Mode E: on the employee receipts' key what the employee took, on the
+    // receivable's key account his bills' receivables and payables, on any
+    // other account his lines on it. Mode G: what the employee took.
     const QString account = call.text(u"@szacid").trimmed();
-    const bool employeeAccount = mode == u'E' && !account.isEmpty() && account != u"9999999999"
-        && account != partnerKeyAccounts(call.connection()).receivable;
+    const bool receipts = mode == u'G' || (mode == u'E' && account == u"9999999999");
+    const bool sidesOfEmployee = mode == u'E' && !account.isEmpty() && account == partnerKeyAccounts(call.connection()).receivable;
+    if (receipts || sidesOfEmployee) {
+        const QString employee = call.text(u"@szzcid"), partner = call.text(u"@szdcid");
+        const QString from = optionalDate(call, u"@szBeginDate"), to = optionalDate(call, u"@szEndDate");
+        DataPacket rows = receipts ? employeeReceipts(call.connection(), employee, partner, from, to)
+                                   : employeeSides(call.connection(), employee, partner, from, to);
+        const int count = int(rows.rowCount());
+        call.setResult(std::move(rows));
+        call.setReturnValue(count);
+        return;
+    }
+    const bool employeeAccount = mode == u'E' && !account.isEmpty();
     if (mode == u'A' || mode == u'T' || employeeAccount) {
         DataPacket rows = accountLines(call.connection(), account, call.text(u"@szdcid"), call.text(u"@szzcid"),
                                        optionalDate(call, u"@szBeginDate"), optionalDate(call, u"@szEndDate"), employeeAccount);
