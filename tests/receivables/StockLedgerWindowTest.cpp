@@ -13,6 +13,10 @@
 #include "db/procedures/posting/ResultFields.h"
 #include "modules/receivables/StockLedger.h"
 #include "modules/receivables/TfrmMemoNew.h"
+#include "forms/conditions/TfrmCondBox.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 
 using namespace ledra;
 using ledra::test::ReceivablesTest;
@@ -214,6 +218,42 @@ TEST_P(StockLedgerWindow, CostsAreMaskedWithoutTheRightAndTotalQuantitiesFollowT
     EXPECT_TRUE(m.GetDataCell(kInQty, 3).trimmed().isEmpty());
     EXPECT_TRUE(m.GetDataCell(kBalanceQty, 3).trimmed().isEmpty());
     EXPECT_NEAR(m.GetDataCell(kBalanceQty, 2).toDouble(), 3, 1e-9);
+}
+
+// The entry asks the conditions of its mode: cancelled, no window stays;
+// with OK the ledger of the goods and store it was given runs.
+TEST_P(StockLedgerWindow, TheEntryAsksItsConditionsThenRunsOrCloses)
+{
+    const QDate today = dm().login().LoginDate;
+    const auto [goods, store] = freshGoodsAndStore();
+    ASSERT_FALSE(goods.isEmpty());
+    ASSERT_GT(postGoods(34, newCustomer(QStringLiteral("库存明细账入口")), goods, store, 2, 4, today), 0);
+    auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            if (auto* box = qobject_cast<forms::TfrmCondBox*>(QApplication::activeModalWidget()))
+                ok ? box->btnOKClick() : box->btnCancelClick();
+        });
+    };
+    auto openLedgers = [] {
+        QList<receivables::TfrmMemoNew*> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = qobject_cast<receivables::TfrmMemoNew*>(w); l && !l->isHidden())
+                out.append(l);
+        return out;
+    };
+    answer(false);
+    receivables::ShowStockDetailLedger(dm(), QStringLiteral("0"), goods, store, day(today), day(today));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(openLedgers().isEmpty());
+    answer(true);
+    receivables::ShowStockDetailLedger(dm(), QStringLiteral("5"), goods, store, day(today), day(today));
+    const QList<receivables::TfrmMemoNew*> shown = openLedgers();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0]->quantitiesOnly());
+    EXPECT_EQ(shown[0]->rows().size(), 4);
+    EXPECT_NEAR(shown[0]->GrdMain->Model().GetDataCell(kBalanceQty, 2).toDouble(), 2, 1e-9);
+    EXPECT_EQ(shown[0]->rows().back().balanceQty.normalized().toString(), QStringLiteral("2"));
+    delete shown[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockLedgerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
