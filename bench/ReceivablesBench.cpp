@@ -10,7 +10,11 @@
 // - the balances of every partner (10,002) for that month ("Suc_ysyf_lb");
 // - the year-to-date increase and decrease of the customer's running
 //   account ("Suc_QC_kcdataYsYF": the closed periods' kept increase and
-//   decrease, the moves since).
+//   decrease, the moves since);
+// - a goods' stock detail ledger of the month in one store as the window
+//   runs it: the closing stock ("Suc_HQ_Curtotal" "gtion"), the month's
+//   moves ("Suc_memoNew") and the year's income and outgo before the month
+//   ("Suc_QC_kcdata", the year's moves of the goods in the store).
 // The run prints each call's time at both sizes and their ratio (goal: at
 // most 1.5).
 #include "db/catalogue/Catalogues.h"
@@ -128,6 +132,42 @@ void yearToDate(benchmark::State& state, qint64 rows)
     });
 }
 
+void stockMonthLedger(benchmark::State& state, qint64 rows)
+{
+    db::Connection& c = receivableBooks(rows);
+    const db::ProcedureDef* closing = db::catalogues().procedures.find(u"Suc_HQ_Curtotal;1");
+    const db::ProcedureDef* ledger = db::catalogues().procedures.find(u"Suc_memoNew");
+    const db::ProcedureDef* year = db::catalogues().procedures.find(u"Suc_QC_kcdata");
+    const QString goods = bench::goodsId(0), store = bench::storeId(0);
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        db::ProcedureCall total(c, *closing, kCaller);
+        total.setValue(u"@szselect", QStringLiteral("gtion"));
+        total.setValue(u"@szscid", goods);
+        total.setValue(u"@szccid", store);
+        total.setValue(u"@szEndDate", kMonthEnd);
+        db::ProcedureCall moves(c, *ledger, kCaller);
+        moves.setValue(u"@cMode", QStringLiteral("0"));
+        moves.setValue(u"@szscId", goods);
+        moves.setValue(u"@szccId", store);
+        moves.setValue(u"@szbeginDate", kMonthBegin);
+        moves.setValue(u"@szendDate", kMonthEnd);
+        db::ProcedureCall before(c, *year, kCaller);
+        before.setValue(u"@szscId", goods);
+        before.setValue(u"@szccId", store);
+        before.setValue(u"@szbeginDate", kMonthBegin);
+        db::inReadTransaction(c, [&] {
+            closing->body(total);
+            ledger->body(moves);
+            year->body(before);
+        });
+        shown = moves.result().rowCount();
+        benchmark::DoNotOptimize(before.returnValue());
+    }
+    state.counters["history_rows"] = double(rows);
+    state.counters["rows_shown"] = double(shown);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,6 +177,7 @@ int main(int argc, char** argv)
         {"BM_CustomerMonthLedger", customerMonthLedger},
         {"BM_AllPartnerBalances", allPartnerBalances},
         {"BM_ArapYearToDate", yearToDate},
+        {"BM_StockMonthLedger", stockMonthLedger},
     });
     return bench::runWithSizeRatios(argc, argv);
 }
