@@ -177,6 +177,29 @@ TEST_P(StockLedgerWindow, AGoodsTwoMonthsRunFromTheClosingStockBeforeAndAfterThe
     ASSERT_TRUE(closeTradePeriod(second.addDays(-1))) << messages.all().toStdString();
     ASSERT_GT(sqlValue(QStringLiteral("SELECT COUNT(*) FROM kc_qm WHERE scid = :p1"), {goods}).toInt(), 0);
     check("closed");
+    // What the close kept of the first period's income and outgo.
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT InQty FROM kc_qm_io WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong(),
+              1000000000);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT OutQty FROM kc_qm_io WHERE scid = :p1 AND ccid = :p2"), {goods, store}).toLongLong(),
+              400000000);
+
+    // From the second period's first day: the year before it is the closed
+    // first period's kept income and outgo (the moves before it where the
+    // year began before the books).
+    {
+        receivables::TfrmMemoNew w(dm(), QStringLiteral("0"));
+        w.Conditions.set(btPtype, goods);
+        w.Conditions.set(btKtype, store);
+        w.Conditions.set(btDateBegin, day(second));
+        w.Conditions.set(btDateEnd, to);
+        ASSERT_EQ(w.RunLedger(), 2) << messages.all().toStdString();
+        QStringList rows = rowsOf(w.GrdMain->Model());
+        for (int r : {1, 2})
+            rows[r] = QStringLiteral("|") + rows[r].section(u'|', 1);
+        EXPECT_EQ(rows,
+                  (QStringList{QStringLiteral("上期结存|||||6.00|") + money(afterA), expected[4], expected[5], expected[6], expected[7]}))
+            << rows.join(u"  ").toStdString();
+    }
 
     // Quantities only, from the second period: no amounts, the same quantities.
     receivables::TfrmMemoNew q(dm(), QStringLiteral("5"));

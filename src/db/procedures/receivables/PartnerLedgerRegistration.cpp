@@ -21,6 +21,7 @@
 #include "db/procedures/posting/TreeLevel.h"
 #include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
+#include "db/procedures/receivables/YearSpan.h"
 #include "db/procedures/statistics/PostedSales.h"
 
 #include <QtCore/QDate>
@@ -317,21 +318,7 @@ void yearToDate(ProcedureCall& call)
     const QDate begin = requiredDate(call, u"@szbeginDate");
     const QString partner = requiredText(call, u"@szdcId");
     qint64 added = 0, lowered = 0;
-    if (begin.dayOfYear() > 1) {
-        const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
-        const QDate first(begin.year(), 1, 1);
-        const QDate last = begin.addDays(-1);
-        PostingStore store(c);
-        const PostingSettings settings = store.settings();
-        const int firstPeriod = store.periodOf(day(first), settings);
-        const int lastPeriod = store.periodOf(day(last), settings);
-        const bool inCalendar = firstPeriod > 0 && lastPeriod > 0;
-        // The kept periods: closed, wholly inside the span.
-        const int keptFrom = inCalendar && store.periodOf(day(first.addDays(-1)), settings) == firstPeriod ? firstPeriod + 1 : firstPeriod;
-        // The day before's period ends with it when the date begins another.
-        const int lastWhole = store.periodOf(day(begin), settings) == lastPeriod ? lastPeriod - 1 : lastPeriod;
-        const int keptTo = inCalendar ? std::min(settings.jxcPeriod - 1, lastWhole) : -1;
-        const bool kept = inCalendar && keptFrom <= keptTo;
+    if (const std::optional<YearSpan> span = yearSpanBefore(c, begin)) {
         const auto add = [&](BoundQuery& q) {
             q.exec();
             if (q.next()) {
@@ -339,20 +326,18 @@ void yearToDate(ProcedureCall& call)
                 lowered += q.integer(1);
             }
         };
-        if (kept) {
+        if (span->kept()) {
             const QString sql = QStringLiteral(
                                     "SELECT CAST(COALESCE(SUM(y.Added), 0) AS BIGINT), CAST(COALESCE(SUM(y.Lowered), 0) AS BIGINT) "
                                     "FROM wl_qm_ys y WHERE y.Period >= :p1 AND y.Period <= :p2")
                 + treeIdCondition(c, "ction", partner, QStringLiteral("y"), QStringLiteral("dcid"), QStringLiteral("dc"));
             BoundQuery q(c, sql);
-            q.bind(QStringLiteral("p1"), keptFrom).bind(QStringLiteral("p2"), keptTo);
+            q.bind(QStringLiteral("p1"), span->keptFrom).bind(QStringLiteral("p2"), span->keptTo);
             if (sql.contains(u":dc"))
                 q.bind(QStringLiteral("dc"), partner.trimmed());
             add(q);
         }
-        const auto moves = [&](int fromPeriod, int toPeriod) {
-            if (fromPeriod > toPeriod)
-                return;
+        for (const auto& [fromPeriod, toPeriod] : span->moveRanges) {
             const QString sql = QStringLiteral("SELECT %1 FROM wl_mx m WHERE m.Side IN ('R', 'P') AND m.Kind <> 'O' AND m.Period >= :p1 "
                                                "AND m.Period <= :p2 AND m.Date >= :f AND m.Date <= :t")
                                     .arg(partnerRaiseLowerSums(QStringLiteral("m")))
@@ -360,19 +345,11 @@ void yearToDate(ProcedureCall& call)
             BoundQuery q(c, sql);
             q.bind(QStringLiteral("p1"), fromPeriod)
                 .bind(QStringLiteral("p2"), toPeriod)
-                .bind(QStringLiteral("f"), day(first))
-                .bind(QStringLiteral("t"), day(last));
+                .bind(QStringLiteral("f"), span->first)
+                .bind(QStringLiteral("t"), span->last);
             if (sql.contains(u":dc"))
                 q.bind(QStringLiteral("dc"), partner.trimmed());
             add(q);
-        };
-        if (!inCalendar)
-            moves(0, std::numeric_limits<int>::max());
-        else if (!kept)
-            moves(firstPeriod, lastPeriod);
-        else {
-            moves(firstPeriod, keptFrom - 1);
-            moves(keptTo + 1, lastPeriod);
         }
     }
     call.setValue(u"@AddTotal", QVariant::fromValue(Decimal(added, M)));

@@ -4,16 +4,22 @@
 // ("Suc_QC_kcdata"). The window runs its balance upward from the closing
 // stock "Suc_HQ_Curtotal" gives (the maintained stock, its period
 // snapshots and the moves since), so neither reads the goods' history.
-#include "common/misc/StockLedgerSides.h"
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
+#include "db/procedures/receivables/YearSpan.h"
 
 #include <QtCore/QDate>
+
+#include <array>
+#include <functional>
+#include <optional>
 
 namespace ledra::db {
 namespace {
@@ -57,31 +63,59 @@ void stockLedgerRows(ProcedureCall& call)
 
 // "Suc_QC_kcdata": from the first day of the date's year to the day before
 // it, what came in (@inQty, @inTotal) and went out (@outQty, @outTotal, as
-// positive figures) of the goods in the store, each move on the side the
-// ledger shows it (isStockIncome); @IniDate the year's first day, @Qty and
-// @Total the net of the two. Only the year's moves of the goods are read
-// (the goods' index, bounded by the year's periods).
+// positive figures) of the goods in the store (no store: the real stores),
+// each move on the side the ledger shows it (stockInOutSums, the rule of
+// isStockIncome); @IniDate the year's first day, @Qty and @Total the net
+// of the two. The closed periods lying wholly in that span answer from
+// what their close kept (kc_qm_io), the rest from their moves (YearSpan),
+// so the goods' history is never summed.
 void stockYearToDate(ProcedureCall& call)
 {
+    Connection& c = call.connection();
     const QDate begin = requiredDate(call, u"@szbeginDate");
-    const QDate first(begin.year(), 1, 1);
-    qint64 inQty = 0, inTotal = 0, outQty = 0, outTotal = 0;
-    if (begin > first)
-        for (const PostedStockMove& m : stockMoves(call.connection(), false, call.text(u"@szscId"), call.text(u"@szccId"), dayText(first),
-                                                   dayText(begin.addDays(-1)))) {
-            if (isStockIncome(m.billstyle, m.qty > 0 ? 1 : m.qty < 0 ? -1 : 0, m.redZ == u"T")) {
-                inQty += m.qty;
-                inTotal += m.cost;
-            } else {
-                outQty -= m.qty;
-                outTotal -= m.cost;
-            }
-        }
+    const QString goods = call.text(u"@szscId"), store = call.text(u"@szccId");
+    std::array<qint64, 4> sums{};
+    if (const std::optional<YearSpan> span = yearSpanBefore(c, begin)) {
+        const auto where = [&](const QString& alias) {
+            const QString storeWhere = treeIdCondition(c, "stion", store, alias, QStringLiteral("ccid"), QStringLiteral("w"));
+            return treeIdCondition(c, "gtion", goods, alias, QStringLiteral("scid"), QStringLiteral("g"))
+                + (storeWhere.isEmpty() ? QStringLiteral(" AND %1.ccid NOT LIKE '99999%'").arg(alias) : storeWhere);
+        };
+        const auto add = [&](const QString& sql, const std::function<void(BoundQuery&)>& bindMore) {
+            BoundQuery q(c, sql);
+            if (sql.contains(u":g"))
+                q.bind(QStringLiteral("g"), goods.trimmed());
+            if (sql.contains(u":w"))
+                q.bind(QStringLiteral("w"), store.trimmed());
+            bindMore(q);
+            q.exec();
+            if (q.next())
+                for (int i = 0; i < 4; ++i)
+                    sums[std::size_t(i)] += q.integer(i);
+        };
+        if (span->kept())
+            add(QStringLiteral("SELECT CAST(COALESCE(SUM(k.InQty), 0) AS BIGINT), CAST(COALESCE(SUM(k.InTotal), 0) AS BIGINT), "
+                               "CAST(COALESCE(SUM(k.OutQty), 0) AS BIGINT), CAST(COALESCE(SUM(k.OutTotal), 0) AS BIGINT) "
+                               "FROM kc_qm_io k WHERE k.Period >= :p1 AND k.Period <= :p2")
+                    + where(QStringLiteral("k")),
+                [&](BoundQuery& q) { q.bind(QStringLiteral("p1"), span->keptFrom).bind(QStringLiteral("p2"), span->keptTo); });
+        for (const auto& [fromPeriod, toPeriod] : span->moveRanges)
+            add(QStringLiteral("SELECT %1 FROM kc_mx m WHERE m.Period >= :p1 AND m.Period <= :p2 AND m.Date >= :f AND m.Date <= :t")
+                        .arg(stockInOutSums(QStringLiteral("m")))
+                    + where(QStringLiteral("m")),
+                [&](BoundQuery& q) {
+                    q.bind(QStringLiteral("p1"), fromPeriod)
+                        .bind(QStringLiteral("p2"), toPeriod)
+                        .bind(QStringLiteral("f"), span->first)
+                        .bind(QStringLiteral("t"), span->last);
+                });
+    }
+    const auto [inQty, inTotal, outQty, outTotal] = sums;
     call.setValue(u"@inQty", QVariant::fromValue(Decimal(inQty, Q)));
     call.setValue(u"@inTotal", QVariant::fromValue(Decimal(inTotal, M)));
     call.setValue(u"@outQty", QVariant::fromValue(Decimal(outQty, Q)));
     call.setValue(u"@outTotal", QVariant::fromValue(Decimal(outTotal, M)));
-    call.setValue(u"@IniDate", dayText(first));
+    call.setValue(u"@IniDate", dayText(QDate(begin.year(), 1, 1)));
     call.setValue(u"@Qty", QVariant::fromValue(Decimal(inQty - outQty, Q)));
     call.setValue(u"@Total", QVariant::fromValue(Decimal(inTotal - outTotal, M)));
     call.setReturnValue(0);
