@@ -222,6 +222,19 @@ TEST_P(ExpenseStatisticsWindow, EachViewTotalsTheVouchersOfItsRowsWithTheirMonth
         // An account that is no expense account is refused before any query.
         auto refused = feeWindow<receivables::TfrmFeeTotal>(QStringLiteral("2"), {{btAtype, cash}});
         EXPECT_FALSE(refused->AskConditions());
+        // The switch to the departments with it refused keeps the view; to
+        // the accounts ("科目") it leads there, at the top, with the
+        // department and the clerk as its filters.
+        EXPECT_FALSE(refused->SwitchView(QStringLiteral("1")));
+        EXPECT_EQ(refused->view(), QStringLiteral("2"));
+        auto switched = feeWindow<receivables::TfrmFeeTotal>(QStringLiteral("2"), {{btDtype, department}, {btEtype, clerk}});
+        ASSERT_TRUE(switched->SwitchView(QStringLiteral("0")));
+        EXPECT_EQ(switched->view(), QStringLiteral("0"));
+        EXPECT_EQ(switched->Conditions.integer(btLevel), 0);
+        EXPECT_EQ(switched->FunctionCaption, QStringLiteral("费用统计"));
+        const QString adminName = sqlValue(QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :p1"), {admin}).toString();
+        EXPECT_EQ(row(rowsOf(switched->GrdMain->Model(), kTotal), adminName), QStringLiteral("125.00"));
+        EXPECT_TRUE(switched->BtnDetail->isEnabled());
     }
 
     // The employees' expenses on the administration account: the tree's
