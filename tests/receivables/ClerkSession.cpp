@@ -67,6 +67,34 @@ std::pair<QString, int> runProcedure(ServerConnection& c, const QString& name, c
     }
 }
 
+namespace {
+QVariant inputList(const QList<std::pair<QString, QVariant>>& inputs)
+{
+    QVariantList list;
+    for (const auto& [n, v] : inputs)
+        list.append(QVariant(QVariantList{n, v}));
+    return list;
+}
+} // namespace
+
+QVariant procedureOutput(ServerConnection& c, const QString& name, const QList<std::pair<QString, QVariant>>& inputs, const QString& output)
+{
+    const CallResult r = c.call(u"ExecuteProc", {name, inputList(inputs), QVariant()});
+    for (const QVariant& e : r.args.value(2).toList()) {
+        const QVariantList item = e.toList();
+        if (item.size() >= 2 && item[0].toString().compare(output, Qt::CaseInsensitive) == 0)
+            return item[1];
+    }
+    return {};
+}
+
+DataPacket procedureRows(ServerConnection& c, const QString& name, const QList<std::pair<QString, QVariant>>& inputs)
+{
+    c.call(u"OpenProc", {name, inputList(inputs)});
+    return c.call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+        .result.value<DataPacket>();
+}
+
 std::pair<QString, QVariant> callMethod(ServerConnection& c, const QString& method, const QVariantList& args)
 {
     try {

@@ -6,6 +6,7 @@
 // its closing stock equal to the maintained stock row, the same after the
 // first period is closed; the quantities' ledger, the masked costs and
 // the windowless rules of the rows.
+#include "receivables/ClerkSession.h"
 #include "receivables/ReceivablesFixture.h"
 
 #include "common/misc/StockLedgerSides.h"
@@ -277,6 +278,47 @@ TEST_P(StockLedgerWindow, TheEntryAsksItsConditionsThenRunsOrCloses)
     EXPECT_NEAR(shown[0]->GrdMain->Model().GetDataCell(kBalanceQty, 2).toDouble(), 2, 1e-9);
     EXPECT_EQ(shown[0]->rows().back().balanceQty.normalized().toString(), QStringLiteral("2"));
     delete shown[0];
+}
+
+// On the server too: without right 1519 the moves' costs and the year's
+// amounts answer 0, the quantities stay; with it the amounts come.
+TEST_P(StockLedgerWindow, TheServerMasksTheCostsWithoutTheCostRight)
+{
+    const QDate today = dm().login().LoginDate;
+    const auto [goods, store] = freshGoodsAndStore();
+    ASSERT_FALSE(goods.isEmpty());
+    ASSERT_GT(postGoods(34, newCustomer(QStringLiteral("库存明细账权限")), goods, store, 2, 4, today), 0);
+    const QString tomorrow = day(today.addDays(1));
+    const QList<std::pair<QString, QVariant>> rowsAsked = {{QStringLiteral("@cMode"), QStringLiteral("0")},
+                                                           {QStringLiteral("@szscId"), goods},
+                                                           {QStringLiteral("@szccId"), store},
+                                                           {QStringLiteral("@szbeginDate"), day(today)},
+                                                           {QStringLiteral("@szendDate"), day(today)}};
+    const QList<std::pair<QString, QVariant>> yearAsked = {{QStringLiteral("@szscId"), goods},
+                                                           {QStringLiteral("@szccId"), store},
+                                                           {QStringLiteral("@szbeginDate"), tomorrow}};
+    if (today.addDays(1).year() != today.year())
+        GTEST_SKIP() << "the log-in date ends its year";
+    const auto number = [](const QVariant& v) {
+        return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString().toDouble() : v.toString().toDouble();
+    };
+    for (const bool costRight : {false, true}) {
+        SCOPED_TRACE(costRight);
+        auto clerk = test::clerkSession(*demo->client->server, GetParam(), costRight ? QList<int>{1519} : QList<int>{});
+        ASSERT_TRUE(clerk);
+        const DataPacket rows = test::procedureRows(*clerk, QStringLiteral("Suc_memoNew"), rowsAsked);
+        ASSERT_EQ(rows.rowCount(), 1);
+        EXPECT_EQ(number(rows.value(0, rows.fieldIndex(QStringLiteral("QTY")))), 2);
+        EXPECT_EQ(number(rows.value(0, rows.fieldIndex(QStringLiteral("TOTAL")))), costRight ? 8 : 0);
+        const auto output = [&](const char* name) {
+            return number(test::procedureOutput(*clerk, QStringLiteral("Suc_QC_kcdata"), yearAsked, QString::fromLatin1(name)));
+        };
+        EXPECT_GE(output("@inQty"), 2);
+        if (costRight)
+            EXPECT_GE(output("@inTotal"), 8);
+        else
+            EXPECT_EQ(output("@inTotal"), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockLedgerWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
