@@ -55,18 +55,6 @@ std::unique_ptr<ServerConnection> clerkSession(const ServerProcess& server, Test
     return c;
 }
 
-std::pair<QString, int> runProcedure(ServerConnection& c, const QString& name, const QList<std::pair<QString, QVariant>>& inputs)
-{
-    QVariantList list;
-    for (const auto& [n, v] : inputs)
-        list.append(QVariant(QVariantList{n, v}));
-    try {
-        return {QString(), c.call(u"ExecuteProc", {name, list, QVariant()}).result.toInt()};
-    } catch (const ServerError& e) {
-        return {e.message(), 0};
-    }
-}
-
 namespace {
 QVariant inputList(const QList<std::pair<QString, QVariant>>& inputs)
 {
@@ -76,6 +64,15 @@ QVariant inputList(const QList<std::pair<QString, QVariant>>& inputs)
     return list;
 }
 } // namespace
+
+std::pair<QString, int> runProcedure(ServerConnection& c, const QString& name, const QList<std::pair<QString, QVariant>>& inputs)
+{
+    try {
+        return {QString(), c.call(u"ExecuteProc", {name, inputList(inputs), QVariant()}).result.toInt()};
+    } catch (const ServerError& e) {
+        return {e.message(), 0};
+    }
+}
 
 QVariant procedureOutput(ServerConnection& c, const QString& name, const QList<std::pair<QString, QVariant>>& inputs, const QString& output)
 {
