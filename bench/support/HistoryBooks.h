@@ -161,13 +161,11 @@ inline void maintain(db::Connection& c)
 // Period 2 closed again over the history written: its snapshots anew.
 inline void closePeriodTwo(db::Connection& c)
 {
-    for (const char* table : {"kc_qm", "kc_cb_qm", "kc_qm_io", "wl_qm", "wl_qm_ys", "sw_qm"})
+    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "wl_qm_ys", "sw_qm"})
         exec(c, QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
-    // Period 1 stays closed: what its bills raised and lowered the partners
-    // and moved in and out of the stock, as its close keeps it (the
-    // snapshots of period 2 are the last).
+    // Period 1 stays closed: what its bills raised and lowered the partners,
+    // as its close keeps it (the snapshots of period 2 are the last).
     db::addPartnerPeriodMoves(c, 1);
-    db::addStockPeriodMoves(c, 1);
     db::writeSysValue(c, QStringLiteral("JxcPeriod"), QStringLiteral("2"), db::SysValueSide::Trade);
     db::writeSysValue(c, QStringLiteral("EndState"), QStringLiteral("in"), db::SysValueSide::Trade);
     if (db::closeTradePeriod(c) != 0)

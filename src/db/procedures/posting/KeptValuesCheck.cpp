@@ -320,34 +320,6 @@ void checkPartnerPeriodMoves(Connection& c, bool repair, Differences& out)
     }
 }
 
-// kc_qm_io of every closed trade period against what its bills moved in
-// and out (stockPeriodMoves); a goods and store of neither needs no row.
-void checkStockPeriodMoves(Connection& c, bool repair, Differences& out)
-{
-    const SnapshotPeriods periods = snapshotPeriods(c, {"kc_qm_io"});
-    for (const int p : periods.periods) {
-        const StockPeriodMoves computed = periods.closed(p) ? stockPeriodMoves(c, p) : StockPeriodMoves{};
-        StockPeriodMoves stored;
-        BoundQuery q(c, QStringLiteral("SELECT scid, ccid, InQty, InTotal, OutQty, OutTotal FROM kc_qm_io WHERE Period = :p"));
-        q.bind(QStringLiteral("p"), p).exec();
-        while (q.next())
-            stored[{q.text(0), q.text(1)}] = {q.integer(2), q.integer(3), q.integer(4), q.integer(5)};
-        const bool differs = compareByKey(
-            stored, computed, "kc_qm_io", [&](const auto& k) { return QStringLiteral("period %1 %2 %3").arg(p).arg(k.first, k.second); },
-            [](const std::array<qint64, 4>& v) {
-                return QStringLiteral("%1 / %2 in, %3 / %4 out")
-                    .arg(Decimal(v[0], Q).toString(), Decimal(v[1], M).toString(), Decimal(v[2], Q).toString(),
-                         Decimal(v[3], M).toString());
-            },
-            out);
-        if (repair && differs) {
-            BoundQuery(c, QStringLiteral("DELETE FROM kc_qm_io WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
-            if (periods.closed(p))
-                addStockPeriodMoves(c, p);
-        }
-    }
-}
-
 // The rows of a stock snapshot by the maintained row they are of (kc_qm by
 // Orderid, sw_qm by swkcid): goods, store, partner, quantity and cost.
 struct SnapshotRow {
@@ -653,7 +625,6 @@ void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, Data
     checkPhysicalSnapshots(c, repair, out);
     checkPartnerSnapshots(c, repair, out);
     checkPartnerPeriodMoves(c, repair, out);
-    checkStockPeriodMoves(c, repair, out);
     checkBillStates(c, out);
     checkAllocations(c, out);
     for (const QString& fault : ledger::voucherInvariantFaults(c))

@@ -298,10 +298,8 @@ void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod)
         physical.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
     }
     // What the bill raised or lowered belongs to its own period alone.
-    if (period < jxcPeriod) {
+    if (period < jxcPeriod)
         addPartnerPeriodMoves(c, period, dcode);
-        addStockPeriodMoves(c, period, dcode);
-    }
 }
 
 } // namespace ledra::db

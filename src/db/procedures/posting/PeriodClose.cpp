@@ -196,7 +196,7 @@ int carryVouchersRefusal(Connection& c, const CallerInfo& caller, int period)
 
 void dropSnapshots(Connection& c, int period)
 {
-    for (const char* table : {"kc_qm", "kc_cb_qm", "kc_qm_io", "wl_qm", "wl_qm_ys", "sw_qm"})
+    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "wl_qm_ys", "sw_qm"})
         BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table)))
             .bind(QStringLiteral("p"), period)
             .exec();
@@ -321,56 +321,6 @@ void addPartnerPeriodMoves(Connection& c, int period, qint64 dcode)
             .exec();
 }
 
-QString stockInOutSums(const QString& alias)
-{
-    // The stock detail ledger's side rule (isStockIncome) over the moves.
-    const QString income = QStringLiteral("(%1.billstyle IN (57, 6, 14, 27, 31, 34, 140, 161) OR (%1.billstyle IN (16, 21) AND "
-                                          "((%1.Red_Z = 'T' AND %1.Qty < 0) OR (%1.Red_Z <> 'T' AND %1.Qty > 0))))")
-                               .arg(alias);
-    return QStringLiteral("CAST(COALESCE(SUM(CASE WHEN %2 THEN %1.Qty ELSE 0 END), 0) AS BIGINT), "
-                          "CAST(COALESCE(SUM(CASE WHEN %2 THEN %1.cbTotal ELSE 0 END), 0) AS BIGINT), "
-                          "CAST(COALESCE(SUM(CASE WHEN %2 THEN 0 ELSE -%1.Qty END), 0) AS BIGINT), "
-                          "CAST(COALESCE(SUM(CASE WHEN %2 THEN 0 ELSE -%1.cbTotal END), 0) AS BIGINT)")
-        .arg(alias, income);
-}
-
-StockPeriodMoves stockPeriodMoves(Connection& c, int period, qint64 dcode)
-{
-    // Every bill's moves lie in its date's period; one bill's by the bill index.
-    BoundQuery q(c,
-                 QStringLiteral("SELECT m.scid, m.ccid, %1 FROM kc_mx m WHERE m.Period = :p%2 GROUP BY m.scid, m.ccid")
-                     .arg(stockInOutSums(QStringLiteral("m")), dcode > 0 ? QStringLiteral(" AND m.dcode = :d") : QString()));
-    q.bind(QStringLiteral("p"), period);
-    if (dcode > 0)
-        q.bind(QStringLiteral("d"), dcode);
-    q.exec();
-    StockPeriodMoves out;
-    while (q.next()) {
-        const std::array<qint64, 4> sums{q.integer(2), q.integer(3), q.integer(4), q.integer(5)};
-        if (sums != std::array<qint64, 4>{})
-            out[{q.value(0).toString(), q.value(1).toString()}] = sums;
-    }
-    return out;
-}
-
-void addStockPeriodMoves(Connection& c, int period, qint64 dcode)
-{
-    BoundQuery upsert(c,
-                      QStringLiteral("INSERT INTO kc_qm_io (Period, scid, ccid, InQty, InTotal, OutQty, OutTotal) "
-                                     "VALUES (:p, :g, :w, :iq, :it, :oq, :ot) ON CONFLICT (Period, scid, ccid) DO UPDATE SET "
-                                     "InQty = kc_qm_io.InQty + excluded.InQty, InTotal = kc_qm_io.InTotal + excluded.InTotal, "
-                                     "OutQty = kc_qm_io.OutQty + excluded.OutQty, OutTotal = kc_qm_io.OutTotal + excluded.OutTotal"));
-    for (const auto& [key, sums] : stockPeriodMoves(c, period, dcode))
-        upsert.bind(QStringLiteral("p"), period)
-            .bind(QStringLiteral("g"), key.first)
-            .bind(QStringLiteral("w"), key.second)
-            .bind(QStringLiteral("iq"), sums[0])
-            .bind(QStringLiteral("it"), sums[1])
-            .bind(QStringLiteral("oq"), sums[2])
-            .bind(QStringLiteral("ot"), sums[3])
-            .exec();
-}
-
 int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress)
 {
     const PostingSettings s = PostingStore(c).settings();
@@ -451,7 +401,6 @@ int closeTradePeriod(Connection& c, const Progress& progress)
     crashPoint("close:after-stock-snapshot");
     snapshotPartners(c, period);
     addPartnerPeriodMoves(c, period);
-    addStockPeriodMoves(c, period);
     snapshotPhysicalStock(c, period);
     report(progress, 2, kSteps);
     setTradeClosedFlag(c, period, true);

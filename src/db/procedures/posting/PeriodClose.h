@@ -5,7 +5,6 @@
 
 #include <QtCore/QString>
 
-#include <array>
 #include <functional>
 #include <map>
 #include <utility>
@@ -99,17 +98,6 @@ PartnerPeriodMoves partnerPeriodMoves(Connection& c, int period, qint64 dcode = 
 // Adds the moves of partnerPeriodMoves (one bill's, or the whole period's
 // when its rows are gone) to the period's rows of wl_qm_ys.
 void addPartnerPeriodMoves(Connection& c, int period, qint64 dcode = 0);
-
-// What a trade period's bills moved into and out of each goods' book stock
-// per store (kc_qm_io): (scid, ccid) -> {in qty, in cost, out qty, out cost},
-// each move on the side the stock detail ledger shows it (isStockIncome,
-// common/misc/StockLedgerSides.h), outgo positive; the moves of the bill
-// `dcode` alone when it is above 0. Written and checked like wl_qm_ys.
-using StockPeriodMoves = std::map<std::pair<QString, QString>, std::array<qint64, 4>>;
-// The four sums of that rule over kc_mx rows named `alias`.
-QString stockInOutSums(const QString& alias);
-StockPeriodMoves stockPeriodMoves(Connection& c, int period, qint64 dcode = 0);
-void addStockPeriodMoves(Connection& c, int period, qint64 dcode = 0);
 
 // "Suc_JZSYView": the rows of one bill type in one period that the
 // carry-forward covers.

@@ -10,7 +10,6 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/BoundQuery.h"
-#include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
 #include "db/procedures/receivables/YearSpan.h"
@@ -19,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace ledra::db {
@@ -61,6 +61,21 @@ void stockLedgerRows(ProcedureCall& call)
     call.setReturnValue(int(moves.size()));
 }
 
+// The four sums (in quantity and cost, out quantity and cost, outgo
+// positive) of kc_mx rows named `alias`, each move on the ledger's side:
+// the rule of isStockIncome (common/misc/StockLedgerSides.h) in SQL.
+QString stockInOutSums(const QString& alias)
+{
+    const QString income = QStringLiteral("(%1.billstyle IN (57, 6, 14, 27, 31, 34, 140, 161) OR (%1.billstyle IN (16, 21) AND "
+                                          "((%1.Red_Z = 'T' AND %1.Qty < 0) OR (%1.Red_Z <> 'T' AND %1.Qty > 0))))")
+                               .arg(alias);
+    return QStringLiteral("CAST(COALESCE(SUM(CASE WHEN %2 THEN %1.Qty ELSE 0 END), 0) AS BIGINT), "
+                          "CAST(COALESCE(SUM(CASE WHEN %2 THEN %1.cbTotal ELSE 0 END), 0) AS BIGINT), "
+                          "CAST(COALESCE(SUM(CASE WHEN %2 THEN 0 ELSE -%1.Qty END), 0) AS BIGINT), "
+                          "CAST(COALESCE(SUM(CASE WHEN %2 THEN 0 ELSE -%1.cbTotal END), 0) AS BIGINT)")
+        .arg(alias, income);
+}
+
 // "Suc_QC_kcdata": from the first day of the date's year to the day before
 // it, what came in (@inQty, @inTotal) and went out (@outQty, @outTotal, as
 // positive figures) of the goods in the store (no store: the real stores),
@@ -93,13 +108,7 @@ void stockYearToDate(ProcedureCall& call)
                 for (int i = 0; i < 4; ++i)
                     sums[std::size_t(i)] += q.integer(i);
         };
-        if (span->kept())
-            add(QStringLiteral("SELECT CAST(COALESCE(SUM(k.InQty), 0) AS BIGINT), CAST(COALESCE(SUM(k.InTotal), 0) AS BIGINT), "
-                               "CAST(COALESCE(SUM(k.OutQty), 0) AS BIGINT), CAST(COALESCE(SUM(k.OutTotal), 0) AS BIGINT) "
-                               "FROM kc_qm_io k WHERE k.Period >= :p1 AND k.Period <= :p2")
-                    + where(QStringLiteral("k")),
-                [&](BoundQuery& q) { q.bind(QStringLiteral("p1"), span->keptFrom).bind(QStringLiteral("p2"), span->keptTo); });
-        for (const auto& [fromPeriod, toPeriod] : span->moveRanges)
+        for (const auto& [fromPeriod, toPeriod] : {std::pair(0, std::numeric_limits<int>::max())})
             add(QStringLiteral("SELECT %1 FROM kc_mx m WHERE m.Period >= :p1 AND m.Period <= :p2 AND m.Date >= :f AND m.Date <= :t")
                         .arg(stockInOutSums(QStringLiteral("m")))
                     + where(QStringLiteral("m")),

@@ -105,24 +105,6 @@ CREATE TABLE kc_cb_qm (
     PRIMARY KEY (Period, scid)
 );
 
--- Beside each closed trade period's stock snapshot, what came into and went
--- out of each goods' book stock in each store in that period, on the side
--- the stock detail ledger shows each move (income: the price adjustments,
--- purchases and their returns, stock gains and the other receipts, an
--- assembly or transfer where it adds stock; outgo positive), so that the
--- year's income and outgo up to a date are these rows plus the moves since
--- the snapshot; rows of all 0 left out.
-CREATE TABLE kc_qm_io (
-    Period   INTEGER     NOT NULL,
-    scid     VARCHAR(50) NOT NULL,
-    ccid     VARCHAR(25) NOT NULL,
-    InQty    BIGINT      NOT NULL DEFAULT 0,
-    InTotal  BIGINT      NOT NULL DEFAULT 0,
-    OutQty   BIGINT      NOT NULL DEFAULT 0,
-    OutTotal BIGINT      NOT NULL DEFAULT 0,
-    PRIMARY KEY (Period, scid, ccid)
-);
-
 -- The opening book stock entered before the books are opened, by goods,
 -- store (and partner of a consignment position), batch and expiry date:
 -- quantity, unit cost and amount; opening the books copies it into
