@@ -161,7 +161,7 @@ void BillActions::InitHooks()
         const BillStatus s = m_doc.state().billStatus();
         if (dcode == 0 || s == bsReversed || s == bsRedWord)
             allow = false;
-        if (inSet(billstyle, BillTypeSet::Order)) {
+        if (inSet(billstyle, BillTypeSet::Order) && m_doc.holdsStoredOrder()) {
             if (!allow)
                 return;
             const int over = m_dm.GetOrderOverState(dcode);
@@ -317,7 +317,10 @@ int BillActions::postOrStore(int flow, bool& posted)
         if (m_saveKey.isEmpty())
             m_saveKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
         title.szTemp2 = m_saveKey;
-        result = SaveBill(processBillOf(m_dm), m_doc.isOrder(), title, rows, &serials, extra, &out);
+        // The draft of an order (the audit list's post opens it as a draft)
+        // is stored as an order.
+        const bool storesOrder = m_doc.isOrder() || inSet(m_doc.billstyle(), BillTypeSet::Order);
+        result = SaveBill(processBillOf(m_dm), storesOrder, title, rows, &serials, extra, &out);
     } else {
         result = SaveBillDraft(processBillOf(m_dm), false, title, rows, &serials, extra);
     }
@@ -365,6 +368,7 @@ bool BillActions::saveOnce()
     }
     m_doc.setDcode(*result);
     m_saveKey.clear();
+    m_doc.setHoldsOrderDraft(!posted);
     if (posted) {
         settleAfterPost(oldDcode, wasDraft);
         m_doc.setBillStatus(bsPosted);
@@ -649,6 +653,7 @@ bool BillActions::SaveAsDraft(bool asDraft)
     }
     const bool wasNew = m_doc.dcode() == 0;
     m_doc.setDcode(*result);
+    m_doc.setHoldsOrderDraft(true);
     ModifyingPosted = false;
     SaveKind = 0;
     m_doc.setBillStatus(bsDraft);

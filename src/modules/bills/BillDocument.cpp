@@ -196,6 +196,7 @@ bool BillDocument::startNew()
 {
     if (!m_layoutLoaded)
         return false;
+    m_holdsOrderDraft = false;
     // A new bill starts from the blank state, so that starting again after
     // a cancel sets the new bill's mode even when the status was new before.
     setBillStatus(bsBlank);
@@ -238,7 +239,8 @@ int BillDocument::showBill(int dcode)
     setBillStatus(bsBlank);
     clearBill();
     m_dcode = dcode;
-    const int loaded = LoadBill(m_dm, dcode, m_billstyle, m_cdsTitle, m_cdsDetail, m_cdsSerial, m_isOrder);
+    const bool storedOrder = holdsStoredOrder();
+    const int loaded = LoadBill(m_dm, dcode, m_billstyle, m_cdsTitle, m_cdsDetail, m_cdsSerial, storedOrder);
     if (loaded < 0) {
         setBillStatus(bsNew);
         clearBill();
@@ -262,7 +264,7 @@ int BillDocument::showBill(int dcode)
     }
     if (m_cdsSerial.active())
         readSerials(m_cdsSerial, red);
-    if (m_isOrder)
+    if (storedOrder)
         setBillStatus(orderDone ? bsOrderDone : bsPosted);
     else if (draft == 1)
         setBillStatus(bsDraft);
@@ -513,6 +515,7 @@ int BillDocument::moveTo(int mode)
     }
     if (found == m_dcode || found <= 0)
         return 0;
+    m_holdsOrderDraft = false; // the stored bills of the type
     const int shown = showBill(found);
     return shown < 0 ? shown : found;
 }
