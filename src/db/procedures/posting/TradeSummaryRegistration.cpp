@@ -76,12 +76,13 @@ constexpr int kFigures = 5; // QTY, TOTAL, CBTOTAL, tax, CJ_TOTAL
 // bought (returns lower them); TOTAL is the amount after discount, tax
 // the output or input tax. The sales count the bill types the operator
 // chose for the sales summaries (单据配置, function type 2; its template
-// holds every sales type).
+// holds every sales type): the session's operator, whatever "@Oper_ID"
+// names.
 TreeTotals tradeTotals(ProcedureCall& call, Side side, const Dimension& asked)
 {
     constexpr int kSalesSummaryFunction = 2;
     const std::optional<QList<int>> chosen = side == Side::Sales
-        ? std::optional(chosenBillTypes(call.connection(), callerOperator(call, u"@Oper_ID"), kSalesSummaryFunction))
+        ? std::optional(chosenBillTypes(call.connection(), call.caller().operatorId, kSalesSummaryFunction))
         : std::nullopt;
     QString where = QStringLiteral("d.FamB = :family AND d.scid <> '' AND d.red_Z = 'F' AND d.RED_ndx = 'F' "
                                    "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2)");
