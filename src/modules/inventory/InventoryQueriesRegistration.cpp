@@ -2,6 +2,7 @@
 // inventory menu.
 #include "modules/inventory/TfrmAdviseMain.h"
 #include "modules/inventory/TfrmDayProvideRpt.h"
+#include "modules/inventory/TfrmDayProvideRptSet.h"
 #include "modules/inventory/TfrmFactSerial.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
 #include "modules/inventory/TfrmQryBlockNo.h"
@@ -44,6 +45,13 @@ void registerInventoryQueries(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowDailySupplyReport"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowDailySupplyReport(*dm);
+        return {};
+    });
+    // ShowReportBillTypes(letter, report) -> null: the bill types a report counts ("单据配置"); 'M' leaves out 161, 166, 168.
+    registry.add(QStringLiteral("ShowReportBillTypes"), [](const QVariantList& args) -> QVariant {
+        const QString letter = args.value(0).toString().trimmed().toUpper();
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowReportBillTypes(*dm, letter.isEmpty() ? QChar(u'E') : letter.front(), args.value(1).toInt());
         return {};
     });
     // ShowWarehouseSerials(goods, store, mode) -> bool: the opening serials of a goods' warehouse stock; true when saved.
