@@ -1,5 +1,6 @@
 // The entry routines of the movement summaries, journals and advice of the
 // inventory menu.
+#include "modules/inventory/EstimatedStockWindows.h"
 #include "modules/inventory/TfrmAdviseMain.h"
 #include "modules/inventory/TfrmDayProvideRpt.h"
 #include "modules/inventory/TfrmDayProvideRptSet.h"
@@ -45,6 +46,28 @@ void registerInventoryQueries(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowDailySupplyReport"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowDailySupplyReport(*dm);
+        return {};
+    });
+    // ShowEstimatedStockList() -> null: the open goods received at an estimated price.
+    registry.add(QStringLiteral("ShowEstimatedStockList"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowEstimatedStockList(*dm);
+        return {};
+    });
+    // ShowEstimatedStockSummary(mode) -> null: "B" by supplier, "P" by goods.
+    registry.add(QStringLiteral("ShowEstimatedStockSummary"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString().trimmed().toUpper();
+        if (TdmClient* dm = areaDataModule(); dm && (mode == u"B" || mode == u"P"))
+            inventory::ShowEstimatedStockSummary(*dm, mode.front());
+        return {};
+    });
+    // ShowEstimatedStockDetail(mode, flag, supplier, goods) -> null: flag "1" from the menu (goods, supplier and dates
+    // asked), "0" of the supplier (B) or goods (P) given (the dates asked).
+    registry.add(QStringLiteral("ShowEstimatedStockDetail"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString().trimmed().toUpper();
+        if (TdmClient* dm = areaDataModule(); dm && (mode == u"B" || mode == u"P"))
+            inventory::ShowEstimatedStockDetail(*dm, mode.front(), args.value(1).toString().trimmed() != u"0", args.value(2).toString(),
+                                                args.value(3).toString());
         return {};
     });
     // ShowReportBillTypes(letter, report) -> null: the bill types a report counts ("单据配置"); 'M' leaves out 161, 166, 168.
