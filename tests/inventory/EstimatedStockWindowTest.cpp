@@ -13,6 +13,7 @@
 #include "modules/bills/BillStorage.h"
 #include "modules/inventory/EstimatedStock.h"
 #include "modules/inventory/EstimatedStockWindows.h"
+#include "receivables/ClerkSession.h"
 
 using namespace ledra;
 using ledra::test::ReceivablesTest;
@@ -244,6 +245,36 @@ TEST_P(EstimatedStockWindow, TheListHoldsTheOpenEstimatesOnly)
     EXPECT_EQ(ours, expected);
     for (const QString& row : ours)
         EXPECT_FALSE(row.endsWith(u'|' + QString::number(first))) << row.toStdString();
+}
+
+TEST_P(EstimatedStockWindow, TheAmountsAreCostMaskedOnTheServerWithoutRight1519)
+{
+    auto rows = [&](ServerConnection& c, const QString& procedure, const QString& mode) {
+        QVariantList inputs{QVariantList{QStringLiteral("@dcid"), group}, QVariantList{QStringLiteral("@scid"), QStringLiteral("00000")},
+                            QVariantList{QStringLiteral("@szStartDate"), begin}, QVariantList{QStringLiteral("@szStopDate"), end},
+                            QVariantList{QStringLiteral("@cMode"), mode}};
+        c.call(u"OpenProc", {procedure, QVariant(inputs)});
+        return c.call(u"AS_GetRecords", {QStringLiteral("pv_sp_Open"), -1, QVariant(), 0, QString(), QVariant(), QVariant()})
+            .result.value<DataPacket>();
+    };
+    // The opening of the first supplier in the summary and the amount of its first row in the detail.
+    auto figures = [&](ServerConnection& c) {
+        const DataPacket summary = rows(c, QStringLiteral("Suc_BB_KC_gjrkhz"), QStringLiteral("B"));
+        const DataPacket detail = rows(c, QStringLiteral("Suc_BB_KC_gjrkmx"), QStringLiteral("B2"));
+        double opening = -1, total = -1;
+        for (qsizetype r = 0; r < summary.rowCount(); ++r)
+            if (summary.value(r, summary.fieldIndex(u"dcid")).toString() == a)
+                opening = summary.value(r, summary.fieldIndex(u"Initagitotal")).value<Decimal>().toDouble();
+        if (detail.rowCount() > 0)
+            total = detail.value(0, detail.fieldIndex(u"Total")).value<Decimal>().toDouble();
+        return std::pair(opening, total);
+    };
+    auto plain = test::clerkSession(*demo->client->server, GetParam());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(figures(*plain), (std::pair(0.0, 0.0)));
+    auto costly = test::clerkSession(*demo->client->server, GetParam(), {1519});
+    ASSERT_TRUE(costly);
+    EXPECT_EQ(figures(*costly), (std::pair(50.0, 20.0)));
 }
 
 TEST(EstimatedStockDetail, GroupsWithoutRowsShowTheirOpeningAsTheirClosing)
