@@ -190,11 +190,12 @@ TEST_P(PurchaseAdviceWindow, TheDailySaleCountsTheBillTypesOfTheReportSet)
         return answer;
     };
     int opened = 0;
+    int toggled = 9;
     w.editBillTypes = [&] {
         ++opened;
         inventory::TfrmDayProvideRptSet d(dm(), u'M', inventory::report::kPurchaseAdvice);
         ASSERT_EQ(d.Types.RowOf(161), -1);
-        ASSERT_TRUE(d.Types.Toggle(d.Types.RowOf(9)));
+        ASSERT_TRUE(d.Types.Toggle(d.Types.RowOf(toggled)));
     };
     ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
     ASSERT_GT(rowOf(w, goods[0]), 0);
@@ -209,6 +210,13 @@ TEST_P(PurchaseAdviceWindow, TheDailySaleCountsTheBillTypesOfTheReportSet)
     ASSERT_GT(rowOf(w, goods[0]), 0);
     EXPECT_DOUBLE_EQ(w.Cell(kDaily, rowOf(w, goods[0])).toDouble(), 11);
     EXPECT_DOUBLE_EQ(w.Cell(kSafety, rowOf(w, goods[0])).toDouble(), 77);
+    ASSERT_GT(rowOf(w, goods[1]), 0);
+    // The sales left out: the second goods, which only sold, is no longer advised; the first keeps its loss less its return.
+    toggled = 11;
+    EXPECT_TRUE(w.btnBillFilterClick());
+    EXPECT_EQ(rowOf(w, goods[1]), -1);
+    ASSERT_GT(rowOf(w, goods[0]), 0);
+    EXPECT_NEAR(w.Cell(kDaily, rowOf(w, goods[0])).toDouble(), 20.0 / 30, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PurchaseAdviceWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
