@@ -14,6 +14,8 @@
 #include "modules/inventory/EstimatedStock.h"
 #include "modules/inventory/EstimatedStockWindows.h"
 #include "receivables/ClerkSession.h"
+#include "session/dispatch/CaptionTable.h"
+#include "session/dispatch/EntryRegistry.h"
 
 using namespace ledra;
 using ledra::test::ReceivablesTest;
@@ -275,6 +277,19 @@ TEST_P(EstimatedStockWindow, TheAmountsAreCostMaskedOnTheServerWithoutRight1519)
     auto costly = test::clerkSession(*demo->client->server, GetParam(), {1519});
     ASSERT_TRUE(costly);
     EXPECT_EQ(figures(*costly), (std::pair(50.0, 20.0)));
+}
+
+TEST(EstimatedStockEntries, TheMenuItemsAndTheReportBillTypesReachTheirRoutines)
+{
+    client::EntryRegistry registry;
+    client::registerAllEntries(registry);
+    for (const char16_t* caption :
+         {u"在估入库一览表", u"供应商估价入库汇总表", u"商品估价入库汇总表", u"供应商估价入库明细表", u"商品估价入库明细表"}) {
+        const client::CaptionEntry* entry = client::findCaption(caption);
+        ASSERT_NE(entry, nullptr) << QString::fromUtf16(caption).toStdString();
+        EXPECT_TRUE(registry.has(entry->routine)) << entry->routine.toStdString();
+    }
+    EXPECT_TRUE(registry.has(u"ShowReportBillTypes"));
 }
 
 TEST(EstimatedStockDetail, GroupsWithoutRowsShowTheirOpeningAsTheirClosing)
