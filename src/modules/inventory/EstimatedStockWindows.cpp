@@ -129,7 +129,7 @@ void openCurrentBill(const forms::TfrmQueryWindow& w)
         forms::drill::openBill(bill, 0);
 }
 
-void addBillAndClose(forms::TfrmQueryWindow& w)
+void addOpenBill(forms::TfrmQueryWindow& w)
 {
     w.AddCommand(QStringLiteral("btnLoadBill"), QStringLiteral("调单"), gbtViewBill, [&w] { openCurrentBill(w); });
 }
@@ -142,7 +142,7 @@ TfrmGoodestimateLay::TfrmGoodestimateLay(client::TdmClient& dm, QWidget* parent)
     : TfrmQueryWindow(dm, listDescription(), parent)
     , m_dm(dm)
 {
-    addBillAndClose(*this);
+    addOpenBill(*this);
     AddPrintAndHelp();
     AddCommand(QStringLiteral("BbtnExit"), QStringLiteral("关闭"), gbtClose, [this] { close(); });
 }
@@ -236,7 +236,7 @@ TfrmestimateDetail::TfrmestimateDetail(client::TdmClient& dm, QChar mode, bool f
         return forms::ShowCondBox(m_dm, Conditions, m_fromMenu ? sets.CondProductSupplierDates : sets.CondDates, UnitType);
     };
     AddCommand(QStringLiteral("btnQuery"), QStringLiteral("查询条件"), gbtQueryCond, [this] { Requery(); });
-    addBillAndClose(*this);
+    addOpenBill(*this);
     AddPrintAndHelp();
     AddCommand(QStringLiteral("BbtnExit"), QStringLiteral("关闭"), gbtClose, [this] { close(); });
 }
