@@ -529,21 +529,28 @@ void checkStockPeriodMoves(Connection& c, bool repair, Differences& out)
     const StockMoveKey mark{QString(), QString(), 0, 0};
     const SnapshotPeriods periods = snapshotPeriods(c, {"kc_qm_bd"});
     std::map<int, KeptRows> computed, stored;
-    const QString side = stockMoveSide(QStringLiteral("m"));
-    BoundQuery moves(c,
-                     QStringLiteral("SELECT m.Period, m.scid, m.ccid, m.billstyle, %1, CAST(SUM(m.Qty) AS BIGINT), "
-                                    "CAST(SUM(m.cbTotal) AS BIGINT) FROM kc_mx m GROUP BY m.Period, m.scid, m.ccid, m.billstyle, %1")
-                         .arg(side));
-    moves.exec();
-    while (moves.next())
-        if (const int p = int(moves.integer(0)); periods.closed(p))
-            computed[p][{moves.text(1), moves.text(2), int(moves.integer(3)), int(moves.integer(4))}] = {moves.integer(5), moves.integer(6),
-                                                                                                         true};
     BoundQuery held(c, QStringLiteral("SELECT Period, scid, ccid, billstyle, Side, Qty, cbTotal FROM kc_qm_bd"));
     held.exec();
     while (held.next())
         stored[int(held.integer(0))][{held.text(1), held.text(2), int(held.integer(3)), int(held.integer(4))}] = {held.integer(5),
                                                                                                                   held.integer(6), true};
+    // The moves of the closed periods compared (the kept ones) or kept by the repair, in one pass.
+    QStringList summed;
+    for (const int p : periods.periods)
+        if (periods.closed(p) && (repair || stored[p].contains(mark)))
+            summed.append(QString::number(p));
+    if (!summed.isEmpty()) {
+        const QString side = stockMoveSide(QStringLiteral("m"));
+        BoundQuery moves(c,
+                         QStringLiteral("SELECT m.Period, m.scid, m.ccid, m.billstyle, %1, CAST(SUM(m.Qty) AS BIGINT), "
+                                        "CAST(SUM(m.cbTotal) AS BIGINT) FROM kc_mx m WHERE m.Period IN (%2) "
+                                        "GROUP BY m.Period, m.scid, m.ccid, m.billstyle, %1")
+                             .arg(side, summed.join(u", ")));
+        moves.exec();
+        while (moves.next())
+            computed[int(moves.integer(0))][{moves.text(1), moves.text(2), int(moves.integer(3)), int(moves.integer(4))}] =
+                {moves.integer(5), moves.integer(6), true};
+    }
     auto keyText = [](int p, const StockMoveKey& k) {
         if (std::get<0>(k).isEmpty())
             return QStringLiteral("period %1 (its moves kept)").arg(p);
