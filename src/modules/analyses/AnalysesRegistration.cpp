@@ -3,6 +3,7 @@
 #include "modules/analyses/MultiColumnWindows.h"
 #include "modules/analyses/TFrmAtypeBalance.h"
 #include "modules/analyses/TfrmATypeWldz.h"
+#include "modules/analyses/TfrmFAReport.h"
 #include "modules/analyses/TfrmDepartLosewin.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -40,6 +41,12 @@ void registerAnalyses(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowMultiColumnLedger"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             analyses::ShowMultiColumnLedger(*dm);
+        return {};
+    });
+    // ShowFinancialAnalysis(report kind -1 … -10) -> null: the financial indicators of the kind.
+    registry.add(QStringLiteral("ShowFinancialAnalysis"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowFinancialAnalysis(*dm, args.value(0).toInt());
         return {};
     });
     // ShowDepartmentPL() -> null: the department profit and loss "部门损益表".
