@@ -1,4 +1,5 @@
 // The entry routines of the account analyses.
+#include "modules/analyses/CashFlowAssign.h"
 #include "modules/analyses/CashFlowWindows.h"
 #include "modules/analyses/MultiColumnWindows.h"
 #include "modules/analyses/TFrmAtypeBalance.h"
@@ -29,6 +30,12 @@ void registerAnalyses(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowCashFlowItems"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             analyses::ShowCashFlowItems(*dm);
+        return {};
+    });
+    // ShowCashFlowAssign() -> null: the cash-flow voucher list on the periods asked.
+    registry.add(QStringLiteral("ShowCashFlowAssign"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowCashFlowAssign(*dm);
         return {};
     });
     // ShowCashFlowOpening() -> null: the items' openings of the months before the books start.
