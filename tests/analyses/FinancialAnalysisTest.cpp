@@ -30,7 +30,7 @@ double round4(double v)
     return std::round(v * 10000) / 10000;
 }
 
-constexpr int kOwnKind = -10; // a kind the demonstration set defines no line of
+constexpr int kOwnKind = -99; // a kind of the tests alone
 
 } // namespace
 
@@ -240,6 +240,48 @@ TEST_P(FinancialAnalysisTest, AMissingReportOfTheCurrentPeriod)
     EXPECT_EQ(a.missingMessages(), QStringList{u"缺少部分报表和报表项目,请先统计。\r\r%1月资产负债表"_s.arg(period)});
     a.fillQuarters();
     EXPECT_EQ(a.lastQuarter, (period + 1) / 3);
+}
+
+// Items over cash-flow items: the month's inflows less outflows of the
+// operating items, against the assignments' own sums; the shipped
+// "现金流量表指标分析" shows them and adds the three activities up.
+TEST_P(FinancialAnalysisTest, CashFlowItemsOfTheMonth)
+{
+    if (sqlValue(u"SELECT COUNT(*) FROM pz_ql_lx WHERE aCode = '0101'"_s).toInt() == 0)
+        sql(u"INSERT INTO pz_ql_lx (aCode, Name, Direction, child) VALUES ('01', '经营活动', '+', 2), "
+            "('0101', '销售商品、提供劳务收到的现金', '+', 0), ('0104', '购买商品、接受劳务支付的现金', '-', 0)"_s);
+    const int item0101 = sqlValue(u"SELECT Id FROM pz_ql_lx WHERE aCode = '0101'"_s).toInt();
+    const int item0104 = sqlValue(u"SELECT Id FROM pz_ql_lx WHERE aCode = '0104'"_s).toInt();
+    // The fixture's two cash vouchers: 800.00 in, 300.00 out.
+    const int in = sqlValue(u"SELECT l.dcode FROM Pz_sd l WHERE l.acid = :p1 AND l.JF_TTotal = 8000000"_s, {k1001}).toInt();
+    const int out = sqlValue(u"SELECT l.dcode FROM Pz_sd l WHERE l.acid = :p1 AND l.DF_TTotal = 3000000"_s, {k1001}).toInt();
+    ASSERT_TRUE(in && out);
+    const QStringList names{u"@lId"_s, u"@szDate"_s, u"@lcwPz_id"_s, u"@ldataid"_s, u"@dInput"_s, u"@dOutput"_s, u"@lFinish"_s};
+    if (sqlValue(u"SELECT COUNT(*) FROM pz_sd_ql WHERE cwPz_id = :p1"_s, {in}).toInt() == 0) {
+        ASSERT_GT(dm().ExecProc(u"Pz_new_XJLL_dj"_s, names, {0, from, in, item0101, 800.0, 0.0, 0}), 0);
+        ASSERT_GT(dm().ExecProc(u"Pz_new_XJLL_dj"_s, names, {0, from, out, item0104, 0.0, 300.0, 0}), 0);
+    }
+    const auto sumOf = [&](const char* column, int item) {
+        return sqlValue(u"SELECT COALESCE(SUM(%1), 0) FROM pz_sd_ql WHERE dataid = :p1 AND Period = :p2"_s.arg(QString::fromLatin1(column)),
+                        {item, period})
+                   .toDouble()
+            / 10000;
+    };
+    const double inflow = sumOf("Input", item0101) - sumOf("Output", item0101);
+    const double outflow = sumOf("Output", item0104) - sumOf("Input", item0104);
+    ASSERT_GT(inflow, 0);
+    EXPECT_NEAR(askItem(21, period).value, inflow, 0.00001);
+    EXPECT_NEAR(askItem(22, period).value, outflow, 0.00001);
+    EXPECT_NEAR(askItem(23, period).value, inflow - outflow, 0.00001);
+
+    analyses::TfrmFAReport* shipped = analyses::ShowFinancialAnalysis(dm(), -3);
+    ASSERT_NE(shipped, nullptr);
+    const auto closeShipped = qScopeGuard([&] { shipped->close(); });
+    const int col = period + 1;
+    EXPECT_EQ(shipped->grdMain->item(1, 1)->background().color(), QColor(176, 216, 255)) << "the heading";
+    EXPECT_EQ(shipped->grdMain->item(4, 1)->text(), u"经营活动现金净流量"_s);
+    EXPECT_EQ(shipped->grdMain->item(4, col)->text(), analyses::indicatorText(round4(inflow - outflow), false));
+    EXPECT_EQ(shipped->grdMain->item(7, col)->text(), shipped->grdMain->item(4, col)->text()) << "no investing or financing items";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinancialAnalysisTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -9,6 +9,7 @@
 #include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/reports/ReportValues.h"
 #include "db/procedures/vouchers/VoucherLists.h"
 
 namespace ledra::db {
@@ -62,13 +63,14 @@ void reportDefinition(ProcedureCall& call)
 
 struct ItemDefinition {
     bool found = false;
+    bool cashFlow = false; // the codes are cash-flow items, not accounts
     QString report, name, kind;
     QStringList accounts;
 };
 
 ItemDefinition itemOf(Connection& c, int itemNo)
 {
-    SqlQuery q(c, QStringLiteral("SELECT Report, Name, Kind, Accounts FROM T_CW_FAItem WHERE ItemNo = :n"));
+    SqlQuery q(c, QStringLiteral("SELECT Report, Name, Kind, Accounts, Source FROM T_CW_FAItem WHERE ItemNo = :n"));
     q.bind(QStringLiteral("n"), itemNo).exec();
     ItemDefinition d;
     if (!q.next())
@@ -77,6 +79,7 @@ ItemDefinition itemOf(Connection& c, int itemNo)
     d.report = q.text(0);
     d.name = q.text(1);
     d.kind = q.text(2).trimmed();
+    d.cashFlow = q.text(4).trimmed() == u"X";
     for (const QString& code : q.text(3).split(u',', Qt::SkipEmptyParts))
         if (!code.trimmed().isEmpty())
             d.accounts.append(code.trimmed());
@@ -86,14 +89,24 @@ ItemDefinition itemOf(Connection& c, int itemNo)
 // The item's value of month p on each account's own side, in money units:
 // the closing balance ("期末"), the opening ("期初"), the movement of the
 // month ("本月数", or any other kind) or of the month before ("上月数"),
-// the movements without the carry-forward. An account code the chart
-// lacks counts 0.
+// the movements without the carry-forward. An item over cash-flow items
+// adds their inflows less their outflows of the month (or the month
+// before). A code the set lacks counts 0.
 qint64 monthValue(Connection& c, Balances& balances, const ItemDefinition& item, int p)
 {
     qint64 total = 0;
     for (const QString& written : item.accounts) {
         const bool subtract = written.startsWith(u'-');
         const QString code = subtract ? written.mid(1).trimmed() : written;
+        if (item.cashFlow) {
+            // A cash-flow item's net of the month: its inflow less its outflow.
+            const int month = item.kind == u"上月数" ? p - 1 : p;
+            const qint64 net = month >= 1
+                ? cashFlowOfMonth(c, code, month, true).value_or(0) - cashFlowOfMonth(c, code, month, false).value_or(0)
+                : 0;
+            total += subtract ? -net : net;
+            continue;
+        }
         SqlQuery q(c, QStringLiteral("SELECT dataid FROM ation_pz WHERE aCode = :code AND deled <> 1 ORDER BY dataid LIMIT 1"));
         q.bind(QStringLiteral("code"), code).exec();
         if (!q.next())
