@@ -329,6 +329,14 @@ TEST_P(CashFlowAllotTest, TheCashFlowVoucherListLocksAndUnlocks)
     EXPECT_EQ(a.MainGrid1->item(first, 3)->text(), QStringLiteral("1001") + QChar(0x17) + QStringLiteral("库存现金"));
     EXPECT_EQ(a.MainGrid1->item(first + 1, 5)->text(), QString()) << "a debit of 0 shows nothing";
     EXPECT_DOUBLE_EQ(a.VoucherCashAmount(v), 500);
+    // Read again, the list shows the first voucher's allocations below.
+    const int top = a.lines().first().voucher;
+    if (top != v)
+        ASSERT_GT(books->a->ExecProc(QStringLiteral("Pz_new_XJLL_dj"), writeNames, {0, kVoucherDate, top, leaf, 1.0, 0.0, 0}), 0);
+    a.LoadVouchers(period);
+    a.LoadVouchers(period);
+    ASSERT_NE(a.MainGrid2->item(0, 1), nullptr);
+    EXPECT_EQ(a.MainGrid2->item(0, 1)->text(), QStringLiteral("0101"));
     a.MainGrid1->setCurrentCell(first, 0);
     a.rowSelected(first);
     EXPECT_EQ(a.MainGrid2->item(0, 1)->text(), QStringLiteral("0101"));

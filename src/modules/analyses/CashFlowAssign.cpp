@@ -232,6 +232,8 @@ void TMoneyStreamReady::LoadVouchers(const CashFlowPeriod& chosen)
     Label3->setText(period.year);
     Label5->setText(period.startMonth);
     Label7->setText(period.endMonth);
+    // No voucher shown: the first row's allocations are read below.
+    m_shownVoucher = -1;
     LoadAllocations(-100);
     client::ClientDataSet rows;
     int code = 0;
@@ -380,7 +382,6 @@ void TMoneyStreamReady::allotCashFlow()
     MainGrid1->hide();
     LoadVouchers(period);
     MainGrid1->setCurrentCell(std::min(row, int(MainGrid1->rowCount()) - 1), 0);
-    m_shownVoucher = -1;
     rowSelected(MainGrid1->currentRow());
     MainGrid1->show();
     MainGrid1->setFocus();
@@ -395,7 +396,6 @@ void TMoneyStreamReady::readVoucher()
                            QStringLiteral("调阅凭证"));
     LoadVouchers(period);
     MainGrid1->setCurrentCell(std::min(row, int(MainGrid1->rowCount()) - 1), 0);
-    m_shownVoucher = -1;
     rowSelected(MainGrid1->currentRow());
 }
 
