@@ -163,7 +163,7 @@ QList<std::pair<QString, QVariant>> lineInputs(qint64 draft, const QString& date
             {QStringLiteral("@JF_Ttotal"), moneyText(l.dr)},
             {QStringLiteral("@DF_Ttotal"), moneyText(l.cr)},
             {QStringLiteral("@total"), 0},
-            {QStringLiteral("@qty"), 0},
+            {QStringLiteral("@qty"), l.qty.isEmpty() ? QStringLiteral("0") : l.qty},
             {QStringLiteral("@usedtype"), 0},
             {QStringLiteral("@billstyle"), 125},
             {QStringLiteral("@red_Z"), QStringLiteral("F")},

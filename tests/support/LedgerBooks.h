@@ -76,6 +76,7 @@ struct TestLine {
     qint64 crFx = 0;      // sent as @JF_TForeignTotal
     qint64 rate = 0;      // scale 8
     QString project = {}; // sent as @Mcid
+    QString qty = {};     // sent as @qty, on the amount's side ("" none)
 };
 
 // "100.0000" for 1000000 money units.
