@@ -12,7 +12,9 @@
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
 #include "modules/auxbooks/TFrm_AccountCondition03.h"
 #include "modules/auxbooks/TFrm_AccountCondition04.h"
+#include "modules/auxbooks/TFrm_AccountCondition05.h"
 #include "modules/auxbooks/TFrm_AccountCondition07.h"
+#include "modules/auxbooks/TFrmMXtypeFX.h"
 #include "modules/auxbooks/TFrmXAtypeFX.h"
 #include "modules/analyses/MultiColumnWindows.h"
 #include "modules/books/AccountBooks.h"
@@ -127,6 +129,34 @@ protected:
         return set;
     }
     int receivableColumnSet() { return columnSet(k1122, {k1122}); }
+
+    // Once per server: 2203 kept by projects too (class 00099, P1 and P2 of
+    // level 2), the first customer's Cr 100.00 on P1 and Cr 40.00 on P2 on
+    // the range's first day, posted.
+    void projectsOn2203()
+    {
+        if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Mtion WHERE dataid = :p1"), {p1}).toInt() != 0)
+            return;
+        sql(QStringLiteral("UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00099' WHERE dataid = '%1'").arg(k2203));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00099', '00000', 1, 2, 'X', '工程类')"));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00099', 2, 'P1', '一号工程')").arg(p1));
+        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00099', 2, 'P2', '二号工程')").arg(p2));
+        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 1000000, 0}, {k2203, 0, 1000000, {}, first, 0, 0, 0, p1}}), 0);
+        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 400000, 0}, {k2203, 0, 400000, {}, first, 0, 0, 0, p2}}), 0);
+        sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
+        ASSERT_GE(test::postAuditedDirect(*demo->db), 2);
+    }
+    // The balance of 2203 for a project and a customer at the range's end,
+    // on the account's (credit) side, from the account books' reader.
+    qint64 pairBalance(const QString& project, const QString& customer)
+    {
+        books::BookOpening o;
+        const QString next = QDate::fromString(to, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+        EXPECT_GE(books::readBookOpening(dm(), QStringLiteral("ation_pz_DA"), k2203, {.partner = customer, .project = project}, next, o),
+                  0);
+        return o.balance;
+    }
+    const QString p1 = QStringLiteral("0009900001"), p2 = QStringLiteral("0009900002");
 
     int period = 0;
     QString from, to, first, second;
@@ -573,18 +603,7 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAnalysisBandsCloseAtTheCustomer
 // Cr 40.00 on P2 this period.
 TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerBookPairsSubtotalsAndTotals)
 {
-    const QString k2203 = QStringLiteral("0000200004");
-    const QString p1 = QStringLiteral("0009900001"), p2 = QStringLiteral("0009900002");
-    if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Mtion WHERE dataid = :p1"), {p1}).toInt() == 0) {
-        sql(QStringLiteral("UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00099' WHERE dataid = '%1'").arg(k2203));
-        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00099', '00000', 1, 2, 'X', '工程类')"));
-        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00099', 2, 'P1', '一号工程')").arg(p1));
-        sql(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('%1', '00099', 2, 'P2', '二号工程')").arg(p2));
-        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 1000000, 0}, {k2203, 0, 1000000, {}, first, 0, 0, 0, p1}}), 0);
-        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{k1001, 400000, 0}, {k2203, 0, 400000, {}, first, 0, 0, 0, p2}}), 0);
-        sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
-        ASSERT_GE(test::postAuditedDirect(*demo->db), 2);
-    }
+    ASSERT_NO_FATAL_FAILURE(projectsOn2203());
     auxbooks::AuxBookQuery q = query(QStringLiteral("MCMX"));
     q.accountId = k2203;
     q.bookDirection = QStringLiteral("l");
@@ -665,6 +684,127 @@ TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerBookPairsSubtotalsAndTotals)
     ASSERT_TRUE(w->loadDetail()) << messages.all().toStdString();
     EXPECT_GE(w->AGrid_Detail->Model().DataRowCount(), 6);
     w->close();
+}
+
+// 项目客户分析 from its menu entry: the dialog (customers in its lists)
+// refuses 确定 without an account, then takes 2203, both customers and the
+// projects of level 2; the window's bands close at each pair's balance,
+// the total at the account's; the account's path; the print as a PDF.
+// 客户项目分析 through the projects' twin: the class's projects in its tree.
+TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerAnalysisBandsCloseAtThePairsBalances)
+{
+    ASSERT_NO_FATAL_FAILURE(projectsOn2203());
+    const auto amount = [](const QTableWidget* grid, int row, int column) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item ? qint64(std::llround(StrToMoneyGrouped(item->text()) * 10000)) : 0;
+    };
+    QTimer::singleShot(0, [this] {
+        auto* d = qobject_cast<auxbooks::TFrm_AccountCondition05*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        EXPECT_EQ(d->objectName(), QStringLiteral("Frm_AccountCondition05"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("项目客户分析条件选择框"));
+        EXPECT_EQ(d->Items->XtypeTree0->topLevelItem(0)->text(0), QStringLiteral("客户资料"));
+        auxbooks::ProjectAnalysisConditions c = d->conditions();
+        c.selection.chooseAll({{1, first, QStringLiteral("客户一"), true}, {1, second, QStringLiteral("客户二"), true}});
+        c.range.byPeriod = false;
+        c.range.startDate = QDate::fromString(from, Qt::ISODate);
+        c.range.endDate = QDate::fromString(to, Qt::ISODate);
+        c.levelIndex = 1;
+        d->applyConditions(c);
+        d->accept();
+        EXPECT_EQ(messages.last(), auxbooks::kAccountUnresolved);
+        c.accountText = QStringLiteral("2203");
+        d->applyConditions(c);
+        d->accept();
+    });
+    QPointer<auxbooks::TFrmMXtypeFX> w = auxbooks::ShowProjectItemAnalysisBy(dm(), QStringLiteral("MCFX"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("项目客户分析"));
+    EXPECT_EQ(w->conditions().accountId, k2203) << messages.all().toStdString();
+    EXPECT_EQ(w->conditions().level, 2);
+    QTableWidget* grid = w->MainGrid;
+    ASSERT_EQ(grid->columnCount(), 7) << "the two customers";
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("项目编码"));
+    ASSERT_EQ(grid->rowCount(), 12) << "P1's band, P2's, the totals";
+    qint64 total = 0;
+    for (const auto& [band, project] : {std::pair{0, p1}, std::pair{4, p2}}) {
+        EXPECT_EQ(grid->item(band, 2)->text(), QStringLiteral("期初"));
+        EXPECT_EQ(grid->item(band + 3, 2)->text(), QStringLiteral("余额"));
+        EXPECT_EQ(grid->item(band, 0)->background().color(), QColor(219, 232, 238));
+        const qint64 a = pairBalance(project, first), b = pairBalance(project, second);
+        ASSERT_GT(a, 0) << "a credit balance of the first customer";
+        EXPECT_EQ(grid->item(band + 3, 3)->text(), QStringLiteral("贷"));
+        EXPECT_EQ(amount(grid, band + 3, 4), a + b);
+        EXPECT_EQ(amount(grid, band + 3, 5), a);
+        EXPECT_EQ(amount(grid, band + 3, 6), b);
+        EXPECT_EQ(amount(grid, band + 2, 5), a) << "the range's credit";
+        total += a + b;
+    }
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("一号工程"));
+    EXPECT_EQ(grid->item(8, 1)->text(), QStringLiteral("合    计"));
+    EXPECT_EQ(grid->item(11, 3)->text(), QStringLiteral("贷"));
+    EXPECT_EQ(amount(grid, 11, 4), total);
+    EXPECT_EQ(total, 1400000);
+    EXPECT_EQ(w->Label_AtypeName->text(), QStringLiteral("科目：预收账款（2203）"));
+    EXPECT_EQ(w->Label_Month->text().left(5), QStringLiteral("查询期间："));
+    EXPECT_FALSE(w->print(QChar())) << "the button before a choice prints nothing";
+    test::TempDir out;
+    const QString pdf = out.file(QStringLiteral("analysis.pdf"));
+    EXPECT_TRUE(w->print(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    w->close();
+
+    // The projects' twin: no tree before an account, then the class's.
+    auxbooks::ProjectAnalysisQuery q;
+    q.code = QStringLiteral("CMFX");
+    auxbooks::TFrm_AccountCondition05 d(dm(), q);
+    ASSERT_TRUE(d.ready()) << messages.all().toStdString();
+    EXPECT_EQ(d.objectName(), QStringLiteral("Frm_AccountCondition06"));
+    d.Items->chooseOne();
+    EXPECT_EQ(d.Items->XtypeList0->count(), 0) << "nothing to choose before an account";
+    auxbooks::ProjectAnalysisConditions c = d.conditions();
+    c.accountText = QStringLiteral("2203");
+    c.range.byPeriod = false;
+    c.range.startDate = QDate::fromString(from, Qt::ISODate);
+    c.range.endDate = QDate::fromString(to, Qt::ISODate);
+    c.levelIndex = sqlValue(QStringLiteral("SELECT lel FROM ction WHERE dataid = :p1"), {first}).toInt() - 1;
+    d.applyConditions(c);
+    d.accept();
+    EXPECT_EQ(messages.last(), auxbooks::kNoProjectChosen);
+    ASSERT_TRUE(d.loadProjectTree(k2203));
+    EXPECT_EQ(d.Items->XtypeTree0->topLevelItem(0)->text(0), QStringLiteral("工程类的资料"));
+    d.Items->XtypeTree0->setCurrentItem(d.Items->XtypeTree0->topLevelItem(0));
+    d.Items->SpinEdit_Level->setValue(2);
+    d.Items->chooseOne();
+    EXPECT_EQ(d.Items->XtypeList0->count(), 2);
+    d.accept();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << messages.all().toStdString();
+    EXPECT_EQ(d.query().itemIdList, QStringLiteral("'%1','%2'").arg(p1, p2));
+
+    QPointer<auxbooks::TFrmMXtypeFX> byCustomer = new auxbooks::TFrmMXtypeFX(dm(), QStringLiteral("CMFX"), true);
+    byCustomer->conditions() = d.query();
+    ASSERT_TRUE(byCustomer->fill()) << messages.all().toStdString();
+    QTableWidget* g = byCustomer->MainGrid;
+    int band = -1;
+    const QString firstCode = sqlValue(QStringLiteral("SELECT aCode FROM ction WHERE dataid = :p1"), {first}).toString();
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 0) && g->item(r, 0)->text() == firstCode)
+            band = r;
+    ASSERT_GE(band, 0);
+    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("客户编码"));
+    EXPECT_EQ(g->horizontalHeaderItem(5)->text(), QStringLiteral("一号工程"));
+    EXPECT_EQ(amount(g, band + 3, 5), pairBalance(p1, first));
+    EXPECT_EQ(amount(g, band + 3, 6), pairBalance(p2, first));
+    EXPECT_EQ(amount(g, g->rowCount() - 1, 4), total);
+    byCustomer->close();
+
+    // The window of every kind: no query until a kind is chosen.
+    QPointer<auxbooks::TFrmMXtypeFX> all = auxbooks::ShowProjectItemAnalysis(dm());
+    EXPECT_EQ(all->windowTitle(), QStringLiteral("项目部门分析"));
+    EXPECT_EQ(all->MainGrid->columnCount(), 5);
+    EXPECT_EQ(all->Label_Month->text(), QString());
+    all->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
