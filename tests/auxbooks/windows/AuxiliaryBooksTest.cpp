@@ -158,6 +158,74 @@ protected:
     }
     const QString p1 = QStringLiteral("0009900001"), p2 = QStringLiteral("0009900002");
 
+    // Once per server, after projectsOn2203: an account for each of the
+    // other kinds, kept by projects of the same class too (5101 by
+    // department, 1221 by employee, 1123 by supplier), each with Dr 70.00
+    // of its first item on P1 and Cr 20.00 on P2 in the range, posted.
+    struct KindAccount {
+        QString account, item;
+    };
+    QMap<QChar, KindAccount> kinds;
+    void everyKindKept()
+    {
+        const auto firstLeaf = [this](const char* table, const char* filter) {
+            return sqlValue(QStringLiteral("SELECT MIN(dataid) FROM %1 WHERE child = 0 AND deled = 0%2")
+                                .arg(QLatin1StringView(table), QLatin1StringView(filter)))
+                .toString();
+        };
+        kinds = {{u'D', {QStringLiteral("0000500002"), firstLeaf("department", "")}},
+                 {u'E', {QStringLiteral("0000100007"), firstLeaf("etion", "")}},
+                 {u'C', {k1122, first}},
+                 {u'S', {QStringLiteral("0000100006"), firstLeaf("ction", " AND if_kh = 0")}},
+                 {u'M', {k2203, p1}}};
+        const struct {
+            QChar kind;
+            const char* flag;
+        } kept[] = {{u'D', "JC_BM"}, {u'E', "JC_ZY"}, {u'S', "JC_DW"}};
+        for (const auto& k : kept)
+            ASSERT_FALSE(kinds[k.kind].item.isEmpty()) << "the demonstration set has an item of " << QString(k.kind).toStdString();
+        if (sqlValue(QStringLiteral("SELECT JC_Mtion FROM ation_pz WHERE dataid = :p1"), {kinds[u'D'].account}).toInt() == 1)
+            return;
+        const QString d2 = from.left(8) + QStringLiteral("06");
+        for (const auto& k : kept) {
+            const KindAccount& a = kinds[k.kind];
+            sql(QStringLiteral("UPDATE ation_pz SET %1 = 1, JC_Mtion = 1, Checkmcid = '00099' WHERE dataid = '%2'")
+                    .arg(QLatin1StringView(k.flag), a.account));
+            test::TestLine dr{a.account, 700000, 0}, cr{a.account, 0, 200000};
+            for (test::TestLine* l : {&dr, &cr}) {
+                if (k.kind == u'D')
+                    l->dept = a.item;
+                else if (k.kind == u'S')
+                    l->partner = a.item;
+                else
+                    l->employee = a.item;
+            }
+            dr.project = p1;
+            cr.project = p2;
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {dr, {k1001, 0, 700000}}), 0);
+            ASSERT_GT(test::saveVoucherDirect(*demo->db, d2, {{k1001, 200000, 0}, cr}), 0);
+        }
+        sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
+        ASSERT_GE(test::postAuditedDirect(*demo->db), 6);
+    }
+    // The balance of an account (for one item of the kind, or all) at the
+    // range's end, signed on the debit side.
+    qint64 debitBalance(const QString& account, QChar kind = QChar(), const QString& item = QString())
+    {
+        books::OpeningItems items;
+        (kind == u'D' ? items.department : kind == u'E' ? items.employee : kind == u'M' ? items.project : items.partner) = item;
+        books::BookOpening o;
+        const QString next = QDate::fromString(to, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+        EXPECT_GE(books::readBookOpening(dm(), item.isEmpty() ? QStringLiteral("ation_pz_A") : QStringLiteral("ation_pz_DA"), account,
+                                         items, next, o),
+                  0);
+        return isDebit(account) ? o.balance : -o.balance;
+    }
+    bool isDebit(const QString& account)
+    {
+        return sqlValue(QStringLiteral("SELECT direction FROM ation_pz WHERE dataid = :p1"), {account}).toString().toLower() == u"d";
+    }
+
     int period = 0;
     QString from, to, first, second;
 };
@@ -805,6 +873,81 @@ TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerAnalysisBandsCloseAtThePairsBal
     EXPECT_EQ(all->MainGrid->columnCount(), 5);
     EXPECT_EQ(all->Label_Month->text(), QString());
     all->close();
+}
+
+// The 24 books of the menu, each opened in the window (its dialog
+// cancelled, the conditions set, 总账): every kind's account kept with its
+// first item, the projects on each; each book's closing is the balance the
+// account books' reader gives for the account (and the item) at the
+// range's end.
+TEST_P(AuxiliaryBooksOnTheDemo, EveryBookOfTheMenuClosesAtTheAccountsBalance)
+{
+    ASSERT_NO_FATAL_FAILURE(projectsOn2203());
+    ASSERT_NO_FATAL_FAILURE(everyKindKept());
+    const char* codes[] = {"DXK", "DKX", "DSL", "DDL", "EXK", "EKX", "ESL", "EDL", "CXK",  "CKX",  "CSL",  "CDL",
+                           "SXK", "SKX", "SSL", "SDL", "MXK", "MKX", "MSL", "MDL", "MDMX", "MEMX", "MCMX", "MSMX"};
+    const auto signedBalance = [](qint64 magnitude, const QString& direction) {
+        return direction == u"借" ? magnitude : direction == u"贷" ? -magnitude : 0;
+    };
+    for (const char* c : codes) {
+        const QString code = QString::fromLatin1(c);
+        SCOPED_TRACE(c);
+        const QChar kind = code.size() == 4 ? code.at(1) : code.at(0);
+        KindAccount k = kinds.value(kind);
+        if (code == u"MCMX")
+            k.account = k2203; // the customers' account kept by projects
+        const QString book = code.size() == 4 ? code.mid(2) : code.mid(1);
+        auxbooks::AuxBookQuery q = query(code, book == u"KX" || code.size() == 4 ? auxbooks::kAllItems : k.item);
+        q.accountId = book == u"XK" ? auxbooks::kAllItems : k.account;
+        q.projectClassId = QStringLiteral("00099");
+        q.bookDirection = isDebit(k.account) ? QStringLiteral("d") : QStringLiteral("l");
+        if (code.size() == 4)
+            q.itemIdList = QStringLiteral("'%1','%2'").arg(p1, p2);
+        if (book == u"DL")
+            q.columnSetId = columnSet(k.account, {k.account});
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        QPointer<auxbooks::TFrmAssistantCountParted> w = auxbooks::ShowAuxBook(dm(), code, auxbooks::bookCaption(code));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->bookCode(), code);
+        w->conditions() = q;
+        ASSERT_TRUE(w->loadGeneral()) << messages.all().toStdString();
+        const qint64 expected = debitBalance(k.account, book == u"KX" || code.size() == 4 ? QChar() : kind,
+                                             book == u"KX" || code.size() == 4 ? QString() : k.item);
+        EXPECT_NE(expected, 0) << "each book closes at a balance that moved";
+        const qint64 side = isDebit(k.account) ? 1 : -1;
+        if (code.size() == 4) {
+            const QList<auxbooks::ProjectBookRow>& rows = w->books().projectRows();
+            ASSERT_FALSE(rows.isEmpty());
+            EXPECT_EQ(rows.last().kind, auxbooks::ProjectBookRow::Kind::Total);
+            EXPECT_EQ(rows.last().figures.closing * side, expected);
+        } else if (book == u"XK" || book == u"KX") {
+            const QList<auxbooks::ItemAccountRow>& rows = w->books().generalRows();
+            qint64 closing = 0;
+            bool found = false;
+            for (const auxbooks::ItemAccountRow& r : rows)
+                if (book == u"KX" ? r.total : r.id == k.account) {
+                    closing = r.closing;
+                    found = true;
+                }
+            ASSERT_TRUE(found) << "the account's row, or the total";
+            // An account's row on its own side, the total on the debit side.
+            EXPECT_EQ(book == u"KX" ? closing : closing * side, expected);
+            const controls::AccountGridModel& grid = w->AGrid_Main->Model();
+            EXPECT_EQ(grid.GetCell(3, grid.DataRowCount()), QStringLiteral("合计："));
+        } else if (book == u"SL") {
+            const QList<books::BookRow>& rows = w->books().rows();
+            ASSERT_GE(rows.size(), 3);
+            EXPECT_EQ(signedBalance(rows.last().balance, rows.last().direction), expected);
+        } else {
+            const QList<analyses::MultiColumnRow>& rows = w->multiColumnBook().rows();
+            ASSERT_GE(rows.size(), 2) << "the opening and the lines";
+            EXPECT_DOUBLE_EQ(rows.last().balance * (rows.last().direction == u"借" ? 1 : -1), double(expected) / 10000);
+        }
+        w->close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
