@@ -6,6 +6,7 @@
 #include "bills/BillFixture.h"
 
 #include "controls/accountgrid/AccountGridNew.h"
+#include "controls/look/PickEdit.h"
 #include "modules/auxbooks/AuxiliaryBooks.h"
 #include "modules/auxbooks/TFrmAssistantCountParted.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
@@ -16,6 +17,7 @@
 #include "modules/auxbooks/TFrm_AccountCondition07.h"
 #include "modules/auxbooks/TFrmMXtypeFX.h"
 #include "modules/auxbooks/TFrmXAtypeFX.h"
+#include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/analyses/MultiColumnWindows.h"
 #include "modules/books/AccountBooks.h"
 #include "session/ClientDataSet.h"
@@ -31,12 +33,14 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
@@ -948,6 +952,106 @@ TEST_P(AuxiliaryBooksOnTheDemo, EveryBookOfTheMenuClosesAtTheAccountsBalance)
         }
         w->close();
     }
+}
+
+// The header picks: without a book both refuse; 客户科目账 of the first
+// customer takes the second from the item pick (its row of 1122 then
+// closes at the second's balance); 客户三栏账 on its detail level takes
+// 2203 from the account picker and stays on the detail, now of 2203;
+// the multi-column and project books refuse the account pick.
+TEST_P(AuxiliaryBooksOnTheDemo, HeaderPicksTakeAnotherItemOrAccountAndFillTheLevelShown)
+{
+    ASSERT_NO_FATAL_FAILURE(projectsOn2203());
+    QPointer<auxbooks::TFrmAssistantCountParted> empty = auxbooks::ShowAuxiliaryBooks(dm());
+    EXPECT_FALSE(empty->pickItem());
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookForPick);
+    EXPECT_FALSE(empty->pickAccount(0));
+    EXPECT_EQ(messages.last(), auxbooks::kChooseBookForPick);
+    empty->close();
+
+    // A book opened on its conditions (the dialog cancelled, then set).
+    const auto open = [this](const QString& code, const auxbooks::AuxBookQuery& q) {
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        QPointer<auxbooks::TFrmAssistantCountParted> w = auxbooks::ShowAuxBook(dm(), code, auxbooks::bookCaption(code));
+        EXPECT_FALSE(w->Xtype_Edit->isEnabled()) << "disabled after 取消";
+        w->conditions() = q;
+        EXPECT_TRUE(w->loadGeneral()) << messages.all().toStdString();
+        // As after 确定: the header edits take picks.
+        w->Atype_Edit->setEnabled(true);
+        w->Xtype_Edit->setEnabled(true);
+        return w;
+    };
+    QPointer<auxbooks::TFrmAssistantCountParted> w = open(QStringLiteral("CXK"), query(QStringLiteral("CXK"), first));
+    const QString secondName = sqlValue(QStringLiteral("SELECT wh_mc FROM ction WHERE dataid = :p1"), {second}).toString().trimmed();
+    // The item picker answers the second customer.
+    QList<std::pair<QString, QVariantList>> routines;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        routines.append({routine, args});
+        return QVariant(QVariantList{QVariantMap{{QStringLiteral("TypeID"), second}, {QStringLiteral("FullName"), secondName}}});
+    });
+    const bool picked = w->pickItem();
+    client::setAreaRoutineRunner({});
+    ASSERT_TRUE(picked) << messages.all().toStdString();
+    ASSERT_EQ(routines.size(), 1);
+    EXPECT_EQ(routines[0].first, QStringLiteral("SelectBaseByLetter"));
+    EXPECT_EQ(routines[0].second.mid(0, 4), (QVariantList{QStringLiteral("C"), QStringLiteral("1"), QString(), 8}));
+    EXPECT_EQ(w->Xtype_Edit->text(), secondName);
+    EXPECT_EQ(w->conditions().itemId, second);
+    EXPECT_EQ(w->conditions().itemIdList, QStringLiteral("'%1'").arg(second));
+    bool found = false;
+    for (const auxbooks::ItemAccountRow& r : w->books().generalRows())
+        if (r.id == k1122) {
+            found = true;
+            EXPECT_EQ(r.closing, balanceAt(to, second));
+        }
+    EXPECT_TRUE(found);
+    w->close();
+
+    QPointer<auxbooks::TFrmAssistantCountParted> sl = open(QStringLiteral("CSL"), query(QStringLiteral("CSL"), first));
+    ASSERT_TRUE(sl->loadDetail()) << messages.all().toStdString();
+    // The account picker's window: 2203 chosen.
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<accounts::TfrmAtypeSelect*>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        const QList<QTreeWidgetItem*> items = picker->Tree_Atypecw->findItems(QStringLiteral("2203 预收账款"),
+                                                                              Qt::MatchExactly | Qt::MatchRecursive);
+        if (items.size() != 1) {
+            ADD_FAILURE() << "2203 in the picker";
+            picker->reject();
+            return;
+        }
+        picker->Tree_Atypecw->setCurrentItem(items.first());
+        picker->btnOk->click();
+    });
+    EXPECT_TRUE(sl->pickAccount(0)) << messages.all().toStdString();
+    EXPECT_EQ(sl->conditions().accountId, k2203) << messages.all().toStdString();
+    EXPECT_TRUE(sl->showsDetail()) << "the detail level stays";
+    EXPECT_TRUE(sl->Atype_Edit->text().startsWith(QStringLiteral("2203 ")));
+    QList<qint64> credits;
+    for (const books::BookRow& r : sl->books().rows())
+        if (r.kind == books::RowKind::Line)
+            credits.append(r.cr);
+    EXPECT_EQ(credits, (QList<qint64>{1000000, 400000})) << "the first customer's lines of 2203";
+    sl->close();
+
+    auxbooks::AuxBookQuery dl = query(QStringLiteral("CDL"), first);
+    dl.columnSetId = receivableColumnSet();
+    QPointer<auxbooks::TFrmAssistantCountParted> multi = open(QStringLiteral("CDL"), dl);
+    EXPECT_FALSE(multi->pickAccount(0));
+    EXPECT_EQ(messages.last(), auxbooks::kNoAccountPickInMultiColumn);
+    multi->close();
+    auxbooks::AuxBookQuery mx = query(QStringLiteral("MCMX"));
+    mx.accountId = k2203;
+    mx.bookDirection = QStringLiteral("l");
+    mx.itemIdList = QStringLiteral("'%1','%2'").arg(p1, p2);
+    QPointer<auxbooks::TFrmAssistantCountParted> project = open(QStringLiteral("MCMX"), mx);
+    EXPECT_FALSE(project->pickAccount(1));
+    EXPECT_EQ(messages.last(), auxbooks::kNoAccountPickInProjectBook);
+    project->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
