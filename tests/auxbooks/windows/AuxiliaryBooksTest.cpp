@@ -1054,5 +1054,69 @@ TEST_P(AuxiliaryBooksOnTheDemo, HeaderPicksTakeAnotherItemOrAccountAndFillTheLev
     project->close();
 }
 
+// 客户多栏账 against a set of 200 columns (1122 first and last, 198
+// accounts without lines between): all 200 are filled, in the window's grid
+// too (data column 249); a line's debit is the sum over the columns; a
+// 201st column is refused.
+TEST_P(AuxiliaryBooksOnTheDemo, CustomerMultiColumnBookFillsTwoHundredColumnsAndRefusesMore)
+{
+    const int set = receivableColumnSet();
+    ASSERT_GT(set, 0);
+    const QString op = dm().login().LoginOperatorId;
+    const auto addColumn = [&](const QString& account, int sortNo) {
+        sql(QStringLiteral("INSERT INTO ASONCOL (NdxID, Op_ID, dataid, wh_mc, SortNo) VALUES (%1, '%2', '%3', '栏%4', %4)")
+                .arg(set)
+                .arg(op, account)
+                .arg(sortNo));
+    };
+    for (int i = 2; i <= 199; ++i) {
+        const QString id = QStringLiteral("0000100099%1").arg(i, 5, 10, QLatin1Char('0'));
+        sql(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, aCode, wh_mc, Name, direction) "
+                           "VALUES ('%1', '0000100099', 3, '1999%2', '空栏%2', '空栏%2', 'd')")
+                .arg(id)
+                .arg(i, 3, 10, QLatin1Char('0')));
+        addColumn(id, i);
+    }
+    addColumn(k1122, 200);
+    auxbooks::AuxBookQuery q = query(QStringLiteral("CDL"), first);
+    q.columnSetId = set;
+    analyses::MultiColumnLedger book(dm());
+    ASSERT_TRUE(book.run(auxbooks::multiColumnConditions(q))) << messages.all().toStdString();
+    ASSERT_EQ(book.captions().size(), 200);
+    EXPECT_EQ(book.captions().last(), QStringLiteral("栏200"));
+    const QList<analyses::MultiColumnRow>& rows = book.rows();
+    ASSERT_EQ(rows.size(), 5) << "the opening, two lines, the month and year rows";
+    const analyses::MultiColumnRow& line = rows[1];
+    ASSERT_EQ(line.columns.size(), 200);
+    EXPECT_DOUBLE_EQ(line.columns[0], 200);
+    EXPECT_DOUBLE_EQ(line.columns[130], 0);
+    EXPECT_DOUBLE_EQ(line.columns[199], 200) << "the 200th column";
+    EXPECT_DOUBLE_EQ(line.debit, 400) << "the sum over the columns";
+    EXPECT_DOUBLE_EQ(rows[2].columns[199], -300);
+
+    // In the window: the grid holds every column.
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    QPointer<auxbooks::TFrmAssistantCountParted> w = auxbooks::ShowAuxBook(dm(), QStringLiteral("CDL"),
+                                                                           auxbooks::bookCaption(QStringLiteral("CDL")));
+    ASSERT_TRUE(w);
+    w->conditions() = q;
+    ASSERT_TRUE(w->loadGeneral()) << messages.all().toStdString();
+    const controls::AccountGridModel& grid = w->AGrid_Main->Model();
+    EXPECT_EQ(grid.DuoLanCount(), 200);
+    EXPECT_EQ(grid.GetCell(249, 2), books::amountText(2000000));
+    EXPECT_EQ(grid.GetCell(179, 2), QString()) << "an empty column's cell blank";
+    w->close();
+
+    addColumn(k1122, 201);
+    EXPECT_FALSE(book.run(auxbooks::multiColumnConditions(q)));
+    EXPECT_EQ(messages.last(), QStringLiteral("您选择查询的多栏账簿的栏目不能超过200个！"));
+    // The set as it was for the tests after this one.
+    sql(QStringLiteral("DELETE FROM ASONCOL WHERE NdxID = %1 AND SortNo > 1").arg(set));
+    sql(QStringLiteral("DELETE FROM ation_pz WHERE pid = '0000100099'"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AuxiliaryBooksOnTheDemo, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          ledra::test::engineName);
