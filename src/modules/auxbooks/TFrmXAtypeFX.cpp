@@ -3,6 +3,8 @@
 #include "common/routines/NumberParsers.h"
 #include "modules/auxbooks/AnalysisGrid.h"
 #include "modules/auxbooks/TFrm_AccountCondition04.h"
+#include "forms/help/Help.h"
+#include "modules/books/AccountBooks.h"
 #include "modules/books/TFrmDetailCount.h"
 #include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
@@ -43,8 +45,13 @@ TFrmXAtypeFX::TFrmXAtypeFX(client::TdmClient& dm, const QString& code, bool kind
             const QString kindCode = QString(letter) + QStringLiteral("AFX");
             ToolBar->addAction(analysisCaption(kindCode), this, [this, kindCode] { chooseKind(kindCode); });
         }
-    ToolBar->addAction(QStringLiteral("查  询"), this, [this] { query(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    ToolBar->addAction(QStringLiteral("退  出"), this, &QWidget::close)->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    ToolBar->addAction(QStringLiteral("查询(&Q)"), this, [this] { query(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    ToolBar->addAction(QStringLiteral("帮助(&H)"), this, [this] { forms::ShowHelp(m_dm.GetFunctionHelp(QStringLiteral("职员科目分析"))); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    books::addPrintChoiceAction(*ToolBar, m_printChoice, [this](QChar choice) {
+        print(choice);
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    ToolBar->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close)->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
     resetGrid();
 }
 
@@ -88,6 +95,11 @@ bool TFrmXAtypeFX::fill()
     writeAnalysisGrid(MainGrid, d, m_query.rows);
     Label_Month->setText(books::rangeCaption(m_query.startDate, m_query.endDate));
     return true;
+}
+
+bool TFrmXAtypeFX::print(QChar mode, const QString& outputFile)
+{
+    return printAnalysisGrid(m_dm, MainGrid, Label_Main->text(), Label_Month->text(), mode, outputFile);
 }
 
 TFrmXAtypeFX* ShowItemAccountAnalysis(client::TdmClient& dm)

@@ -7,6 +7,7 @@
 
 #include "controls/accountgrid/AccountGridNew.h"
 #include "controls/look/PickEdit.h"
+#include "modules/auxbooks/AnalysisGrid.h"
 #include "modules/auxbooks/AuxiliaryBooks.h"
 #include "modules/auxbooks/TFrmAssistantCountParted.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
@@ -667,6 +668,16 @@ TEST_P(AuxiliaryBooksOnTheDemo, CustomerByAccountAnalysisBandsCloseAtTheCustomer
     EXPECT_EQ(StrToMoneyGrouped(grid->item(band + 3, 4)->text()), double(std::llabs(closing)) / 10000.0);
     EXPECT_EQ(StrToMoneyGrouped(grid->item(band + 1, 4)->text()), 250.0) << "the period's debit of both";
     EXPECT_EQ(w->Label_Month->text().left(5), QStringLiteral("查询期间："));
+    // Its print: nothing before a choice, a PDF of the grid.
+    EXPECT_FALSE(w->print(QChar()));
+    test::TempDir out;
+    const QString pdf = out.file(QStringLiteral("analysis.pdf"));
+    EXPECT_TRUE(w->print(u'G', pdf)) << messages.all().toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    const QList<QStringList> printed = auxbooks::analysisPrintRows(grid);
+    ASSERT_EQ(printed.size(), grid->rowCount() + 1) << "the headings and every row";
+    EXPECT_EQ(printed[0].value(4), QStringLiteral("合计"));
+    EXPECT_EQ(printed[band + 4].value(4), RoundTo4Str(double(std::llabs(closing)) / 10000.0));
     w->close();
 }
 
