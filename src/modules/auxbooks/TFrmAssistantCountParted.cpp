@@ -286,7 +286,7 @@ bool TFrmAssistantCountParted::pickItem()
     return refillLevel();
 }
 
-bool TFrmAssistantCountParted::pickAccount(int mode)
+bool TFrmAssistantCountParted::pickAccount(int searchMode)
 {
     if (m_query.code.isEmpty()) {
         inform(kChooseBookForPick);
@@ -302,8 +302,10 @@ bool TFrmAssistantCountParted::pickAccount(int mode)
     }
     const AuxItemKind* kind = auxItemKind(m_query.itemKind());
     accounts::TAtypeBase a;
-    if (!accounts::SelectAccount(m_dm, QString(), Atype_Edit->text(), a, mode, true, true, kind ? kind->accountFilter : QString(),
-                                 mode == 1, this))
+    // List mode 0, parents allowed, the add buttons; search mode 1 takes
+    // the one account the text names without the window.
+    if (!accounts::SelectAccount(m_dm, QString(), Atype_Edit->text(), a, 0, true, true, kind ? kind->accountFilter : QString(),
+                                 searchMode == 1, this))
         return false;
     Atype_Edit->setText(a.aCode + QStringLiteral(" ") + a.wh_mc);
     m_query.accountId = a.dataid;
@@ -414,8 +416,7 @@ bool TFrmAssistantCountParted::fillMultiColumnBook()
     grid.SetAccountYear(m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年"));
     grid.ApplyHead();
     vouchers::BlankZeroBookCells(grid);
-    const auto ymd = [](const QString& d) { return d.left(4) + u'年' + d.mid(5, 2) + u'月' + d.mid(8, 2) + u'日'; };
-    Label_Month->setText(QStringLiteral("查询期间：") + ymd(m_query.startDate) + u'～' + ymd(m_query.endDate));
+    Label_Month->setText(books::rangeCaption(m_query.startDate, m_query.endDate));
     Label_Main->setText(m_caption);
     showLevel(false);
     AGrid_Main->show();

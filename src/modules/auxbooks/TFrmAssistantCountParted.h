@@ -48,11 +48,13 @@ public:
     bool help();
     // The header picks: one item of the book's kind ("SelectBaseByLetter";
     // the project books keep their projects and take it as their crossed
-    // item), or an account of the kind's accounts (mode 0 the button, 1
-    // Enter; refused for the multi-column and the project books); the
-    // level shown filled again. False after a refusal or without a pick.
+    // item), or an account of the kind's accounts (search mode 0 the
+    // button, the picker's window; 1 Enter, the account the text names
+    // when it names one; refused for the multi-column and the project
+    // books); the level shown filled again. False after a refusal or
+    // without a pick.
     bool pickItem();
-    bool pickAccount(int mode);
+    bool pickAccount(int searchMode);
     // The project books' view: 0 by project ("…MX"), 1 by the crossed item
     // ("…XM"); the level shown again.
     void showProjectView(int view);

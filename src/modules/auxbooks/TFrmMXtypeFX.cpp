@@ -115,7 +115,8 @@ bool TFrmMXtypeFX::fill()
         < 0)
         return false;
     writeAnalysisGrid(MainGrid, d, m_query.rows);
-    Label_Month->setText(books::rangeCaption(m_query.startDate, m_query.endDate));
+    // The range as the print head's 月份 carries it: with a carriage return.
+    Label_Month->setText(books::rangeCaption(m_query.startDate, m_query.endDate) + u'\r');
     Label_AtypeName->setText(kNoAccountLabel
                              + (d.rowCount() > 0 ? d.value(0, d.fieldIndex(QStringLiteral("AccountPath"))).toString() : QString()));
     return true;

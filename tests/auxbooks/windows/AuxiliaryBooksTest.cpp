@@ -830,7 +830,8 @@ TEST_P(AuxiliaryBooksOnTheDemo, ProjectByCustomerAnalysisBandsCloseAtThePairsBal
     EXPECT_EQ(amount(grid, 11, 4), total);
     EXPECT_EQ(total, 1400000);
     EXPECT_EQ(w->Label_AtypeName->text(), QStringLiteral("科目：预收账款（2203）"));
-    EXPECT_EQ(w->Label_Month->text().left(5), QStringLiteral("查询期间："));
+    const auto ymd = [](const QString& d) { return d.left(4) + u'年' + d.mid(5, 2) + u'月' + d.mid(8, 2) + u'日'; };
+    EXPECT_EQ(w->Label_Month->text(), QStringLiteral("查询期间：") + ymd(from) + u'～' + ymd(to) + u'\r');
     EXPECT_FALSE(w->print(QChar())) << "the button before a choice prints nothing";
     test::TempDir out;
     const QString pdf = out.file(QStringLiteral("analysis.pdf"));
@@ -1039,6 +1040,14 @@ TEST_P(AuxiliaryBooksOnTheDemo, HeaderPicksTakeAnotherItemOrAccountAndFillTheLev
         picker->btnOk->click();
     });
     EXPECT_TRUE(sl->pickAccount(0)) << messages.all().toStdString();
+    EXPECT_EQ(sl->conditions().accountId, k2203) << messages.all().toStdString();
+    // Enter on a code that names one account: taken without the window.
+    sl->Atype_Edit->setText(QStringLiteral("1122"));
+    QTest::keyClick(sl->Atype_Edit, Qt::Key_Return);
+    EXPECT_EQ(sl->conditions().accountId, k1122);
+    EXPECT_TRUE(sl->showsDetail());
+    sl->Atype_Edit->setText(QStringLiteral("2203"));
+    QTest::keyClick(sl->Atype_Edit, Qt::Key_Return);
     EXPECT_EQ(sl->conditions().accountId, k2203) << messages.all().toStdString();
     EXPECT_TRUE(sl->showsDetail()) << "the detail level stays";
     EXPECT_TRUE(sl->Atype_Edit->text().startsWith(QStringLiteral("2203 ")));
