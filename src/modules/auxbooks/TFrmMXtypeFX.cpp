@@ -5,12 +5,9 @@
 #include "modules/auxbooks/TFrm_AccountCondition05.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/TFrmDetailCount.h"
-#include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
-#include "session/services/ResultCodes.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>

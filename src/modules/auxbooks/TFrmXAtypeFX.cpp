@@ -1,17 +1,13 @@
 #include "modules/auxbooks/TFrmXAtypeFX.h"
 
-#include "common/routines/NumberParsers.h"
 #include "modules/auxbooks/AnalysisGrid.h"
 #include "modules/auxbooks/TFrm_AccountCondition04.h"
 #include "forms/help/Help.h"
 #include "modules/books/AccountBooks.h"
 #include "modules/books/TFrmDetailCount.h"
-#include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
-#include "session/services/ResultCodes.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
