@@ -157,7 +157,7 @@ QList<std::pair<QString, QVariant>> lineInputs(qint64 draft, const QString& date
             {QStringLiteral("@period"), 1},
             {QStringLiteral("@acid"), l.acid},
             {QStringLiteral("@dcid"), l.partner},
-            {QStringLiteral("@zcid"), QString()},
+            {QStringLiteral("@zcid"), l.employee},
             {QStringLiteral("@proctid"), l.dept},
             {QStringLiteral("@Mcid"), l.project},
             {QStringLiteral("@JF_Ttotal"), moneyText(l.dr)},
