@@ -50,6 +50,13 @@ protected:
                            "(2, 5000000, 20000000, 1000, 250000), (3, 20000000, 50000000, 1500, 1750000), "
                            "(4, 50000000, 200000000, 2000, 6250000)"));
     }
+    // Employee A's piece-work of January (two records, 600 in all) and of February (900).
+    void addWorkedPieceWork()
+    {
+        run(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-05', 1, 0, 40000000000), "
+                           "('%1', '2026-01-31', 1, 0, 20000000000), ('%1', '2026-02-01', 1, 0, 90000000000)")
+                .arg(kEmployeeA));
+    }
     // The menu's function of the caption run; the visible window of type T it opened.
     template <typename T> T* openFromMenu(const QString& caption, void (*registerArea)(client::EntryRegistry&))
     {
@@ -64,6 +71,17 @@ protected:
             if (auto* found = qobject_cast<T*>(w); found && found->isVisible())
                 return found;
         return nullptr;
+    }
+    // The stored rows of a month as "rec/item/total", in key order (money units).
+    QStringList stored(const char* date)
+    {
+        QStringList out;
+        db::SqlQuery q(*connection, QStringLiteral("SELECT ETypeRec, Gz_id, Total FROM Z_gz_dj WHERE Date = :d ORDER BY ETypeRec, Gz_id"));
+        q.bind(QStringLiteral("d"), QString::fromLatin1(date));
+        q.exec();
+        while (q.next())
+            out.append(QStringLiteral("%1/%2/%3").arg(q.integer(0)).arg(q.integer(1)).arg(q.integer(2)));
+        return out;
     }
     // The first value of a query, trimmed; empty without a row.
     QString text(const QString& sql)

@@ -44,21 +44,7 @@ protected:
         run(QStringLiteral("INSERT INTO Z_Gz_xm (Id, Name, Type, State, Tax, OrderID) VALUES (4, '奖金', 'I', 'Enabled', 0, 4), "
                            "(5, '社保', 'D', 'Enabled', 1, 5), (6, '旧津贴', 'I', 'UnEnabled', 0, 6)"));
         useWorkedBrackets();
-        // Piece-work of January (two records, 600 in all) and of February (900).
-        run(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-05', 1, 0, 40000000000), "
-                           "('%1', '2026-01-31', 1, 0, 20000000000), ('%1', '2026-02-01', 1, 0, 90000000000)")
-                .arg(kEmployeeA));
-    }
-    // The stored rows of a month as "rec/item/total", in key order (money units).
-    QStringList stored(const char* date)
-    {
-        QStringList out;
-        db::SqlQuery q(*connection, QStringLiteral("SELECT ETypeRec, Gz_id, Total FROM Z_gz_dj WHERE Date = :d ORDER BY ETypeRec, Gz_id"));
-        q.bind(QStringLiteral("d"), QString::fromLatin1(date));
-        q.exec();
-        while (q.next())
-            out.append(QStringLiteral("%1/%2/%3").arg(q.integer(0)).arg(q.integer(1)).arg(q.integer(2)));
-        return out;
+        addWorkedPieceWork();
     }
     // A row's cells: the items by name, then 应发合计, 应扣合计, 含税合计, 实发合计.
     static QStringList cells(const payroll::SalaryDataEntry& entry, const payroll::SalaryRow& row)

@@ -65,6 +65,24 @@ void registerPayrollStatements(Catalogues& c)
                       .description = QStringLiteral("copies the previous month's salary data into an empty month"),
                       .readOnly = false,
                       .functionRight = kSalaryDataRight});
+    // The older salary form: its employees (undeleted, paid, no class; of a
+    // locked month those with rows in it) with the name of their department
+    // when it is a live leaf, in id order; whether the previous month holds
+    // item values to copy.
+    c.statements.add({.name = QStringLiteral("InputPay.Employees"),
+                      .sql = QStringLiteral("SELECT e.Rec, e.wh_mc AS FullName, COALESCE(e.Account, '') AS Account, "
+                                            "CAST(e.Pay AS DOUBLE PRECISION) / 10000.0 AS Pay, COALESCE(e.Department, '') AS Department, "
+                                            "e.dataid AS TypeID, e.aCode AS UserCode, COALESCE(d.wh_mc, '') AS DepartName FROM etion e "
+                                            "LEFT JOIN department d ON d.dataid = e.Department AND d.deled = 0 AND d.child = 0 "
+                                            "WHERE e.deled = 0 AND e.ICBY = 1 AND e.child = 0 AND e.dataid <> '00000' "
+                                            "AND (:locked = 0 OR e.Rec IN (SELECT ETypeRec FROM Z_gz_dj WHERE Date BETWEEN :b AND :e)) "
+                                            "ORDER BY e.dataid"),
+                      .description = QStringLiteral("the employees of the older salary form, with their leaf departments"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("InputPay.PreviousValues"),
+                      .sql = QStringLiteral("SELECT COUNT(*) AS n FROM Z_gz_dj WHERE Date BETWEEN :b AND :e AND SalaryID > 0"),
+                      .description = QStringLiteral("the item values a month holds (the basic pay and the markers not counted)"),
+                      .readOnly = true});
     // The income-tax settings: the items but the tax itself with their flag.
     c.statements.add({.name = QStringLiteral("TaxSetup.Items"),
                       .sql = QStringLiteral("SELECT Id, Name, Tax FROM Z_Gz_xm WHERE Id > 0 ORDER BY Type, OrderID, Id"),
