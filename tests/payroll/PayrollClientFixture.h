@@ -4,6 +4,7 @@
 #include "client/QuietDispatchHost.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/FunctionDispatcher.h"
 #include "support/LedgerBooks.h"
@@ -56,6 +57,20 @@ protected:
         run(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-05', 1, 0, 40000000000), "
                            "('%1', '2026-01-31', 1, 0, 20000000000), ('%1', '2026-02-01', 1, 0, 90000000000)")
                 .arg(kEmployeeA));
+    }
+    // Runs `act` while the account picker answers the account.
+    template <typename F> static void withPickedAccount(const QString& id, const char* name, F act)
+    {
+        const auto previous = basedata::registerPickerOverride(iface::sbtATypeCW,
+                                                               [id, name](const basedata::PickRequest&, basedata::TBaseArray& out) {
+                                                                   basedata::TBaseRecord r;
+                                                                   r.TypeID = id;
+                                                                   r.FullName = QString::fromUtf8(name);
+                                                                   out = {r};
+                                                                   return true;
+                                                               });
+        act();
+        basedata::registerPickerOverride(iface::sbtATypeCW, previous);
     }
     // The menu's function of the caption run; the visible window of type T it opened.
     template <typename T> T* openFromMenu(const QString& caption, void (*registerArea)(client::EntryRegistry&))

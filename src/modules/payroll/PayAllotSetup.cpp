@@ -66,16 +66,17 @@ void PayAllotSetup::loadEmployees()
             const auto text = [&](QStringView field) { return stored.fieldByName(field).asString().trimmed(); };
             row.accountId = text(u"AcId");
             row.accountName = text(u"AtionName");
-            row.partnerId = text(u"dcID");
-            row.employeeItemId = text(u"EType");
-            row.departmentId = text(u"ProctID");
-            row.projectId = text(u"McID");
-            row.partnerName = text(u"bwh_mc");
-            row.employeeItemName = text(u"ewh_mc");
-            row.departmentName = text(u"dwh_mc");
-            row.projectName = text(u"mwh_mc");
-            row.drQty = RoundTo4Str(stored.fieldByName(u"JF_TQty").asFloat());
-            row.crQty = RoundTo4Str(stored.fieldByName(u"DF_TQty").asFloat());
+            AllotItems& items = row.items;
+            items.partnerId = text(u"dcID");
+            items.employeeId = text(u"EType");
+            items.departmentId = text(u"ProctID");
+            items.projectId = text(u"McID");
+            items.partnerName = text(u"bwh_mc");
+            items.employeeName = text(u"ewh_mc");
+            items.departmentName = text(u"dwh_mc");
+            items.projectName = text(u"mwh_mc");
+            items.drQty = RoundTo4Str(stored.fieldByName(u"JF_TQty").asFloat());
+            items.crQty = RoundTo4Str(stored.fieldByName(u"DF_TQty").asFloat());
             row.total = RoundTo4Str(stored.fieldByName(u"Total").asFloat());
             break;
         }
@@ -89,22 +90,14 @@ void PayAllotSetup::chooseMode(const QString& mode)
     loadEmployees();
 }
 
-void PayAllotSetup::setAccount(int row, const QString& accountId, const QString& accountName)
+void PayAllotSetup::setAccount(int row, const QString& accountId, const QString& accountName, const AllotItems& items)
 {
     if (row < 0 || row >= m_rows.size() || m_mode != kByEmployee)
         return;
     Row& r = m_rows[row];
     r.accountId = accountId;
     r.accountName = accountName;
-    r.partnerId.clear();
-    r.employeeItemId.clear();
-    r.departmentId.clear();
-    r.projectId.clear();
-    r.partnerName.clear();
-    r.employeeItemName.clear();
-    r.departmentName.clear();
-    r.projectName.clear();
-    r.drQty = r.crQty = QStringLiteral("0");
+    r.items = items;
     m_changed = true;
 }
 
@@ -140,12 +133,12 @@ bool PayAllotSetup::save()
                                           {{QStringLiteral("id"), row.employeeId},
                                            {QStringLiteral("acid"), row.accountId},
                                            {QStringLiteral("name"), row.accountName},
-                                           {QStringLiteral("dcid"), row.partnerId},
-                                           {QStringLiteral("etype"), row.employeeItemId},
-                                           {QStringLiteral("proctid"), row.departmentId},
-                                           {QStringLiteral("mcid"), row.projectId},
-                                           {QStringLiteral("drqty"), unitsOf(row.drQty, Decimal::kQuantityScale)},
-                                           {QStringLiteral("crqty"), unitsOf(row.crQty, Decimal::kQuantityScale)},
+                                           {QStringLiteral("dcid"), row.items.partnerId},
+                                           {QStringLiteral("etype"), row.items.employeeId},
+                                           {QStringLiteral("proctid"), row.items.departmentId},
+                                           {QStringLiteral("mcid"), row.items.projectId},
+                                           {QStringLiteral("drqty"), unitsOf(row.items.drQty, Decimal::kQuantityScale)},
+                                           {QStringLiteral("crqty"), unitsOf(row.items.crQty, Decimal::kQuantityScale)},
                                            {QStringLiteral("total"), unitsOf(row.total, Decimal::kMoneyScale)}});
             if (written != 1)
                 throw UserError(QStringLiteral("职员%1的会计科目不能使用，请重新选择。").arg(row.name));

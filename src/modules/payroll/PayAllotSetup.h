@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/payroll/AllotItems.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -19,11 +21,9 @@ public:
     struct Row {
         QString employeeId, name, department; // "其它" for none
         QString accountId, accountName;
-        // Auxiliary items of the line and their names, the quantities (as
-        // the grid shows them, four decimals) and the amount of the quantity.
-        QString partnerId, employeeItemId, departmentId, projectId;
-        QString partnerName, employeeItemName, departmentName, projectName;
-        QString drQty = QStringLiteral("0"), crQty = QStringLiteral("0"), total = QStringLiteral("0");
+        // The line's auxiliary items with their quantities, and the amount of the quantity.
+        AllotItems items;
+        QString total = QStringLiteral("0");
     };
 
     explicit PayAllotSetup(forms::FrameworkServices& services);
@@ -37,8 +37,9 @@ public:
 
     // Another mode chosen: the employee list again (manual: without accounts).
     void chooseMode(const QString& mode);
-    // The account picked for a row: its auxiliary items and quantities cleared.
-    void setAccount(int row, const QString& accountId, const QString& accountName);
+    // The account picked for a row with the auxiliary items chosen for it
+    // (none: the items and quantities cleared).
+    void setAccount(int row, const QString& accountId, const QString& accountName, const AllotItems& items = {});
     // Writes the mode and, by employee, every row in one transaction; the
     // message of the outcome shown. False when refused or failed.
     bool save();

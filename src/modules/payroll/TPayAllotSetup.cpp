@@ -110,8 +110,10 @@ void TPayAllotSetup::fill()
     MainGrid->setRowCount(std::max(kMinimumRows, int(rows.size()) + 1));
     for (int r = 0; r < rows.size(); ++r) {
         const PayAllotSetup::Row& row = rows.at(r);
-        const QStringList cells = {QString::number(r + 1), row.name,           row.department, row.accountName, row.partnerName,
-                                   row.employeeItemName,   row.departmentName, row.projectName};
+        const QStringList cells = {QString::number(r + 1),   row.name,
+                                   row.department,           row.accountName,
+                                   row.items.partnerName,    row.items.employeeName,
+                                   row.items.departmentName, row.items.projectName};
         for (int c = 0; c < colCount; ++c)
             MainGrid->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
@@ -124,7 +126,11 @@ void TPayAllotSetup::pickAccount(int row)
     PickedRecord account;
     if (!pickRecord(m_dm, u'A', account, this))
         return;
-    m_setup.setAccount(row, account.id, account.name);
+    // A cancelled auxiliary dialog leaves the row as it was.
+    AllotItems items;
+    if (!chooseAllotItems(services(), account.id, AllotItems{}, items))
+        return;
+    m_setup.setAccount(row, account.id, account.name, items);
     fill();
     MainGrid->setCurrentCell(row, colAccount);
 }
