@@ -200,6 +200,14 @@ TEST_P(OlderSalaryForm, TheWindowFromTheMenu)
     for (QAction* a : window->PopupMenu1->actions())
         menu.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(menu, (QStringList{"打印工资发放表", "-", "打印工资条"}));
+    {
+        PrintSeen seen;
+        window->acPrint1->trigger();
+        window->acPrint2->trigger();
+        EXPECT_EQ(seen.printed, 2);
+        EXPECT_EQ(PrintSeen::head(), (QStringList{"标题=录入工资数据", "日期=2026-01-01至2026-01-31"}));
+        EXPECT_EQ(PrintSeen::bodyRows(), 2) << "the employees without the totals row";
+    }
 
     // Closing a changed month asks; Yes saves and closes.
     messages.shown.clear();

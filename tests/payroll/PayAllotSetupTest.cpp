@@ -127,6 +127,12 @@ TEST_P(PayAllotSetupTest, TheWindowPicksAndAsksOnClosing)
     basedata::registerPickerOverride(iface::sbtATypeCW, previous);
     EXPECT_EQ(window->MainGrid->item(0, 3)->text(), "管理费用");
     EXPECT_TRUE(window->setup().changed());
+    {
+        PrintSeen seen;
+        window->btPrint->click();
+        EXPECT_EQ(seen.printed, 1);
+        EXPECT_TRUE(PrintSeen::head().contains(QStringLiteral("标题=职员费用分配设置"))) << PrintSeen::head().join(u',').toStdString();
+    }
 
     // Manual: the list takes no work.
     window->rb1->click();

@@ -4,11 +4,14 @@
 #include "client/QuietDispatchHost.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/FunctionDispatcher.h"
 #include "support/LedgerBooks.h"
 
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 
 #include <memory>
@@ -17,6 +20,43 @@
 // ledger's books in its account set (the accrued-wages key account is
 // 2211) and a connection of the test's own to arrange and read the tables.
 namespace ledra::test {
+
+// Stands in for the print layer's interaction while it lives: the
+// templates designed and previewed by name, the prints counted; the head
+// entries and the body rows of the last hand-over read back.
+struct PrintSeen {
+    QStringList designed, previewed;
+    int printed = 0;
+    PrintSeen()
+    {
+        print::interaction().printerAvailable = [] { return false; };
+        print::interaction().choosePrinter = [this](QWidget*, QPrinter&) {
+            ++printed;
+            return false;
+        };
+        print::interaction().editTemplate = [this](QWidget*, const QString& name, const DataPacket&, const DataPacket&) {
+            designed << name;
+            return false;
+        };
+        print::interaction().showPreview = [this](QWidget*, const print::ReportLayout&, const QString& name) {
+            previewed << name;
+            return 1;
+        };
+    }
+    ~PrintSeen() { print::resetInteraction(); }
+    PrintSeen(const PrintSeen&) = delete;
+    PrintSeen& operator=(const PrintSeen&) = delete;
+    // The head's entries as "name=value".
+    static QStringList head()
+    {
+        const DataPacket& h = forms::PrintHeadData();
+        QStringList out;
+        for (int c = 0; c < h.fieldCount(); ++c)
+            out << h.fields().at(c).name + u'=' + h.value(0, c).toString();
+        return out;
+    }
+    static qsizetype bodyRows() { return forms::PrintBodyData().rowCount(); }
+};
 
 class PayrollClientTest : public LoggedInClientTest {
 protected:

@@ -20,6 +20,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,32 @@ TEST_P(SalaryData, TheWindowFromTheMenu)
     messages.shown.clear();
     window->AcExit->trigger();
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The print button's menu: "打   印" designs and "打印预览" previews the template "工资数据"
+// with the window's head and grid, "模板编辑" and the button print.
+TEST_P(SalaryData, ThePrintMenuDesignsPreviewsAndPrints)
+{
+    PrintSeen seen;
+    payroll::TFrmGZInputData window(dm());
+    window.SetTitle(QStringLiteral("工资数据"));
+    ASSERT_TRUE(window.choose(1));
+    ASSERT_TRUE(window.entry().addEmployee(kEmployeeA));
+    window.fill();
+    ASSERT_NE(window.btnPrint->menu(), nullptr);
+    QStringList menu;
+    for (QAction* a : window.btnPrint->menu()->actions()) {
+        menu << a->text();
+        a->trigger();
+    }
+    EXPECT_EQ(menu, (QStringList{"打   印", "打印预览", "模板编辑"}));
+    EXPECT_EQ(seen.designed, QStringList{"工资数据"});
+    EXPECT_EQ(seen.previewed, QStringList{"工资数据"});
+    EXPECT_EQ(seen.printed, 1);
+    window.btnPrint->click();
+    EXPECT_EQ(seen.printed, 2);
+    EXPECT_TRUE(PrintSeen::head().contains(QStringLiteral("月份=会计期间：1月      "))) << PrintSeen::head().join(u',').toStdString();
+    EXPECT_EQ(PrintSeen::bodyRows(), 2) << "the employee and the totals row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SalaryData, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -145,8 +145,8 @@ void TPayAllotSetup::btPrintClick()
     try {
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         forms::SetPrintHead(2,
-                            {{QStringLiteral("标题"), qint32(kPrintName.size()), kPrintName},
-                             {QStringLiteral("制表日期"), qint32(today.size()), today}});
+                            {forms::PrintHeadEntry(QStringLiteral("标题"), kPrintName),
+                             forms::PrintHeadEntry(QStringLiteral("制表日期"), today)});
         const int rows = int(m_setup.rows().size());
         QTableWidget body(rows, colAccount + 1);
         for (int c = 0; c <= colAccount; ++c)

@@ -190,7 +190,7 @@ void TfrmInputPay::print(const QString& templateName)
         forms::SetPrintHead(2,
                             {forms::PrintHeadEntry(QStringLiteral("标题"), title), forms::PrintHeadEntry(QStringLiteral("日期"), dates)});
         // The body: every column, the employees' rows without the totals row.
-        forms::PrintBodyFromStringGrid(PrintedTable(*MainGrid, {}, MainGrid->rowCount() - 1));
+        forms::PrintBodyFromSupGrid(PrintedTable(*MainGrid), true);
         forms::PrintReport(templateName);
     } catch (const UserError& e) {
         inform(e.message());
