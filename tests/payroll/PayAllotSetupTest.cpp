@@ -208,4 +208,47 @@ TEST_P(PayAllotSetupTest, TheAuxiliaryItemsOfAnAccount)
     window->close();
 }
 
+// A stored mode "2" lists two rows per leaf department (production staff, the others) and a pair
+// for the employees without one, with the stored accounts; the save asks an account for every
+// row and rewrites Z_BMGZ_JZ as a whole, a class account refusing all of it.
+TEST_P(PayAllotSetupTest, ByDepartmentAndPersonnelType)
+{
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'PayAllotSetup'"));
+    run(QStringLiteral("INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName) VALUES ('%1', '1', '%2', '销售费用'), "
+                       "('gone', '0', '%2', '销售费用')")
+            .arg(acct::kD1, acct::k6601));
+    auto* window = openFromMenu<payroll::TPayAllotSetup>(QStringLiteral("工资分配设置"), client::registerPayroll);
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    EXPECT_TRUE(window->rb3->isChecked());
+    EXPECT_FALSE(window->rb3->isVisible());
+    EXPECT_EQ(window->MainGrid->horizontalHeaderItem(1)->text(), "部门");
+    EXPECT_EQ(window->MainGrid->horizontalHeaderItem(2)->text(), "人员类型");
+    const QList<payroll::PayAllotSetup::Row>& rows = window->setup().rows();
+    QStringList shown;
+    for (const payroll::PayAllotSetup::Row& r : rows)
+        shown << r.name + u'/' + r.department + u'/' + r.accountName;
+    ASSERT_GE(shown.size(), 4);
+    EXPECT_TRUE(shown.contains(QStringLiteral("销售部/生产人员/"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("销售部/非生产人员/销售费用")));
+    EXPECT_EQ(shown.mid(shown.size() - 2), (QStringList{"无部门人员/生产人员/", "无部门人员/非生产人员/"}));
+    EXPECT_EQ(rows.last().employeeId, "99999");
+
+    window->btSave->click();
+    EXPECT_EQ(messages.last(), "在按部门分配的情况下，需要为每个部门的不同人员类型分配会计科目。");
+    for (int r = 0; r < rows.size(); ++r)
+        window->setup().setAccount(r, acct::k6601, QStringLiteral("销售费用"));
+    window->setup().setAccount(0, acct::k1002, QStringLiteral("银行存款"));
+    window->btSave->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("的会计科目不能使用"))) << messages.last().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_BMGZ_JZ")), "2") << "nothing written";
+    window->setup().setAccount(0, acct::k6601, QStringLiteral("销售费用"));
+    window->btSave->click();
+    EXPECT_EQ(messages.last(), "费用分配数据保存成功。");
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_BMGZ_JZ")), QString::number(rows.size()));
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_BMGZ_JZ WHERE DdataId = 'gone'")), "0") << "a department no longer listed";
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_BMGZ_JZ WHERE DdataId = '99999' AND GC_LX IN ('0', '1')")), "2");
+    EXPECT_EQ(stored(), "2");
+    window->close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PayAllotSetupTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

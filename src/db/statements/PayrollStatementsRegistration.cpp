@@ -11,6 +11,21 @@ namespace {
 // The functions "个人所得税设置", "工资数据" and "工资分配设置".
 constexpr int kTaxSetupRight = 3426, kSalaryDataRight = 3429, kAllotSetupRight = 3438;
 
+// The stored rows of a pay allocation set-up (by employee or by department
+// and personnel type): the key columns, the account, the auxiliary items
+// with their names, the quantities and the amount.
+QString setupRowsSql(const char* keyColumns, const char* table)
+{
+    return QStringLiteral("SELECT %1, j.AcId, j.AtionName, j.dcID, j.EType, j.ProctID, j.McID, "
+                          "CAST(j.JF_TQty AS DOUBLE PRECISION) / 100000000.0 AS JF_TQty, "
+                          "CAST(j.DF_TQty AS DOUBLE PRECISION) / 100000000.0 AS DF_TQty, "
+                          "CAST(j.Total AS DOUBLE PRECISION) / 10000.0 AS Total, COALESCE(e.wh_mc, '') AS ewh_mc, "
+                          "COALESCE(b.wh_mc, '') AS bwh_mc, COALESCE(m.wh_mc, '') AS mwh_mc, COALESCE(d.wh_mc, '') AS dwh_mc "
+                          "FROM %2 j LEFT JOIN etion e ON e.dataid = j.EType LEFT JOIN ction b ON b.dataid = j.dcID "
+                          "LEFT JOIN Mtion m ON m.dataid = j.McID LEFT JOIN department d ON d.dataid = j.ProctID")
+        .arg(QLatin1String(keyColumns), QLatin1String(table));
+}
+
 } // namespace
 
 void registerPayrollStatements(Catalogues& c)
@@ -104,17 +119,10 @@ void registerPayrollStatements(Catalogues& c)
                                             "WHERE e.deled = 0 AND e.child = 0 AND e.Lel <> 0 ORDER BY e.aCode, e.dataid"),
                       .description = QStringLiteral("the employees the pay allocation lists, with their departments"),
                       .readOnly = true});
-    c.statements.add(
-        {.name = QStringLiteral("PayAllotSetup.EmployeeRows"),
-         .sql = QStringLiteral("SELECT j.zcId, j.AcId, j.AtionName, j.dcID, j.EType, j.ProctID, j.McID, "
-                               "CAST(j.JF_TQty AS DOUBLE PRECISION) / 100000000.0 AS JF_TQty, "
-                               "CAST(j.DF_TQty AS DOUBLE PRECISION) / 100000000.0 AS DF_TQty, "
-                               "CAST(j.Total AS DOUBLE PRECISION) / 10000.0 AS Total, COALESCE(e.wh_mc, '') AS ewh_mc, "
-                               "COALESCE(b.wh_mc, '') AS bwh_mc, COALESCE(m.wh_mc, '') AS mwh_mc, COALESCE(d.wh_mc, '') AS dwh_mc "
-                               "FROM Z_Gz_JZ j LEFT JOIN etion e ON e.dataid = j.EType LEFT JOIN ction b ON b.dataid = j.dcID "
-                               "LEFT JOIN Mtion m ON m.dataid = j.McID LEFT JOIN department d ON d.dataid = j.ProctID"),
-         .description = QStringLiteral("the stored accounts of the pay allocation by employee"),
-         .readOnly = true});
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.EmployeeRows"),
+                      .sql = setupRowsSql("j.zcId", "Z_Gz_JZ"),
+                      .description = QStringLiteral("the stored accounts of the pay allocation by employee"),
+                      .readOnly = true});
     c.statements.add({.name = QStringLiteral("PayAllotSetup.ClearEmployees"),
                       .sql = QStringLiteral("DELETE FROM Z_Gz_JZ"),
                       .description = QStringLiteral("empties the pay allocation by employee before it is written again"),
@@ -130,6 +138,41 @@ void registerPayrollStatements(Catalogues& c)
              "WHERE EXISTS (SELECT 1 FROM etion WHERE dataid = :id AND deled = 0 AND child = 0) "
              "AND EXISTS (SELECT 1 FROM ation_pz WHERE dataid = :acid AND deled = 0 AND child = 0)"),
          .description = QStringLiteral("an employee's account of the pay allocation (quantities scale 8, amount money units)"),
+         .readOnly = false,
+         .functionRight = kAllotSetupRight});
+
+    // The pay allocation by department and personnel type: the undeleted
+    // leaf departments, the stored accounts with the names of their
+    // auxiliary items, and the rewrite of the set-up (inside the window's
+    // transaction); a row names such a department or "99999" (the
+    // employees without one), a personnel type "0" or "1" and a live leaf
+    // account.
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.Departments"),
+                      .sql = QStringLiteral("SELECT dataid, wh_mc FROM department WHERE deled = 0 AND child = 0 AND dataid <> '00000' "
+                                            "ORDER BY ACode, dataid"),
+                      .description = QStringLiteral("the departments the pay allocation by department lists"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.DepartmentRows"),
+                      .sql = setupRowsSql("j.DdataId, j.GC_LX", "Z_BMGZ_JZ"),
+                      .description = QStringLiteral("the stored accounts of the pay allocation by department and personnel type"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.ClearDepartments"),
+                      .sql = QStringLiteral("DELETE FROM Z_BMGZ_JZ"),
+                      .description = QStringLiteral("empties the pay allocation by department before it is written again"),
+                      .readOnly = false,
+                      .functionRight = kAllotSetupRight});
+    c.statements.add(
+        {.name = QStringLiteral("PayAllotSetup.AddDepartment"),
+         .sql = QStringLiteral(
+             "INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName, dcID, EType, ProctID, McID, JF_TQty, DF_TQty, Total) "
+             "SELECT CAST(:id AS VARCHAR(50)), CAST(:type AS VARCHAR(1)), CAST(:acid AS VARCHAR(50)), CAST(:name AS VARCHAR(255)), "
+             "CAST(:dcid AS VARCHAR(50)), CAST(:etype AS VARCHAR(50)), CAST(:proctid AS VARCHAR(50)), CAST(:mcid AS VARCHAR(50)), "
+             "CAST(:drqty AS BIGINT), CAST(:crqty AS BIGINT), CAST(:total AS BIGINT) "
+             "WHERE (:id = '99999' OR EXISTS (SELECT 1 FROM department WHERE dataid = :id AND deled = 0 AND child = 0)) "
+             "AND :type IN ('0', '1') "
+             "AND EXISTS (SELECT 1 FROM ation_pz WHERE dataid = :acid AND deled = 0 AND child = 0)"),
+         .description = QStringLiteral(
+             "a department and personnel type's account of the pay allocation (quantities scale 8, amount money units)"),
          .readOnly = false,
          .functionRight = kAllotSetupRight});
 }

@@ -82,6 +82,7 @@ TPayAllotSetup::TPayAllotSetup(client::TdmClient& dm, QWidget* parent)
     m_setup.load();
     rb1->setChecked(m_setup.mode() == u"0");
     rb2->setChecked(m_setup.mode() == u"1");
+    rb3->setChecked(m_setup.mode() == u"2"); // a stored "2" is honoured, though not offered
     fill();
 }
 
@@ -101,10 +102,13 @@ void TPayAllotSetup::chooseMode(const QString& mode)
 
 void TPayAllotSetup::fill()
 {
-    const bool byEmployee = m_setup.mode() == u"1";
-    btPrint->setEnabled(byEmployee);
+    const bool list = m_setup.listMode();
+    const bool byDepartment = m_setup.mode() == u"2";
+    btPrint->setEnabled(list);
     for (int c = colPartner; c <= colProject; ++c)
-        MainGrid->setColumnHidden(c, !byEmployee);
+        MainGrid->setColumnHidden(c, !list);
+    MainGrid->horizontalHeaderItem(colName)->setText(byDepartment ? QStringLiteral("部门") : QStringLiteral("姓名"));
+    MainGrid->horizontalHeaderItem(colDepartment)->setText(byDepartment ? QStringLiteral("人员类型") : QStringLiteral("部门"));
     const QList<PayAllotSetup::Row>& rows = m_setup.rows();
     MainGrid->clearContents();
     MainGrid->setRowCount(std::max(kMinimumRows, int(rows.size()) + 1));
@@ -121,7 +125,7 @@ void TPayAllotSetup::fill()
 
 void TPayAllotSetup::pickAccount(int row)
 {
-    if (row < 0 || row >= m_setup.rows().size() || m_setup.mode() != u"1")
+    if (row < 0 || row >= m_setup.rows().size() || !m_setup.listMode())
         return;
     PickedRecord account;
     if (!pickRecord(m_dm, u'A', account, this))
