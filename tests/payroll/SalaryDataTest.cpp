@@ -161,13 +161,15 @@ TEST_P(SalaryData, EnteredSavedReadAndLocked)
 }
 
 // The previous month's data is offered to an empty month and copied without
-// the allocation and payment markers; the copy shows the new month's
+// the allocation and payment markers and without the older form's basic pay
+// (the record's pay of that month); the copy shows the new month's
 // piece-work pay. A month before the opening period is refused.
 TEST_P(SalaryData, CopiedFromThePreviousMonthAndNeverBeforeTheOpening)
 {
     run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (2, 2, '2026-01-01', 30000000, 2), "
                        "(2, 5, '2026-01-01', 2000000, 5), (-100, -100, '2026-01-01', 28000000, 0), "
-                       "(-400, -400, '2026-01-01', 10000, 0), (-300, -300, '2026-01-01', 10000, 0)"));
+                       "(-400, -400, '2026-01-01', 10000, 0), (-300, -300, '2026-01-01', 10000, 0), "
+                       "(3, -1, '2026-01-01', 10000000, -1)"));
     forms::FrameworkServices services(dm());
     // Cancel: nothing copied, the month stays empty.
     messages.answers = {forms::mrCancel};

@@ -69,17 +69,19 @@ void registerPayrollStatements(Catalogues& c)
                                             "FROM Z_Gz_pce WHERE zcid = :id AND Date BETWEEN :b AND :e"),
                       .description = QStringLiteral("an employee's piece-work pay of a month"),
                       .readOnly = true});
-    // The previous month's rows but the allocation and payment markers,
+    // The previous month's rows but the allocation and payment markers and
+    // the older form's basic pay (item -1, the record's pay of that month),
     // copied to a month that holds no row at all (so never to a locked
     // one); the employee rows keep their item in SalaryID.
-    c.statements.add({.name = QStringLiteral("SalaryData.CarryOver"),
-                      .sql = QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) "
-                                            "SELECT p.ETypeRec, p.Gz_id, :first, p.Total, CASE WHEN p.ETypeRec > 0 THEN p.Gz_id ELSE 0 END "
-                                            "FROM Z_gz_dj p WHERE p.Date BETWEEN :pb AND :pe AND p.ETypeRec NOT IN (-400, -300) "
-                                            "AND NOT EXISTS (SELECT 1 FROM Z_gz_dj m WHERE m.Date BETWEEN :first AND :last)"),
-                      .description = QStringLiteral("copies the previous month's salary data into an empty month"),
-                      .readOnly = false,
-                      .functionRight = kSalaryDataRight});
+    c.statements.add(
+        {.name = QStringLiteral("SalaryData.CarryOver"),
+         .sql = QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) "
+                               "SELECT p.ETypeRec, p.Gz_id, :first, p.Total, CASE WHEN p.ETypeRec > 0 THEN p.Gz_id ELSE 0 END "
+                               "FROM Z_gz_dj p WHERE p.Date BETWEEN :pb AND :pe AND p.ETypeRec NOT IN (-400, -300) AND p.Gz_id <> -1 "
+                               "AND NOT EXISTS (SELECT 1 FROM Z_gz_dj m WHERE m.Date BETWEEN :first AND :last)"),
+         .description = QStringLiteral("copies the previous month's salary data into an empty month"),
+         .readOnly = false,
+         .functionRight = kSalaryDataRight});
     // The older salary form: its employees (undeleted, paid, no class; of a
     // locked month those with rows in it) with the name of their department
     // when it is a live leaf, in id order; whether the previous month holds
