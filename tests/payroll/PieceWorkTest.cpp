@@ -21,6 +21,7 @@
 #include <QtPrintSupport/QPrinter>
 
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPushButton>
@@ -360,11 +361,50 @@ TEST_P(PieceWork, TheRecordsWindow)
     EXPECT_EQ(window.rows().first().employee, "张三");
     EXPECT_EQ(text(QStringLiteral("SELECT total FROM Z_Gz_pce")), "370000000");
 
+    // The list's keys: Enter on the record changes it, Delete asks and deletes it (Cancel keeps it),
+    // Enter on an empty row and Insert add.
+    const auto press = [&](int row, Qt::Key key) {
+        window.MainGrid->setCurrentCell(row, 1);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.MainGrid, &event);
+    };
+    QStringList dialogs;
+    const auto seeDialog = [&] {
+        whenModal<payroll::TAddSalaryPform>([&](payroll::TAddSalaryPform& d) {
+            dialogs << d.windowTitle();
+            d.reject();
+        });
+    };
+    seeDialog();
+    press(0, Qt::Key_Return);
+    seeDialog();
+    press(3, Qt::Key_Enter);
+    seeDialog();
+    press(0, Qt::Key_Insert);
+    EXPECT_EQ(dialogs, (QStringList{"修改计件工资信息", "增加计件工资", "增加计件工资"}));
+    {
+        PrintSeen seen;
+        window.btnPrint->click();
+        EXPECT_EQ(seen.printed, 1);
+        EXPECT_EQ(PrintSeen::head(), QStringList{"标题=计件工资"});
+        EXPECT_EQ(PrintSeen::bodyRows(), 1) << "the record, not the empty rows";
+    }
+    messages.answers = {forms::mrCancel};
+    press(0, Qt::Key_Delete);
+    EXPECT_EQ(messages.last(), "删除当前数据？");
+    EXPECT_EQ(window.rows().size(), 1);
+
     run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (-400, -400, '2026-01-01', 10000, 0)"));
     payroll::TESalaryPform locked(dm(), 2026, 1);
     EXPECT_FALSE(locked.changeable());
     EXPECT_FALSE(locked.btnAdd->isEnabled());
     EXPECT_EQ(locked.rows().size(), 1);
+    // Read only: the keys do nothing.
+    messages.shown.clear();
+    locked.MainGrid->setCurrentCell(0, 1);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(locked.MainGrid, &del);
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PieceWork, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -50,8 +50,8 @@ private:
 };
 
 // The window "计件工资": the pay month's piece-work records with add,
-// change and delete; read only when the month is allocated or before the
-// current period.
+// change and delete (also Insert, Enter and Delete in the list), print and
+// help; read only when the month is allocated or before the current period.
 class TESalaryPform : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
@@ -63,9 +63,16 @@ public:
     void btnUpdateClick();
     void btnDeleteClick();
     void btnTemplateClick(); // 按模板增加
+    // The head 标题 the window's caption, the records as the list shows
+    // them, the template "计件工资", printed at once.
+    void btnPrintClick();
 
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnAdd = nullptr, *btnUpdate = nullptr, *btnDelete = nullptr, *btnTemplate = nullptr, *btnExit = nullptr;
+    QPushButton *btnAdd = nullptr, *btnUpdate = nullptr, *btnDelete = nullptr, *btnTemplate = nullptr, *btnPrint = nullptr,
+                *btnHelp = nullptr, *btnExit = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openDialog(QChar mode, const PieceWorkRow& row);
