@@ -407,4 +407,39 @@ TEST_P(PieceWork, TheRecordsWindow)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The record dialog's lists take a code with Enter: the kind of the code with its orders, then
+// the order of the code with its unit price; an unknown code empties the list's text.
+TEST_P(PieceWork, TheRecordDialogLooksCodesUp)
+{
+    ASSERT_GT(saveKind("A", 0, "01", "裁剪"), 0);
+    ASSERT_GT(saveKind("A", 0, "02", "缝纫"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0101", "裁剪", "领子", "1.2345"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0201", "缝纫", "袖口", "2"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0202", "缝纫", "口袋", "3"), 0);
+    forms::FrameworkServices services(dm());
+    payroll::WorkOrderList orders(services);
+    orders.load();
+    payroll::PayMonth month;
+    ASSERT_TRUE(payroll::payMonthOf(services, 1, month));
+    payroll::TAddSalaryPform dialog(dm(), services, u'A', month, {}, orders.orders());
+    const auto enter = [](QComboBox* list, const char* typed) {
+        list->setEditText(QString::fromLatin1(typed));
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &event);
+    };
+    EXPECT_EQ(dialog.cobworkk->currentText(), "裁剪");
+    enter(dialog.cobworkk, "02");
+    EXPECT_EQ(dialog.cobworkk->currentText(), "缝纫");
+    EXPECT_EQ(dialog.cobworko->count(), 2) << "the kind's orders";
+    enter(dialog.cobworko, "0202");
+    EXPECT_EQ(dialog.cobworko->currentText(), "口袋");
+    EXPECT_EQ(dialog.edtcost->text(), "3");
+    enter(dialog.cobworko, "0101");
+    EXPECT_EQ(dialog.cobworko->currentText(), "") << "an order of another kind";
+    EXPECT_EQ(dialog.edtcost->text(), "");
+    enter(dialog.cobworkk, "99");
+    EXPECT_EQ(dialog.cobworkk->currentText(), "");
+    EXPECT_EQ(dialog.cobworko->count(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PieceWork, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

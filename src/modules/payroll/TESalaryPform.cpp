@@ -60,6 +60,11 @@ TAddSalaryPform::TAddSalaryPform(client::TdmClient& dm, forms::FrameworkServices
     form->addRow(QStringLiteral("生产日期"), dtdate);
     cobworkk = new QComboBox(this);
     cobworko = new QComboBox(this);
+    for (QComboBox* list : {cobworkk, cobworko}) {
+        list->setEditable(true); // a code may be typed and looked up with Enter
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->installEventFilter(this);
+    }
     form->addRow(QStringLiteral("工种名称"), cobworkk);
     form->addRow(QStringLiteral("工序名称"), cobworko);
     edtcost = new QLineEdit(this);
@@ -125,6 +130,49 @@ void TAddSalaryPform::orderChosen()
     m_record.workOrder = it == m_orders.end() ? 0 : it->id;
     m_record.price = it == m_orders.end() ? QString() : it->cost;
     edtcost->setText(m_record.price);
+}
+
+bool TAddSalaryPform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == cobworkk || watched == cobworko)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            watched == cobworkk ? kindCodeEntered() : orderCodeEntered();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The kind's name of the work orders' kind with the typed code (none:
+// empty), its orders listed, and the order list next when a kind shows.
+void TAddSalaryPform::kindCodeEntered()
+{
+    const QString code = cobworkk->currentText().trimmed();
+    const auto it = std::find_if(m_orders.begin(), m_orders.end(), [&](const WorkOrder& o) { return o.kindCode == code; });
+    const int index = it == m_orders.end() ? -1 : cobworkk->findText(it->kindName);
+    cobworkk->setCurrentIndex(index);
+    if (index < 0)
+        cobworkk->setEditText(QString());
+    kindChosen();
+    if (index >= 0)
+        cobworko->setFocus();
+}
+
+// The order with the typed code among the kind's orders, its unit price,
+// and the quantity next when an order shows.
+void TAddSalaryPform::orderCodeEntered()
+{
+    const QString code = cobworko->currentText().trimmed();
+    const auto it = std::find_if(m_orders.begin(), m_orders.end(),
+                                 [&](const WorkOrder& o) { return o.code == code && o.kindName == cobworkk->currentText(); });
+    const int index = it == m_orders.end() ? -1 : cobworko->findData(it->id);
+    cobworko->setCurrentIndex(index);
+    if (index < 0)
+        cobworko->setEditText(QString());
+    orderChosen();
+    if (index >= 0)
+        edtqty->setFocus();
 }
 
 void TAddSalaryPform::pickEmployee()

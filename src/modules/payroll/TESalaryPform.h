@@ -24,6 +24,8 @@ struct PieceWorkRow {
 // The record dialog "增加计件工资" / "修改计件工资信息": the employee, the
 // production date within the pay month, the work kind and order (the
 // order's unit price), the quantity and the amount following each other.
+// A code typed into the kind's or the order's list and Enter look the kind
+// or the order up by its code.
 class TAddSalaryPform : public QDialog {
     Q_OBJECT
 public:
@@ -37,9 +39,15 @@ public:
     QComboBox *cobworkk = nullptr, *cobworko = nullptr;
     QLineEdit *edtcost = nullptr, *edtqty = nullptr, *edttotal = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void kindChosen();
     void orderChosen();
+    // Enter in the lists: the kind / the order of the typed code.
+    void kindCodeEntered();
+    void orderCodeEntered();
     client::TdmClient& m_dm;
     forms::FrameworkServices& m_services;
     QChar m_mode;
