@@ -62,9 +62,13 @@ protected:
         BillTest::SetUp();
         if (IsSkipped())
             return;
-        goods = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM gtion WHERE child = 0 AND deled = 0 AND Pid <> '00000' AND "
-                                        "dataid NOT IN (SELECT scid FROM sw_kc) AND dataid NOT IN (SELECT scid FROM kc_mx)"))
-                    .toString();
+        goods =
+            sqlValue(
+                QStringLiteral(
+                    "SELECT MIN(dataid) FROM gtion WHERE child = 0 AND deled = 0 AND Pid <> '00000' AND "
+                    "dataid NOT IN (SELECT scid FROM sw_kc) AND dataid NOT IN (SELECT scid FROM kc_mx) AND dataid NOT IN (SELECT scid FROM sckgoods) "
+                    "AND dataid NOT IN (SELECT scid FROM qsckgoods) AND dataid NOT IN (SELECT scid FROM Qsw_kc)"))
+                .toString();
         store = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM stion WHERE child = 0 AND dataid <> '00000' AND dataid NOT LIKE '99999%'"))
                     .toString();
         ASSERT_FALSE(goods.isEmpty());

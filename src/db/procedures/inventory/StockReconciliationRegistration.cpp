@@ -16,6 +16,7 @@
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/inventory/BookStock.h"
+#include "db/procedures/inventory/WarehouseStock.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeLevel.h"
@@ -305,15 +306,6 @@ qint64 groupAutomatically(Connection& c, const QString& goods, const QString& st
     return pairs;
 }
 
-bool isGoodsAndStore(Connection& c, const QString& goods, const QString& store)
-{
-    BoundQuery g(c, QStringLiteral("SELECT COUNT(*) FROM gtion WHERE dataid = :g AND child = 0"));
-    g.bind(QStringLiteral("g"), goods).exec();
-    BoundQuery w(c, QStringLiteral("SELECT COUNT(*) FROM stion WHERE dataid = :w AND child = 0 AND dataid NOT LIKE '99999%'"));
-    w.bind(QStringLiteral("w"), store).exec();
-    return g.next() && g.value(0).toInt() > 0 && w.next() && w.value(0).toInt() > 0;
-}
-
 // "@Mode" G / F the group "@QTY1" (0 none) of book / warehouse bill
 // "@dcode" for goods "@scID" in warehouse "@ccID"; A the automatic grouping
 // of the bills up to "@dcode" (the pairs written answered in "@QTY1"); O
@@ -326,7 +318,7 @@ void saveGroups(ProcedureCall& call)
     const QString goods = call.text(u"@scID").trimmed(), store = call.text(u"@ccID").trimmed();
     const qint64 id = call.text(u"@dcode").trimmed().toLongLong();
     const qint64 value = call.integer(u"@QTY1");
-    if (!isGoodsAndStore(c, goods, store))
+    if (!isGoodsInRealStore(c, goods, store, true))
         return call.setReturnValue(kNoGoodsOrStore);
     if (mode == u"G" || mode == u"F") {
         if (value < 0)
