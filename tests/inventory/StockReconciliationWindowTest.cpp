@@ -12,8 +12,11 @@
 #include "receivables/ClerkSession.h"
 
 #include "common/format/NumberFormat.h"
+#include "controls/edits/BtnEdit.h"
+#include "controls/edits/LabelEdits.h"
 #include "controls/grid/GeneralGrid.h"
 #include "controls/plain/TSupGrids.h"
+#include "forms/conditions/TfrmCondBox.h"
 #include "modules/inventory/StockReconciliation.h"
 #include "modules/inventory/TfrmQryStocksGoodsQtyCompare.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -21,6 +24,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLabel>
 
 using namespace ledra;
@@ -391,6 +395,21 @@ TEST_P(StockReconciliationWindow, TheListAddsAndDeletesAndTheEntryNeedsWarehouse
         EXPECT_EQ(m.DataRowCount(), 0);
         EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM KC_DZ_over WHERE DZ_id = :p1"), {id}).toInt(), 0);
         EXPECT_FALSE(list.btnSelectClick()) << "no row: nothing chosen";
+
+        // "新增" asks the name and the date.
+        test::whenModal<forms::TfrmCondBox>([&](forms::TfrmCondBox& box) {
+            ASSERT_EQ(box.createdControls().size(), 2);
+            auto* name = dynamic_cast<controls::TCustomLabelBtnEdit*>(box.createdControls().at(0));
+            auto* date = qobject_cast<QDateTimeEdit*>(box.createdControls().at(1));
+            ASSERT_TRUE(name && date);
+            name->SetText(QStringLiteral("年末对账"));
+            date->setDate(QDate(2026, 12, 31));
+            box.btnOKClick();
+        });
+        list.btnAddClick();
+        ASSERT_EQ(m.DataRowCount(), 1) << messages.all().toStdString();
+        EXPECT_EQ(m.GetDataCell(233, 1), u"年末对账");
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT Date FROM KC_DZ")).toString(), u"2026-12-31");
     }
 
     const QString was = sqlValue(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = 'factstocks'")).toString();

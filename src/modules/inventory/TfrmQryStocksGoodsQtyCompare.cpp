@@ -19,6 +19,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::inventory {
@@ -72,6 +73,26 @@ forms::QueryDescription summaryDescription(client::TdmClient& dm, qint64 reconci
                        QStringLiteral("状态;完成否")};
     return d;
 }
+
+// Only the group number of a bill row is typed.
+class GroupCellDelegate : public QStyledItemDelegate {
+public:
+    GroupCellDelegate(int groupColumn, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_column(groupColumn)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int bills = index.model()->rowCount() - 1; // the last row is the total row
+        return index.column() == m_column && index.row() > 0 && index.row() < bills
+            ? QStyledItemDelegate::createEditor(parent, option, index)
+            : nullptr;
+    }
+
+private:
+    int m_column;
+};
 
 bool singleWarehouse(const QString& warehouse)
 {
@@ -276,6 +297,7 @@ TfrmuQryStocksGoodsQtyCompareMx::TfrmuQryStocksGoodsQtyCompareMx(client::TdmClie
             g->setColumnHidden(c, true);
         layout->addWidget(g);
         const int groupColumn = book ? kBookColumns.group : kWarehouseColumns.group;
+        g->setItemDelegate(new GroupCellDelegate(groupColumn, g));
         connect(g->model(), &QAbstractItemModel::dataChanged, this,
                 [this, g, book, groupColumn](const QModelIndex& from, const QModelIndex&) {
                     if (!m_filling && from.column() == groupColumn)
