@@ -12,6 +12,8 @@
 #include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
 #include "modules/inventory/TfrmSerialModifyRecord.h"
+#include "session/AreaContext.h"
+#include "session/dispatch/EntryRegistry.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QComboBox>
@@ -214,6 +216,45 @@ TEST_P(SerialRepairWindow, RepairRecordsAreEnteredChangedAndDeletedOnTheSerialsL
     records.btnDelClick();
     EXPECT_EQ(records.Count(), 0);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Xlh_Wxjl WHERE Serial_ID = :p1"), {line}).toInt(), 0);
+}
+
+// The book stock's serial service opens the repair records by routine
+// name; the records entered there count on its row and are of kind "G".
+TEST_P(SerialRepairWindow, TheBookStocksServiceOpensTheRepairRecordsOfItsSerialLine)
+{
+    client::EntryRegistry registry;
+    client::registerAllEntries(registry);
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        const client::EntryRoutine* entry = registry.find(routine);
+        return entry ? (*entry)(args) : QVariant();
+    });
+    const auto reset = qScopeGuard([] { client::setAreaRoutineRunner({}); });
+    inventory::TfrmJxcSeriNoTrack book(dm(), u' ');
+    ASSERT_TRUE(book.Service());
+    book.Conditions.set(btCustom01, QStringLiteral("WSN-002"));
+    book.Conditions.set(btPtype, goods);
+    ASSERT_GE(book.Query(), 0);
+    book.GrdMain->Model().FetchAllRows();
+    const int line = lineOf(kFirstBill + 4, "WSN-002");
+    int row = -1;
+    for (int r = 1; r <= book.GrdMain->Model().DataRowCount(); ++r)
+        if (book.GrdMain->Model().GetDataCell(kLineKind, r).toInt() == line)
+            row = r;
+    ASSERT_GT(row, 0);
+    book.GrdMain->SetCurrentRow(row);
+    test::whenModal<inventory::TfrmSerialModifyRecord>([&](inventory::TfrmSerialModifyRecord& records) {
+        EXPECT_EQ(records.lblProductDate->text(), u"2006-01-15");
+        records.edit = [](const QString&, inventory::RepairRecord& r) {
+            r.date = QStringLiteral("2006-02-03");
+            r.question = QStringLiteral("屏幕坏");
+            return true;
+        };
+        records.btnAddClick();
+        records.accept();
+    });
+    book.btnModifyRecordClick();
+    EXPECT_EQ(book.GrdMain->Model().GetDataCell(kCountKind, row).toDouble(), 1);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT if_jxc FROM Xlh_Wxjl WHERE Serial_ID = :p1"), {line}).toString(), u"G");
 }
 
 // What the save refuses, and who may save.

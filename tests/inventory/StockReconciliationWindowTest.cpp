@@ -366,8 +366,17 @@ TEST_P(StockReconciliationWindow, TheSummaryShowsTheStockTheReconciliationCovers
     EXPECT_EQ(m.GetDataCell(kStateKind, row), u"完成");
     const auto [other, otherHighest] = newReconciliation(QStringLiteral("四月对账"));
     EXPECT_EQ(otherHighest, kFirstBill + 7);
-    window.Conditions.set(btVchCode, other);
-    ASSERT_GE(window.Query(), 0);
+    // "选择对账": the other one chosen from the list, the summary queried for it.
+    test::whenModal<inventory::TfrmQryStocksGoodsQtyCompareCond>([&](inventory::TfrmQryStocksGoodsQtyCompareCond& list) {
+        const auto& rows = list.GrdMain->Model();
+        for (int r = 1; r <= rows.DataRowCount(); ++r)
+            if (rows.GetDataCell(97, r).toLongLong() == other)
+                list.GrdMain->SetCurrentRow(r);
+        EXPECT_TRUE(list.btnSelectClick());
+    });
+    window.btnQueryCondClick();
+    EXPECT_EQ(window.Conditions.text(btVchCode).toLongLong(), other);
+    EXPECT_EQ(window.HighestBill(), otherHighest);
     for (int r = 1; r <= m.DataRowCount(); ++r)
         if (m.GetDataCell(kIdKind, r).trimmed() == goods) {
             EXPECT_EQ(m.GetDataCell(kStateKind, r), u"未完成");

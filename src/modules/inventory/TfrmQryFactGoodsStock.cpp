@@ -312,6 +312,7 @@ TfrmGoodBatch::TfrmGoodBatch(client::TdmClient& dm, const QString& goods, const 
     : TfrmQueryWindow(dm, batchDescription(dm, goods, partner, store, table), parent)
     , m_dm(dm)
 {
+    setAttribute(Qt::WA_DeleteOnClose, false); // modal, owned by its caller
     btnAdd = AddCommand(QStringLiteral("btnAdd"), QStringLiteral("新增"), gbtNew, [this] { btnAddClick(); });
     btnEdit = AddCommand(QStringLiteral("btnEdit"), QStringLiteral("修改"), gbtEdit, [this] { btnEditClick(); });
     btnDel = AddCommand(QStringLiteral("btnDel"), QStringLiteral("删除"), gbtDelete, [this] { btnDelClick(); });

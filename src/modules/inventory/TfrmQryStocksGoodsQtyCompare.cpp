@@ -107,6 +107,7 @@ TfrmQryStocksGoodsQtyCompareCond::TfrmQryStocksGoodsQtyCompareCond(client::TdmCl
     : TfrmQueryWindow(dm, chooserDescription(dm), parent)
     , m_dm(dm)
 {
+    setAttribute(Qt::WA_DeleteOnClose, false); // modal, owned by its caller
     AddCommand(QStringLiteral("btnSelect"), QStringLiteral("选中"), gbtSelected, [this] { btnSelectClick(); });
     AddCommand(QStringLiteral("btnAdd"), QStringLiteral("新增"), gbtNew, [this] { btnAddClick(); });
     AddCommand(QStringLiteral("btnDel"), QStringLiteral("删除"), gbtDelete, [this] { btnDelClick(); });

@@ -62,6 +62,7 @@ TfrmSerialModifyRecord::TfrmSerialModifyRecord(client::TdmClient& dm, int serial
     , m_line(serialLine)
     , m_kind(kind.isEmpty() ? QStringLiteral(" ") : kind.left(1))
 {
+    setAttribute(Qt::WA_DeleteOnClose, false); // modal, owned by its caller
     AddCommand(QStringLiteral("btnAdd"), QStringLiteral("新增"), gbtNew, [this] { btnAddClick(); });
     AddCommand(QStringLiteral("btnModify"), QStringLiteral("修改"), gbtEdit, [this] { btnModifyClick(); });
     AddCommand(QStringLiteral("btnDel"), QStringLiteral("删除"), gbtDelete, [this] { btnDelClick(); });
