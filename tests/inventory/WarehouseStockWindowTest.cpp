@@ -348,6 +348,69 @@ TEST_P(WarehouseStockWindow, CopiesTheBookOpeningsAndKeepsTheBatchLines)
     EXPECT_DOUBLE_EQ(tableQty("Qsw_kc", goods), 30);
 }
 
+// The serial and batch commands refuse what they cannot show and open
+// their dialogs for the goods and warehouse; the status's 明细账 opens the
+// goods' warehouse stock ledger.
+TEST_P(WarehouseStockWindow, TheSerialBatchAndLedgerCommandsOpenForTheGoodsOrRefuse)
+{
+    const auto untrack = qScopeGuard(
+        [&] { sql(QStringLiteral("UPDATE gtion SET hz_pz = 0, xlh_pz = 0 WHERE dataid IN ('%1', '%2')").arg(goods, other)); });
+    sql(QStringLiteral("UPDATE gtion SET hz_pz = 2, xlh_pz = 1 WHERE dataid = '%1'").arg(goods));
+    sql(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = '%1'").arg(other));
+    QStringList opened;
+    const struct {
+        int mode;
+        QString storeId;
+        bool serial; // else the batch lines
+        bool ofOther;
+        QString expected; // the refusal, or what opened
+    } cases[] = {
+        {0, QStringLiteral("00000"), true, false, QStringLiteral("请选择一个具体的仓库。")},
+        {0, store, true, true, QStringLiteral("此商品没有使用序列号功能。")},
+        {0, store, true, false, QStringLiteral("serials %1 %2 0").arg(goods, store)},
+        {1, QStringLiteral("00000"), true, false, QStringLiteral("serials %1 00000 1").arg(goods)},
+        {1, storeIds[1], true, false, QStringLiteral("该商品数量为零，没有序列号。")},
+        {0, store, false, false, QStringLiteral("该商品没有使用批号管理")},
+        {0, QStringLiteral("00000"), false, true, QStringLiteral("请选择一个具体的仓库。")},
+        {0, store, false, true, QStringLiteral("batches %1 %2 Qsw_kc").arg(other, store)},
+        {1, QStringLiteral("00000"), false, true, QStringLiteral("batches %1 00000 sw_kc").arg(other)},
+    };
+    for (const auto& c : cases) {
+        inventory::TfrmQryFactGoodsStock w(dm(), c.mode);
+        w.openSerials = [&](const QString& g, const QString& s, int m) {
+            opened.append(QStringLiteral("serials %1 %2 %3").arg(g, s).arg(m));
+            return false;
+        };
+        w.openBatches = [&](const QString& g, const QString& s, const QString& t) {
+            opened.append(QStringLiteral("batches %1 %2 %3").arg(g, s, t));
+            return false;
+        };
+        w.Conditions.set(btPtype, parent);
+        pickStore(w, c.storeId);
+        ASSERT_GE(w.Query(), 0);
+        w.GrdMain->SetCurrentRow(rowOf(w, c.ofOther ? other : goods));
+        messages.shown.clear();
+        opened.clear();
+        c.serial ? w.btnSerialClick() : w.btnJobNumberClick();
+        EXPECT_EQ(opened.isEmpty() ? messages.last() : opened.value(0), c.expected);
+    }
+
+    QList<std::pair<int, client::TFunParams>> drills;
+    client::setAreaCodeDispatcher([&](int code, const client::TFunParams& p) { drills.append({code, p}); });
+    const auto reset = qScopeGuard([] { client::setAreaCodeDispatcher({}); });
+    inventory::TfrmQryFactGoodsStock status(dm(), 1);
+    status.Conditions.set(btPtype, parent);
+    pickStore(status, store);
+    ASSERT_GE(status.Query(), 0);
+    status.GrdMain->SetCurrentRow(rowOf(status, goods));
+    status.btnDetailClick();
+    ASSERT_EQ(drills.size(), 1);
+    EXPECT_EQ(drills[0].first, 1038);
+    EXPECT_EQ(drills[0].second.Kind, u'F');
+    EXPECT_EQ(drills[0].second.Texts[1], goods);
+    EXPECT_EQ(drills[0].second.Texts[4], store);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WarehouseStockWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
 
 } // namespace
