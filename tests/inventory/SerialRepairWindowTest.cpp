@@ -141,12 +141,12 @@ TEST_P(SerialRepairWindow, FollowsASerialThroughTheWarehouseBillsOnly)
         EXPECT_EQ(shown(w), c.expected) << c.mode.toLatin1() << c.flag;
         EXPECT_EQ(w.Conditions.text(btKtype), u"") << "all warehouses travel as no condition";
     }
-    // The book tracking keeps listing every posted bill's lines, the sale included.
+    // The book tracking lists the book bills' lines, the sale, and not the warehouse bills'.
     inventory::TfrmJxcSeriNoTrack book(dm(), u'C');
     book.Conditions.set(btCustom01, QStringLiteral("WSN-002"));
     book.Conditions.set(btPtype, goods);
     ASSERT_GE(book.Query(), 0);
-    EXPECT_TRUE(shown(book).contains(QStringLiteral("WSN-002@2006-01-15")));
+    EXPECT_EQ(shown(book), QStringList{QStringLiteral("WSN-002@2006-01-15")});
 }
 
 TEST_P(SerialRepairWindow, RepairRecordsAreEnteredChangedAndDeletedOnTheSerialsLine)

@@ -1,5 +1,6 @@
-// Serial-number tracking of book stock ("Suc_zmkc_xlhgz") and of warehouse
-// stock ("Suc_xlh_nogz", the warehouse bills 46 to 49): the posted bills
+// Serial-number tracking of book stock ("Suc_zmkc_xlhgz", every posted bill
+// but the warehouse bills) and of warehouse stock ("Suc_xlh_nogz", the
+// warehouse bills 46 to 49): the posted bills
 // that moved a serial number, read from the serial lines every posted bill
 // keeps (D_djxlh) with their bills' headers, oldest first per serial, so a
 // serial is followed from its purchase through its sale to its return.
@@ -20,7 +21,7 @@ using param::text;
 
 // Which serial lines a tracking reads and how it answers them.
 struct SerialLines {
-    bool warehouse; // the warehouse bills' lines (46 to 49), else every posted bill's
+    bool warehouse; // the warehouse bills' lines (46 to 49), else the other posted bills'
     std::array<const char*, 13> fields;
 };
 
@@ -46,8 +47,9 @@ void serialLines(ProcedureCall& call, const SerialLines& kind)
         "WHERE x.xlh_no <> '' AND h.Draft = 2");
     // The book tracking's service mode is "@cMode" blank, the warehouse tracking's "C".
     const bool service = (call.text(u"@cMode").trimmed().toUpper() == u"C") == kind.warehouse;
+    // The warehouse bills move the warehouse stock's serials alone, the other bills the book stock's.
+    sql += kind.warehouse ? QStringLiteral(" AND h.billstyle BETWEEN 46 AND 49") : QStringLiteral(" AND h.billstyle NOT BETWEEN 46 AND 49");
     if (kind.warehouse) {
-        sql += QStringLiteral(" AND h.billstyle BETWEEN 46 AND 49");
         // The check box is the tracking's alone: the service follows every serial.
         if (!flag && !service)
             sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM sw_kc_xlh k WHERE k.scid = x.scid AND k.XULIE = x.xlh_no)");
