@@ -91,7 +91,7 @@ bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2)
     return true;
 }
 
-bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle, int sourceDcode, const QSet<int>& selected)
+bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle, int sourceDcode, const std::optional<QSet<int>>& selected)
 {
     const int style = doc.billstyle();
     const bool sourceOrder = inSet(sourceStyle, BillTypeSet::Order);
@@ -126,7 +126,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
         const int f = rows.fieldIndex(name);
         return f < 0 ? 0.0 : rowNumber(rows.value(r, f));
     };
-    auto chosen = [&](qsizetype r) { return selected.isEmpty() || selected.contains(StrToIntSafe(text(r, u"dj_jlid"))); };
+    auto chosen = [&](qsizetype r) { return !selected || selected->contains(StrToIntSafe(text(r, u"dj_jlid"))); };
 
     // The row limit of the account set.
     GeneralWGridModel& main = doc.mainGrid();
@@ -138,7 +138,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             ++filled;
     int count = 0;
     for (qsizetype r = 0; r < rows.rowCount(); ++r)
-        if (chosen(r) && (selected.isEmpty() ? StrToIntSafe(rows.value(r, usedField).toString()) > 0 : true))
+        if (chosen(r) && (selected || StrToIntSafe(rows.value(r, usedField).toString()) > 0))
             ++count;
     const int maximum = StrToIntSafe(dm.ReadSysValue(QStringLiteral("BillRow")));
     if (maximum - filled < count) {

@@ -76,19 +76,26 @@ bool TfrmBillParent::LoadFromOther()
     asked.set(btDateBegin, QDate::fromString(services().currentPeriodBegin(forms::TUnitType::utJxc), Qt::ISODate));
     asked.set(btDateEnd,
               std::max(dm.login().LoginDate, QDate::fromString(services().currentPeriodEnd(forms::TUnitType::utJxc), Qt::ISODate)));
-    if ((billstyle() == 6 || billstyle() == 45) && !header.partner.isEmpty())
-        asked.set(btBtype, header.partner);
-    if (!forms::ShowCondBox(dm, asked, sourcePickConditionSet(), forms::TUnitType::utJxc))
+    const bool returning = billstyle() == 6 || billstyle() == 45;
+    if (returning && !header.partner.isEmpty())
+        asked.set(returnPartnerKind(billstyle()), header.partner);
+    if (!forms::ShowCondBox(dm, asked, sourcePickConditionSet(billstyle(), returning && m_doc->returnFromSource()),
+                            forms::TUnitType::utJxc))
         return false;
-    const int source = SelectSourceBill(dm, sourcePickConditions(billstyle(), rule->sourceType, header, asked), this);
+    const forms::TConditions conditions = sourcePickConditions(billstyle(), rule->sourceType, header, asked);
+    // With the row mode the picker also tells which lines of the bill to take.
+    QStringList marks;
+    const int source = rule->multiRow ? SelectSourceBillRows(dm, conditions, marks, this) : SelectSourceBill(dm, conditions, this);
     if (source <= 0)
         return false;
     bool copied = false;
     {
         forms::BusyCursor busy;
-        copied = LoadRowsFromBill(dm, *m_doc, rule->sourceType, source);
+        copied = rule->multiRow ? LoadRowsFromBill(dm, *m_doc, rule->sourceType, source, tickedLines(marks))
+                                : LoadRowsFromBill(dm, *m_doc, rule->sourceType, source);
     }
     if (copied) {
+        rowFill().takeGiftsOfCopiedRows();
         m_doc->setReturnFromSource(true);
         showHeader();
         showTotals();
