@@ -1,5 +1,7 @@
 #include "modules/bills/BillActions.h"
 
+#include "modules/bills/BillFeeAllocation.h"
+
 #include "session/TdmClient.h"
 #include "session/AreaContext.h"
 #include "common/format/NumberFormat.h"
@@ -310,7 +312,9 @@ int BillActions::postOrStore(int flow, bool& posted)
             return 0;
         TBillDetailDatas changes;
         GetChangedDetails(m_doc.billstyle(), m_doc.sourceBillstyle(), m_dm.SysOption(33), m_loaded, rows, changes);
-        result = ModifyBillUpdate(modifyBillOf(m_dm), false, title, changes, m_dm.login().LoginOperatorId, &out);
+        // A fee bill's changed fees go with the change, as its shares must make them up.
+        result = ModifyBillUpdate(modifyBillOf(m_dm), false, title, changes, m_dm.login().LoginOperatorId, &out,
+                                  isFeeAllocationBill(m_doc.billstyle()) ? &serials : nullptr);
     } else if (status == bsPosted) {
         result = UpdateBill(processBillOf(m_dm), m_doc.isOrder(), title, rows, &serials, extra, &out);
     } else if (posted) {
