@@ -110,9 +110,10 @@ protected:
     {
         return storedOrder(style, number, {{goods, qty}}, price, partner, store);
     }
-    // The same with a row per goods and quantity, all at one price.
+    // The same with a row per goods and quantity, all at one price, in the
+    // goods' first unit or (`unit` 2) their second (the quantity in the first).
     int storedOrder(int style, const QString& number, const QList<std::pair<QString, double>>& lines, double price, const QString& partner,
-                    const QString& store)
+                    const QString& store, int unit = 1)
     {
         bills::TBillTitleData title;
         title.Date = dm().login().LoginDateText;
@@ -131,7 +132,7 @@ protected:
             r->ccid = title.ccid;
             r->scid = goods;
             r->Red_Z = QStringLiteral("F");
-            r->Unit = 1;
+            r->Unit = unit;
             r->Qty = qty;
             r->Price = r->agiPrice = r->HS_Price = price;
             r->Total = r->agiTotal = r->CJ_Total = qty * price;

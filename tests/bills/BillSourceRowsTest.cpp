@@ -13,12 +13,14 @@
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
+#include "modules/bills/BillRowFill.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
 #include "session/ClientTables.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
+#include <QtWidgets/QLineEdit>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -242,6 +244,17 @@ TEST_P(BillSourceRows, AReturnTakesWhatIsLeftAndKeepsItsSupplier)
     EXPECT_EQ(key(*second, 2), goods[1]);
     EXPECT_DOUBLE_EQ(qty(*second, 2), 10);
     ASSERT_TRUE(second->document().returnFromSource());
+    // The return keeps the purchase's partner, employee, department and store.
+    for (const int field : {hfPartner, hfEmployee, hfDepartment, hfWarehouse}) {
+        SCOPED_TRACE(field);
+        controls::TLabelBtnEdit* edit = second->headPicker(field);
+        if (!edit || !second->document().formLayout().head[size_t(field)].visible)
+            continue;
+        EXPECT_TRUE(edit->ReadOnly());
+        EXPECT_FALSE(edit->BtnEnabled());
+        EXPECT_FALSE(edit->RunSelectBasic);
+    }
+    EXPECT_FALSE(second->headPicker(hfNumber)->ReadOnly()) << "a return keeps its own number";
 
     // Asked again, the supplier is shown and cannot be changed.
     test::whenModal<forms::TfrmCondBox>([&](forms::TfrmCondBox& box) {
@@ -270,6 +283,80 @@ TEST_P(BillSourceRows, AReturnTakesWhatIsLeftAndKeepsItsSupplier)
         return false;
     });
     EXPECT_EQ(counts, (QList<int>{0, 1, 1}));
+}
+
+// 选单's copy runs its before-hook once the bill is chosen (refusing,
+// nothing is copied) and its after-hook once the rows are in. An order of another customer and store
+// brings what follows them: the rows entered before move to the order's
+// store, and the price level is the order's customer's.
+TEST_P(BillSourceRows, TheHooksRunAroundTheCopyAndAnOrdersPartnerAndStoreFollowIt)
+{
+    const QString other = sqlValue(u"SELECT MIN(dataid) FROM ction WHERE dataid <> :p1 AND child = 0 AND deled = 0 "
+                                   "AND dataid NOT LIKE '9999%' AND ysprice <> (SELECT ysprice FROM ction WHERE dataid = :p1)"_qs,
+                                   {kCustomer})
+                              .toString();
+    ASSERT_FALSE(other.isEmpty());
+    const QString firstStore = u"0000000001"_qs;
+    ASSERT_NE(firstStore, kStore);
+    const int order = storedOrder(151, u"XSDD-OTHER-1"_qs, {{goods[0], 2}}, 9, other, kStore);
+    ASSERT_GT(order, 0);
+    TfrmBillParent* sale = newBill(11);
+    BillDocument& doc = sale->document();
+    doc.setHeadValue(hfPartner, kCustomer);
+    doc.setHeadValue(hfWarehouse, firstStore);
+    auto& grid = doc.mainGrid();
+    grid.SetCell(doc.formLayout().main.key.idKind, 1, goods[1]);
+    grid.SetCell(311, 1, u"1"_qs);
+    grid.SetDataCell(48, 1, firstStore);
+
+    int after = 0;
+    sale->actions().hooks.beforeLoadFromOther = [](BillActions::Action, int, bool& allow, int) { allow = false; };
+    EXPECT_FALSE(pick(*sale, order, [](TfrmGetBillByVchType&) { return true; }));
+    EXPECT_TRUE(key(*sale, 2).isEmpty());
+    EXPECT_EQ(doc.headValue(hfPartner), kCustomer);
+    sale->actions().InitHooks();
+    const BillActions::Hook shown = sale->actions().hooks.afterLoadFromOther;
+    sale->actions().hooks.afterLoadFromOther = [&](BillActions::Action a, int d, bool& allow, int b) {
+        ++after;
+        shown(a, d, allow, b);
+    };
+    ASSERT_TRUE(pick(*sale, order, [](TfrmGetBillByVchType&) { return true; })) << messages.all().toStdString();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(doc.headValue(hfPartner), other);
+    EXPECT_EQ(doc.headValue(hfWarehouse), kStore);
+    EXPECT_EQ(key(*sale, 2), goods[0]);
+    EXPECT_EQ(grid.GetDataCell(48, 1), kStore) << "the row entered before follows the order's store";
+    EXPECT_EQ(sale->rowFill().partnerPriceLevel, dm().GetUnitYsPrice(other));
+}
+
+// With two units (option 33) an order row entered in the goods' second unit
+// (a box of 12) comes into the purchase in boxes at the box price; posted,
+// the purchase brings the pieces in.
+TEST_P(BillSourceRows, WithTwoUnitsARowOfTheSecondUnitComesInThatUnit)
+{
+    sql(QStringLiteral("UPDATE gtion SET Unit_pec1 = 1200000000, unit_mc2 = '箱' WHERE dataid = '%1'").arg(goods[0]));
+    const bool option33 = dm().SysOption(33);
+    dm().tables().setSysOption(33, true);
+    const auto restore = qScopeGuard([&] {
+        dm().tables().setSysOption(33, option33);
+        sql(QStringLiteral("UPDATE gtion SET Unit_pec1 = 100000000 WHERE dataid = '%1'").arg(goods[0]));
+    });
+    const int order = storedOrder(150, u"CGDD-BOX-1"_qs, {{goods[0], 24}}, 5, kSupplier, kStore, 2);
+    ASSERT_GT(order, 0);
+    TfrmBillParent* buy = newBill(34);
+    buy->document().setHeadValue(hfPartner, kSupplier);
+    buy->document().setHeadValue(hfWarehouse, kStore);
+    ASSERT_TRUE(pick(*buy, order, [](TfrmGetBillByVchType&) { return true; })) << messages.all().toStdString();
+    auto& grid = buy->document().mainGrid();
+    EXPECT_EQ(key(*buy, 1), goods[0]);
+    EXPECT_DOUBLE_EQ(qty(*buy, 1), 2);
+    EXPECT_EQ(grid.GetDataCell(6, 1), u"箱");
+    EXPECT_EQ(grid.GetDataCell(158, 1), u"0");
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(361, 1).toDouble(), 60);
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(385, 1).toDouble(), 120);
+    ASSERT_TRUE(buy->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(stockOf(goods[0]), 24);
+    EXPECT_DOUBLE_EQ(stored(u"SELECT ABS(toqty) FROM cddraftorder WHERE dcode = :p1"_qs, {order}), 24);
 }
 
 // With option 78 a sale taken from a sales order brings the gift lines of

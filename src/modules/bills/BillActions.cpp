@@ -250,16 +250,33 @@ void BillActions::InitHooks()
         forms::WindowNotices::notify(notice::kDraftQuery, notice::kDraftReversed);
         m_doc.setBillStatus(bsReversed);
     };
+    // A save that a copy's questions lead to neither reloads nor starts a new bill.
+    hooks.beforeLoadFromOther = [this](Action, int, bool&, int) { AfterSaveAction = -1; };
+    // The copied rows' totals, marks and commands shown.
+    hooks.afterLoadFromOther = [this](Action, int, bool&, int) {
+        if (refresh)
+            refresh();
+    };
+}
+
+bool BillActions::runAround(const Hook& before, const Hook& after, Action action, const std::function<bool()>& body)
+{
+    if (!runHook(before, action))
+        return false;
+    if (!body())
+        return false;
+    runHook(after, action);
+    return true;
+}
+
+bool BillActions::runLoadFromOtherHooks(const std::function<bool()>& copy)
+{
+    return runAround(hooks.beforeLoadFromOther, hooks.afterLoadFromOther, Action::LoadFromOther, copy);
 }
 
 bool BillActions::runNewHooks(const std::function<bool()>& start)
 {
-    if (!runHook(hooks.beforeNew, Action::New))
-        return false;
-    if (!start())
-        return false;
-    runHook(hooks.afterNew, Action::New);
-    return true;
+    return runAround(hooks.beforeNew, hooks.afterNew, Action::New, start);
 }
 
 // ---- saving and posting ----------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "common/routines/BillKindNames.h"
+#include "common/routines/NumberParsers.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "session/messages/Messages.h"
 #include "modules/bills/BillDocument.h"
@@ -13,6 +14,7 @@
 #include "modules/bills/BillTypeSets.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace ledra::bills {
 namespace {
@@ -23,6 +25,7 @@ using forms::ShowMsg;
 using forms::TMsgButton;
 using forms::TMsgKind;
 
+constexpr int kUnitNameKind = 6, kUnitRatioKind = 11;
 constexpr int kSourceBillKind = 172;
 constexpr int kSourceRowKind = 173;
 
@@ -193,6 +196,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
     auto otherSkip = [](int n) { return n == 33 || n == 34 || n == 41; };
     const bool remainder = (!inSet(style, BillTypeSet::Warehouse) || !dm.SysOption(98)) && inSet(sourceStyle, BillTypeSet::RemainderSource);
     const QString sourceNumber = title.isEmpty() ? QString() : head(u"Number");
+    const bool option33 = dm.SysOption(33);
     int nextMain = 1, nextOther = 1;
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
         if (!chosen(r))
@@ -225,10 +229,33 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             grid.SetDataCell(329, row, QStringLiteral("0"));
         grid.SetDataCell(441, row, QStringLiteral("-9999"));
         grid.SetDataCell(176, row, grid.GetDataCell(6, row));
-        const QString unit = text(r, u"unit");
+        QString unit = text(r, u"unit");
+        if (option33 && unit == u"0")
+            unit = QStringLiteral("1");
         if (!unit.isEmpty())
             grid.SetDataCell(442, row, unit);
         grid.SetDataCell(158, row, unit == u"2" ? QStringLiteral("0") : QStringLiteral("1"));
+        // With two units a row entered in the second unit shows in it where
+        // the layout has no column of its own for that unit: its name, its
+        // quantity and its prices per second unit.
+        const TBillColumns& cols = toMain ? layout.Columns : layout.OtherColumns;
+        const bool inSecondUnit = option33 && unit == u"2" && !cols[14].Visible;
+        const double rate = number(r, u"Unit_pec1") > 0 ? number(r, u"Unit_pec1") : 1;
+        if (inSecondUnit) {
+            grid.SetDataCell(kUnitNameKind, row, text(r, u"unit_mc2"));
+            for (const auto& [kind, name, six] : {std::tuple{361, u"price", true},
+                                                  {362, u"HS_price", false},
+                                                  {363, u"agiprice", true},
+                                                  {364, u"cbprice", false},
+                                                  {374, u"zjPrice", false}}) {
+                const double v = std::abs(number(r, name)) * rate;
+                grid.SetDataCell(kind, row, six ? RoundTo6Str(v) : RoundTo4Str(v));
+            }
+            grid.SetDataCell(311, row, RoundTo4Str(std::abs(number(r, u"FZQty"))));
+            grid.SetDataCell(kUnitRatioKind, row, RoundTo4Str(rate)); // the save counts the quantity back in the first unit
+        }
+        if (option33 && cols[14].Visible)
+            grid.SetDataCell(442, row, QStringLiteral("1"));
         for (auto [kind, name] : {std::pair{12, u"Cbsf"}, {79, u"Rec"}, {81, u"SC_RQ"}, {10, u"SP_PH"}})
             if (rows.fieldIndex(name) >= 0)
                 grid.SetDataCell(kind, row, text(r, name));
@@ -242,7 +269,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
         if (sourceOrder)
             remaining = qty - taken > 0 ? qty - taken : 0;
         if (returnFromSale || sourceOrder)
-            grid.SetDataCell(311, row, RoundTo4Str(remaining));
+            grid.SetDataCell(311, row, RoundTo4Str(inSecondUnit ? remaining / rate : remaining));
         if (toMain && remainder) {
             grid.SetDataCell(339, row, RoundTo4Str(qty));
             grid.SetDataCell(340, row, RoundTo4Str(taken));

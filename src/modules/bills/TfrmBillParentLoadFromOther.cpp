@@ -7,6 +7,7 @@
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/bills/BillCopy.h"
 #include "modules/bills/BillFeeAllocation.h"
+#include "modules/bills/BillRowFill.h"
 #include "modules/bills/BillSourcePick.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
 #include "session/ClientTables.h"
@@ -35,7 +36,9 @@ void TfrmBillParent::refreshLoadFromOtherCommand(const BillCommands& k)
         || !warehouseSourceChoices(billstyle(), services().dataModule().SysOption(98)).isEmpty()
         || (feeAllocationSourceType(billstyle()) != 0 && m_doc->formLayout().other.visible);
     acLoadFromOther->setVisible(k.loadFromOther.visible && offered);
-    acLoadFromOther->setEnabled(k.loadFromOther.enabled && offered);
+    // A sale or purchase whose rows later bills took keeps its rows (the header lock).
+    const bool rowsKept = (billstyle() == 11 || billstyle() == 34) && m_doc->rowsTaken();
+    acLoadFromOther->setEnabled(k.loadFromOther.enabled && offered && !rowsKept);
 }
 
 bool TfrmBillParent::LoadFromOther()
@@ -88,20 +91,48 @@ bool TfrmBillParent::LoadFromOther()
     const int source = rule->multiRow ? SelectSourceBillRows(dm, conditions, marks, this) : SelectSourceBill(dm, conditions, this);
     if (source <= 0)
         return false;
-    bool copied = false;
-    {
+    const QString partnerBefore = m_doc->headValue(hfPartner), storeBefore = m_doc->headValue(hfWarehouse);
+    const bool copied = m_actions->runLoadFromOtherHooks([&] {
         forms::BusyCursor busy;
-        copied = rule->multiRow ? LoadRowsFromBill(dm, *m_doc, rule->sourceType, source, tickedLines(marks))
-                                : LoadRowsFromBill(dm, *m_doc, rule->sourceType, source);
-    }
-    if (copied) {
-        rowFill().takeGiftsOfCopiedRows();
-        m_doc->setReturnFromSource(true);
-        showHeader();
-        showTotals();
-    }
+        const bool taken = rule->multiRow ? LoadRowsFromBill(dm, *m_doc, rule->sourceType, source, tickedLines(marks))
+                                          : LoadRowsFromBill(dm, *m_doc, rule->sourceType, source);
+        if (taken) {
+            m_doc->setReturnFromSource(true);
+            afterRowsTaken(rule->sourceType, partnerBefore, storeBefore);
+        }
+        return taken;
+    });
     RefreshCommands();
     return copied;
+}
+
+void TfrmBillParent::afterRowsTaken(int sourceType, const QString& partnerBefore, const QString& storeBefore)
+{
+    BillRowFill& fill = rowFill();
+    fill.takeGiftsOfCopiedRows();
+    const BillFormLayout& form = m_doc->formLayout();
+    const QString partner = m_doc->headValue(hfPartner);
+    if (isOrderSource(sourceType)) {
+        // An order of another store or partner: the rows' store and what the
+        // partner brings (its price level, receivable, open bills) follow the order's.
+        if (const QString store = m_doc->headValue(hfWarehouse); form.head[hfWarehouse].visible && store != storeBefore)
+            fill.afterHeaderPick(hfWarehouse, store);
+        if (form.head[hfPartner].visible && partner != partnerBefore)
+            fill.afterHeaderPick(hfPartner, partner);
+    }
+    showHeader();
+    showTotals();
+    if (form.head[hfPartner].visible) {
+        fill.partnerPriceLevel = partner.trimmed().isEmpty() ? -1 : services().dataModule().GetUnitYsPrice(partner);
+        if (QLineEdit* edit = headEdit(hfPartner))
+            edit->setFocus();
+        return;
+    }
+    for (const int field : {hfWarehouse2, hfEmployee, hfDepartment})
+        if (QLineEdit* edit = headEdit(field); edit && form.head[size_t(field)].visible) {
+            edit->setFocus();
+            return;
+        }
 }
 
 // The fee bills take the goods of one posted purchase (or outsourced
