@@ -390,6 +390,50 @@ TEST_P(BillSourceRows, ASaleTakenFromAnOrderBringsItsGifts)
     EXPECT_DOUBLE_EQ(stockOf(goods[0]), 10);
 }
 
+// A material return (167) takes back the rows of a posted material issue
+// (166) through 选单: the picker lists the issue, its rows come in, and the
+// posted return brings the goods back into the store at the issue's cost.
+TEST_P(BillSourceRows, AMaterialReturnTakesTheRowsOfItsIssue)
+{
+    purchase({{goods[0], 10}});
+    TfrmBillParent* issue = newBill(166);
+    ASSERT_TRUE(issue) << messages.all().toStdString();
+    BillDocument& doc = issue->document();
+    doc.setHeadValue(hfWarehouse, kStore);
+    auto& grid = doc.mainGrid();
+    grid.SetCell(doc.formLayout().main.key.idKind, 1, goods[0]);
+    grid.SetCell(311, 1, u"4"_qs);
+    doc.state().noteChange();
+    ASSERT_TRUE(issue->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(issue->billStatus(), bsPosted);
+    EXPECT_DOUBLE_EQ(stockOf(goods[0]), 6);
+
+    TfrmBillParent* back = newBill(167);
+    ASSERT_TRUE(back) << messages.all().toStdString();
+    ASSERT_TRUE(back->acLoadFromOther->isVisible());
+    back->document().setHeadValue(hfWarehouse, kStore);
+    QString title;
+    test::whenModal<forms::TfrmCondBox>([](forms::TfrmCondBox& box) { box.btnOKClick(); });
+    test::whenModal<TfrmGetBillByVchType>([&](TfrmGetBillByVchType& p) {
+        title = p.windowTitle();
+        const int row = rowOf(p, issue->dcode());
+        EXPECT_FALSE(p.Detail_GenGrid) << "one source type, the whole bill";
+        if (row > 0)
+            p.MainGrid->SetCurrentRow(row);
+        (row > 0 ? p.btnSelected : p.btnCancel)->click();
+    });
+    ASSERT_TRUE(back->LoadFromOther()) << messages.all().toStdString();
+    EXPECT_TRUE(title.endsWith(dm().tables().billStyleName(166))) << title.toStdString();
+    EXPECT_EQ(back->document().sourceBillstyle(), 166);
+    EXPECT_EQ(key(*back, 1), goods[0]);
+    EXPECT_DOUBLE_EQ(qty(*back, 1), 4);
+    ASSERT_TRUE(back->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(stockOf(goods[0]), 10);
+    EXPECT_DOUBLE_EQ(
+        sqlValue(u"SELECT COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"_qs, {goods[0], kStore}).toDouble() / 1e4,
+        50);
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSourceRows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
