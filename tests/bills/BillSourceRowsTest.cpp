@@ -13,6 +13,7 @@
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
 #include "forms/conditions/TfrmCondBox.h"
+#include "modules/bills/BillChecks.h"
 #include "modules/bills/BillRowFill.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
@@ -388,6 +389,32 @@ TEST_P(BillSourceRows, ASaleTakenFromAnOrderBringsItsGifts)
     EXPECT_DOUBLE_EQ(stored(u"SELECT qty FROM dly WHERE dcode = :p1 AND usedtype = 5 AND scid = :p2"_qs, {sale->dcode(), goods[1]}), -2);
     EXPECT_DOUBLE_EQ(stockOf(goods[1]), 3);
     EXPECT_DOUBLE_EQ(stockOf(goods[0]), 10);
+}
+
+// With batches kept (option 64) a goods that keeps batches taken from an
+// order into a purchase asks for its batch before the save, as a picked one
+// does; nothing is posted without it.
+TEST_P(BillSourceRows, ACopiedRowOfABatchGoodsAsksForItsBatch)
+{
+    sql(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = '%1'").arg(goods[0]));
+    const bool option64 = dm().SysOption(64);
+    dm().tables().setSysOption(64, true);
+    const auto restore = qScopeGuard([&] {
+        dm().tables().setSysOption(64, option64);
+        sql(QStringLiteral("UPDATE gtion SET hz_pz = 0 WHERE dataid = '%1'").arg(goods[0]));
+    });
+    const int order = storedOrder(150, u"CGDD-BATCH-1"_qs, {{goods[0], 3}}, 5, kSupplier, kStore);
+    ASSERT_GT(order, 0);
+    TfrmBillParent* buy = newBill(34);
+    buy->document().setHeadValue(hfPartner, kSupplier);
+    buy->document().setHeadValue(hfWarehouse, kStore);
+    ASSERT_TRUE(pick(*buy, order, [](TfrmGetBillByVchType&) { return true; })) << messages.all().toStdString();
+    EXPECT_EQ(buy->document().mainGrid().GetLineTracking(1).batchMode, 1);
+    messages.shown.clear();
+    EXPECT_FALSE(buy->SaveCurrentBill());
+    EXPECT_EQ(messages.last(), serverMessage(dm(), 6039, {1, sqlValue(u"SELECT wh_mc FROM gtion WHERE dataid = :p1"_qs, {goods[0]})}))
+        << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(stockOf(goods[0]), 0);
 }
 
 // A material return (167) takes back the rows of a posted material issue

@@ -9,6 +9,8 @@
 #include "modules/bills/BillFeeAllocation.h"
 #include "modules/bills/BillRowFill.h"
 #include "modules/bills/BillSourcePick.h"
+#include "modules/bills/BillTracking.h"
+#include "modules/bills/BillTypeSets.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
 #include "session/ClientTables.h"
 #include "session/TdmClient.h"
@@ -92,13 +94,14 @@ bool TfrmBillParent::LoadFromOther()
     if (source <= 0)
         return false;
     const QString partnerBefore = m_doc->headValue(hfPartner), storeBefore = m_doc->headValue(hfWarehouse);
+    const qsizetype linesBefore = sideLineCount();
     const bool copied = m_actions->runLoadFromOtherHooks([&] {
         forms::BusyCursor busy;
         const bool taken = rule->multiRow ? LoadRowsFromBill(dm, *m_doc, rule->sourceType, source, tickedLines(marks))
                                           : LoadRowsFromBill(dm, *m_doc, rule->sourceType, source);
         if (taken) {
             m_doc->setReturnFromSource(true);
-            afterRowsTaken(rule->sourceType, partnerBefore, storeBefore);
+            afterRowsTaken(rule->sourceType, partnerBefore, storeBefore, sideLineCount() > linesBefore);
         }
         return taken;
     });
@@ -106,9 +109,25 @@ bool TfrmBillParent::LoadFromOther()
     return copied;
 }
 
-void TfrmBillParent::afterRowsTaken(int sourceType, const QString& partnerBefore, const QString& storeBefore)
+qsizetype TfrmBillParent::sideLineCount() const
+{
+    qsizetype n = 0;
+    for (const bool other : {false, true})
+        n += m_doc->serials(other).size() + m_doc->batches(other).size();
+    return n;
+}
+
+void TfrmBillParent::afterRowsTaken(int sourceType, const QString& partnerBefore, const QString& storeBefore, bool linesTaken)
 {
     BillRowFill& fill = rowFill();
+    // The copied rows' goods bring their batch and serial settings (the
+    // checks before the save ask for their batches and serials), and the
+    // rows show the batches and serials that came with them.
+    BillTracking& tracking = fill.tracking();
+    tracking.loadTrackFlags();
+    if (linesTaken && !inSet(billstyle(), BillTypeSet::Warehouse))
+        tracking.fillRowBatchTexts();
+    tracking.fillRowSerialTexts();
     fill.takeGiftsOfCopiedRows();
     const BillFormLayout& form = m_doc->formLayout();
     const QString partner = m_doc->headValue(hfPartner);
