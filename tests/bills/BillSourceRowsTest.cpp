@@ -417,6 +417,31 @@ TEST_P(BillSourceRows, ACopiedRowOfABatchGoodsAsksForItsBatch)
     EXPECT_DOUBLE_EQ(stockOf(goods[0]), 0);
 }
 
+// A sale whose layout hides the tax amount takes an order's remainder with
+// the tax of that remainder, worked out again from the rate: 1 of 2 at
+// 18.50 and 13% carries 2.41, not the 4.81 of the order row.
+TEST_P(BillSourceRows, AHiddenTaxIsWorkedOutAgainForTheRemainderTaken)
+{
+    const int order = storedOrder(151, u"XSDD-TAX-1"_qs, {{goods[0], 2}}, 18.5, kCustomer, kStore);
+    ASSERT_GT(order, 0);
+    sql(QStringLiteral("UPDATE cddraftorder SET tax = 1300000000, HS_price = 2090500000, HS_total = 48100, CJ_total = 418100, "
+                       "toqty = 100000000 WHERE dcode = %1")
+            .arg(order));
+    const QString column = u"FROM J_Dj_col WHERE billstyle = 11 AND SJ_dq = 0 AND columnno = 37"_qs;
+    const int visible = sqlValue(u"SELECT visible "_qs + column).toInt();
+    ASSERT_EQ(visible, 1);
+    sql(u"UPDATE J_Dj_col SET visible = 0 WHERE billstyle = 11 AND SJ_dq = 0 AND columnno = 37"_qs);
+    const auto restore = qScopeGuard(
+        [&] { sql(u"UPDATE J_Dj_col SET visible = 1 WHERE billstyle = 11 AND SJ_dq = 0 AND columnno = 37"_qs); });
+    TfrmBillParent* sale = newBill(11);
+    sale->document().setHeadValue(hfPartner, kCustomer);
+    ASSERT_TRUE(pick(*sale, order, [](TfrmGetBillByVchType&) { return true; })) << messages.all().toStdString();
+    auto& grid = sale->document().mainGrid();
+    EXPECT_DOUBLE_EQ(qty(*sale, 1), 1);
+    EXPECT_NEAR(grid.GetDataCell(386, 1).toDouble(), 2.41, 0.005);
+    EXPECT_NEAR(grid.GetDataCell(385, 1).toDouble(), 18.5, 0.005);
+}
+
 // A material return (167) takes back the rows of a posted material issue
 // (166) through 选单: the picker lists the issue, its rows come in, and the
 // posted return brings the goods back into the store at the issue's cost.

@@ -282,6 +282,13 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             grid.SetDataCell(396, row, RoundTo4Str(std::abs(number(r, u"agiprice")) * remaining));
         }
         grid.RefreshRow(row);
+        // RecalcHiddenDiscountTax: a line whose discount or tax column this
+        // layout hides is worked out again from what was copied (the tax of
+        // an order's remainder, not of the whole order row).
+        if (toMain && !cols[30].Visible)
+            grid.RecalcCell(187, row);
+        if (toMain && !cols[37].Visible)
+            grid.RecalcCell(188, row);
     }
     main.RenderView();
     if (form.other.visible)
