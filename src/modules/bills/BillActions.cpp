@@ -1,5 +1,7 @@
 #include "modules/bills/BillActions.h"
 
+#include "modules/bills/BillFeeAllocation.h"
+
 #include "session/TdmClient.h"
 #include "session/AreaContext.h"
 #include "common/format/NumberFormat.h"
@@ -248,16 +250,33 @@ void BillActions::InitHooks()
         forms::WindowNotices::notify(notice::kDraftQuery, notice::kDraftReversed);
         m_doc.setBillStatus(bsReversed);
     };
+    // A save that a copy's questions lead to neither reloads nor starts a new bill.
+    hooks.beforeLoadFromOther = [this](Action, int, bool&, int) { AfterSaveAction = -1; };
+    // The copied rows' totals, marks and commands shown.
+    hooks.afterLoadFromOther = [this](Action, int, bool&, int) {
+        if (refresh)
+            refresh();
+    };
+}
+
+bool BillActions::runAround(const Hook& before, const Hook& after, Action action, const std::function<bool()>& body)
+{
+    if (!runHook(before, action))
+        return false;
+    if (!body())
+        return false;
+    runHook(after, action);
+    return true;
+}
+
+bool BillActions::runLoadFromOtherHooks(const std::function<bool()>& copy)
+{
+    return runAround(hooks.beforeLoadFromOther, hooks.afterLoadFromOther, Action::LoadFromOther, copy);
 }
 
 bool BillActions::runNewHooks(const std::function<bool()>& start)
 {
-    if (!runHook(hooks.beforeNew, Action::New))
-        return false;
-    if (!start())
-        return false;
-    runHook(hooks.afterNew, Action::New);
-    return true;
+    return runAround(hooks.beforeNew, hooks.afterNew, Action::New, start);
 }
 
 // ---- saving and posting ----------------------------------------------------------
@@ -310,7 +329,9 @@ int BillActions::postOrStore(int flow, bool& posted)
             return 0;
         TBillDetailDatas changes;
         GetChangedDetails(m_doc.billstyle(), m_doc.sourceBillstyle(), m_dm.SysOption(33), m_loaded, rows, changes);
-        result = ModifyBillUpdate(modifyBillOf(m_dm), false, title, changes, m_dm.login().LoginOperatorId, &out);
+        // A fee bill's changed fees go with the change, as its shares must make them up.
+        result = ModifyBillUpdate(modifyBillOf(m_dm), false, title, changes, m_dm.login().LoginOperatorId, &out,
+                                  isFeeAllocationBill(m_doc.billstyle()) ? &serials : nullptr);
     } else if (status == bsPosted) {
         result = UpdateBill(processBillOf(m_dm), m_doc.isOrder(), title, rows, &serials, extra, &out);
     } else if (posted) {

@@ -1,4 +1,6 @@
 #include "modules/bills/BillDocument.h"
+
+#include "modules/bills/BillFeeAllocation.h"
 #include "modules/bills/BillCustomItems.h"
 
 #include "session/TdmClient.h"
@@ -254,6 +256,7 @@ int BillDocument::showBill(int dcode)
     readHeader(m_cdsTitle, draft, red, redCancelled, orderDone);
     m_dcode = dcode;
     readRows(m_cdsDetail, draft);
+    ShowStoredFeeBill(m_dm, *this); // a fee bill keeps its fee items apart from its rows
     if (m_form.main.visible) {
         m_main.SetRedWord(red);
         m_main.RenderView();
