@@ -161,10 +161,11 @@ inline void maintain(db::Connection& c)
 // Period 2 closed again over the history written: its snapshots anew.
 inline void closePeriodTwo(db::Connection& c)
 {
-    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "wl_qm_ys", "sw_qm"})
+    for (const char* table : {"kc_qm", "kc_cb_qm", "kc_qm_bd", "wl_qm", "wl_qm_ys", "sw_qm"})
         exec(c, QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
     // Period 1 stays closed: what its bills raised and lowered the partners,
-    // as its close keeps it (the snapshots of period 2 are the last).
+    // as its close keeps it (the snapshots of period 2 are the last; the
+    // close keeps the moves of both periods).
     db::addPartnerPeriodMoves(c, 1);
     db::writeSysValue(c, QStringLiteral("JxcPeriod"), QStringLiteral("2"), db::SysValueSide::Trade);
     db::writeSysValue(c, QStringLiteral("EndState"), QStringLiteral("in"), db::SysValueSide::Trade);

@@ -5,6 +5,8 @@
 // the same operator.
 #include "analyses/AnalysesFixture.h"
 
+#include <cmath>
+
 #include "modules/analyses/AccountBalance.h"
 #include "modules/analyses/TFrmAtypeBalance.h"
 #include "modules/analyses/TFrmAtypeBalanceQuery.h"
@@ -381,8 +383,13 @@ TEST_P(AccountBalanceTest, TheDisplayModesShowTheirColumns)
                               QStringLiteral("期末余额")};
     EXPECT_EQ(shown(), amounts);
     window->DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
-    EXPECT_EQ(shown().size(), amounts.size() + 2);
-    EXPECT_TRUE(shown().contains(QStringLiteral("余额数量")));
+    const QStringList quantities{QStringLiteral("科目编码"),     QStringLiteral("科目名称"),     QStringLiteral("方向"),
+                                 QStringLiteral("期初数量"),     QStringLiteral("期初单价"),     QStringLiteral("期初金额"),
+                                 QStringLiteral("本借数量"),     QStringLiteral("本期借方发生"), QStringLiteral("本贷数量"),
+                                 QStringLiteral("本期贷方发生"), QStringLiteral("累借数量"),     QStringLiteral("累计借方发生"),
+                                 QStringLiteral("累贷数量"),     QStringLiteral("累计贷方发生"), QStringLiteral("方向"),
+                                 QStringLiteral("余额数量"),     QStringLiteral("余额单价"),     QStringLiteral("期末余额")};
+    EXPECT_EQ(shown(), quantities);
     EXPECT_FALSE(shown().contains(QStringLiteral("余额外币")));
     window->DisMode_Box->setCurrentText(QStringLiteral("外币金额式"));
     EXPECT_EQ(shown().size(), amounts.size() + 6);
@@ -439,6 +446,54 @@ TEST_P(AccountBalanceTest, ConditionsDialogOpensOnTheLastSetAndChecksItsFields)
     EXPECT_EQ(again.ComBox_SLevel->currentText(), QStringLiteral("1")) << "unticked: the whole range";
     again.accept();
     EXPECT_EQ(again.result(), QDialog::Accepted) << messages.all().toStdString();
+}
+
+// "数量金额式" shows an account's quantities of the opening, the period, the
+// year and the closing with the unit prices of its balances: Dr 1405 1,000.00
+// for 8 units against 4001 gives 8 units in the period and the year, and
+// the closing's unit price.
+TEST_P(AccountBalanceTest, TheQuantityModeShowsQuantitiesAndUnitPrices)
+{
+    const QString k1405 = sqlValue(QStringLiteral("SELECT dataid FROM ation_pz WHERE aCode = '1405'")).toString();
+    const QString k4001 = sqlValue(QStringLiteral("SELECT dataid FROM ation_pz WHERE aCode = '4001'")).toString();
+    ASSERT_FALSE(k1405.isEmpty() || k4001.isEmpty());
+    if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE acid = :p1"), {k1405}).toInt() == 0) {
+        sql(QStringLiteral("UPDATE ation_pz SET JC_QTY = 1, QtyUnit = '件' WHERE dataid = '%1'").arg(k1405));
+        test::TestLine goods{k1405, 10000000, 0};
+        goods.qty = QStringLiteral("8");
+        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {goods, {k4001, 0, 10000000}}), 0);
+        sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
+        ASSERT_GE(test::postAuditedDirect(*demo->db), 1);
+    }
+    analyses::TFrmAtypeBalance window(dm());
+    analyses::BalanceConditions c = wholeChart();
+    c.SPeriod = c.EPeriod = period;
+    ASSERT_TRUE(window.FillBalanceTable(c)) << messages.all().toStdString();
+    window.DisMode_Box->setCurrentText(QStringLiteral("数量金额式"));
+    QTableWidget& grid = *window.AGrid_Balance;
+    const int row = rowOfCode(grid, QStringLiteral("1405"));
+    ASSERT_GE(row, 0);
+    const auto cell = [&](const QString& caption) {
+        for (int col = 0; col < grid.columnCount(); ++col)
+            if (grid.horizontalHeaderItem(col)->text() == caption)
+                return grid.item(row, col)->text();
+        return QStringLiteral("(no column)");
+    };
+    // The goods bought before the period carry no quantity (the account
+    // counted none then): their opening has no unit price.
+    const double opening = cell(QStringLiteral("期初金额")).toDouble();
+    const std::pair<const char*, const char*> expected[] = {{"期初数量", ""},         {"期初单价", ""}, {"本借数量", "8"},
+                                                            {"本期借方发生", "1000"}, {"本贷数量", ""}, {"累借数量", "8"},
+                                                            {"累贷数量", ""},         {"余额数量", "8"}};
+    for (const auto& [caption, text] : expected)
+        EXPECT_EQ(cell(QString::fromUtf8(caption)), QString::fromUtf8(text)) << caption;
+    EXPECT_DOUBLE_EQ(cell(QStringLiteral("期末余额")).toDouble(), opening + 1000);
+    EXPECT_DOUBLE_EQ(cell(QStringLiteral("余额单价")).toDouble(), std::round((opening + 1000) / 8 * 10000) / 10000);
+    // The sums rows hold amounts only.
+    const int total = grid.rowCount() - 1;
+    for (int col = 0; col < grid.columnCount(); ++col)
+        if (grid.horizontalHeaderItem(col)->text().endsWith(u"数量") || grid.horizontalHeaderItem(col)->text().endsWith(u"单价"))
+            EXPECT_TRUE(grid.item(total, col)->text().isEmpty()) << col;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountBalanceTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -2,6 +2,7 @@
 // rows, level, scheme slots, the checks of OK) and the bands it lays the
 // server's figures out in.
 #include "modules/auxbooks/ItemAccountAnalysis.h"
+#include "modules/auxbooks/ProjectItemAnalysis.h"
 
 #include "common/numeric/Decimal.h"
 
@@ -126,4 +127,106 @@ TEST(ItemAccountAnalysis, BandsShowEachItemRelativeToTheRowsSide)
     EXPECT_EQ(z[0].direction, QStringLiteral("贷"));
     EXPECT_EQ(z[0].total, 0);
     EXPECT_EQ(z[1].direction, QStringLiteral("借")) << "a total of 0 shows 借";
+}
+
+// The project-by-item analyses' codes and their conditions: the twin of a
+// code, the scheme slots of both, the checks of OK in their order.
+TEST(ProjectItemAnalysis, CodesSlotsAndTheChecksOfOk)
+{
+    const struct {
+        const char* code;
+        const char* caption;
+        const char* heading;
+        const char* filter;
+        bool listsItems;
+    } codes[] = {{"MDFX", "项目部门分析", "项目编码", "0001100000", true},   {"DMFX", "部门项目分析", "部门编码", "0001100000", false},
+                 {"MEFX", "项目职员分析", "项目编码", "1000100000", true},   {"EMFX", "职员项目分析", "职员编码", "1000100000", false},
+                 {"MCFX", "项目客户分析", "项目编码", "0010100000", true},   {"CMFX", "客户项目分析", "客户编码", "0010100000", false},
+                 {"MSFX", "项目供应商分析", "项目编码", "0100100000", true}, {"SMFX", "供应商项目分析", "供应商编码", "0100100000", false}};
+    for (const auto& c : codes) {
+        const QString code = QString::fromLatin1(c.code);
+        EXPECT_EQ(projectAnalysisCaption(code), QString::fromUtf8(c.caption)) << c.code;
+        EXPECT_EQ(projectAnalysisConditionCaption(code), QString::fromUtf8(c.caption) + QStringLiteral("条件选择框"));
+        EXPECT_EQ(projectAnalysisHeadings(code).value(0), QString::fromUtf8(c.heading)) << c.code;
+        EXPECT_EQ(projectAnalysisAccountFilter(code), QString::fromLatin1(c.filter)) << c.code;
+        EXPECT_EQ(projectAnalysisListsItems(code), c.listsItems) << c.code;
+    }
+    EXPECT_EQ(projectAnalysisCodes().size(), 8);
+    for (const char* other : {"MMFX", "DCFX", "MDXK", "MD"})
+        EXPECT_EQ(projectAnalysisCaption(QString::fromLatin1(other)), QString()) << other;
+    EXPECT_EQ(projectAnalysisNoAccountMessage(QStringLiteral("MCFX")),
+              QStringLiteral("没有同时核算项目和客户的科目，不能使用项目客户分析！"));
+    EXPECT_EQ(projectAnalysisNoAccountMessage(QStringLiteral("CMFX")),
+              QStringLiteral("没有同时核算项目和客户的科目，不能使用客户项目分析！"));
+
+    // The account list of "PZ_MxtionFX" as the dialogs hold it.
+    auto text = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::String, 60}; };
+    DataPacket accounts({text("aCODE"), text("wh_mc"), text("dataid"), text("DIRECTION"), text("JC_QTY"), text("CheckMcID"), text("Awh_mc"),
+                         text("mc_py")});
+    accounts.appendRow({QStringLiteral("2203"), QStringLiteral("预收账款"), QStringLiteral("0000200004"), QStringLiteral("l"),
+                        QStringLiteral("0"), QStringLiteral("00099"), QStringLiteral("预收账款"), QStringLiteral("YSZK")});
+
+    // The item-by-project twin: projects in the lists, its own messages.
+    ProjectAnalysisConditions c(QStringLiteral("CMFX"));
+    EXPECT_EQ(c.levelIndex, 0);
+    ProjectAnalysisQuery q;
+    EXPECT_EQ(c.confirm(accounts, periodDates, 3, q), kAccountUnresolved);
+    c.accountText = QStringLiteral("2203");
+    EXPECT_EQ(c.confirm(accounts, periodDates, 3, q), kNoProjectChosen);
+    c.selection.chooseAll({{2, QStringLiteral("0009900001"), QStringLiteral("一号工程"), true}});
+    c.range.byPeriod = false;
+    c.range.startDate = QDate(2026, 3, 31);
+    c.range.endDate = QDate(2026, 3, 1);
+    EXPECT_FALSE(c.confirm(accounts, periodDates, 3, q).isEmpty()) << "a reversed range";
+    c.range.startDate = QDate(2026, 3, 1);
+    c.range.endDate = QDate(2026, 3, 31);
+    c.levelIndex = 0;
+    c.toggleRow(0, false);
+    ASSERT_EQ(c.confirm(accounts, periodDates, 3, q), QString());
+    EXPECT_EQ(q.code, QStringLiteral("CMFX"));
+    EXPECT_EQ(q.accountId, QStringLiteral("0000200004"));
+    EXPECT_EQ(q.projectClassId, QStringLiteral("00099"));
+    EXPECT_EQ(q.level, 1) << "the box's \"1\" goes back as 1";
+    EXPECT_EQ(q.rows, QStringLiteral("0111"));
+    EXPECT_EQ(q.startDate, QStringLiteral("2026-03-01"));
+    EXPECT_EQ(q.itemIdList, QStringLiteral("'0009900001'"));
+
+    // Its slots: 06 the level + 1, 07 the class, 08/09 the account, 14.. the ids.
+    c.accountId = q.accountId;
+    c.projectClassId = q.projectClassId;
+    QStringList slots_;
+    ASSERT_TRUE(c.schemeSlots(slots_));
+    ASSERT_EQ(slots_.size(), 20);
+    EXPECT_EQ(slots_.mid(0, 9),
+              (QStringList{QStringLiteral("0"), QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), QStringLiteral("0"),
+                           QStringLiteral("0111"), QStringLiteral("1"), QStringLiteral("00099"), QStringLiteral("0000200004"),
+                           QStringLiteral("2203")}));
+    EXPECT_EQ(slots_[13], QStringLiteral("'0009900001'"));
+    ProjectAnalysisConditions back(QStringLiteral("CMFX"));
+    back.applyScheme(slots_);
+    EXPECT_EQ(back.levelIndex, 0);
+    EXPECT_EQ(back.rowFlags(), QStringLiteral("0111"));
+    EXPECT_EQ(back.accountId, QStringLiteral("0000200004"));
+    EXPECT_EQ(back.accountText, QStringLiteral("2203"));
+    EXPECT_EQ(back.selection.quotedIds(), c.selection.quotedIds());
+
+    // The project-by-item twin: customers in the lists, the kind's messages;
+    // ids of 3,584 bytes pass, 3,585 do not.
+    ProjectAnalysisConditions m(QStringLiteral("MCFX"));
+    m.accountText = QStringLiteral("2203");
+    EXPECT_EQ(m.confirm(accounts, periodDates, 3, q), QStringLiteral("请选择您需要查看的客户！"));
+    m.range = c.range;
+    // 274 quoted ids of 10 characters and one of `last` characters, comma-joined.
+    auto choose = [&m](int last) {
+        QList<ItemRecord> records;
+        for (int i = 0; i < 274; ++i)
+            records.append({1, QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("C"), true});
+        records.append({1, QString(last, u'9'), QStringLiteral("C"), true});
+        m.selection.chooseAll(records);
+        return m.selection.idsText().toUtf8().size();
+    };
+    ASSERT_EQ(choose(20), 3584);
+    EXPECT_EQ(m.confirm(accounts, periodDates, 3, q), QString());
+    ASSERT_EQ(choose(21), 3585);
+    EXPECT_EQ(m.confirm(accounts, periodDates, 3, q), QStringLiteral("您所选择客户过多,请您删除其中一些客户！"));
 }

@@ -126,6 +126,18 @@ protected:
         return w;
     }
 
+    // 选单 of the fee bill choosing the purchase `bill` in the picker.
+    static bool takeGoodsOf(TfrmBillParent& w, int bill)
+    {
+        test::whenModal<TfrmGetBillByVchType>([bill](TfrmGetBillByVchType& p) {
+            for (int r = 1; r <= p.rowCount(); ++r)
+                if (p.cell(u"单内编"_qs, r).toInt() == bill)
+                    p.MainGrid->SetCurrentRow(r);
+            p.btnSelected->click();
+        });
+        return w.LoadFromOther();
+    }
+
     bool option21 = false;
     QString freight;
     QList<QPointer<TfrmBillParent>> windows;
@@ -232,13 +244,7 @@ TEST_P(BillFeeAllocation, ARowInTheSecondUnitWeighsInBaseUnits)
     ASSERT_EQ(sqlValue(u"SELECT qty FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {bill, goods[0]}).toLongLong(), 24 * 100000000LL);
     TfrmBillParent* w = feeBill();
     auto& rows = w->document().otherGrid();
-    test::whenModal<TfrmGetBillByVchType>([bill](TfrmGetBillByVchType& p) {
-        for (int r = 1; r <= p.rowCount(); ++r)
-            if (p.cell(u"单内编"_qs, r).toInt() == bill)
-                p.MainGrid->SetCurrentRow(r);
-        p.btnSelected->click();
-    });
-    ASSERT_TRUE(w->LoadFromOther()) << messages.all().toStdString();
+    ASSERT_TRUE(takeGoodsOf(*w, bill)) << messages.all().toStdString();
     EXPECT_EQ(StrToFloat4(rows.GetCell(311, 1)), 2.0);
     EXPECT_EQ(rows.GetCell(158, 1), u"0");
     EXPECT_EQ(StrToFloat4(rows.GetCell(11, 1)), 12.0);
@@ -253,6 +259,78 @@ TEST_P(BillFeeAllocation, ARowInTheSecondUnitWeighsInBaseUnits)
     EXPECT_EQ(stockCents(goods[0]), 2900);
     EXPECT_EQ(stockCents(goods[1]), 2900);
     sql(QStringLiteral("UPDATE gtion SET Unit_pec1 = 100000000 WHERE dataid = '%1'").arg(goods[0]));
+}
+
+// A posted fee bill opened again shows its fee row as typed (11.00 with 1.00
+// deducted tax) and its goods with their shares; changed from the window to
+// 21.00 and allocated again, the goods' stock costs take the new shares in
+// place of the old, and the bill shows the change when opened once more.
+TEST_P(BillFeeAllocation, AStoredFeeBillIsShownAsEnteredAndChangedFromTheWindow)
+{
+    const QStringList goods = untouchedGoods(3);
+    ASSERT_EQ(goods.size(), 3);
+    const std::vector<Goods> bought = {{3, 10}, {6, 5}, {10, 3}};
+    const int bill = purchase(goods, bought);
+    ASSERT_GT(bill, 0);
+    TfrmBillParent* w = feeBill();
+    ASSERT_TRUE(takeGoodsOf(*w, bill)) << messages.all().toStdString();
+    w->rdoQtyScale->click();
+    w->btnFeeAllot->click();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    int fee = w->dcode();
+
+    // The fee row of the main grid and the goods rows with their shares (3:6:10 of 10.00).
+    auto reopen = [&] {
+        TfrmBillParent* shown = OpenBill(dm(), fee, false, false);
+        windows.append(shown);
+        return shown;
+    };
+    auto check = [&](TfrmBillParent& shown, double amount, const std::vector<QString>& shares) {
+        const BillDocument& doc = shown.document();
+        const auto& fees = doc.mainGrid();
+        EXPECT_EQ(fees.GetDataCell(56, 1), freight);
+        EXPECT_EQ(fees.GetCell(54, 1), u"F01");
+        EXPECT_EQ(fees.GetCell(55, 1), u"运费");
+        EXPECT_EQ(StrToFloat4(fees.GetCell(385, 1)), amount);
+        EXPECT_EQ(StrToFloat4(fees.GetCell(386, 1)), 1.0);
+        EXPECT_EQ(fees.GetDataCell(175, 1), u"1");
+        EXPECT_TRUE(fees.GetDataCell(56, 2).isEmpty());
+        const auto& rows = doc.otherGrid();
+        for (int i = 0; i < 3; ++i) {
+            const int r = i + 1;
+            SCOPED_TRACE(r);
+            EXPECT_EQ(rows.GetCell(doc.formLayout().other.key.idKind, r), goods[i]);
+            EXPECT_EQ(rows.GetDataCell(172, r), QString::number(bill));
+            EXPECT_EQ(rows.GetDataCell(173, r), QString::number(purchaseRow(bill, goods[i])));
+            EXPECT_EQ(StrToFloat4(rows.GetCell(311, r)), bought[size_t(i)].qty);
+            EXPECT_EQ(StrToFloat4(rows.GetCell(418, r)), 30.0);
+            EXPECT_EQ(StrToFloat4(rows.GetCell(391, r)), 30.0);
+            EXPECT_EQ(rows.GetCell(419, r), shares[size_t(i)]);
+            EXPECT_NEAR(StrToFloat4(rows.GetCell(420, r)), 30.0 + StrToFloat4(shares[size_t(i)]), 1e-6);
+        }
+        EXPECT_TRUE(rows.GetCell(doc.formLayout().other.key.idKind, 4).isEmpty());
+        EXPECT_TRUE(shown.rdoQtyScale->isChecked());
+    };
+    TfrmBillParent* shown = reopen();
+    ASSERT_TRUE(shown);
+    check(*shown, 11, {u"1.58"_qs, u"3.16"_qs, u"5.26"_qs});
+    EXPECT_EQ(stockCents(goods[2]), 3000 + 526);
+
+    // Changed: 21.00 with the same tax leaves 20.00 to allocate, 3:6:10 again.
+    ASSERT_TRUE(shown->BeginModify()) << messages.all().toStdString();
+    shown->document().mainGrid().SetCell(385, 1, u"21.00"_qs);
+    shown->btnFeeAllot->click();
+    EXPECT_EQ(shown->document().otherGrid().GetCell(419, 3), u"10.52");
+    ASSERT_TRUE(shown->SaveCurrentBill()) << messages.all().toStdString();
+    const qint64 expected[] = {3000 + 316, 3000 + 632, 3000 + 1052};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(stockCents(goods[i]), expected[i]) << goods[i].toStdString();
+    const int changed = shown->dcode();
+    EXPECT_EQ(sqlValue(u"SELECT SUM(total) FROM J_Dj_fy WHERE dcode = :p1"_qs, {changed}).toLongLong(), 200000);
+    fee = changed;
+    TfrmBillParent* again = reopen();
+    ASSERT_TRUE(again);
+    check(*again, 21, {u"3.16"_qs, u"6.32"_qs, u"10.52"_qs});
 }
 
 // The goods list of 选单 holds only the goods rows of a posted bill of the

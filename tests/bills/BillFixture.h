@@ -108,6 +108,13 @@ protected:
     int storedOrder(int style, const QString& number, const QString& goods, double qty, double price, const QString& partner,
                     const QString& store)
     {
+        return storedOrder(style, number, {{goods, qty}}, price, partner, store);
+    }
+    // The same with a row per goods and quantity, all at one price, in the
+    // goods' first unit or (`unit` 2) their second (the quantity in the first).
+    int storedOrder(int style, const QString& number, const QList<std::pair<QString, double>>& lines, double price, const QString& partner,
+                    const QString& store, int unit = 1)
+    {
         bills::TBillTitleData title;
         title.Date = dm().login().LoginDateText;
         title.Number = number;
@@ -115,20 +122,22 @@ protected:
         title.dcid = partner;
         title.ccid = store;
         title.ZDR = dm().login().LoginOperatorId;
-        title.dTotal = qty * price;
         bills::TBillDetailDatas rows;
-        bills::TBillDetailData* r = rows.Add();
-        r->billstyle = style;
-        r->Date = title.Date;
-        r->dcid = title.dcid;
-        r->ccid = title.ccid;
-        r->scid = goods;
-        r->Red_Z = QStringLiteral("F");
-        r->Unit = 1;
-        r->Qty = qty;
-        r->Price = r->agiPrice = r->HS_Price = price;
-        r->Total = r->agiTotal = r->CJ_Total = qty * price;
-        r->agi = 1;
+        for (const auto& [goods, qty] : lines) {
+            title.dTotal += qty * price;
+            bills::TBillDetailData* r = rows.Add();
+            r->billstyle = style;
+            r->Date = title.Date;
+            r->dcid = title.dcid;
+            r->ccid = title.ccid;
+            r->scid = goods;
+            r->Red_Z = QStringLiteral("F");
+            r->Unit = unit;
+            r->Qty = qty;
+            r->Price = r->agiPrice = r->HS_Price = price;
+            r->Total = r->agiTotal = r->CJ_Total = qty * price;
+            r->agi = 1;
+        }
         controls::TParams out;
         return bills::SaveBill(bills::processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, style, QString(), QString()}, &out);
     }

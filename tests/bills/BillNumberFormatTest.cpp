@@ -6,7 +6,12 @@
 
 #include "common/format/FileRoutines.h"
 #include "db/engine/SqlQuery.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillNumberStyles.h"
+#include "protocol/interface/ServerInterface.h"
+#include "session/messages/Messages.h"
+
+#include <QtWidgets/QPushButton>
 #include "modules/bills/TfrmSNDefDlg.h"
 
 #include <QtCore/QScopeGuard>
@@ -111,6 +116,53 @@ TEST_P(BillNumberFormat, TheDialogShowsTheSalesBillsStyleAndStoresWhatIsConfirme
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Xb_billstyle WHERE DJBH_Max <> 0")).toInt(), 0);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM XT_djdayNum WHERE MaxNo <> 0")).toInt(), 0);
     EXPECT_EQ(dm().ReadSysValue(u"SNMax"_qs), u"0"_qs);
+}
+
+// 选择其他单据: the current type's format is stored after the question, the
+// picked type's format is loaded and named in the title; a cancelled pick
+// changes nothing.
+TEST_P(BillNumberFormat, AnotherBillTypeIsPickedAfterTheCurrentOneIsStored)
+{
+    const QString sales = sqlValue(QStringLiteral("SELECT DJBH_FORT FROM Xb_billstyle WHERE billstyle = 11")).toString();
+    const QString purchase = sqlValue(QStringLiteral("SELECT DJBH_FORT FROM Xb_billstyle WHERE billstyle = 34")).toString();
+    const QStringList rules{dm().ReadSysValue(u"SNLex1"_qs), dm().ReadSysValue(u"SNLex2"_qs), dm().ReadSysValue(u"SNLex3"_qs)};
+    auto restore = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE Xb_billstyle SET DJBH_FORT = '%1' WHERE billstyle = 11").arg(sales));
+        for (int i = 0; i < 3; ++i)
+            dm().WriteSysValue(QStringLiteral("SNLex%1").arg(i + 1), rules.at(i));
+    });
+    int pickedType = 34;
+    const auto picker = basedata::registerPickerOverride(iface::sbtVchtype, [&](const basedata::PickRequest&, basedata::TBaseArray& out) {
+        if (pickedType == 0)
+            return false;
+        basedata::TBaseRecord r;
+        r.BillType = pickedType;
+        out = {r};
+        return true;
+    });
+    auto unhook = qScopeGuard([&] { basedata::registerPickerOverride(iface::sbtVchtype, picker); });
+
+    TfrmSNDefDlg dialog(dm(), 11);
+    dialog.Styles.at(2)->click();
+    messages.answers = {forms::mrOk};
+    dialog.SBtnOther->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("保存当前单据的编号样式吗？"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT DJBH_FORT FROM Xb_billstyle WHERE billstyle = 11")).toString(),
+              joinNumberParts(numberStyle(3)))
+        << "the sales bill's format stored first";
+    EXPECT_EQ(dialog.BillStyle, 34);
+    const QString name = sqlValue(QStringLiteral("SELECT Name FROM Xb_billstyle WHERE billstyle = 34")).toString();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("单据编号格式设置-[%1]").arg(name));
+    EXPECT_EQ(dialog.parts(), splitNumberFormat(purchase));
+
+    pickedType = 0;
+    messages.answers = {forms::mrCancel};
+    dialog.Styles.at(1)->click();
+    EXPECT_FALSE(dialog.ChooseOtherType());
+    EXPECT_EQ(dialog.BillStyle, 34);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT DJBH_FORT FROM Xb_billstyle WHERE billstyle = 34")).toString(), purchase)
+        << "not stored after Cancel";
+    messages.answers.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillNumberFormat, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -1607,3 +1607,62 @@ TEST_P(BillSave, AnAuditListAuditsAPurchaseLevelByLevelPostsItAfterTheLastAndUnd
         if (auto* b = qobject_cast<TfrmBillParent*>(top); b && b->actions().PostMode == u'A')
             b->deleteLater();
 }
+
+// A purchase order under one level: saved from its window into the flow as
+// a draft, audited in the list, and then stored as an order (not posted as
+// a bill); its audit rows stay with the draft, which the list shows as
+// finished.
+TEST_P(BillSave, AnAuditListStoresAnAuditedPurchaseOrderAsAnOrder)
+{
+    const QString me = dm().login().LoginOperatorId;
+    demo->db->execute(QStringLiteral("UPDATE Xb_billstyle SET AudtgOrder = 1 WHERE billstyle = 150"));
+    demo->db->execute(QStringLiteral("INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal)"
+                                     " VALUES (150, 1, 1, '主管', 0)"));
+    demo->db->execute(QStringLiteral("INSERT INTO J_djaudaesor (Billstyle, AuditlelID, AESORID) VALUES (150, 1, '%1')").arg(me));
+    demo->db->execute(QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid = 29"));
+    auto undo = qScopeGuard([&] {
+        demo->db->execute(QStringLiteral("UPDATE Xb_billstyle SET AudtgOrder = 0 WHERE billstyle = 150"));
+        demo->db->execute(QStringLiteral("DELETE FROM J_djaudaesor"));
+        demo->db->execute(QStringLiteral("DELETE FROM J_djaudlel"));
+        demo->db->execute(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 29"));
+    });
+    const int ordersBefore = sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_leadorder WHERE billstyle = 150")).toInt();
+    TfrmBillParent* w = newBill(150);
+    enterBill(*w, kSupplier, goods, 4, 5);
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int dcode = w->dcode();
+    ASSERT_EQ(w->billStatus(), bsInAudit) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1 AND billstyle = 150"), {dcode}).toInt(), 4);
+
+    forms::TConditions conditions;
+    conditions.set(btCMode, QStringLiteral("W"));
+    QPointer<TfrmVchAuditProcess> list = OpenAuditList(dm(), conditions);
+    ASSERT_TRUE(list);
+    auto guard = qScopeGuard([&] { delete list.data(); });
+    const int row = listRow(*list, dcode);
+    ASSERT_GT(row, 0);
+    list->Bill_GenGrid->Model().SetCurrentRow(row);
+    list->SelectBill();
+    ASSERT_EQ(list->list().AuditRows.rowCount(), 1);
+    messages.shown.clear();
+    list->Audit_GenGrid->Model().SetCurrentRow(1);
+    list->RunAuditAction(u'D');
+    EXPECT_TRUE(messages.all().startsWith(QStringLiteral("审核成功,单据将自动过账！"))) << messages.all().toStdString();
+
+    const int order = sqlValue(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt();
+    ASSERT_GT(order, 0) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM sd_leadorder WHERE billstyle = 150")).toInt(), ordersBefore + 1);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_leadorder WHERE dcode = :p1 AND billstyle = 150"), {order}).toInt(), 2);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM J_dj_waitaud WHERE dCODE = :p1 AND DRAFTdCODE = :p1 AND AUDITSTATUS = 1"),
+                       {dcode})
+                  .toInt(),
+              1)
+        << "the rows stay with the draft, finished";
+    const int finished = listRow(*list, dcode);
+    ASSERT_GT(finished, 0);
+    const DataPacket& bills = list->list().Bills;
+    EXPECT_EQ(bills.value(list->Bill_GenGrid->Model().DataRowOf(finished) - 1, bills.fieldIndex(u"DRAFT")).toInt(), 2);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmBillParent*>(top); b && b->actions().PostMode == u'A')
+            b->deleteLater();
+}

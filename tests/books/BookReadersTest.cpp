@@ -907,3 +907,97 @@ TEST_P(BookReaders, ProjectBooksPairProjectsWithTheItemsOfTheKind)
     }
     EXPECT_EQ(accounts(QStringLiteral("MCA"))->returnValue(), -1) << "no account keeps projects and customers";
 }
+
+// The project-by-item analysis of 6001 (kept by department and project,
+// class 00001): openings P1/D1 Cr 500.00 and, on the class itself, D2 Cr
+// 100.00; March Cr P1/D1 100.00 (the 2nd, before the range), Cr P1/D1
+// 200.00, Cr P2/D2 400.00, Dr P2/D1 50.00, and an unposted Cr P1/D1 30.00.
+// The figures, worked out by hand, of the range March 5th..31st.
+TEST_P(BookReaders, ProjectByItemAnalysisCrossesTheItemsOfTheAccount)
+{
+    exec(QStringLiteral("UPDATE ation_pz SET JC_Mtion = 1, Checkmcid = '00001' WHERE dataid = :p1"), {k6001});
+    const QString cls = QStringLiteral("00001"), p1 = QStringLiteral("0000100001"), p2 = QStringLiteral("0000100002");
+    const QString d2 = QStringLiteral("0000000002");
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, child, ACode, wh_mc) VALUES ('00001', '00000', 1, 2, 'X', '工程类')"));
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00001', 2, 'P1', '一号工程')"), {p1});
+    exec(QStringLiteral("INSERT INTO Mtion (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00001', 2, 'P2', '二号工程')"), {p2});
+    exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, ACode, wh_mc) VALUES (:p1, '00000', 1, 'D2', '工程部')"), {d2});
+    exec(QStringLiteral("INSERT INTO Pz_qc (acid, mcid, ddataid, DF_PR00) VALUES (:p1, :p2, :p3, 5000000)"), {k6001, p1, kD1});
+    exec(QStringLiteral("INSERT INTO Pz_qc (acid, mcid, ddataid, DF_PR00) VALUES (:p1, :p2, :p3, 1000000)"), {k6001, cls, d2});
+    opening(k6001, 0, 6000000);
+    opening(k1001, 6000000, 0);
+    setPeriod(3);
+    save(QStringLiteral("2026-03-02"), {{k1001, 1000000, 0}, {k6001, 0, 1000000, kD1, {}, 0, 0, 0, p1}});
+    save(QStringLiteral("2026-03-10"), {{k1001, 2000000, 0}, {k6001, 0, 2000000, kD1, {}, 0, 0, 0, p1}});
+    save(QStringLiteral("2026-03-12"), {{k1001, 4000000, 0}, {k6001, 0, 4000000, d2, {}, 0, 0, 0, p2}});
+    save(QStringLiteral("2026-03-15"), {{k6001, 500000, 0, kD1, {}, 0, 0, 0, p2}, {k1001, 0, 500000}});
+    postAll();
+    save(QStringLiteral("2026-03-20"), {{k1001, 300000, 0}, {k6001, 0, 300000, kD1, {}, 0, 0, 0, p1}});
+    auto analysis = [&](const QString& code, int level, const QString& list, int unposted = 0) {
+        return runProcedure(*c, QStringLiteral("PZ_MXtypeFX;1"),
+                            {{QStringLiteral("@prm_Code"), code},
+                             {QStringLiteral("@prm_acid"), k6001},
+                             {QStringLiteral("@prm_Account"), unposted},
+                             {QStringLiteral("@prm_Level"), level},
+                             {QStringLiteral("@prm_SDate"), QStringLiteral("2026-03-05")},
+                             {QStringLiteral("@prm_EDate"), QStringLiteral("2026-03-31")},
+                             {QStringLiteral("@Prm_AtypeSQL"), list}});
+    };
+    struct Expected {
+        QString row, column;
+        qint64 opening, debit, credit, closing;
+    };
+    auto check = [&](const DataPacket& d, const QList<Expected>& expected, const char* what) {
+        ASSERT_EQ(d.rowCount(), expected.size()) << what;
+        for (int r = 0; r < expected.size(); ++r) {
+            const Expected& e = expected[r];
+            EXPECT_EQ(d.value(r, d.fieldIndex(QStringLiteral("dataid"))).toString(), e.row) << what << r;
+            EXPECT_EQ(d.value(r, d.fieldIndex(QStringLiteral("itemid"))).toString(), e.column) << what << r;
+            EXPECT_EQ(cell(d, r, "opening"), e.opening) << what << r;
+            EXPECT_EQ(cell(d, r, "debit"), e.debit) << what << r;
+            EXPECT_EQ(cell(d, r, "credit"), e.credit) << what << r;
+            EXPECT_EQ(cell(d, r, "closing"), e.closing) << what << r;
+        }
+    };
+    const QString departments = QStringLiteral("'%1','%2'").arg(d2, kD1);
+    const QString projects = QStringLiteral("'%1','%2'").arg(p2, p1);
+    // Projects of level 2 against both departments (in id order): the
+    // class's opening counts for both projects, the 2nd's line in P1's opening.
+    auto md = analysis(QStringLiteral("MDFX"), 2, departments);
+    ASSERT_EQ(md->returnValue(), 0);
+    check(md->result(),
+          {{p1, kD1, -6000000, 0, 2000000, -8000000},
+           {p1, d2, -1000000, 0, 0, -1000000},
+           {p2, kD1, 0, 500000, 0, 500000},
+           {p2, d2, -1000000, 0, 4000000, -5000000}},
+          "MDFX");
+    EXPECT_EQ(md->result().value(0, md->result().fieldIndex(QStringLiteral("wh_mc"))).toString(), QStringLiteral("一号工程"));
+    EXPECT_EQ(md->result().value(1, md->result().fieldIndex(QStringLiteral("itemname"))).toString(), QStringLiteral("工程部"));
+    // The same figures crossed the other way: departments of level 1.
+    check(analysis(QStringLiteral("DMFX"), 1, projects)->result(),
+          {{kD1, p1, -6000000, 0, 2000000, -8000000},
+           {kD1, p2, 0, 500000, 0, 500000},
+           {d2, p1, -1000000, 0, 0, -1000000},
+           {d2, p2, -1000000, 0, 4000000, -5000000}},
+          "DMFX");
+    // The class as the one project of level 1 takes in all of them; the
+    // unposted voucher counts when asked for.
+    check(analysis(QStringLiteral("MDFX"), 1, departments, 1)->result(),
+          {{cls, kD1, -6000000, 500000, 2300000, -7800000}, {cls, d2, -1000000, 0, 4000000, -5000000}}, "MDFX level 1");
+    // No project at the level: the columns named, no row item.
+    auto none = analysis(QStringLiteral("MDFX"), 5, departments);
+    ASSERT_EQ(none->returnValue(), 0);
+    ASSERT_EQ(none->result().rowCount(), 2);
+    EXPECT_TRUE(none->result().value(0, none->result().fieldIndex(QStringLiteral("dataid"))).toString().isEmpty());
+    EXPECT_EQ(none->result().value(0, none->result().fieldIndex(QStringLiteral("itemid"))).toString(), kD1);
+    // The account's path, its code in brackets.
+    db::SqlQuery name(*c, QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :a"));
+    name.bind(QStringLiteral("a"), k6001).exec();
+    ASSERT_TRUE(name.next());
+    EXPECT_EQ(md->result().value(0, md->result().fieldIndex(QStringLiteral("AccountPath"))).toString(),
+              name.value(0).toString() + QStringLiteral("（6001）"));
+    EXPECT_EQ(analysis(QStringLiteral("MDFX"), 2, QString())->returnValue(), -1) << "no column item";
+    EXPECT_EQ(analysis(QStringLiteral("MDFX"), 2, QStringLiteral("'0000099999'"))->returnValue(), -1) << "no such department";
+    EXPECT_EQ(analysis(QStringLiteral("MDFX"), 2, QStringLiteral("'x' OR 1=1"))->returnValue(), -1) << "a malformed list";
+    EXPECT_THROW(analysis(QStringLiteral("MMFX"), 2, departments), db::DbError);
+}

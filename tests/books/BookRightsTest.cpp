@@ -77,5 +77,21 @@ TEST_P(BookRights, EachReaderNeedsABooksRight)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_cwzb WHERE zcid = :p1"), {kOperatorA}).toInt(), 1);
 }
 
+// The project-by-item analysis: 辅助项目分析 or one of its eight analyses.
+TEST_P(BookRights, TheProjectByItemAnalysisNeedsOneOfItsRights)
+{
+    const QVariant call = pairs({{QStringLiteral("@prm_Code"), QStringLiteral("MCFX")},
+                                 {QStringLiteral("@prm_acid"), k1122},
+                                 {QStringLiteral("@prm_Level"), 2},
+                                 {QStringLiteral("@prm_SDate"), QStringLiteral("2026-01-01")},
+                                 {QStringLiteral("@prm_EDate"), QStringLiteral("2026-01-31")},
+                                 {QStringLiteral("@Prm_AtypeSQL"), QStringLiteral("'%1'").arg(kC1)}});
+    EXPECT_EQ(refusal(*a, u"ExecuteProc", {QStringLiteral("PZ_MXtypeFX;1"), call, QVariant()}),
+              QStringLiteral("您没有使用「辅助项目分析」的权限。"));
+    db->grant(kOperatorA, 3369); // 项目客户分析
+    a = openSession(*server, kOperatorA, kPasswordA);
+    EXPECT_EQ(refusal(*a, u"ExecuteProc", {QStringLiteral("PZ_MXtypeFX;1"), call, QVariant()}), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BookRights, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -97,7 +97,8 @@ protected:
                                 "ALTER TABLE B_fuclb DROP COLUMN Help", "DROP INDEX B_fuclb_caption",
                                 "DELETE FROM B_Mesglb WHERE mesgno IN (SELECT mesgno FROM B_Mesglb ORDER BY mesgno DESC LIMIT 20)",
                                 "UPDATE B_Mesglb SET messages = 'an older text' WHERE mesgno = (SELECT min(mesgno) FROM B_Mesglb)",
-                                "DELETE FROM Xb_syscon WHERE conid = 7", "UPDATE Xb_syscon SET Stats = 1 - Stats WHERE conid = 6"})
+                                "DELETE FROM Xb_syscon WHERE conid = 7", "UPDATE Xb_syscon SET Stats = 1 - Stats WHERE conid = 6",
+                                "DROP TABLE J_billstyle_day", "DROP INDEX sd_lead_open_estimates"})
             c.execute(QString::fromLatin1(sql));
     }
 
@@ -113,12 +114,14 @@ TEST_P(SchemaCatchUpTest, AnOlderSetIsBroughtUpToTheScriptsWhenOpenedAndKeepsIts
     QString messages;
     QString option7;
     QString option6;
+    QString reportSets;
     {
         auto c = open();
         fresh = shapeOf(*c);
         messages = rowsDigest(*c, QStringLiteral("B_Mesglb"));
         option7 = value(*c, QStringLiteral("SELECT Name || '/' || Stats FROM Xb_syscon WHERE conid = 7"));
         option6 = value(*c, QStringLiteral("SELECT 1 - Stats FROM Xb_syscon WHERE conid = 6"));
+        reportSets = rowsDigest(*c, QStringLiteral("J_billstyle_day"));
         makeOld(*c);
         ASSERT_NE(shapeOf(*c), fresh);
         EXPECT_FALSE(schemaIsCurrent(*c));
@@ -134,6 +137,7 @@ TEST_P(SchemaCatchUpTest, AnOlderSetIsBroughtUpToTheScriptsWhenOpenedAndKeepsIts
     EXPECT_EQ(value(*c, QStringLiteral("SELECT Name || '/' || Stats FROM Xb_syscon WHERE conid = 7")), option7); // back at its default
     EXPECT_EQ(value(*c, QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 6")), option6);                // the user's value stays
     EXPECT_EQ(value(*c, QStringLiteral("SELECT count(*) FROM Sale_Gifts")), QStringLiteral("0"));
+    EXPECT_EQ(rowsDigest(*c, QStringLiteral("J_billstyle_day")), reportSets); // a table made with its seed rows
 
     // A current set is not touched again.
     const SchemaCatchUpReport again = catchUpSchema(*c);

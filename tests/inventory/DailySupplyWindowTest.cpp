@@ -7,6 +7,9 @@
 
 #include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/TfrmDayProvideRpt.h"
+#include "modules/inventory/TfrmDayProvideRptSet.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <QtWidgets/QLabel>
 
@@ -79,6 +82,46 @@ TEST_P(DailySupplyWindow, AGoodsSelling35In7DaysIssues5ADayAndLastsEighteenDays)
     EXPECT_EQ(w.Cell(kDaily, a), u"5");
     EXPECT_EQ(w.Cell(kDays, a), u"18");
     EXPECT_EQ(w.Cell(kDays, b), u"没出库量无法统计");
+}
+
+// The report counts the issues of the bill types of its set: a loss bill
+// ticked in "单据配置" (through the window's 自定义1) adds its 7, the sales
+// left out take their 35 away.
+TEST_P(DailySupplyWindow, TheIssuedQuantityCountsTheBillTypesOfTheReportSet)
+{
+    const auto restore = qScopeGuard([&] {
+        sql(QStringLiteral(
+            "UPDATE J_billstyle_day SET visible = CASE WHEN billstyle IN (11, 45) THEN 1 ELSE 0 END WHERE dataid = '00001'"));
+    });
+    sql(QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, cbTotal) "
+                       "VALUES (990302, 1, 990302, 990302, 9, '2026-03-04', 3, '%1', '%2', 0, %3, 0)")
+            .arg(goods[0], store)
+            .arg(-7 * kUnit));
+    inventory::TfrmDayProvideRpt w(dm());
+    w.Conditions.set(btDateBegin, QStringLiteral("2026-03-01"));
+    w.Conditions.set(btDateEnd, QStringLiteral("2026-03-07"));
+    QList<int> toggled;
+    w.editBillTypes = [&] {
+        inventory::TfrmDayProvideRptSet d(dm(), u'M', inventory::report::kDailySupply);
+        for (int type : toggled)
+            ASSERT_TRUE(d.Types.Toggle(d.Types.RowOf(type))) << type;
+    };
+    const QString code = sqlValue(QStringLiteral("SELECT ACode FROM gtion WHERE dataid = :p1"), {goods[0]}).toString();
+    auto issued = [&]() -> QString {
+        for (int r = 1; r <= w.GrdMain->Model().DataRowCount(); ++r)
+            if (w.Cell(kCode, r) == code)
+                return QString::number(w.Cell(kIssued, r).toDouble()) + u'/' + w.Cell(kDaily, r) + u'/' + w.Cell(kDays, r);
+        return QStringLiteral("none");
+    };
+    ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
+    EXPECT_EQ(issued(), u"35/5/20") << "the loss bill is not counted as seeded";
+    toggled = {9};
+    w.btnBillFilterClick();
+    EXPECT_EQ(issued(), u"42/6/16.6667");
+    toggled = {11};
+    w.btnBillFilterClick();
+    EXPECT_EQ(issued(), u"7/1/100");
+    EXPECT_EQ(w.Conditions.text(btDateBegin), u"2026-03-01") << "the same conditions";
 }
 
 TEST(DailySupplyDays, TheDaysTheStockLastsAtTheDailyIssue)

@@ -9,6 +9,9 @@
 
 #include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/TfrmAdviseMain.h"
+#include "modules/inventory/TfrmDayProvideRptSet.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <QtWidgets/QLabel>
 
@@ -162,6 +165,58 @@ TEST_P(PurchaseAdviceWindow, ABeginAfterTheEndIsRefusedAndNothingIsRead)
     EXPECT_LT(w.Query(), 0);
     EXPECT_TRUE(messages.contains(u"开始日期不能大于结束日期！")) << messages.all().toStdString();
     EXPECT_EQ(w.GrdMain->Model().DataRowCount(), 0);
+}
+
+// The sales the advice counts are the bill types of its set: after the
+// question, a loss bill of 30 ticked in "单据配置" (自定义2) raises the daily
+// sale from 10 to 11; a cancelled question changes nothing.
+TEST_P(PurchaseAdviceWindow, TheDailySaleCountsTheBillTypesOfTheReportSet)
+{
+    const auto restore = qScopeGuard([&] {
+        sql(QStringLiteral(
+            "UPDATE J_billstyle_day SET visible = CASE WHEN billstyle IN (11, 45) THEN 1 ELSE 0 END WHERE dataid = '00002'"));
+    });
+    sql(QStringLiteral("INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, cbTotal) "
+                       "VALUES (990299, 1, 990299, 990299, 9, '2026-03-12', 3, '%1', '%2', 0, %3, 0)")
+            .arg(goods[0], store)
+            .arg(-30 * kUnit));
+    inventory::TfrmAdviseMain w(dm());
+    w.Conditions.set(btDateBegin, kBegin);
+    w.Conditions.set(btDateEnd, kEnd);
+    QStringList asked;
+    bool answer = false;
+    w.confirm = [&](const QString& q) {
+        asked.append(q);
+        return answer;
+    };
+    int opened = 0;
+    int toggled = 9;
+    w.editBillTypes = [&] {
+        ++opened;
+        inventory::TfrmDayProvideRptSet d(dm(), u'M', inventory::report::kPurchaseAdvice);
+        ASSERT_EQ(d.Types.RowOf(161), -1);
+        ASSERT_TRUE(d.Types.Toggle(d.Types.RowOf(toggled)));
+    };
+    ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
+    ASSERT_GT(rowOf(w, goods[0]), 0);
+    EXPECT_DOUBLE_EQ(w.Cell(kDaily, rowOf(w, goods[0])).toDouble(), 10);
+    EXPECT_FALSE(w.btnBillFilterClick());
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front(), u"单据配置功能将会调整“日销量”列的数据，你确定要使用吗？");
+    answer = true;
+    EXPECT_TRUE(w.btnBillFilterClick());
+    EXPECT_EQ(opened, 1);
+    ASSERT_GT(rowOf(w, goods[0]), 0);
+    EXPECT_DOUBLE_EQ(w.Cell(kDaily, rowOf(w, goods[0])).toDouble(), 11);
+    EXPECT_DOUBLE_EQ(w.Cell(kSafety, rowOf(w, goods[0])).toDouble(), 77);
+    ASSERT_GT(rowOf(w, goods[1]), 0);
+    // The sales left out: the second goods, which only sold, is no longer advised; the first keeps its loss less its return.
+    toggled = 11;
+    EXPECT_TRUE(w.btnBillFilterClick());
+    EXPECT_EQ(rowOf(w, goods[1]), -1);
+    ASSERT_GT(rowOf(w, goods[0]), 0);
+    EXPECT_NEAR(w.Cell(kDaily, rowOf(w, goods[0])).toDouble(), 20.0 / 30, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PurchaseAdviceWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -8,6 +8,7 @@
 #include "common/grid/ColumnKindCatalogue.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
+#include "modules/bills/TfrmBillConfig.h"
 #include "modules/inventory/TfrmArrangeMentPostQuery.h"
 #include "modules/inventory/TfrmBSVchPriceQuery.h"
 #include "protocol/interface/ServerInterface.h"
@@ -231,6 +232,46 @@ TEST_P(TradeSummaryWindow, TheSalesPopupPicksAFilterAndOpensTheGoodsAndPartnerDe
 
     inventory::TfrmBuyArrangeMentPostQuery buy(dm(), u'P');
     EXPECT_EQ(buy.PopupMenu, nullptr);
+}
+
+// 单据配置 of the pop-up: the sales summaries count the bill types the
+// operator chose (function type 2) and load again once the choice changed.
+TEST_P(TradeSummaryWindow, TheSalesSummaryCountsTheBillTypesTheOperatorChose)
+{
+    const QString me = dm().login().LoginOperatorId;
+    auto undo = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM czypz WHERE operid = '%1' AND FunctionType = 2").arg(me)); });
+    inventory::TfrmSaleArrangeMentPostQuery w(dm(), u'P');
+    wide(w);
+    ASSERT_GE(w.Load(), 0) << messages.all().toStdString();
+    w.EndSetup();
+    ASSERT_NE(w.acBillConfig, nullptr);
+    const int qtyKind = grid::KindOfCaption(u"销售数量");
+    auto soldOutside = [&](const QString& id, int leftOut) {
+        return -sqlValue(QStringLiteral("SELECT COALESCE(SUM(d.qty), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                        "WHERE d.FamB = 'S' AND d.scid <> '' AND d.red_Z = 'F' AND d.RED_ndx = 'F' "
+                                        "AND h.billstyle <> :p1 AND d.scid LIKE :p2"),
+                         {leftOut, id + u'%'})
+                    .toLongLong()
+            / 1e8;
+    };
+    w.chooseBillTypes = [] { return false; };
+    EXPECT_FALSE(w.ConfigureBillTypes()) << "unchanged: no load";
+    w.chooseBillTypes = [&] {
+        EXPECT_TRUE(bills::EnsureOperatorBillTypes(dm(), 2));
+        sql(QStringLiteral("UPDATE czypz SET ifselect = 0 WHERE operid = '%1' AND FunctionType = 2 AND billstyle = 11").arg(me));
+        return true;
+    };
+    ASSERT_TRUE(w.ConfigureBillTypes());
+    auto& m = w.GrdMain->Model();
+    int differs = 0;
+    for (int r = 1; r <= m.DataRowCount(); ++r) {
+        const QString id = w.Cell(kIdKind, r);
+        if (id.isEmpty())
+            continue;
+        EXPECT_NEAR(w.Cell(qtyKind, r).toDouble(), soldOutside(id, 11), 1e-6) << id.toStdString();
+        differs += std::abs(soldOutside(id, 11) - soldOutside(id, 0)) > 1e-6 ? 1 : 0;
+    }
+    EXPECT_GT(differs, 0) << "the sales bills (11) of the demonstration business are left out";
 }
 
 // What the area sales report opens: the summary by customer over its dates,

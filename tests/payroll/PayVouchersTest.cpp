@@ -10,6 +10,7 @@
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
 #include "session/AreaContext.h"
+#include "support/LedgerBooks.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -153,7 +154,7 @@ TEST_P(JanuaryPay, TheAllocationWindowWritesTheAccrual)
         return out;
     };
     EXPECT_EQ(row(*window.MainGrid1, 0), (QStringList{"张三", "销售费用", "5000"}));
-    EXPECT_EQ(row(*window.MainGrid2, 0), (QStringList{"销售费用", "5000"}));
+    EXPECT_EQ(row(*window.MainGrid2, 0), (QStringList{"销售费用", "5000", "", "", "", ""})) << "no auxiliary items";
     EXPECT_EQ(row(*window.MainGrid4, 0).at(1), "4200");
     EXPECT_EQ(row(*window.MainGrid4, 1).at(1), "800");
     window.btTotal1->click();
@@ -200,16 +201,7 @@ TEST_P(JanuaryPay, TheManualAllocationFromTheEntryGrid)
     EXPECT_TRUE(window.MainGrid1->isHidden());
     EXPECT_EQ(window.MainGrid2->rowCount(), 15);
     const auto pickAccount = [&](int row, const QString& id, const char* name) {
-        const auto previous = basedata::registerPickerOverride(iface::sbtATypeCW,
-                                                               [id, name](const basedata::PickRequest&, basedata::TBaseArray& out) {
-                                                                   basedata::TBaseRecord r;
-                                                                   r.TypeID = id;
-                                                                   r.FullName = QString::fromUtf8(name);
-                                                                   out = {r};
-                                                                   return true;
-                                                               });
-        window.AEditButtonClick(row);
-        basedata::registerPickerOverride(iface::sbtATypeCW, previous);
+        withPickedAccount(id, name, [&] { window.AEditButtonClick(row); });
     };
     const auto type = [&](int row, const char* amount) { window.MainGrid2->item(row, 2)->setText(QString::fromLatin1(amount)); };
     pickAccount(0, acct::k6601, "销售费用");
@@ -247,6 +239,138 @@ TEST_P(JanuaryPay, TheManualAllocationFromTheEntryGrid)
     EXPECT_EQ(opened.at(0).at(1).toString(), voucher);
     EXPECT_EQ(opened.at(1).at(1).toString(), voucher);
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead")), "1");
+}
+
+// The lists by department: by employee, the cost per leaf department with "其它" for the
+// employees without one; by department and personnel type, the cost per row of the set-up and
+// its list by account with the auxiliary items' names.
+TEST_P(JanuaryPay, TheListsByDepartment)
+{
+    buildAssetBooks(*connection);
+    // 李四 (no department) 1000 to 6602 with 销售部 as its auxiliary department.
+    run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (3, 2, '2026-01-01', 10000000, 2)"));
+    run(QStringLiteral("UPDATE Z_gz_dj SET Total = 52000000 WHERE ETypeRec = -100"));
+    run(QStringLiteral("INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName, ProctID) VALUES ('%1', '%2', '管理费用', '%3')")
+            .arg(kEmployeeB, acct::k6602, acct::kD1));
+    const auto rows = [](const QTableWidget& g) {
+        QStringList out;
+        for (int r = 0; r < g.rowCount() && g.item(r, 0); ++r) {
+            QStringList cells;
+            for (int c = 1; c < g.columnCount(); ++c)
+                cells.append(g.item(r, c) ? g.item(r, c)->text() : QString());
+            out.append(cells.join(u'|'));
+        }
+        return out;
+    };
+    {
+        payroll::TfmPayAllot window(dm());
+        window.chooseMonth(2026, 1);
+        EXPECT_FALSE(window.btTotal2->isHidden());
+        const QStringList departments = rows(*window.MainGrid3);
+        ASSERT_FALSE(departments.isEmpty());
+        EXPECT_TRUE(departments.contains(QStringLiteral("D1|销售部|5000"))) << departments.join(u',').toStdString();
+        EXPECT_EQ(departments.last(), "|其它|1000");
+        EXPECT_EQ(rows(*window.MainGrid2), (QStringList{"销售费用|5000||||", "管理费用|1000|||销售部|"}));
+        window.btTotal2->click();
+        EXPECT_FALSE(window.MainGrid3->isHidden());
+        EXPECT_TRUE(window.MainGrid1->isHidden());
+        EXPECT_EQ(window.btTotal2->text(), "按人员查看(&P)");
+        EXPECT_FALSE(window.btTotal1->isEnabled());
+        window.btTotal2->click();
+        EXPECT_TRUE(window.MainGrid3->isHidden());
+        EXPECT_TRUE(window.btTotal1->isEnabled());
+    }
+
+    // By department and personnel type: 张三 (销售部, the others) and 李四 (no department, production).
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2' WHERE SubName = 'PayAllotSetup'"));
+    run(QStringLiteral("UPDATE etion SET Gc_lx = '1' WHERE dataid = '%1'").arg(kEmployeeA));
+    run(QStringLiteral("UPDATE etion SET Gc_lx = '0' WHERE dataid = '%1'").arg(kEmployeeB));
+    run(QStringLiteral("INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName, ProctID) VALUES ('%1', '1', '%2', '销售费用', ''), "
+                       "('99999', '0', '%3', '管理费用', '%1'), ('99999', '1', '%2', '销售费用', '')")
+            .arg(acct::kD1, acct::k6601, acct::k6602));
+    payroll::TfmPayAllot window(dm());
+    window.chooseMonth(2026, 1);
+    EXPECT_TRUE(window.MainGrid1->isHidden());
+    EXPECT_FALSE(window.MainGrid5->isHidden());
+    EXPECT_TRUE(window.btTotal2->isHidden());
+    EXPECT_EQ(rows(*window.MainGrid5),
+              (QStringList{"销售部|非生产人员|销售费用|5000", "无部门人员|生产人员|管理费用|1000", "无部门人员|非生产人员|销售费用|0"}));
+    window.btTotal1->click();
+    EXPECT_FALSE(window.maingrid6->isHidden());
+    EXPECT_TRUE(window.MainGrid5->isHidden());
+    EXPECT_EQ(window.btTotal1->text(), "按部门查看(&D)");
+    EXPECT_EQ(rows(*window.maingrid6), (QStringList{"销售费用|5000||||", "管理费用|1000|||销售部|"}));
+    window.btTotal1->click();
+    EXPECT_FALSE(window.MainGrid5->isHidden());
+    EXPECT_EQ(window.btTotal1->text(), "按科目查看(&F)");
+}
+
+// By hand, an account that keeps auxiliary items asks them; the line's department and quantity
+// reach the voucher line. The dialog opens on the items chosen last, their project emptied.
+TEST_P(JanuaryPay, TheAuxiliaryItemsOfAManualLine)
+{
+    buildAssetBooks(*connection);
+    run(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE SubName = 'PayAllotSetup'"));
+    payroll::TfmPayAllot window(dm());
+    window.chooseMonth(2026, 1);
+    QList<QVariantList> asked;
+    QVariant answer = QVariantMap{{QStringLiteral("DeptId"), acct::kD1},
+                                  {QStringLiteral("DeptName"), QStringLiteral("销售部")},
+                                  {QStringLiteral("ProjectId"), QStringLiteral("P1")},
+                                  {QStringLiteral("ProjectName"), QStringLiteral("项目一")},
+                                  {QStringLiteral("Qty"), 3},
+                                  {QStringLiteral("Direction"), QStringLiteral("d")}};
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        if (routine == u"EditLineAuxiliary") {
+            asked.append(args);
+            return answer;
+        }
+        return QVariant();
+    });
+    const auto pickAccount = [&](int row, const QString& id, const char* name) {
+        withPickedAccount(id, name, [&] { window.AEditButtonClick(row); });
+    };
+    pickAccount(0, acct::k6602, "管理费用");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).at(3).toMap().value(QStringLiteral("DeptId")).toString(), "") << "nothing chosen before";
+    EXPECT_EQ(window.MainGrid2->item(0, 1)->text(), "管理费用");
+    EXPECT_EQ(window.MainGrid2->item(0, 5)->text(), "销售部") << "核算部门";
+    EXPECT_EQ(window.MainGrid2->item(0, 6)->text(), "项目一") << "核算项目";
+    // The second line's dialog opens on the first line's items without the project; cancelled,
+    // the line keeps no items but takes the account.
+    answer = QVariant();
+    pickAccount(1, acct::k6602, "管理费用");
+    ASSERT_EQ(asked.size(), 2);
+    const QVariantMap shown = asked.at(1).at(3).toMap();
+    EXPECT_EQ(shown.value(QStringLiteral("DeptId")).toString(), acct::kD1);
+    EXPECT_EQ(shown.value(QStringLiteral("ProjectId")).toString(), "");
+    EXPECT_EQ(window.MainGrid2->item(1, 1)->text(), "管理费用");
+    EXPECT_EQ(window.MainGrid2->item(1, 5)->text(), "");
+    // An account without items asks nothing.
+    pickAccount(2, acct::k6601, "销售费用");
+    EXPECT_EQ(asked.size(), 2);
+    client::setAreaRoutineRunner({});
+    window.MainGrid2->item(0, 2)->setText(QStringLiteral("3000"));
+    window.MainGrid2->item(1, 2)->setText(QStringLiteral("1000"));
+    window.MainGrid2->item(2, 2)->setText(QStringLiteral("1000"));
+    window.DatePicker->setDate(QDate(2026, 1, 31));
+    pickHandler(window);
+    // The books refuse the second line of 6602 without its department; nothing is written.
+    window.btnVch->click();
+    EXPECT_FALSE(window.allot().allocated());
+    EXPECT_EQ(messages.last(), "凭证中第2行辅助核算信息不全，请重新设置辅助核算。");
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead")), "0");
+    answer = QVariantMap{{QStringLiteral("DeptId"), acct::kD1}, {QStringLiteral("DeptName"), QStringLiteral("销售部")}};
+    client::setAreaRoutineRunner([&](const QString&, const QVariantList&, const QString&) { return answer; });
+    pickAccount(1, acct::k6602, "管理费用");
+    client::setAreaRoutineRunner({});
+    window.btnVch->click();
+    ASSERT_TRUE(window.allot().allocated()) << messages.all().toStdString();
+    const QString voucher = text(QStringLiteral("SELECT dcode FROM Pz_sd_lead WHERE MS_zt = 3"));
+    EXPECT_EQ(text(QStringLiteral("SELECT proctid || '/' || mcid || '/' || CAST(JF_TQTY AS VARCHAR(20)) FROM Pz_sd WHERE dcode = %1 "
+                                  "AND acid = '%2' AND JF_TTotal = 30000000")
+                       .arg(voucher, acct::k6602)),
+              acct::kD1 + QStringLiteral("/P1/300000000"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, JanuaryPay, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

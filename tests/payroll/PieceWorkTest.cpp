@@ -11,8 +11,17 @@
 #include "modules/payroll/WorkCatalogues.h"
 #include "basedata/BaseDataFixture.h"
 #include "session/ClientDataSet.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QMenu>
+#include "controls/grid/ColForm.h"
+#include <QtPrintSupport/QPrinter>
 
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPushButton>
@@ -170,7 +179,7 @@ TEST_P(PieceWork, TheCataloguesWindows)
 {
     auto* kinds = openFromMenu<payroll::TFrmGZWorkKNew>(QStringLiteral("计件工种"), client::registerPayroll);
     ASSERT_NE(kinds, nullptr) << messages.all().toStdString();
-    EXPECT_EQ(kinds->MainGrid->rowCount(), 1) << "an empty catalogue shows one empty row";
+    EXPECT_EQ(kinds->MainGrid->shownRowCount(), 0) << "an empty catalogue";
     kinds->AcUpd->trigger(); // nothing to change
     int shown = 0;
     std::function<void()> next;
@@ -195,7 +204,7 @@ TEST_P(PieceWork, TheCataloguesWindows)
     EXPECT_EQ(shown, 2) << "the dialog again after a saved kind";
     EXPECT_EQ(messages.all().count(u"请输入工种编号！"), 1);
     ASSERT_EQ(kinds->list().kinds().size(), 1);
-    EXPECT_EQ(kinds->MainGrid->item(0, 2)->text(), "裁剪");
+    EXPECT_EQ(kinds->MainGrid->text(0, 1), "裁剪");
     // The same code again is refused by the server, and the dialog does not come back.
     EXPECT_FALSE(kinds->list().save(u'A', {0, QStringLiteral("01"), QStringLiteral("缝纫"), {}}));
     EXPECT_EQ(messages.last(), "数据库中已有相同的工种编号或名称，请重新添加。");
@@ -215,17 +224,102 @@ TEST_P(PieceWork, TheCataloguesWindows)
     });
     orders->AcAdd->trigger();
     ASSERT_EQ(orders->list().orders().size(), 1) << messages.all().toStdString();
-    EXPECT_EQ(orders->MainGrid->item(0, 4)->text(), "1.2346");
-    EXPECT_EQ(orders->MainGrid->item(0, 3)->text(), "裁剪");
+    EXPECT_EQ(orders->MainGrid->text(0, 3), "1.2346");
+    EXPECT_EQ(orders->MainGrid->text(0, 2), "裁剪");
     // In use: a record names the order.
     run(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-05', %2, 0, 0)")
             .arg(kEmployeeA)
             .arg(orders->list().orders().first().id));
-    orders->MainGrid->setCurrentCell(0, 1);
+    orders->MainGrid->setCurrentIndex(0);
     messages.answers = {forms::mrOk};
     orders->AcDel->trigger();
     EXPECT_EQ(messages.last(), "数据已使用，不能删除！");
     EXPECT_EQ(orders->list().orders().size(), 1);
+    orders->close();
+}
+
+// The catalogue windows' grid: the filter keeps the rows asked for and change and delete act on
+// the record shown, locate finds a row, a hidden column stays hidden when the window opens
+// again; the print menu designs and previews under the window's caption, and AcPrint prints
+// "工序资料" with the rows and columns as shown.
+TEST_P(PieceWork, TheCataloguesFilterLocateColumnsAndPrint)
+{
+    ASSERT_GT(saveKind("A", 0, "01", "裁剪"), 0);
+    ASSERT_GT(saveKind("A", 0, "02", "缝纫"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0101", "裁剪", "领子", "1.2345"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0201", "缝纫", "袖口", "2"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0202", "缝纫", "口袋", "3"), 0);
+    using controls::Tcolform;
+    const auto choose = [](QToolButton* config, const QString& caption) {
+        ASSERT_NE(config->menu(), nullptr);
+        for (QAction* a : config->menu()->actions())
+            if (a->text() == caption)
+                a->trigger();
+    };
+    auto* orders = openFromMenu<payroll::TFrmGZWorkONew>(QStringLiteral("计件工序"), client::registerPayroll);
+    ASSERT_NE(orders, nullptr) << messages.all().toStdString();
+    ASSERT_EQ(orders->MainGrid->shownRowCount(), 3);
+    orders->MainGrid->ExecDialog = [](Tcolform& d) {
+        d.cbxfilter->setCurrentIndex(d.cbxfilter->findText(QStringLiteral("工种名称")));
+        d.editfilter->setText(QStringLiteral("缝纫"));
+        d.bbfilter->click();
+        return 1;
+    };
+    choose(orders->btnConfig, QStringLiteral("筛选"));
+    ASSERT_EQ(orders->MainGrid->shownRowCount(), 2);
+    orders->MainGrid->ExecDialog = [](Tcolform& d) {
+        d.cbxlocate->setCurrentIndex(d.cbxlocate->findText(QStringLiteral("工序名称")));
+        d.rgp1->SetItemIndex(0);
+        d.editlocate->setText(QStringLiteral("口袋"));
+        d.bbFind->click();
+        return 1;
+    };
+    choose(orders->btnConfig, QStringLiteral("定位"));
+    const int pocket = orders->MainGrid->currentIndex();
+    ASSERT_GE(pocket, 0);
+    EXPECT_EQ(orders->list().orders().at(pocket).name, "口袋") << "the row found is the record's, wherever the list holds it";
+    // Changing acts on the record shown.
+    whenModal<payroll::TAddWorkOform>([](payroll::TAddWorkOform& d) {
+        EXPECT_EQ(d.edtname->text(), "口袋");
+        d.reject();
+    });
+    orders->AcUpd->trigger();
+
+    PrintSeen seen;
+    ASSERT_NE(orders->btnPrint->menu(), nullptr);
+    QStringList menu;
+    for (QAction* a : orders->btnPrint->menu()->actions()) {
+        menu << a->text();
+        a->trigger();
+    }
+    EXPECT_EQ(menu, (QStringList{"打   印", "打印预览", "模板编辑"}));
+    EXPECT_EQ(seen.designed, QStringList{"工资工序"});
+    EXPECT_EQ(seen.previewed, QStringList{"工资工序"});
+    EXPECT_EQ(seen.printed, 1) << "模板编辑 prints";
+    orders->btnPrint->click();
+    EXPECT_EQ(seen.printed, 2) << "and so does the button";
+    EXPECT_TRUE(PrintSeen::head().contains(QStringLiteral("表名=工序资料"))) << PrintSeen::head().join(u',').toStdString();
+    EXPECT_EQ(PrintSeen::bodyRows(), 2) << "the filtered rows";
+
+    // A hidden column stays hidden when the window opens again.
+    orders->MainGrid->ExecDialog = [](Tcolform& d) {
+        for (int r = 0; r < d.Gridcol->rowCount(); ++r)
+            for (int c = 0; c < d.Gridcol->columnCount(); ++c)
+                if (d.Gridcol->item(r, c) && d.Gridcol->item(r, c)->text() == u"单件工价")
+                    d.Gridcol->setCurrentCell(r, c);
+        d.btnchange->click();
+        d.BitBtn1->click();
+        return 1;
+    };
+    choose(orders->btnConfig, QStringLiteral("列配置"));
+    EXPECT_EQ(orders->MainGrid->text(0, 3), "");
+    orders->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    orders = openFromMenu<payroll::TFrmGZWorkONew>(QStringLiteral("计件工序"), client::registerPayroll);
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->MainGrid->shownRowCount(), 3) << "every row again";
+    EXPECT_EQ(orders->MainGrid->text(0, 3), "") << "still hidden";
+    EXPECT_EQ(orders->MainGrid->shownTable().at(0), (QStringList{"工序编号", "工序名称", "工种名称"}));
     orders->close();
 }
 
@@ -267,11 +361,85 @@ TEST_P(PieceWork, TheRecordsWindow)
     EXPECT_EQ(window.rows().first().employee, "张三");
     EXPECT_EQ(text(QStringLiteral("SELECT total FROM Z_Gz_pce")), "370000000");
 
+    // The list's keys: Enter on the record changes it, Delete asks and deletes it (Cancel keeps it),
+    // Enter on an empty row and Insert add.
+    const auto press = [&](int row, Qt::Key key) {
+        window.MainGrid->setCurrentCell(row, 1);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.MainGrid, &event);
+    };
+    QStringList dialogs;
+    const auto seeDialog = [&] {
+        whenModal<payroll::TAddSalaryPform>([&](payroll::TAddSalaryPform& d) {
+            dialogs << d.windowTitle();
+            d.reject();
+        });
+    };
+    seeDialog();
+    press(0, Qt::Key_Return);
+    seeDialog();
+    press(3, Qt::Key_Enter);
+    seeDialog();
+    press(0, Qt::Key_Insert);
+    EXPECT_EQ(dialogs, (QStringList{"修改计件工资信息", "增加计件工资", "增加计件工资"}));
+    {
+        PrintSeen seen;
+        window.btnPrint->click();
+        EXPECT_EQ(seen.printed, 1);
+        EXPECT_EQ(PrintSeen::head(), QStringList{"标题=计件工资"});
+        EXPECT_EQ(PrintSeen::bodyRows(), 1) << "the record, not the empty rows";
+    }
+    messages.answers = {forms::mrCancel};
+    press(0, Qt::Key_Delete);
+    EXPECT_EQ(messages.last(), "删除当前数据？");
+    EXPECT_EQ(window.rows().size(), 1);
+
     run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (-400, -400, '2026-01-01', 10000, 0)"));
     payroll::TESalaryPform locked(dm(), 2026, 1);
     EXPECT_FALSE(locked.changeable());
     EXPECT_FALSE(locked.btnAdd->isEnabled());
     EXPECT_EQ(locked.rows().size(), 1);
+    // Read only: the keys do nothing.
+    messages.shown.clear();
+    locked.MainGrid->setCurrentCell(0, 1);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(locked.MainGrid, &del);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The record dialog's lists take a code with Enter: the kind of the code with its orders, then
+// the order of the code with its unit price; an unknown code empties the list's text.
+TEST_P(PieceWork, TheRecordDialogLooksCodesUp)
+{
+    ASSERT_GT(saveKind("A", 0, "01", "裁剪"), 0);
+    ASSERT_GT(saveKind("A", 0, "02", "缝纫"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0101", "裁剪", "领子", "1.2345"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0201", "缝纫", "袖口", "2"), 0);
+    ASSERT_GT(saveOrder("A", 0, "0202", "缝纫", "口袋", "3"), 0);
+    forms::FrameworkServices services(dm());
+    payroll::WorkOrderList orders(services);
+    orders.load();
+    payroll::PayMonth month;
+    ASSERT_TRUE(payroll::payMonthOf(services, 1, month));
+    payroll::TAddSalaryPform dialog(dm(), services, u'A', month, {}, orders.orders());
+    const auto enter = [](QComboBox* list, const char* typed) {
+        list->setEditText(QString::fromLatin1(typed));
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &event);
+    };
+    EXPECT_EQ(dialog.cobworkk->currentText(), "裁剪");
+    enter(dialog.cobworkk, "02");
+    EXPECT_EQ(dialog.cobworkk->currentText(), "缝纫");
+    EXPECT_EQ(dialog.cobworko->count(), 2) << "the kind's orders";
+    enter(dialog.cobworko, "0202");
+    EXPECT_EQ(dialog.cobworko->currentText(), "口袋");
+    EXPECT_EQ(dialog.edtcost->text(), "3");
+    enter(dialog.cobworko, "0101");
+    EXPECT_EQ(dialog.cobworko->currentText(), "") << "an order of another kind";
+    EXPECT_EQ(dialog.edtcost->text(), "");
+    enter(dialog.cobworkk, "99");
+    EXPECT_EQ(dialog.cobworkk->currentText(), "");
+    EXPECT_EQ(dialog.cobworko->count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PieceWork, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -20,6 +20,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -44,21 +46,7 @@ protected:
         run(QStringLiteral("INSERT INTO Z_Gz_xm (Id, Name, Type, State, Tax, OrderID) VALUES (4, '奖金', 'I', 'Enabled', 0, 4), "
                            "(5, '社保', 'D', 'Enabled', 1, 5), (6, '旧津贴', 'I', 'UnEnabled', 0, 6)"));
         useWorkedBrackets();
-        // Piece-work of January (two records, 600 in all) and of February (900).
-        run(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-05', 1, 0, 40000000000), "
-                           "('%1', '2026-01-31', 1, 0, 20000000000), ('%1', '2026-02-01', 1, 0, 90000000000)")
-                .arg(kEmployeeA));
-    }
-    // The stored rows of a month as "rec/item/total", in key order (money units).
-    QStringList stored(const char* date)
-    {
-        QStringList out;
-        db::SqlQuery q(*connection, QStringLiteral("SELECT ETypeRec, Gz_id, Total FROM Z_gz_dj WHERE Date = :d ORDER BY ETypeRec, Gz_id"));
-        q.bind(QStringLiteral("d"), QString::fromLatin1(date));
-        q.exec();
-        while (q.next())
-            out.append(QStringLiteral("%1/%2/%3").arg(q.integer(0)).arg(q.integer(1)).arg(q.integer(2)));
-        return out;
+        addWorkedPieceWork();
     }
     // A row's cells: the items by name, then 应发合计, 应扣合计, 含税合计, 实发合计.
     static QStringList cells(const payroll::SalaryDataEntry& entry, const payroll::SalaryRow& row)
@@ -173,13 +161,15 @@ TEST_P(SalaryData, EnteredSavedReadAndLocked)
 }
 
 // The previous month's data is offered to an empty month and copied without
-// the allocation and payment markers; the copy shows the new month's
+// the allocation and payment markers and without the older form's basic pay
+// (the record's pay of that month); the copy shows the new month's
 // piece-work pay. A month before the opening period is refused.
 TEST_P(SalaryData, CopiedFromThePreviousMonthAndNeverBeforeTheOpening)
 {
     run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (2, 2, '2026-01-01', 30000000, 2), "
                        "(2, 5, '2026-01-01', 2000000, 5), (-100, -100, '2026-01-01', 28000000, 0), "
-                       "(-400, -400, '2026-01-01', 10000, 0), (-300, -300, '2026-01-01', 10000, 0)"));
+                       "(-400, -400, '2026-01-01', 10000, 0), (-300, -300, '2026-01-01', 10000, 0), "
+                       "(3, -1, '2026-01-01', 10000000, -1)"));
     forms::FrameworkServices services(dm());
     // Cancel: nothing copied, the month stays empty.
     messages.answers = {forms::mrCancel};
@@ -277,6 +267,32 @@ TEST_P(SalaryData, TheWindowFromTheMenu)
     messages.shown.clear();
     window->AcExit->trigger();
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The print button's menu: "打   印" designs and "打印预览" previews the template "工资数据"
+// with the window's head and grid, "模板编辑" and the button print.
+TEST_P(SalaryData, ThePrintMenuDesignsPreviewsAndPrints)
+{
+    PrintSeen seen;
+    payroll::TFrmGZInputData window(dm());
+    window.SetTitle(QStringLiteral("工资数据"));
+    ASSERT_TRUE(window.choose(1));
+    ASSERT_TRUE(window.entry().addEmployee(kEmployeeA));
+    window.fill();
+    ASSERT_NE(window.btnPrint->menu(), nullptr);
+    QStringList menu;
+    for (QAction* a : window.btnPrint->menu()->actions()) {
+        menu << a->text();
+        a->trigger();
+    }
+    EXPECT_EQ(menu, (QStringList{"打   印", "打印预览", "模板编辑"}));
+    EXPECT_EQ(seen.designed, QStringList{"工资数据"});
+    EXPECT_EQ(seen.previewed, QStringList{"工资数据"});
+    EXPECT_EQ(seen.printed, 1);
+    window.btnPrint->click();
+    EXPECT_EQ(seen.printed, 2);
+    EXPECT_TRUE(PrintSeen::head().contains(QStringLiteral("月份=会计期间：1月      "))) << PrintSeen::head().join(u',').toStdString();
+    EXPECT_EQ(PrintSeen::bodyRows(), 2) << "the employee and the totals row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SalaryData, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

@@ -9,7 +9,10 @@
 
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
+#include "modules/inventory/ReportBillTypes.h"
 #include "modules/receivables/TfrmEmployeeARARQuery.h"
+
+#include <QtCore/QScopeGuard>
 #include "modules/receivables/TfrmMemo.h"
 #include "receivables/ClerkSession.h"
 
@@ -267,6 +270,32 @@ TEST_P(EmployeeReceivablesWindow, TheEmployeesLedgerShowsTheReceivableOfTheQuery
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(w);
     EXPECT_FALSE(ledgerLabel().endsWith(QStringLiteral("：200"))) << ledgerLabel().toStdString();
+}
+
+// The increase and decrease count the bill types of the report's set
+// (report 3, "单据配置" through 自定义2): the receipt left out lowers
+// nothing, the receivable at the end stays the employee's whole.
+TEST_P(EmployeeReceivablesWindow, TheRangeCountsTheBillTypesOfTheReportSet)
+{
+    const auto restore = qScopeGuard([&] { sql(QStringLiteral("UPDATE J_billstyle_day SET visible = 1 WHERE dataid = '00003'")); });
+    postFigures();
+    QPointer<receivables::TfrmEmployeeARARQuery> w = openQuery();
+    enter(*w, top);
+    enter(*w, group);
+    int opened = 0;
+    w->editBillTypes = [&] {
+        ++opened;
+        inventory::ReportBillTypes set(dm(), u'E', inventory::report::kEmployeeReceivables);
+        set.Load();
+        ASSERT_TRUE(set.Toggle(set.RowOf(4)));
+    };
+    w->btnBillFilterClick();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w->parentId(), group) << "the same level again";
+    const auto& m = w->GrdMain->Model();
+    EXPECT_EQ(rowOf(m, first), (QStringList{"-300.00", "5300.00", "0.00", "5000.00", "3000.00", "2000.00"}));
+    EXPECT_EQ(rowOf(m, second), (QStringList{"0.00", "700.00", "0.00", "700.00", "10000.00", ""}));
+    delete w.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EmployeeReceivablesWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

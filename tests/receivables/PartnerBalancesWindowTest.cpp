@@ -7,10 +7,12 @@
 #include "receivables/ReceivablesFixture.h"
 
 #include "controls/grid/GeneralGrid.h"
+#include "modules/inventory/ReportBillTypes.h"
 #include "modules/receivables/TfrmARAPQuery.h"
 #include "controls/edits/Buttons.h"
 #include "receivables/ClerkSession.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QComboBox>
 
 using namespace ledra;
@@ -132,6 +134,46 @@ TEST_P(PartnerBalancesWindow, TheCreditLimitIsStoredRoundedRefusedBelowZeroOrOnA
     EXPECT_EQ(store(*clerk, customer, -5), (std::pair<QString, int>{QString(), -2149}));
     EXPECT_EQ(store(*clerk, customer, 9), (std::pair<QString, int>{QString(), 0}));
     EXPECT_EQ(limit(), 90000);
+}
+
+// The increase and decrease count the bill types of the report's set
+// (4 the receivables, "单据配置" through 自定义2): the receipt left out lowers
+// nothing and the closing balance stays the customer's receivable; the
+// payables' set is another.
+TEST_P(PartnerBalancesWindow, TheRangeCountsTheBillTypesOfTheReportSet)
+{
+    const auto restore = qScopeGuard(
+        [&] { sql(QStringLiteral("UPDATE J_billstyle_day SET visible = 1 WHERE dataid IN ('00004', '00005')")); });
+    const QDate today = dm().login().LoginDate;
+    const QString group = newPartnerClass(QStringLiteral("单据配置测试类"));
+    const QString customer = newCustomer(QStringLiteral("单据配置客户"), 0, group);
+    const int sale = postSale(customer, 150, today);
+    ASSERT_GT(sale, 0) << messages.all().toStdString();
+    ASSERT_GT(postReceipt(customer, today, {{sale, 20}}), 0) << messages.all().toStdString();
+    receivables::TfrmARAPQuery w(dm(), u'C');
+    w.Conditions.set(btDateBegin, day(today));
+    w.Conditions.set(btDateEnd, day(today));
+    w.Conditions.set(btBtype, group);
+    ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
+    const auto& m = w.GrdMain->Model();
+    EXPECT_EQ(rowOf(m, customer).mid(0, 4), (QStringList{"0.00", "150.00", "20.00", "130.00"}));
+    QList<int> reports;
+    w.editBillTypes = [&](int report) {
+        reports.append(report);
+        inventory::ReportBillTypes set(dm(), u'E', report);
+        set.Load();
+        ASSERT_TRUE(set.Toggle(set.RowOf(4)));
+    };
+    w.btnBillFilterClick();
+    EXPECT_EQ(rowOf(m, customer).mid(0, 4), (QStringList{"-20.00", "150.00", "0.00", "130.00"}));
+    EXPECT_EQ(w.Conditions.text(btBtype), group) << "the same view again";
+    // The suppliers' window asks the payables' set, which still counts the receipt's type.
+    receivables::TfrmARAPQuery p(dm(), u'S');
+    p.editBillTypes = w.editBillTypes;
+    p.btnBillFilterClick();
+    EXPECT_EQ(reports, (QList<int>{4, 5}));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT visible FROM J_billstyle_day WHERE dataid = '00004' AND billstyle = 4")).toInt(), 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT visible FROM J_billstyle_day WHERE dataid = '00005' AND billstyle = 4")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerBalancesWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

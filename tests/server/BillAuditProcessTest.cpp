@@ -466,5 +466,114 @@ TEST_P(BillAuditProcess, TheSetUpDrawsLevelsOnTheServerAndTheBillsInTheFlowFollo
     EXPECT_TRUE(levels().isEmpty());
 }
 
+// An order is stored from its draft as a new order, whatever stored order
+// happens to carry the draft's code (orders and bills are numbered apart),
+// and once only.
+TEST_P(BillAuditProcess, AnOrderStoredFromItsDraftIsANewOrderAndLeavesTheOthersAlone)
+{
+    const int first = saveOrder(150, kS1, {{kP, 5, 20, -1, kW1}});
+    ASSERT_GT(first, 0);
+    const QVariantList rows{rowPacket(150, kDate, kS1, {kP, 7, 20, -1, kW1})};
+    const int d = process(pmDraft, ownerData(headPacket(150, kDate, kS1), rows)).result.toInt();
+    ASSERT_GT(d, 0);
+    auto storeFrom = [&](int draft) {
+        return c
+            ->call(u"ProcessBill",
+                   {pmSave, true, ownerData(headPacket(150, kDate, kS1), rows, QVariantList{draft, 150, QString(), QString()}), QVariant()})
+            .result.toInt();
+    };
+    const int made = storeFrom(d);
+    ASSERT_GT(made, 0);
+    EXPECT_NE(made, first);
+    auto orderQty = [&](int order) {
+        return db->scalar(QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM cddraftorder WHERE dcode = :p1"), {order}).toLongLong() / kQty;
+    };
+    EXPECT_EQ(orderQty(first), 5) << "the order that carries the draft's code is not touched";
+    EXPECT_EQ(orderQty(made), 7);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {d}).toInt(), made);
+    EXPECT_EQ(storeFrom(d), -6061) << "stored once";
+    EXPECT_EQ(storeFrom(first + d + 100), -8114) << "no such draft";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_leadorder")).toInt(), 2);
+}
+
+// A purchase order under a two-level flow: its draft waits, is audited at
+// both levels, and is then stored as an order; the finish keeps the rows
+// on the draft, which the lists show as finished.
+TEST_P(BillAuditProcess, APurchaseOrderPassesTheFlowBeforeItIsStored)
+{
+    const int orderFunction = db->scalar(QStringLiteral("SELECT MIN(Fuc_no) FROM B_fuclb WHERE billstyle = 150")).toInt();
+    ASSERT_GT(orderFunction, 0);
+    for (const QString& id : {kClerk, kFirst, kSecond})
+        db->grant(id, orderFunction);
+    db->exec(QStringLiteral("UPDATE Xb_billstyle SET AudtgOrder = 1 WHERE billstyle = 150"));
+    db->exec(QStringLiteral("INSERT INTO J_djaudlel (Billstyle, AuditlelID, AuditLeveal, AuditlelName, AuditlelTotal)"
+                            " VALUES (150, 1, 1, '部门审核', 0), (150, 2, 2, '经理审核', 0)"));
+    db->exec(QStringLiteral("INSERT INTO J_djaudaesor (Billstyle, AuditlelID, AESORID) VALUES (150, 1, :p1), (150, 2, :p2)"),
+             {kFirst, kSecond});
+    const int other = saveOrder(151, kC1, {{kP, 2, 30, -1, kW1}}); // an order numbered like the draft
+    ASSERT_GT(other, 0);
+
+    const QVariantList lines{rowPacket(150, kDate, kS1, {kP, 10, 20, -1, kW1})};
+    auto storeOrder = [&](ServerConnection& s, int draft) {
+        QVariantList head = headPacket(150, kDate, kS1).toList();
+        for (QVariant& e : head)
+            if (QVariantList element = e.toList(); element.at(0).toString() == u"@dTotal") {
+                element[1] = 200.0;
+                e = element;
+            }
+        return s
+            .call(u"ProcessBill",
+                  {pmSave, true, ownerData(head, lines, QVariantList{draft, draft > 0 ? 150 : 0, QString(), QString()}), QVariant()})
+            .result.toInt();
+    };
+    EXPECT_EQ(storeOrder(*clerk, 0), -8196) << "a new order reaching a level is stored for audit first";
+    EXPECT_EQ(execProc(*clerk, QStringLiteral("suc_Aud_jc;1"),
+                       pairs({{QStringLiteral("@dCode"), 0},
+                              {QStringLiteral("@billstyle"), 150},
+                              {QStringLiteral("@dTotal"), 200.0},
+                              {QStringLiteral("@Oper_id"), QString()}}))
+                  .result.toInt(),
+              1);
+    const int d = process(pmDraft, ownerData(headPacket(150, kDate, kS1), lines), clerk.get()).result.toInt();
+    ASSERT_GT(d, 0);
+    EXPECT_EQ(execProc(*clerk, QStringLiteral("suc_Aud_mx;1"),
+                       pairs({{QStringLiteral("@dCode"), d}, {QStringLiteral("@billstyle"), 150}, {QStringLiteral("@dTotal"), 200.0}}))
+                  .result.toInt(),
+              0);
+    EXPECT_EQ(state(d), 4);
+    EXPECT_EQ(list(*first, "W"), QStringList{QStringLiteral("%1:4").arg(d)});
+    EXPECT_EQ(act(*second, u'D', d, 2), QStringLiteral("该类型单据是逐级审核，上一级尚未审核，因此本级暂不能审核！"));
+    EXPECT_EQ(act(*first, u'D', d, 1), u"0"_qs);
+    EXPECT_EQ(storeOrder(*second, d), -8196) << "not audited at every level";
+    EXPECT_EQ(act(*second, u'D', d, 2), u"1"_qs);
+
+    const int order = storeOrder(*second, d);
+    ASSERT_GT(order, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Draft FROM sd_leadorder WHERE dcode = :p1"), {order}).toInt(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM cddraftorder WHERE dcode = :p1"), {order}).toLongLong() / kQty,
+              10);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM cddraftorder WHERE dcode = :p1"), {other}).toLongLong() / kQty,
+              2);
+    EXPECT_EQ(act(*second, u'F', d, 0, QString(), order + 1000), QStringLiteral("没有对应的单据！"));
+    EXPECT_EQ(act(*second, u'F', d, 0, QString(), order), u"0"_qs);
+    EXPECT_EQ(act(*second, u'F', d, 0, QString(), order), u"0"_qs) << "finishing twice changes nothing";
+    EXPECT_EQ(rows(d), (QStringList{u"1:08:1:08"_qs, u"2:09:1:09"_qs})) << "the rows stay with the draft";
+    EXPECT_EQ(list(*second, "W", 4), QStringList{QStringLiteral("%1:2").arg(d)}) << "finished";
+    EXPECT_TRUE(list(*second, "W", 2).isEmpty());
+    EXPECT_EQ(act(*second, u'U', d, 2), QStringLiteral("这是一张正式单据,无需取消审核！"));
+    EXPECT_EQ(storeOrder(*second, d), -6061) << "stored once";
+
+    // Deleted from the auditor's list: the draft and its rows go, the order stays.
+    EXPECT_EQ(execProc(*second, QStringLiteral("Suc_Dj_AuditDelete;1"),
+                       pairs({{QStringLiteral("@cKind"), QStringLiteral("W")},
+                              {QStringLiteral("@dCode"), d},
+                              {QStringLiteral("@Oper_id"), QString()}}))
+                  .result.toInt(),
+              0);
+    EXPECT_TRUE(rows(d).isEmpty());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"), {d}).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_leadorder WHERE dcode = :p1"), {order}).toInt(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillAuditProcess, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -364,6 +364,7 @@ TEST_P(Payroll, SalaryDataNeedsItsRights)
                     .isEmpty();
     };
     EXPECT_TRUE(refused(2, 2));
+    EXPECT_TRUE(refused(2, -1)) << "the older form's basic pay";
     EXPECT_TRUE(refused(-100, -100));
     EXPECT_TRUE(refused(-400, -400));
     // Operator A holds 工资数据 and 工资费用分配 but not 支付工资.
@@ -765,6 +766,63 @@ TEST_P(PayrollVouchers, ReallocationUndoesTheMonth)
     EXPECT_EQ(saveValue(-100, -100, "7200"), 0);
     EXPECT_GT(allot().result.toInt(), 0);
     EXPECT_EQ(owed(), 72000000);
+}
+
+// The older salary form keeps each employee's basic pay as item -1 beside
+// the items: its rows read back with "Z_HQ_gzdj", the piece-work pay with
+// "P_GZ_GetPieceTotal", and the basic pay is pay the accrual books. The
+// month of the worked accrual entered that way: 5000 and 3000 basic pay, 800
+// withheld (Dr X 5000, Dr Y 3000, Cr accrued 8000, Dr accrued 800, Cr Z 800).
+TEST_P(PayrollVouchers, OlderFormsBasicPayIsAccrued)
+{
+    // Refused: item -1 of no employee, of a marker; the month's data stays as it was.
+    EXPECT_EQ(saveValue(99, -1, "1"), -1);
+    EXPECT_EQ(saveValue(-1, -1, "1"), -1);
+    EXPECT_EQ(month().first(), "-100/-100/72000000/0");
+    for (const auto& [rec, item, total] : {std::tuple{2, -1, "5000"}, {2, insurance, "800"}, {3, -1, "2400"}, {3, 2, "600"}})
+        ASSERT_EQ(saveValue(rec, item, total), 0) << rec << "/" << item;
+    ASSERT_EQ(saveValue(-100, -100, "7200"), 0);
+    EXPECT_EQ(month(),
+              (QStringList{"-100/-100/72000000/0", "2/-1/50000000/-1", QStringLiteral("2/%1/8000000/%1").arg(insurance), "3/-1/24000000/-1",
+                           "3/2/6000000/2"}));
+    // Employee 3's piece-work of January (two records) and of February.
+    db->exec(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-02', 1, 0, 12345678), "
+                            "('%1', '2026-01-31', 1, 0, 100000000), ('%1', '2026-02-01', 1, 0, 900000000)")
+                 .arg(kOperatorB));
+    const CallResult piece = execProc(*a, QStringLiteral("P_GZ_GetPieceTotal"),
+                                      pairs({{QStringLiteral("@szETypeID"), kOperatorB},
+                                             {QStringLiteral("@szStartDate"), QStringLiteral("2026-01-01")},
+                                             {QStringLiteral("@szEndDate"), QStringLiteral("2026-01-31")},
+                                             {QStringLiteral("@dTotal"), 0}}));
+    EXPECT_EQ(piece.result.toInt(), 0);
+    EXPECT_EQ(output(piece, "@dTotal").toString(), "1.12345678") << "kept exactly";
+    db->exec(QStringLiteral("DELETE FROM Z_Gz_pce"));
+
+    const DataPacket rows = openProc(*a, QStringLiteral("Z_HQ_gzdj"),
+                                     pairs({{QStringLiteral("@lEID"), 3},
+                                            {QStringLiteral("@szStartDate"), QStringLiteral("2026-01-01")},
+                                            {QStringLiteral("@szEndDate"), QStringLiteral("2026-01-31")}}));
+    QStringList read;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        read.append(QStringLiteral("%1/%2/%3")
+                        .arg(rows.value(r, rows.fieldIndex(QStringLiteral("gz_id"))).toInt())
+                        .arg(rows.value(r, rows.fieldIndex(QStringLiteral("SalaryID"))).toInt())
+                        .arg(rows.value(r, rows.fieldIndex(QStringLiteral("Total"))).value<Decimal>().unitsAt(4)));
+    EXPECT_EQ(read, (QStringList{"-1/-1/24000000", "2/2/6000000"}));
+    const DataPacket marker = openProc(*a, QStringLiteral("Z_HQ_gzdj"),
+                                       pairs({{QStringLiteral("@lEID"), -100},
+                                              {QStringLiteral("@szStartDate"), QStringLiteral("2026-01-01")},
+                                              {QStringLiteral("@szEndDate"), QStringLiteral("2026-01-31")}}));
+    ASSERT_EQ(marker.rowCount(), 1);
+    EXPECT_EQ(marker.value(0, marker.fieldIndex(QStringLiteral("Total"))).value<Decimal>().unitsAt(4), 72000000);
+
+    const CallResult done = allot();
+    ASSERT_GT(done.result.toInt(), 0) << message(done).toStdString();
+    EXPECT_EQ(voucherLines(output(done, "@nVoucher").toLongLong()),
+              (QStringList{k6601 + " 50000000/0", k6602 + " 30000000/0 " + kD1, k2211 + " 0/80000000", k2211 + " 8000000/0",
+                           k1606 + " 0/8000000"}));
+    // Locked: the basic pay of item -1 is refused as every value.
+    EXPECT_EQ(saveValue(2, -1, "1"), -2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PayrollVouchers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));

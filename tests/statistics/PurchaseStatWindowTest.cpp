@@ -10,6 +10,8 @@
 #include "forms/FormsFixture.h"
 #include "modules/statistics/TfrmPurchaseStat.h"
 
+#include <QtWidgets/QCheckBox>
+
 using namespace ledra;
 using ledra::test::TestEngine;
 
@@ -99,6 +101,43 @@ TEST_P(PurchaseStatWindow, TheAmountsAreMaskedWithoutTheCostRight)
     for (int kind : {kAverage, kAmount, 386, kTaxed, 362})
         EXPECT_EQ(m.ViewText(1, m.ViewColumnOfKind(kind)), QStringLiteral("****")) << kind;
     EXPECT_NE(m.ViewText(1, m.ViewColumnOfKind(kQty)), QStringLiteral("****"));
+}
+
+// The box "统计暂估入库单 " (kept hidden by the window): ticked, the
+// statistics and the list opened from it count the goods received at an
+// estimated price (161) beside the purchases; unticked they do not.
+TEST_P(PurchaseStatWindow, TheEstimatedStockInBoxCountsTheEstimates)
+{
+    const QStringList goods = untouchedGoods(1);
+    ASSERT_EQ(goods.size(), 1);
+    postPurchase(QStringLiteral("2098-03-02"), QStringLiteral("0000000001"), goods[0], 2, 10, 10, 11.7);
+    const qint64 estimate = postPurchase(QStringLiteral("2098-03-03"), QStringLiteral("0000000001"), goods[0], 3, 4, 4, 4.68);
+    for (const char* table : {"sd_lead", "dly", "kc_mx"})
+        sql(QStringLiteral("UPDATE %1 SET billstyle = 161 WHERE dcode = %2").arg(QLatin1StringView(table)).arg(estimate));
+    statistics::TfrmPurchaseStat window(dm());
+    window.Conditions.set(btDateBegin, QStringLiteral("2098-01-01"));
+    window.Conditions.set(btDateEnd, QStringLiteral("2098-12-31"));
+    ASSERT_GE(window.Query(), 0) << messages.all().toStdString();
+    EXPECT_FALSE(window.CheckBox->isChecked());
+    EXPECT_FALSE(window.CheckBox->isVisible());
+    const QString top = goods[0].left(10);
+    auto figures = [&](const forms::TfrmQueryWindow& w, const QString& id) {
+        const auto& m = w.GrdMain->Model();
+        for (int r = 1; r <= m.DataRowCount(); ++r)
+            if (m.GetDataCell(kId, r).trimmed() == id)
+                return QStringList{QString::number(m.GetDataCell(kQty, r).toDouble()),
+                                   QString::number(m.GetDataCell(kAmount, r).toDouble())};
+        return QStringList{};
+    };
+    EXPECT_EQ(figures(window, top), (QStringList{"2", "20"}));
+    window.CheckBox->setChecked(true);
+    EXPECT_EQ(figures(window, top), (QStringList{"5", "32"})) << "ticking queries again with the estimates";
+    statistics::TfrmPurchaseStatList* list = window.ShowList(1);
+    ASSERT_NE(list, nullptr);
+    const auto closeList = qScopeGuard([&] { delete list; });
+    EXPECT_EQ(figures(*list, goods[0]), (QStringList{"5", "32"}));
+    window.CheckBox->setChecked(false);
+    EXPECT_EQ(figures(window, top), (QStringList{"2", "20"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PurchaseStatWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

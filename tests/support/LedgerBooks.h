@@ -72,10 +72,12 @@ struct TestLine {
     qint64 cr = 0;
     QString dept = {};
     QString partner = {};
-    qint64 drFx = 0;      // sent as @DF_TForeignTotal
-    qint64 crFx = 0;      // sent as @JF_TForeignTotal
-    qint64 rate = 0;      // scale 8
-    QString project = {}; // sent as @Mcid
+    qint64 drFx = 0;       // sent as @DF_TForeignTotal
+    qint64 crFx = 0;       // sent as @JF_TForeignTotal
+    qint64 rate = 0;       // scale 8
+    QString project = {};  // sent as @Mcid
+    QString qty = {};      // sent as @qty, on the amount's side ("" none)
+    QString employee = {}; // sent as @zcid
 };
 
 // "100.0000" for 1000000 money units.

@@ -4,11 +4,20 @@
 // that keeps a second accountant off the voucher.
 #include "VoucherFixture.h"
 
+#include "modules/analyses/CashFlowAssign.h"
 #include "modules/vouchers/CashFlowAllot.h"
+#include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 #include <QtCore/QThread>
 
 namespace ledra::test {
@@ -204,6 +213,189 @@ TEST_P(CashFlowAllotTest, TheVoucherWindowTakesTheNetOfItsCashFlowLines)
     const std::optional<double> net = v.doc.cashFlowNet();
     ASSERT_TRUE(net);
     EXPECT_DOUBLE_EQ(*net, 120);
+}
+
+// The cash-flow list's lock (tag 2) is kept after its session: its
+// operator gives it back from another session, another operator is refused
+// while the session lives and takes it over once it is gone; a lock of a
+// server process that stopped is taken over too.
+TEST_P(CashFlowAllotTest, AKeptLockOutlivesItsSessionUntilTakenOver)
+{
+    const int v = cashVoucher(60), lost = cashVoucher(70);
+    ASSERT_TRUE(v && lost);
+    const QStringList lockNames{QStringLiteral("@lVouchId"), QStringLiteral("@szzcID"), QStringLiteral("@nTag")};
+    const QStringList writeNames{QStringLiteral("@lId"),     QStringLiteral("@szDate"), QStringLiteral("@lcwPz_id"),
+                                 QStringLiteral("@ldataid"), QStringLiteral("@dInput"), QStringLiteral("@dOutput"),
+                                 QStringLiteral("@lFinish")};
+    const int leaf = sqlValue(QStringLiteral("SELECT Id FROM pz_ql_lx WHERE aCode = '0101'")).toInt();
+    const auto lockOf = [&](int id) {
+        return sqlValue(QStringLiteral("SELECT XJLL_lock || '/' || XJLL_eid FROM Pz_sd_lead WHERE dcode = :p1"), {id}).toString();
+    };
+    // The list names a lock's operator while its session lives, nobody after.
+    const auto listedOperator = [&](int id) {
+        client::ClientDataSet rows;
+        books->b->OpenProcData(QStringLiteral("Pz_HQ_XJLL_pzkm"),
+                               {QStringLiteral("@szStartDate"), QStringLiteral("@szEndDate"), QStringLiteral("@lXJ_JS")},
+                               {QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), 1}, rows);
+        for (rows.first(); !rows.eof(); rows.next())
+            if (rows.fieldByName(u"dxdcode").asInteger() == id)
+                return rows.fieldByName(u"XJLL_eid").asString();
+        return QStringLiteral("(none)");
+    };
+    {
+        auto leaving = logInAs(*books->client, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA);
+        ASSERT_EQ(leaving->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 2}), 1);
+        EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorB, 1}), -100);
+        EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorB, 0}), -101);
+        EXPECT_EQ(listedOperator(v), acct::kOperatorA);
+    } // the client goes without giving the lock back
+    const QDeadlineTimer deadline(10000);
+    while (listedOperator(v) != QString() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(listedOperator(v), QString());
+    EXPECT_EQ(lockOf(v), QStringLiteral("2/") + acct::kOperatorA) << "the kept lock stays after its session";
+    // Nobody writes past it without taking it over; B takes it over.
+    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_new_XJLL_dj"), writeNames, {0, QString(), v, leaf, 60.0, 0.0, 0}), -1);
+    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorB, 1}), 1);
+    EXPECT_EQ(lockOf(v), QStringLiteral("1/") + acct::kOperatorB);
+    EXPECT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 2}), -100);
+    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorB, 0}), 0);
+
+    // A's kept lock given back by A from another session.
+    ASSERT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 2}), 1);
+    {
+        auto other = logInAs(*books->client, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA);
+        EXPECT_EQ(other->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 2}), -102);
+        EXPECT_EQ(other->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 0}), 0);
+    }
+    EXPECT_EQ(lockOf(v), QStringLiteral("0/"));
+
+    // A lock the server lost when its process stopped (a session this
+    // server never had) keeps nobody off.
+    db::SqlQuery(*books->db,
+                 QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 1, XJLL_eid = '%1', XJLL_sid = 'stopped-server:7' "
+                                "WHERE dcode = %2")
+                     .arg(acct::kOperatorA)
+                     .arg(lost))
+        .exec();
+    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {lost, acct::kOperatorB, 2}), 1);
+    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {lost, acct::kOperatorB, 0}), 0);
+    EXPECT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {lost, acct::kOperatorA, 5}), -1) << "no such tag";
+}
+
+// The cash-flow voucher list: the period dialog, the lines of a voucher
+// with its cash amount and allocations, the lock button and its refusals
+// (the operator's own lock, another operator's, a failure), and the print.
+TEST_P(CashFlowAllotTest, TheCashFlowVoucherListLocksAndUnlocks)
+{
+    const int v = saveVoucher(*books->a, acct::k1001, 500, acct::k6601);
+    ASSERT_GT(v, 0);
+    // Dr 1001 500 / Cr 6601 500: the cash amount is the cash line's debit.
+    const QStringList writeNames{QStringLiteral("@lId"),     QStringLiteral("@szDate"), QStringLiteral("@lcwPz_id"),
+                                 QStringLiteral("@ldataid"), QStringLiteral("@dInput"), QStringLiteral("@dOutput"),
+                                 QStringLiteral("@lFinish")};
+    const int leaf = sqlValue(QStringLiteral("SELECT Id FROM pz_ql_lx WHERE aCode = '0101'")).toInt();
+    ASSERT_GT(books->a->ExecProc(QStringLiteral("Pz_new_XJLL_dj"), writeNames, {0, kVoucherDate, v, leaf, 200.0, 0.0, 0}), 0);
+
+    analyses::TMoneyStreamFilter dialog(*books->a, {});
+    EXPECT_TRUE(dialog.emonth->isReadOnly());
+    EXPECT_EQ(dialog.emonth->text(), QString::number(QDate::currentDate().year()));
+    dialog.cobMonth1->setCurrentText(QStringLiteral("5"));
+    dialog.cobMonth2->setCurrentText(QStringLiteral("3"));
+    EXPECT_EQ(dialog.cobMonth1->currentText(), QStringLiteral("3")) << "the start follows an end before it";
+    dialog.cobMonth1->setCurrentText(QStringLiteral("1"));
+    dialog.cobMonth2->setCurrentText(QStringLiteral("1"));
+    ASSERT_TRUE(dialog.confirm()) << messages.all().toStdString();
+    const analyses::CashFlowPeriod period = dialog.period();
+    EXPECT_EQ(period.startDate.left(10), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(period.endDate.left(10), QStringLiteral("2026-01-31"));
+
+    analyses::TMoneyStreamReady a(*books->a), b(*books->b);
+    a.LoadVouchers(period);
+    b.LoadVouchers(period);
+    int first = -1, count = 0;
+    for (int r = 0; r < a.lines().size(); ++r)
+        if (a.lines()[r].voucher == v) {
+            first = first < 0 ? r : first;
+            ++count;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(a.MainGrid1->item(first, 0)->text().isEmpty());
+    EXPECT_TRUE(a.MainGrid1->item(first + 1, 0) == nullptr || a.MainGrid1->item(first + 1, 0)->text().isEmpty())
+        << "序号, 凭证日期 and 凭证号 on the voucher's first line only";
+    EXPECT_EQ(a.MainGrid1->item(first, 3)->text(), QStringLiteral("1001") + QChar(0x17) + QStringLiteral("库存现金"));
+    EXPECT_EQ(a.MainGrid1->item(first + 1, 5)->text(), QString()) << "a debit of 0 shows nothing";
+    EXPECT_DOUBLE_EQ(a.VoucherCashAmount(v), 500);
+    // Read again, the list shows the first voucher's allocations below.
+    const int top = a.lines().first().voucher;
+    if (top != v)
+        ASSERT_GT(books->a->ExecProc(QStringLiteral("Pz_new_XJLL_dj"), writeNames, {0, kVoucherDate, top, leaf, 1.0, 0.0, 0}), 0);
+    a.LoadVouchers(period);
+    a.LoadVouchers(period);
+    ASSERT_NE(a.MainGrid2->item(0, 1), nullptr);
+    EXPECT_EQ(a.MainGrid2->item(0, 1)->text(), QStringLiteral("0101"));
+    a.MainGrid1->setCurrentCell(first, 0);
+    a.rowSelected(first);
+    EXPECT_EQ(a.MainGrid2->item(0, 1)->text(), QStringLiteral("0101"));
+    EXPECT_EQ(a.MainGrid2->item(0, 3)->text(), QStringLiteral("200"));
+    EXPECT_EQ(a.MainGrid2->item(0, 4)->text(), QStringLiteral(" "));
+    EXPECT_TRUE(a.btnLock->isEnabled());
+    EXPECT_TRUE(a.btbMoneyS->isEnabled());
+
+    // Locking freezes the allocation at once; unlocking frees it again.
+    a.btnLock->click();
+    EXPECT_TRUE(a.btnLock->isChecked());
+    EXPECT_FALSE(a.btbMoneyS->isEnabled());
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT XJLL_lock FROM Pz_sd_lead WHERE dcode = :p1"), {v}).toInt(), 2);
+    // B's list, read before the lock: B is refused and the button goes back.
+    b.MainGrid1->setCurrentCell(first, 0);
+    b.rowSelected(first);
+    messages.shown.clear();
+    b.btnLock->click();
+    EXPECT_FALSE(b.btnLock->isChecked());
+    EXPECT_EQ(messages.last(), QStringLiteral("该凭证已经被其他用户锁定，不能再次锁定。"));
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown.last().caption, QStringLiteral("警告"));
+    // Read again, B's list shows the voucher locked by another.
+    b.LoadVouchers(period);
+    b.MainGrid1->setCurrentCell(first, 0);
+    b.rowSelected(first);
+    EXPECT_FALSE(b.btnLock->isEnabled());
+    EXPECT_FALSE(b.btbMoneyS->isEnabled());
+    // The lock given back meanwhile: unlocking what is free succeeds.
+    db::SqlQuery(*books->db, QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 0, XJLL_eid = '' WHERE dcode = %1").arg(v)).exec();
+    a.btnLock->click(); // up: gives back what is free already
+    EXPECT_FALSE(a.btnLock->isChecked());
+    EXPECT_TRUE(a.btbMoneyS->isEnabled());
+    ASSERT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"),
+                                 {QStringLiteral("@lVouchId"), QStringLiteral("@szzcID"), QStringLiteral("@nTag")},
+                                 {v, acct::kOperatorA, 2}),
+              1);
+    messages.shown.clear();
+    a.btnLock->click(); // down again: A holds it already
+    EXPECT_EQ(messages.last(), QStringLiteral("该凭证已经锁定，不用再次锁定。"));
+    EXPECT_FALSE(a.btnLock->isChecked());
+    // A voucher gone: the failure with its number.
+    db::SqlQuery(*books->db, QStringLiteral("UPDATE Pz_sd_lead SET Qxren_no = '%1' WHERE dcode = %2").arg(acct::kOperatorA).arg(v)).exec();
+    messages.shown.clear();
+    a.btnLock->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("锁定失败，错误号：-1。"));
+    EXPECT_FALSE(a.btnLock->isChecked());
+    db::SqlQuery(*books->db,
+                 QStringLiteral("UPDATE Pz_sd_lead SET Qxren_no = '', XJLL_lock = 0, XJLL_eid = '', XJLL_sid = '' WHERE dcode = %1").arg(v))
+        .exec();
+
+    const QString pdf = QDir::temp().filePath(QStringLiteral("cash-flow-list-%1.pdf").arg(engineLabel(GetParam())));
+    EXPECT_TRUE(a.print(pdf)) << messages.all().toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    QFile::remove(pdf);
+    // An empty row below the list empties the lower grid.
+    a.MainGrid1->setCurrentCell(a.MainGrid1->rowCount() - 1, 0);
+    a.rowSelected(a.MainGrid1->rowCount() - 1);
+    EXPECT_TRUE(a.MainGrid2->item(0, 1) == nullptr || a.MainGrid2->item(0, 1)->text().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CashFlowAllotTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

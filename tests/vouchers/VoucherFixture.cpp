@@ -82,7 +82,7 @@ std::unique_ptr<VoucherBooks> makeVoucherBooks(TestEngine engine)
     // Mnemonics to type accounts by.
     exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'KCXJ' WHERE aCode = '1001'"));
     exec(c, QStringLiteral("UPDATE ation_pz SET mc_py = 'XSFY' WHERE aCode = '6601'"));
-    const QList<int> voucherRights{3287, 3288, 3289, 3292, 3293, 3294, 3295, 3300, 3301, 3307, 3308, 3406, 3471};
+    const QList<int> voucherRights{3287, 3288, 3289, 3292, 3293, 3294, 3295, 3300, 3301, 3306, 3307, 3308, 3406, 3471};
     addOperator(c, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA, voucherRights);
     addOperator(c, acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), acct::kPasswordB, voucherRights);
     // A and B see every account.

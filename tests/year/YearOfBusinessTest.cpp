@@ -164,10 +164,12 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     const auto whole = runYear(0, QStringLiteral("/whole.ledger"));
     ASSERT_FALSE(HasFailure());
     EXPECT_GT(killed->kills(), 0);
+    EXPECT_GT(killed->monthEndKills(), 0);
     EXPECT_TRUE(killed->replay().stores() == whole->replay().stores());
     EXPECT_TRUE(killed->replay().pools() == whole->replay().pools());
     EXPECT_TRUE(killed->replay().partners() == whole->replay().partners());
     EXPECT_TRUE(killed->replay().accounts() == whole->replay().accounts());
     RecordProperty("kills", killed->kills());
+    RecordProperty("month-end kills", killed->monthEndKills());
     RecordProperty("bills", killed->counts().bills);
 }

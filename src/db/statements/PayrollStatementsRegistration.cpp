@@ -11,6 +11,21 @@ namespace {
 // The functions "个人所得税设置", "工资数据" and "工资分配设置".
 constexpr int kTaxSetupRight = 3426, kSalaryDataRight = 3429, kAllotSetupRight = 3438;
 
+// The stored rows of a pay allocation set-up (by employee or by department
+// and personnel type): the key columns, the account, the auxiliary items
+// with their names, the quantities and the amount.
+QString setupRowsSql(const char* keyColumns, const char* table)
+{
+    return QStringLiteral("SELECT %1, j.AcId, j.AtionName, j.dcID, j.EType, j.ProctID, j.McID, "
+                          "CAST(j.JF_TQty AS DOUBLE PRECISION) / 100000000.0 AS JF_TQty, "
+                          "CAST(j.DF_TQty AS DOUBLE PRECISION) / 100000000.0 AS DF_TQty, "
+                          "CAST(j.Total AS DOUBLE PRECISION) / 10000.0 AS Total, COALESCE(e.wh_mc, '') AS ewh_mc, "
+                          "COALESCE(b.wh_mc, '') AS bwh_mc, COALESCE(m.wh_mc, '') AS mwh_mc, COALESCE(d.wh_mc, '') AS dwh_mc "
+                          "FROM %2 j LEFT JOIN etion e ON e.dataid = j.EType LEFT JOIN ction b ON b.dataid = j.dcID "
+                          "LEFT JOIN Mtion m ON m.dataid = j.McID LEFT JOIN department d ON d.dataid = j.ProctID")
+        .arg(QLatin1String(keyColumns), QLatin1String(table));
+}
+
 } // namespace
 
 void registerPayrollStatements(Catalogues& c)
@@ -54,17 +69,37 @@ void registerPayrollStatements(Catalogues& c)
                                             "FROM Z_Gz_pce WHERE zcid = :id AND Date BETWEEN :b AND :e"),
                       .description = QStringLiteral("an employee's piece-work pay of a month"),
                       .readOnly = true});
-    // The previous month's rows but the allocation and payment markers,
+    // The previous month's rows but the allocation and payment markers and
+    // the older form's basic pay (item -1, the record's pay of that month),
     // copied to a month that holds no row at all (so never to a locked
     // one); the employee rows keep their item in SalaryID.
-    c.statements.add({.name = QStringLiteral("SalaryData.CarryOver"),
-                      .sql = QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) "
-                                            "SELECT p.ETypeRec, p.Gz_id, :first, p.Total, CASE WHEN p.ETypeRec > 0 THEN p.Gz_id ELSE 0 END "
-                                            "FROM Z_gz_dj p WHERE p.Date BETWEEN :pb AND :pe AND p.ETypeRec NOT IN (-400, -300) "
-                                            "AND NOT EXISTS (SELECT 1 FROM Z_gz_dj m WHERE m.Date BETWEEN :first AND :last)"),
-                      .description = QStringLiteral("copies the previous month's salary data into an empty month"),
-                      .readOnly = false,
-                      .functionRight = kSalaryDataRight});
+    c.statements.add(
+        {.name = QStringLiteral("SalaryData.CarryOver"),
+         .sql = QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) "
+                               "SELECT p.ETypeRec, p.Gz_id, :first, p.Total, CASE WHEN p.ETypeRec > 0 THEN p.Gz_id ELSE 0 END "
+                               "FROM Z_gz_dj p WHERE p.Date BETWEEN :pb AND :pe AND p.ETypeRec NOT IN (-400, -300) AND p.Gz_id <> -1 "
+                               "AND NOT EXISTS (SELECT 1 FROM Z_gz_dj m WHERE m.Date BETWEEN :first AND :last)"),
+         .description = QStringLiteral("copies the previous month's salary data into an empty month"),
+         .readOnly = false,
+         .functionRight = kSalaryDataRight});
+    // The older salary form: its employees (undeleted, paid, no class; of a
+    // locked month those with rows in it) with the name of their department
+    // when it is a live leaf, in id order; whether the previous month holds
+    // item values to copy.
+    c.statements.add({.name = QStringLiteral("InputPay.Employees"),
+                      .sql = QStringLiteral("SELECT e.Rec, e.wh_mc AS FullName, COALESCE(e.Account, '') AS Account, "
+                                            "CAST(e.Pay AS DOUBLE PRECISION) / 10000.0 AS Pay, COALESCE(e.Department, '') AS Department, "
+                                            "e.dataid AS TypeID, e.aCode AS UserCode, COALESCE(d.wh_mc, '') AS DepartName FROM etion e "
+                                            "LEFT JOIN department d ON d.dataid = e.Department AND d.deled = 0 AND d.child = 0 "
+                                            "WHERE e.deled = 0 AND e.ICBY = 1 AND e.child = 0 AND e.dataid <> '00000' "
+                                            "AND (:locked = 0 OR e.Rec IN (SELECT ETypeRec FROM Z_gz_dj WHERE Date BETWEEN :b AND :e)) "
+                                            "ORDER BY e.dataid"),
+                      .description = QStringLiteral("the employees of the older salary form, with their leaf departments"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("InputPay.PreviousValues"),
+                      .sql = QStringLiteral("SELECT COUNT(*) AS n FROM Z_gz_dj WHERE Date BETWEEN :b AND :e AND SalaryID > 0"),
+                      .description = QStringLiteral("the item values a month holds (the basic pay and the markers not counted)"),
+                      .readOnly = true});
     // The income-tax settings: the items but the tax itself with their flag.
     c.statements.add({.name = QStringLiteral("TaxSetup.Items"),
                       .sql = QStringLiteral("SELECT Id, Name, Tax FROM Z_Gz_xm WHERE Id > 0 ORDER BY Type, OrderID, Id"),
@@ -86,17 +121,10 @@ void registerPayrollStatements(Catalogues& c)
                                             "WHERE e.deled = 0 AND e.child = 0 AND e.Lel <> 0 ORDER BY e.aCode, e.dataid"),
                       .description = QStringLiteral("the employees the pay allocation lists, with their departments"),
                       .readOnly = true});
-    c.statements.add(
-        {.name = QStringLiteral("PayAllotSetup.EmployeeRows"),
-         .sql = QStringLiteral("SELECT j.zcId, j.AcId, j.AtionName, j.dcID, j.EType, j.ProctID, j.McID, "
-                               "CAST(j.JF_TQty AS DOUBLE PRECISION) / 100000000.0 AS JF_TQty, "
-                               "CAST(j.DF_TQty AS DOUBLE PRECISION) / 100000000.0 AS DF_TQty, "
-                               "CAST(j.Total AS DOUBLE PRECISION) / 10000.0 AS Total, COALESCE(e.wh_mc, '') AS ewh_mc, "
-                               "COALESCE(b.wh_mc, '') AS bwh_mc, COALESCE(m.wh_mc, '') AS mwh_mc, COALESCE(d.wh_mc, '') AS dwh_mc "
-                               "FROM Z_Gz_JZ j LEFT JOIN etion e ON e.dataid = j.EType LEFT JOIN ction b ON b.dataid = j.dcID "
-                               "LEFT JOIN Mtion m ON m.dataid = j.McID LEFT JOIN department d ON d.dataid = j.ProctID"),
-         .description = QStringLiteral("the stored accounts of the pay allocation by employee"),
-         .readOnly = true});
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.EmployeeRows"),
+                      .sql = setupRowsSql("j.zcId", "Z_Gz_JZ"),
+                      .description = QStringLiteral("the stored accounts of the pay allocation by employee"),
+                      .readOnly = true});
     c.statements.add({.name = QStringLiteral("PayAllotSetup.ClearEmployees"),
                       .sql = QStringLiteral("DELETE FROM Z_Gz_JZ"),
                       .description = QStringLiteral("empties the pay allocation by employee before it is written again"),
@@ -112,6 +140,41 @@ void registerPayrollStatements(Catalogues& c)
              "WHERE EXISTS (SELECT 1 FROM etion WHERE dataid = :id AND deled = 0 AND child = 0) "
              "AND EXISTS (SELECT 1 FROM ation_pz WHERE dataid = :acid AND deled = 0 AND child = 0)"),
          .description = QStringLiteral("an employee's account of the pay allocation (quantities scale 8, amount money units)"),
+         .readOnly = false,
+         .functionRight = kAllotSetupRight});
+
+    // The pay allocation by department and personnel type: the undeleted
+    // leaf departments, the stored accounts with the names of their
+    // auxiliary items, and the rewrite of the set-up (inside the window's
+    // transaction); a row names such a department or "99999" (the
+    // employees without one), a personnel type "0" or "1" and a live leaf
+    // account.
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.Departments"),
+                      .sql = QStringLiteral("SELECT dataid, wh_mc FROM department WHERE deled = 0 AND child = 0 AND dataid <> '00000' "
+                                            "ORDER BY ACode, dataid"),
+                      .description = QStringLiteral("the departments the pay allocation by department lists"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.DepartmentRows"),
+                      .sql = setupRowsSql("j.DdataId, j.GC_LX", "Z_BMGZ_JZ"),
+                      .description = QStringLiteral("the stored accounts of the pay allocation by department and personnel type"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("PayAllotSetup.ClearDepartments"),
+                      .sql = QStringLiteral("DELETE FROM Z_BMGZ_JZ"),
+                      .description = QStringLiteral("empties the pay allocation by department before it is written again"),
+                      .readOnly = false,
+                      .functionRight = kAllotSetupRight});
+    c.statements.add(
+        {.name = QStringLiteral("PayAllotSetup.AddDepartment"),
+         .sql = QStringLiteral(
+             "INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName, dcID, EType, ProctID, McID, JF_TQty, DF_TQty, Total) "
+             "SELECT CAST(:id AS VARCHAR(50)), CAST(:type AS VARCHAR(1)), CAST(:acid AS VARCHAR(50)), CAST(:name AS VARCHAR(255)), "
+             "CAST(:dcid AS VARCHAR(50)), CAST(:etype AS VARCHAR(50)), CAST(:proctid AS VARCHAR(50)), CAST(:mcid AS VARCHAR(50)), "
+             "CAST(:drqty AS BIGINT), CAST(:crqty AS BIGINT), CAST(:total AS BIGINT) "
+             "WHERE (:id = '99999' OR EXISTS (SELECT 1 FROM department WHERE dataid = :id AND deled = 0 AND child = 0)) "
+             "AND :type IN ('0', '1') "
+             "AND EXISTS (SELECT 1 FROM ation_pz WHERE dataid = :acid AND deled = 0 AND child = 0)"),
+         .description = QStringLiteral(
+             "a department and personnel type's account of the pay allocation (quantities scale 8, amount money units)"),
          .readOnly = false,
          .functionRight = kAllotSetupRight});
 }

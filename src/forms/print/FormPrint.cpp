@@ -214,6 +214,16 @@ bool PrintReport(const QString& name)
     return RunReport(name, print::pmPrint);
 }
 
+void HandOverTemplate(const QString& name, QChar mode)
+{
+    if (mode == u'G')
+        EditTemplate(name);
+    else if (mode == u'V')
+        PreviewTemplate(name);
+    else
+        PrintReport(name);
+}
+
 void PreviewFormTemplate(TLedraForm& form, const QString& name)
 {
     FillPrintHead(form, true);

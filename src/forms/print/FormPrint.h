@@ -49,6 +49,9 @@ void PrintBodyFromTwoWideGrids(const billgrid::TGeneralWGrid& grid1, const billg
 void EditTemplate(const QString& name);
 void PreviewTemplate(const QString& name);
 bool PrintReport(const QString& name);
+// One of the three by the print menus' letters (runPrint): 'G' the template
+// designer, 'V' the preview, any other prints.
+void HandOverTemplate(const QString& name, QChar mode);
 // The report object in the mode (a PDF: into outputFile); true when its
 // status is not negative and its result positive.
 bool RunReport(const QString& name, int mode, const QString& outputFile = {});

@@ -1,8 +1,10 @@
 // The entry routines of the account analyses.
+#include "modules/analyses/CashFlowAssign.h"
 #include "modules/analyses/CashFlowWindows.h"
 #include "modules/analyses/MultiColumnWindows.h"
 #include "modules/analyses/TFrmAtypeBalance.h"
 #include "modules/analyses/TfrmATypeWldz.h"
+#include "modules/analyses/TfrmFAReport.h"
 #include "modules/analyses/TfrmDepartLosewin.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -30,6 +32,12 @@ void registerAnalyses(EntryRegistry& registry)
             analyses::ShowCashFlowItems(*dm);
         return {};
     });
+    // ShowCashFlowAssign() -> null: the cash-flow voucher list on the periods asked.
+    registry.add(QStringLiteral("ShowCashFlowAssign"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowCashFlowAssign(*dm);
+        return {};
+    });
     // ShowCashFlowOpening() -> null: the items' openings of the months before the books start.
     registry.add(QStringLiteral("ShowCashFlowOpening"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
@@ -40,6 +48,12 @@ void registerAnalyses(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowMultiColumnLedger"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             analyses::ShowMultiColumnLedger(*dm);
+        return {};
+    });
+    // ShowFinancialAnalysis(report kind -1 … -10) -> null: the financial indicators of the kind.
+    registry.add(QStringLiteral("ShowFinancialAnalysis"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            analyses::ShowFinancialAnalysis(*dm, args.value(0).toInt());
         return {};
     });
     // ShowDepartmentPL() -> null: the department profit and loss "部门损益表".

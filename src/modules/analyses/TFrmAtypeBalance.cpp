@@ -1,6 +1,7 @@
 #include "modules/analyses/TFrmAtypeBalance.h"
 
 #include "common/format/NumberFormat.h"
+#include "common/misc/AccountTexts.h"
 #include "common/numeric/Decimal.h"
 #include "forms/help/Help.h"
 #include "forms/print/FormPrint.h"
@@ -10,6 +11,8 @@
 #include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
+
+#include <algorithm>
 
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
@@ -25,31 +28,37 @@ namespace ledra::analyses {
 
 namespace {
 
-// The grid's columns; the opening and closing quantities show in
-// "数量金额式" only, the foreign amounts in "外币金额式" only.
+// The grid's columns; the quantities and unit prices show in "数量金额式"
+// only, the foreign amounts in "外币金额式" only.
 enum Column {
     Code,
     Name,
     OpenSide,
     OpenQty,
+    OpenPrice,
     OpenFx,
     Open,
+    PeriodDrQty,
     PeriodDrFx,
     PeriodDr,
+    PeriodCrQty,
     PeriodCrFx,
     PeriodCr,
+    YearDrQty,
     YearDrFx,
     YearDr,
+    YearCrQty,
     YearCrFx,
     YearCr,
     CloseSide,
     CloseQty,
+    ClosePrice,
     CloseFx,
     Close,
     Id,
     Count
 };
-constexpr int kQuantityColumns[] = {OpenQty, CloseQty};
+constexpr int kQuantityColumns[] = {OpenQty, OpenPrice, PeriodDrQty, PeriodCrQty, YearDrQty, YearCrQty, CloseQty, ClosePrice};
 constexpr int kForeignColumns[] = {OpenFx, PeriodDrFx, PeriodCrFx, YearDrFx, YearCrFx, CloseFx};
 const QString kAmountMode = QStringLiteral("金额式");
 const QString kQuantityMode = QStringLiteral("数量金额式");
@@ -94,6 +103,18 @@ QTableWidgetItem* quantityItem(qint64 units)
     return item;
 }
 
+// A balance's unit price: its amount's magnitude over its quantity's,
+// empty for a zero balance or quantity.
+QTableWidgetItem* priceItem(qint64 amountUnits, qint64 quantityUnits)
+{
+    const QString text = amountUnits == 0 ? QString()
+                                          : RatioText(std::abs(Decimal(amountUnits, Decimal::kMoneyScale).toDouble()),
+                                                      std::abs(Decimal(quantityUnits, Decimal::kQuantityScale).toDouble()));
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
 QString two(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -122,12 +143,31 @@ TFrmAtypeBalance::TFrmAtypeBalance(client::TdmClient& dm, QWidget* parent)
     info->addStretch(1);
     info->addWidget(Label_Month);
     AGrid_Balance = new QTableWidget(0, Count, pnlEntry);
-    AGrid_Balance->setHorizontalHeaderLabels(
-        {QStringLiteral("科目编码"), QStringLiteral("科目名称"), QStringLiteral("方向"), QStringLiteral("期初数量"),
-         QStringLiteral("期初外币"), QStringLiteral("期初金额"), QStringLiteral("本借外币"), QStringLiteral("本期借方发生"),
-         QStringLiteral("本贷外币"), QStringLiteral("本期贷方发生"), QStringLiteral("累借外币"), QStringLiteral("累计借方发生"),
-         QStringLiteral("累贷外币"), QStringLiteral("累计贷方发生"), QStringLiteral("方向"), QStringLiteral("余额数量"),
-         QStringLiteral("余额外币"), QStringLiteral("期末余额"), QString()});
+    AGrid_Balance->setHorizontalHeaderLabels({QStringLiteral("科目编码"),
+                                              QStringLiteral("科目名称"),
+                                              QStringLiteral("方向"),
+                                              QStringLiteral("期初数量"),
+                                              QStringLiteral("期初单价"),
+                                              QStringLiteral("期初外币"),
+                                              QStringLiteral("期初金额"),
+                                              QStringLiteral("本借数量"),
+                                              QStringLiteral("本借外币"),
+                                              QStringLiteral("本期借方发生"),
+                                              QStringLiteral("本贷数量"),
+                                              QStringLiteral("本贷外币"),
+                                              QStringLiteral("本期贷方发生"),
+                                              QStringLiteral("累借数量"),
+                                              QStringLiteral("累借外币"),
+                                              QStringLiteral("累计借方发生"),
+                                              QStringLiteral("累贷数量"),
+                                              QStringLiteral("累贷外币"),
+                                              QStringLiteral("累计贷方发生"),
+                                              QStringLiteral("方向"),
+                                              QStringLiteral("余额数量"),
+                                              QStringLiteral("余额单价"),
+                                              QStringLiteral("余额外币"),
+                                              QStringLiteral("期末余额"),
+                                              QString()});
     AGrid_Balance->verticalHeader()->hide();
     AGrid_Balance->verticalHeader()->setDefaultSectionSize(20);
     AGrid_Balance->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -219,6 +259,12 @@ bool TFrmAtypeBalance::FillBalanceTable(const BalanceConditions& c)
         // The quantities and foreign amounts of an account; the sums rows
         // hold amounts only.
         const std::pair<int, QTableWidgetItem*> details[] = {{OpenQty, account ? quantityItem(b.openQty) : nullptr},
+                                                             {OpenPrice, account ? priceItem(b.open, b.openQty) : nullptr},
+                                                             {PeriodDrQty, account ? quantityItem(b.periodDrQty) : nullptr},
+                                                             {PeriodCrQty, account ? quantityItem(b.periodCrQty) : nullptr},
+                                                             {YearDrQty, account ? quantityItem(b.yearDrQty) : nullptr},
+                                                             {YearCrQty, account ? quantityItem(b.yearCrQty) : nullptr},
+                                                             {ClosePrice, account ? priceItem(b.close, b.closeQty) : nullptr},
                                                              {OpenFx, account ? sidedForeignItem(b.openFx, b.open) : nullptr},
                                                              {PeriodDrFx, account ? amountItem(b.periodDrFx) : nullptr},
                                                              {PeriodCrFx, account ? amountItem(b.periodCrFx) : nullptr},
@@ -288,10 +334,18 @@ bool TFrmAtypeBalance::print(const QString& outputFile)
                                             forms::PrintHeadEntry(QStringLiteral("单位"),
                                                                   m_dm.ReadSysValueCW(QStringLiteral("companyfullname")))};
     QList<QStringList> table = books::gridCopy(*AGrid_Balance);
-    // The columns in view only (the account id and the hidden quantities are no print columns).
+    // The columns in view only (the account id and the hidden quantities are
+    // no print columns). The default layout fits the quantity mode's opening
+    // and closing quantities beside the amounts, not its eighteen columns:
+    // the unit prices and the period's and year's quantities wait for the
+    // balance table's own print templates.
+    const auto printed = [&](int c) {
+        static constexpr int kScreenOnly[] = {OpenPrice, PeriodDrQty, PeriodCrQty, YearDrQty, YearCrQty, ClosePrice};
+        return !AGrid_Balance->isColumnHidden(c) && std::find(std::begin(kScreenOnly), std::end(kScreenOnly), c) == std::end(kScreenOnly);
+    };
     for (QStringList& row : table)
         for (int c = Count - 1; c >= 0; --c)
-            if (AGrid_Balance->isColumnHidden(c))
+            if (!printed(c))
                 row.removeAt(c);
     return books::printTable(QStringLiteral("科目余额账--") + DisMode_Box->currentText(), head, std::move(table), u'G', outputFile);
 }

@@ -21,12 +21,7 @@ void printTable(const QString& templateName, const QList<forms::TPrintHeadItem>&
     try {
         forms::SetPrintHead(int(head.size()), head);
         forms::PrintBodyFromFinanceGrid(RowsCellGrid(table));
-        if (mode == u'G')
-            forms::EditTemplate(templateName);
-        else if (mode == u'V')
-            forms::PreviewTemplate(templateName);
-        else
-            forms::PrintReport(templateName);
+        forms::HandOverTemplate(templateName, mode);
     } catch (const UserError& e) {
         inform(e.message());
     }

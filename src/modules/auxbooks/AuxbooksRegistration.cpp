@@ -1,6 +1,7 @@
 // The entry routines of the auxiliary books.
 #include "modules/auxbooks/AuxConditions.h"
 #include "modules/auxbooks/TFrmAssistantCountParted.h"
+#include "modules/auxbooks/TFrmMXtypeFX.h"
 #include "modules/auxbooks/TFrmXAtypeFX.h"
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
@@ -42,6 +43,19 @@ void registerAuxbooks(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowItemAccountAnalysisBy"), [](const QVariantList& args) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             auxbooks::ShowItemAccountAnalysisBy(*dm, args.value(0).toString().trimmed().toUpper());
+        return {};
+    });
+    // ShowProjectItemAnalysis() -> null: the project-by-item analysis with
+    // its eight kinds ("辅助项目分析"); ShowProjectItemAnalysisBy(code) ->
+    // null: one kind ("MDFX", "DMFX" ...) on its conditions.
+    registry.add(QStringLiteral("ShowProjectItemAnalysis"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            auxbooks::ShowProjectItemAnalysis(*dm);
+        return {};
+    });
+    registry.add(QStringLiteral("ShowProjectItemAnalysisBy"), [](const QVariantList& args) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            auxbooks::ShowProjectItemAnalysisBy(*dm, args.value(0).toString().trimmed().toUpper());
         return {};
     });
 }

@@ -43,6 +43,12 @@ AnalysisConditions::AnalysisConditions(const QString& c)
 {
 }
 
+AnalysisConditions::AnalysisConditions(const QString& c, const AuxItemKind& listKind)
+    : code(c.toUpper())
+    , selection(listKind)
+{
+}
+
 QString AnalysisConditions::toggleRow(int row, bool checked)
 {
     if (row < 0 || row > 3)
@@ -62,13 +68,25 @@ QString AnalysisConditions::rowFlags() const
     return out;
 }
 
+void AnalysisConditions::applyRowFlags(const QString& flags)
+{
+    for (int i = 0; i < 4; ++i)
+        rows[i] = flags.mid(i, 1) == u"1";
+    if (!rows[0] && !rows[1] && !rows[2] && !rows[3])
+        rows[0] = true;
+}
+
+QStringList AnalysisConditions::leadingSlots() const
+{
+    return {range.byPeriod ? QStringLiteral("1") : QStringLiteral("0"), rangeSlot(range, true), rangeSlot(range, false),
+            range.withUnposted ? QStringLiteral("1") : QStringLiteral("0"), rowFlags()};
+}
+
 void AnalysisConditions::applyScheme(const QStringList& s)
 {
     applyRangeSlots(range, s, 2, 1);
     range.withUnposted = slotOf(s, 4) == u"1";
-    const QString flags = slotOf(s, 5);
-    for (int i = 0; i < 4; ++i)
-        rows[i] = flags.mid(i, 1) == u"1";
+    applyRowFlags(slotOf(s, 5));
     levelIndex = std::clamp(slotOf(s, 6).toInt() - 2, 0, 8);
     selection.setTexts(fromSlots(s.mid(7, 4)), fromSlots(s.mid(11, 9)));
 }
@@ -78,14 +96,7 @@ bool AnalysisConditions::schemeSlots(QStringList& out) const
     QStringList names, ids;
     if (!toSlots(selection.namesText(), 4, names) || !toSlots(selection.idsText(), 9, ids))
         return false;
-    out = QStringList{range.byPeriod ? QStringLiteral("1") : QStringLiteral("0"),
-                      rangeSlot(range, true),
-                      rangeSlot(range, false),
-                      range.withUnposted ? QStringLiteral("1") : QStringLiteral("0"),
-                      rowFlags(),
-                      QString::number(levelIndex + 2),
-                      QString()}
-        + names + ids;
+    out = leadingSlots() + QStringList{QString::number(levelIndex + 2), QString()} + names + ids;
     return true;
 }
 
@@ -170,7 +181,10 @@ QList<AnalysisRow> analysisRows(const DataPacket& figures, const QStringList& it
     };
     QList<AnalysisRow> rows;
     QList<QList<qint64>> totals(4, QList<qint64>(n, 0));
+    const int idColumn = figures.fieldIndex(QStringLiteral("dataid"));
     for (int first = 0; n > 0 && first + n <= figures.rowCount(); first += n) {
+        if (figures.value(first, idColumn).toString().isEmpty())
+            continue;
         QList<QList<qint64>> values(4);
         for (int i = 0; i < n; ++i)
             for (int k = 0; k < 4; ++k) {

@@ -40,10 +40,17 @@ struct AnalysisConditions {
     ItemSelection selection;
 
     explicit AnalysisConditions(const QString& code);
+    // The conditions of an analysis whose selection lists hold items of
+    // another kind than the code's first letter names.
+    AnalysisConditions(const QString& code, const AuxItemKind& listKind);
     // A click on a data box: the last one unchecked checks 期初 again and
     // gives kNoDataRow ('' otherwise).
     QString toggleRow(int row, bool checked);
     QString rowFlags() const;
+    // The rows from their scheme slot ("1111" ...; none brings 期初 back)
+    // and the first five slots: the mode, the range, unposted, the rows.
+    void applyRowFlags(const QString& flags);
+    QStringList leadingSlots() const;
     // Slots 01 the mode, 02/03 the range, 04 unposted, 05 the rows, 06 the
     // level (box index + 2), 08-11 the names, 12-20 the ids (512 bytes
     // each). False when a list does not fit its slots.
@@ -65,7 +72,9 @@ struct AnalysisRow {
 };
 
 // The bands of "PZ_XAtypeFX"'s rows (per account and item, in the order
-// of accounts then items) for the rows chosen ("1111" ...).
+// of accounts then items) for the rows chosen ("1111" ...); "PZ_MXtypeFX"'s
+// rows alike (per row item and column item). Rows with an empty `dataid`
+// only name the columns: no band of their own.
 QList<AnalysisRow> analysisRows(const DataPacket& figures, const QStringList& items, const QString& rowFlags);
 
 } // namespace ledra::auxbooks

@@ -5,6 +5,8 @@
 #include "common/numeric/Decimal.h"
 #include "controls/accountgrid/AccountGridBody.h"
 #include "controls/accountgrid/AccountGridNew.h"
+#include "controls/look/PickEdit.h"
+#include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 #include "modules/auxbooks/TFrm_AccountCondition02.h"
 #include "modules/auxbooks/TFrm_AccountCondition03.h"
@@ -108,14 +110,25 @@ TFrmAssistantCountParted::TFrmAssistantCountParted(client::TdmClient& dm, QWidge
     DisMX_Box = new QComboBox(pnlEntry);
     DisMX_Box->hide();
     Label_Atype = new QLabel(QStringLiteral("会计科目："), pnlEntry);
-    Atype_Edit = new QLabel(pnlEntry);
+    Atype_Edit = new controls::TVtqPickEdit(pnlEntry);
     Label_Xtype = new QLabel(QStringLiteral("部门名称："), pnlEntry);
-    Xtype_Edit = new QLabel(pnlEntry);
+    Xtype_Edit = new controls::TVtqPickEdit(pnlEntry);
     auto* band = new QHBoxLayout;
-    for (QLabel* l : {Label_Atype, Atype_Edit, Label_Xtype, Xtype_Edit}) {
-        band->addWidget(l);
-        l->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label_Atype, Atype_Edit, Label_Xtype, Xtype_Edit}) {
+        band->addWidget(w);
+        w->hide();
     }
+    // The header picks: the button, or Enter (the account then by mode 1).
+    Atype_Edit->SetOnButtonClick([this](controls::TCPickButton*) { pickAccount(0); });
+    Xtype_Edit->SetOnButtonClick([this](controls::TCPickButton*) { pickItem(); });
+    connect(Atype_Edit, &QLineEdit::returnPressed, this, [this] {
+        if (pickAccount(1))
+            focusNextChild();
+    });
+    connect(Xtype_Edit, &QLineEdit::returnPressed, this, [this] {
+        pickItem();
+        focusNextChild();
+    });
     band->addWidget(Label_Month, 1);
     band->addWidget(DisMX_Box);
     band->addWidget(CB_Zero);
@@ -233,16 +246,87 @@ bool TFrmAssistantCountParted::query()
     }
     showLevel(false);
     AGrid_Main->hide();
-    if (!askConditions())
+    const bool answered = askConditions();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label_Atype, Atype_Edit, Label_Xtype, Xtype_Edit})
+        w->setVisible(true);
+    Atype_Edit->setEnabled(answered);
+    Xtype_Edit->setEnabled(answered);
+    if (!answered)
         return false;
+    showHeaderNames();
+    return fillGeneral();
+}
+
+void TFrmAssistantCountParted::showHeaderNames()
+{
+    client::DataModuleServices calls(m_dm);
+    QString accountName, itemName;
+    if (m_query.accountId != kAllItems)
+        forms::GetOneRecordField(calls, u'A', m_query.accountId, QStringLiteral("wh_mc"), accountName);
+    if (m_query.itemId != kAllItems)
+        forms::GetOneRecordField(calls, m_query.itemKind(), m_query.itemId, QStringLiteral("wh_mc"), itemName);
+    Atype_Edit->setText(accountName.trimmed());
+    Xtype_Edit->setText(itemName.trimmed());
+}
+
+bool TFrmAssistantCountParted::pickItem()
+{
+    if (m_query.code.isEmpty()) {
+        inform(kChooseBookForPick);
+        return false;
+    }
+    QString id, name;
+    if (!pickKindItem(m_query.itemKind(), QStringLiteral("1"), QString(), 8, QString(), id, name))
+        return false;
+    m_query.itemId = id;
+    // The project books keep their projects: the pick is their crossed item.
+    if (!m_query.projectBook())
+        m_query.itemIdList = QStringLiteral("'") + id.left(50) + u'\'';
+    Xtype_Edit->setText(name.trimmed());
+    return refillLevel();
+}
+
+bool TFrmAssistantCountParted::pickAccount(int searchMode)
+{
+    if (m_query.code.isEmpty()) {
+        inform(kChooseBookForPick);
+        return false;
+    }
+    if (m_query.bookKind() == u"DL") {
+        inform(kNoAccountPickInMultiColumn);
+        return false;
+    }
+    if (m_query.projectBook()) {
+        inform(kNoAccountPickInProjectBook);
+        return false;
+    }
+    const AuxItemKind* kind = auxItemKind(m_query.itemKind());
+    accounts::TAtypeBase a;
+    // List mode 0, parents allowed, the add buttons; search mode 1 takes
+    // the one account the text names without the window.
+    if (!accounts::SelectAccount(m_dm, QString(), Atype_Edit->text(), a, 0, true, true, kind ? kind->accountFilter : QString(),
+                                 searchMode == 1, this))
+        return false;
+    Atype_Edit->setText(a.aCode + QStringLiteral(" ") + a.wh_mc);
+    m_query.accountId = a.dataid;
+    m_query.projectClassId = a.CheckMcID;
+    return refillLevel();
+}
+
+// After a header pick: the level shown, again with the new item or account.
+bool TFrmAssistantCountParted::refillLevel()
+{
+    if (m_showDetail)
+        return loadDetail();
+    AGrid_Main->hide();
     return fillGeneral();
 }
 
 bool TFrmAssistantCountParted::fillGeneral()
 {
     const QString kind = m_query.bookKind();
-    for (QLabel* l : {Label_Atype, Atype_Edit, Label_Xtype, Xtype_Edit})
-        l->setVisible(kind == u"DL");
+    const AuxItemKind* itemKind = auxItemKind(m_query.itemKind());
+    Label_Xtype->setText((itemKind ? itemKind->word : QString()) + QStringLiteral("名称："));
     if (kind == u"DL")
         return fillMultiColumnBook();
     DisMode_Box->show();
@@ -332,16 +416,8 @@ bool TFrmAssistantCountParted::fillMultiColumnBook()
     grid.SetAccountYear(m_dm.login().LoginDate.toString(QStringLiteral("yyyy")) + QStringLiteral("年"));
     grid.ApplyHead();
     vouchers::BlankZeroBookCells(grid);
-    const auto ymd = [](const QString& d) { return d.left(4) + u'年' + d.mid(5, 2) + u'月' + d.mid(8, 2) + u'日'; };
-    Label_Month->setText(QStringLiteral("查询期间：") + ymd(m_query.startDate) + u'～' + ymd(m_query.endDate));
+    Label_Month->setText(books::rangeCaption(m_query.startDate, m_query.endDate));
     Label_Main->setText(m_caption);
-    client::DataModuleServices calls(m_dm);
-    QString accountName, itemName;
-    forms::GetOneRecordField(calls, u'A', m_query.accountId, QStringLiteral("wh_mc"), accountName);
-    forms::GetOneRecordField(calls, m_query.itemKind(), m_query.itemId, QStringLiteral("wh_mc"), itemName);
-    Atype_Edit->setText(accountName.trimmed());
-    Label_Xtype->setText((kind ? kind->word : QString()) + QStringLiteral("名称："));
-    Xtype_Edit->setText(itemName.trimmed());
     showLevel(false);
     AGrid_Main->show();
     tbtn_LoadDetail->setVisible(false);

@@ -11,7 +11,8 @@ class QLabel;
 
 namespace ledra::controls {
 class TAccountGridNew;
-}
+class TVtqPickEdit;
+} // namespace ledra::controls
 
 namespace ledra::auxbooks {
 
@@ -45,6 +46,15 @@ public:
     // 帮助: the help topic of the auxiliary books; false (after the
     // message) without a book.
     bool help();
+    // The header picks: one item of the book's kind ("SelectBaseByLetter";
+    // the project books keep their projects and take it as their crossed
+    // item), or an account of the kind's accounts (search mode 0 the
+    // button, the picker's window; 1 Enter, the account the text names
+    // when it names one; refused for the multi-column and the project
+    // books); the level shown filled again. False after a refusal or
+    // without a pick.
+    bool pickItem();
+    bool pickAccount(int searchMode);
     // The project books' view: 0 by project ("…MX"), 1 by the crossed item
     // ("…XM"); the level shown again.
     void showProjectView(int view);
@@ -59,11 +69,12 @@ public:
     controls::TAccountGridNew* AGrid_Detail = nullptr;
     QLabel* Label_Main = nullptr;
     QLabel* Label_Month = nullptr;
-    // The multi-column books' account and item ("会计科目：", "客户名称：" ...).
+    // The header picks ("会计科目：", "客户名称：" ...): the query's account
+    // and item, enabled once the conditions were answered.
     QLabel* Label_Atype = nullptr;
-    QLabel* Atype_Edit = nullptr;
+    controls::TVtqPickEdit* Atype_Edit = nullptr;
     QLabel* Label_Xtype = nullptr;
-    QLabel* Xtype_Edit = nullptr;
+    controls::TVtqPickEdit* Xtype_Edit = nullptr;
     QCheckBox* CB_Zero = nullptr;
     QComboBox* DisMode_Box = nullptr;
     QComboBox* DisMX_Box = nullptr; // the project books: "按项目查" or by the crossed kind
@@ -76,6 +87,8 @@ public:
 
 private:
     bool askConditions();
+    void showHeaderNames();
+    bool refillLevel();
     bool fillGeneral();
     void writeItemAccountRows();
     void writeProjectRows();
@@ -104,6 +117,10 @@ inline const QString kGeneralFirst = QStringLiteral("请先查询该账簿的总
 inline const QString kChooseBookForVoucher = QStringLiteral("请先选择您要查询的账簿种类，再调阅凭证！");
 inline const QString kNothingToPrint = QStringLiteral("没有可以打印的账簿！");
 inline const QString kChooseBookForHelp = QStringLiteral("请先选择您要查询的账簿种类，再查看帮助！");
+inline const QString kChooseBookForPick = QStringLiteral("请先选择您要查看的账簿！");
+inline const QString kNoAccountPickInMultiColumn = QStringLiteral(
+    "查询辅助核算多栏账时不能从这里选择会计科目，请按[查询]按钮重新设置查询条件！");
+inline const QString kNoAccountPickInProjectBook = QStringLiteral("查询项目总账时不能从这里选择会计科目，请按[查询]按钮重新设置查询条件！");
 inline const QString kNoVoucherOnRow = QStringLiteral("请将光标移动到有发生的数据行上，再调阅凭证！");
 
 } // namespace ledra::auxbooks

@@ -27,6 +27,9 @@ public:
     bool query();
     // The figures of the conditions as they are.
     bool fill();
+    // 打  印 ("打   印" 'G', with a file a PDF; "打印预览" 'V'; "模板编辑" 'P';
+    // the button the last choice, before any the data only).
+    bool print(QChar mode, const QString& outputFile = {});
     AnalysisQuery& conditions() { return m_query; }
 
     QTableWidget* MainGrid = nullptr;
@@ -37,6 +40,7 @@ private:
     void resetGrid();
     client::TdmClient& m_dm;
     AnalysisQuery m_query;
+    QChar m_printChoice; // the print menu's last choice; none at first
 };
 
 TFrmXAtypeFX* ShowItemAccountAnalysis(client::TdmClient& dm);

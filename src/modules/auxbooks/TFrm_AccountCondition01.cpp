@@ -1,6 +1,7 @@
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 
 #include "modules/accounts/TfrmAtypeSelect.h"
+#include "modules/auxbooks/ItemAccountAnalysis.h"
 #include "session/AreaContext.h"
 #include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
@@ -35,6 +36,28 @@ int loadKindAccounts(client::TdmClient& dm, QChar kind, DataPacket& accounts)
         forms::CheckResultCode(code, services);
     }
     return code;
+}
+
+void addDataRowBoxes(QFormLayout* form, QWidget* box, QCheckBox* (&boxes)[4])
+{
+    auto* data = new QGroupBox(QStringLiteral("数据选择"), box);
+    auto* row = new QHBoxLayout(data);
+    const QString captions[4] = {QStringLiteral("期初"), QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("余额")};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i] = new QCheckBox(captions[i], data);
+        boxes[i]->setChecked(true);
+        row->addWidget(boxes[i]);
+    }
+    QCheckBox* const first = boxes[0];
+    const QList<QCheckBox*> all{boxes[0], boxes[1], boxes[2], boxes[3]};
+    for (QCheckBox* b : all)
+        QObject::connect(b, &QCheckBox::clicked, data, [first, all] {
+            if (std::none_of(all.begin(), all.end(), [](const QCheckBox* c) { return c->isChecked(); })) {
+                first->setChecked(true);
+                books::informBook(kNoDataRow);
+            }
+        });
+    form->addRow(data);
 }
 
 ItemRow addItemRow(QFormLayout* form, QWidget* box, QChar kind, const std::function<void()>& pick)

@@ -52,7 +52,7 @@ private:
 
 // A condition dialog run modally when it is ready; true after 确定, the
 // query taken from it.
-template <typename Dialog> bool runConditionDialog(Dialog& dialog, AuxBookQuery& query)
+template <typename Dialog, typename Query> bool runConditionDialog(Dialog& dialog, Query& query)
 {
     if (!dialog.ready() || dialog.exec() != QDialog::Accepted)
         return false;
@@ -93,6 +93,10 @@ struct ItemRow {
     QLineEdit* edit = nullptr;
 };
 ItemRow addItemRow(QFormLayout* form, QWidget* box, QChar kind, const std::function<void()>& pick);
+// The group "数据选择" of the analyses' dialogs: the boxes 期初, 借方, 贷方,
+// 余额, all checked; unchecking the last one checks 期初 again with
+// kNoDataRow.
+void addDataRowBoxes(QFormLayout* form, QWidget* box, QCheckBox* (&boxes)[4]);
 // "SelectBaseByLetter" for one item of the kind (mode, search text, option
 // value, project class): the first record's id and full name; false when
 // none was chosen.

@@ -32,23 +32,7 @@ TFrm_AccountCondition04::TFrm_AccountCondition04(client::TdmClient& dm, const QS
     Range = books::addBookRangeRows(form, box, dm.login().LoginDate);
     ComBox_SLevel = books::bookLevelBox(box);
     form->addRow(QStringLiteral("显示科目级次："), ComBox_SLevel);
-    auto* data = new QGroupBox(QStringLiteral("数据选择"), box);
-    auto* dataRow = new QHBoxLayout(data);
-    const QString captions[4] = {QStringLiteral("期初"), QStringLiteral("借方"), QStringLiteral("贷方"), QStringLiteral("余额")};
-    for (int i = 0; i < 4; ++i) {
-        DataBoxes[i] = new QCheckBox(captions[i], data);
-        DataBoxes[i]->setChecked(true);
-        dataRow->addWidget(DataBoxes[i]);
-        // The last box unchecked brings 期初 back.
-        connect(DataBoxes[i], &QCheckBox::clicked, this, [this] {
-            AnalysisConditions c = conditions();
-            if (const QString refusal = c.toggleRow(0, c.rows[0]); !refusal.isEmpty()) {
-                DataBoxes[0]->setChecked(true);
-                books::informBook(refusal);
-            }
-        });
-    }
-    form->addRow(data);
+    addDataRowBoxes(form, box, DataBoxes);
     Items = new ItemChooser(kind, box);
     Items->Label_ShowLevel->setText(QStringLiteral("显示") + kind.word + QStringLiteral("末级的级次："));
     form->addRow(Items);

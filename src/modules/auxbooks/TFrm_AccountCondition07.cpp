@@ -20,30 +20,50 @@
 
 namespace ledra::auxbooks {
 
-namespace {
-
-// The accounts of "PZ_MxtionFX" 'A' for the two letters; −1 (none) shows
-// the crossed kind's message.
-int loadProjectAccounts(client::TdmClient& dm, const QString& code, DataPacket& accounts)
+int loadProjectAccounts(client::TdmClient& dm, const QString& letters, const QString& failureMessage, DataPacket& accounts)
 {
     client::ClientDataSet data;
     const int result = dm.OpenProcData(QStringLiteral("PZ_MxtionFX"),
                                        {QStringLiteral("@prm_Mode"), QStringLiteral("@prm_OP_id"), QStringLiteral("@prm_mtionDlID"),
                                         QStringLiteral("@prm_XDataid"), QStringLiteral("@prm_Account"), QStringLiteral("@prm_level"),
                                         QStringLiteral("@prm_SDate"), QStringLiteral("@prm_EDate")},
-                                       {code + u'A', dm.login().LoginOperatorId, QString(), QString(), 0, 0, QString(), QString()}, data);
+                                       {letters + u'A', dm.login().LoginOperatorId, QString(), QString(), 0, 0, QString(), QString()},
+                                       data);
     if (result < 0) {
-        const AuxItemKind* kind = auxItemKind(code.at(1));
-        const QString word = kind ? kind->word : QString();
-        forms::ShowMsg(QStringLiteral("没有同时核算项目和%1的科目，不能使用项目%1总账！").arg(word), QStringLiteral("提示"),
-                       forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        forms::ShowMsg(failureMessage, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return result;
     }
     accounts = data.data();
     return result;
 }
 
-} // namespace
+ClassProjects loadClassProjects(client::TdmClient& dm, const DataPacket& accounts, const QString& accountId, const QString& accountText,
+                                ItemChooser& items)
+{
+    QString projectClass;
+    bool found = false;
+    for (int r = 0; r < accounts.rowCount(); ++r)
+        if (accounts.value(r, accounts.fieldIndex(QStringLiteral("dataid"))).toString() == accountId) {
+            projectClass = accounts.value(r, accounts.fieldIndex(QStringLiteral("CheckMcID"))).toString().trimmed();
+            found = true;
+        }
+    if (!found) {
+        books::informBook(kAccountNotFound);
+        return ClassProjects::NoAccount;
+    }
+    client::ClientDataSet classRow;
+    const QList<QPair<QString, QVariant>> values{{QStringLiteral("cls"), projectClass}};
+    QString className;
+    if (dm.OpenSQLData(QStringLiteral("AuxBooks.ClassProjects"), classRow, values) && classRow.data().rowCount() > 0
+        && classRow.data().value(0, 1).toString() == projectClass)
+        className = classRow.data().value(0, 3).toString();
+    if (className.isEmpty()) {
+        books::informBook(QStringLiteral("没有找到") + accountText + QStringLiteral("科目对应的项目大类信息，请重新选择科目信息！"));
+        return ClassProjects::NoClass;
+    }
+    items.load(dm, QStringLiteral("AuxBooks.ClassProjects"), values, 10, className + QStringLiteral("的资料"), projectClass, 2);
+    return ClassProjects::Loaded;
+}
 
 TFrm_AccountCondition07::TFrm_AccountCondition07(client::TdmClient& dm, const QString& code, const AuxBookQuery& query, QWidget* parent)
     : QDialog(parent)
@@ -89,7 +109,9 @@ TFrm_AccountCondition07::TFrm_AccountCondition07(client::TdmClient& dm, const QS
     m_state.projectClassId = query.projectClassId;
     m_state.itemId = query.itemId;
     m_state.range.startDate = m_state.range.endDate = dm.login().LoginDate;
-    m_ready = !projectBookCaption(m_code).isEmpty() && loadProjectAccounts(dm, m_code, m_accounts) >= 0;
+    const QString word = crossed ? crossed->word : QString();
+    m_ready = !projectBookCaption(m_code).isEmpty()
+        && loadProjectAccounts(dm, m_code, QStringLiteral("没有同时核算项目和%1的科目，不能使用项目%1总账！").arg(word), m_accounts) >= 0;
     applyConditions(m_state);
     if (m_ready)
         Schemes->load();
@@ -123,32 +145,13 @@ void TFrm_AccountCondition07::applyConditions(const ProjectItemConditions& c)
 
 bool TFrm_AccountCondition07::loadProjectTree(const QString& accountId)
 {
-    QString projectClass;
-    bool found = false;
-    for (int r = 0; r < m_accounts.rowCount(); ++r)
-        if (m_accounts.value(r, m_accounts.fieldIndex(QStringLiteral("dataid"))).toString() == accountId) {
-            projectClass = m_accounts.value(r, m_accounts.fieldIndex(QStringLiteral("CheckMcID"))).toString().trimmed();
-            found = true;
-        }
-    if (!found) {
-        books::informBook(kAccountNotFound);
-        return false;
-    }
-    client::ClientDataSet classRow;
-    const QList<QPair<QString, QVariant>> values{{QStringLiteral("cls"), projectClass}};
-    QString className;
-    if (m_dm.OpenSQLData(QStringLiteral("AuxBooks.ClassProjects"), classRow, values) && classRow.data().rowCount() > 0
-        && classRow.data().value(0, 1).toString() == projectClass)
-        className = classRow.data().value(0, 3).toString();
-    if (className.isEmpty()) {
-        books::informBook(QStringLiteral("没有找到") + Edit_Atype->text() + QStringLiteral("科目对应的项目大类信息，请重新选择科目信息！"));
+    const ClassProjects loaded = loadClassProjects(m_dm, m_accounts, accountId, Edit_Atype->text(), *Items);
+    if (loaded == ClassProjects::NoClass) {
         Edit_Atype->clear();
         m_state.accountId.clear();
         Edit_Atype->setFocus();
-        return false;
     }
-    Items->load(m_dm, QStringLiteral("AuxBooks.ClassProjects"), values, 10, className + QStringLiteral("的资料"), projectClass, 2);
-    return true;
+    return loaded == ClassProjects::Loaded;
 }
 
 bool TFrm_AccountCondition07::pickAccount()

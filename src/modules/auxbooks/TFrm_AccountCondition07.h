@@ -52,6 +52,17 @@ private:
     bool m_ready = false;
 };
 
+// The accounts of "PZ_MxtionFX" 'A' for two kind letters ("MD" ...); a
+// failure shows the message and gives its negative code.
+int loadProjectAccounts(client::TdmClient& dm, const QString& letters, const QString& failureMessage, DataPacket& accounts);
+// The projects of the account's class into the chooser, its root
+// "<class>的资料" and levels 2..10 below it. An account not in the list
+// shows kAccountNotFound, a class without its record "没有找到<text>科目
+// 对应的项目大类信息，…" (the chooser keeps what it had).
+enum class ClassProjects { Loaded, NoAccount, NoClass };
+ClassProjects loadClassProjects(client::TdmClient& dm, const DataPacket& accounts, const QString& accountId, const QString& accountText,
+                                ItemChooser& items);
+
 bool AskProjectItemBookCondition(client::TdmClient& dm, const QString& code, AuxBookQuery& query, QWidget* parent = nullptr);
 
 } // namespace ledra::auxbooks

@@ -1,5 +1,7 @@
 #include "modules/bills/BillActions.h"
 
+#include "modules/bills/BillFeeAllocation.h"
+
 #include "session/TdmClient.h"
 #include "session/AreaContext.h"
 #include "common/format/NumberFormat.h"
@@ -161,7 +163,7 @@ void BillActions::InitHooks()
         const BillStatus s = m_doc.state().billStatus();
         if (dcode == 0 || s == bsReversed || s == bsRedWord)
             allow = false;
-        if (inSet(billstyle, BillTypeSet::Order)) {
+        if (inSet(billstyle, BillTypeSet::Order) && m_doc.holdsStoredOrder()) {
             if (!allow)
                 return;
             const int over = m_dm.GetOrderOverState(dcode);
@@ -248,16 +250,33 @@ void BillActions::InitHooks()
         forms::WindowNotices::notify(notice::kDraftQuery, notice::kDraftReversed);
         m_doc.setBillStatus(bsReversed);
     };
+    // A save that a copy's questions lead to neither reloads nor starts a new bill.
+    hooks.beforeLoadFromOther = [this](Action, int, bool&, int) { AfterSaveAction = -1; };
+    // The copied rows' totals, marks and commands shown.
+    hooks.afterLoadFromOther = [this](Action, int, bool&, int) {
+        if (refresh)
+            refresh();
+    };
+}
+
+bool BillActions::runAround(const Hook& before, const Hook& after, Action action, const std::function<bool()>& body)
+{
+    if (!runHook(before, action))
+        return false;
+    if (!body())
+        return false;
+    runHook(after, action);
+    return true;
+}
+
+bool BillActions::runLoadFromOtherHooks(const std::function<bool()>& copy)
+{
+    return runAround(hooks.beforeLoadFromOther, hooks.afterLoadFromOther, Action::LoadFromOther, copy);
 }
 
 bool BillActions::runNewHooks(const std::function<bool()>& start)
 {
-    if (!runHook(hooks.beforeNew, Action::New))
-        return false;
-    if (!start())
-        return false;
-    runHook(hooks.afterNew, Action::New);
-    return true;
+    return runAround(hooks.beforeNew, hooks.afterNew, Action::New, start);
 }
 
 // ---- saving and posting ----------------------------------------------------------
@@ -310,14 +329,19 @@ int BillActions::postOrStore(int flow, bool& posted)
             return 0;
         TBillDetailDatas changes;
         GetChangedDetails(m_doc.billstyle(), m_doc.sourceBillstyle(), m_dm.SysOption(33), m_loaded, rows, changes);
-        result = ModifyBillUpdate(modifyBillOf(m_dm), false, title, changes, m_dm.login().LoginOperatorId, &out);
+        // A fee bill's changed fees go with the change, as its shares must make them up.
+        result = ModifyBillUpdate(modifyBillOf(m_dm), false, title, changes, m_dm.login().LoginOperatorId, &out,
+                                  isFeeAllocationBill(m_doc.billstyle()) ? &serials : nullptr);
     } else if (status == bsPosted) {
         result = UpdateBill(processBillOf(m_dm), m_doc.isOrder(), title, rows, &serials, extra, &out);
     } else if (posted) {
         if (m_saveKey.isEmpty())
             m_saveKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
         title.szTemp2 = m_saveKey;
-        result = SaveBill(processBillOf(m_dm), m_doc.isOrder(), title, rows, &serials, extra, &out);
+        // The draft of an order (the audit list's post opens it as a draft)
+        // is stored as an order.
+        const bool storesOrder = m_doc.isOrder() || inSet(m_doc.billstyle(), BillTypeSet::Order);
+        result = SaveBill(processBillOf(m_dm), storesOrder, title, rows, &serials, extra, &out);
     } else {
         result = SaveBillDraft(processBillOf(m_dm), false, title, rows, &serials, extra);
     }
@@ -365,6 +389,7 @@ bool BillActions::saveOnce()
     }
     m_doc.setDcode(*result);
     m_saveKey.clear();
+    m_doc.setHoldsOrderDraft(!posted);
     if (posted) {
         settleAfterPost(oldDcode, wasDraft);
         m_doc.setBillStatus(bsPosted);
@@ -649,6 +674,7 @@ bool BillActions::SaveAsDraft(bool asDraft)
     }
     const bool wasNew = m_doc.dcode() == 0;
     m_doc.setDcode(*result);
+    m_doc.setHoldsOrderDraft(true);
     ModifyingPosted = false;
     SaveKind = 0;
     m_doc.setBillStatus(bsDraft);

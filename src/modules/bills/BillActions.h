@@ -28,13 +28,14 @@ class BillDocument;
 class BillActions {
 public:
     // The operation a hook is called for.
-    enum class Action { New, Modify, Delete, Post, Save, Red };
+    enum class Action { New, Modify, Delete, Post, Save, Red, LoadFromOther };
     // Before-hooks clear `allow` to stop the operation; the after-hook of a
     // post answers in `allow` whether the window goes on to the next bill.
     using Hook = std::function<void(Action action, int dcode, bool& allow, int billstyle)>;
     struct Hooks {
         Hook beforeNew, afterNew, beforeModify, afterModify, beforeDelete, afterDelete;
         Hook beforePost, afterPost, beforeSave, afterSave, beforeRed, afterRed;
+        Hook beforeLoadFromOther, afterLoadFromOther; // around the rows 选单 takes from another bill
     };
 
     BillActions(client::TdmClient& dm, BillDocument& doc);
@@ -97,6 +98,9 @@ public:
     int AskSaveBeforeLeave();
     // The hook protocol of a new bill around the window's start.
     bool runNewHooks(const std::function<bool()>& start);
+    // The hook protocol of 选单 around `copy` (the before-hook may refuse;
+    // the after-hook follows a copy that went through); the copy's answer.
+    bool runLoadFromOtherHooks(const std::function<bool()>& copy);
 
     // What the user is told when the connection went during an operation.
     static QString connectionLostText();
@@ -112,6 +116,8 @@ public:
 
 private:
     bool runHook(const Hook& hook, Action action, bool allow = true);
+    // `body` between the two hooks: nothing when the before-hook refuses, the after-hook when it went through.
+    bool runAround(const Hook& before, const Hook& after, Action action, const std::function<bool()>& body);
     bool saveOnce();
     int postOrStore(int flow, bool& posted);
     bool lockMovedOn();

@@ -6,6 +6,7 @@
 #include "common/format/NumberFormat.h"
 #include "common/format/NumberRead.h"
 #include "common/routines/BillKindNames.h"
+#include "common/routines/NumberParsers.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "session/messages/Messages.h"
 #include "modules/bills/BillDocument.h"
@@ -13,6 +14,7 @@
 #include "modules/bills/BillTypeSets.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace ledra::bills {
 namespace {
@@ -23,6 +25,7 @@ using forms::ShowMsg;
 using forms::TMsgButton;
 using forms::TMsgKind;
 
+constexpr int kUnitNameKind = 6, kUnitRatioKind = 11;
 constexpr int kSourceBillKind = 172;
 constexpr int kSourceRowKind = 173;
 
@@ -91,7 +94,7 @@ bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2)
     return true;
 }
 
-bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle, int sourceDcode, const QSet<int>& selected)
+bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle, int sourceDcode, const std::optional<QSet<int>>& selected)
 {
     const int style = doc.billstyle();
     const bool sourceOrder = inSet(sourceStyle, BillTypeSet::Order);
@@ -126,7 +129,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
         const int f = rows.fieldIndex(name);
         return f < 0 ? 0.0 : rowNumber(rows.value(r, f));
     };
-    auto chosen = [&](qsizetype r) { return selected.isEmpty() || selected.contains(StrToIntSafe(text(r, u"dj_jlid"))); };
+    auto chosen = [&](qsizetype r) { return !selected || selected->contains(StrToIntSafe(text(r, u"dj_jlid"))); };
 
     // The row limit of the account set.
     GeneralWGridModel& main = doc.mainGrid();
@@ -138,7 +141,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             ++filled;
     int count = 0;
     for (qsizetype r = 0; r < rows.rowCount(); ++r)
-        if (chosen(r) && (selected.isEmpty() ? StrToIntSafe(rows.value(r, usedField).toString()) > 0 : true))
+        if (chosen(r) && (selected || StrToIntSafe(rows.value(r, usedField).toString()) > 0))
             ++count;
     const int maximum = StrToIntSafe(dm.ReadSysValue(QStringLiteral("BillRow")));
     if (maximum - filled < count) {
@@ -193,6 +196,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
     auto otherSkip = [](int n) { return n == 33 || n == 34 || n == 41; };
     const bool remainder = (!inSet(style, BillTypeSet::Warehouse) || !dm.SysOption(98)) && inSet(sourceStyle, BillTypeSet::RemainderSource);
     const QString sourceNumber = title.isEmpty() ? QString() : head(u"Number");
+    const bool option33 = dm.SysOption(33);
     int nextMain = 1, nextOther = 1;
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
         if (!chosen(r))
@@ -225,10 +229,33 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             grid.SetDataCell(329, row, QStringLiteral("0"));
         grid.SetDataCell(441, row, QStringLiteral("-9999"));
         grid.SetDataCell(176, row, grid.GetDataCell(6, row));
-        const QString unit = text(r, u"unit");
+        QString unit = text(r, u"unit");
+        if (option33 && unit == u"0")
+            unit = QStringLiteral("1");
         if (!unit.isEmpty())
             grid.SetDataCell(442, row, unit);
         grid.SetDataCell(158, row, unit == u"2" ? QStringLiteral("0") : QStringLiteral("1"));
+        // With two units a row entered in the second unit shows in it where
+        // the layout has no column of its own for that unit: its name, its
+        // quantity and its prices per second unit.
+        const TBillColumns& cols = toMain ? layout.Columns : layout.OtherColumns;
+        const bool inSecondUnit = option33 && unit == u"2" && !cols[14].Visible;
+        const double rate = number(r, u"Unit_pec1") > 0 ? number(r, u"Unit_pec1") : 1;
+        if (inSecondUnit) {
+            grid.SetDataCell(kUnitNameKind, row, text(r, u"unit_mc2"));
+            for (const auto& [kind, name, six] : {std::tuple{361, u"price", true},
+                                                  {362, u"HS_price", false},
+                                                  {363, u"agiprice", true},
+                                                  {364, u"cbprice", false},
+                                                  {374, u"zjPrice", false}}) {
+                const double v = std::abs(number(r, name)) * rate;
+                grid.SetDataCell(kind, row, six ? RoundTo6Str(v) : RoundTo4Str(v));
+            }
+            grid.SetDataCell(311, row, RoundTo4Str(std::abs(number(r, u"FZQty"))));
+            grid.SetDataCell(kUnitRatioKind, row, RoundTo4Str(rate)); // the save counts the quantity back in the first unit
+        }
+        if (option33 && cols[14].Visible)
+            grid.SetDataCell(442, row, QStringLiteral("1"));
         for (auto [kind, name] : {std::pair{12, u"Cbsf"}, {79, u"Rec"}, {81, u"SC_RQ"}, {10, u"SP_PH"}})
             if (rows.fieldIndex(name) >= 0)
                 grid.SetDataCell(kind, row, text(r, name));
@@ -242,7 +269,7 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
         if (sourceOrder)
             remaining = qty - taken > 0 ? qty - taken : 0;
         if (returnFromSale || sourceOrder)
-            grid.SetDataCell(311, row, RoundTo4Str(remaining));
+            grid.SetDataCell(311, row, RoundTo4Str(inSecondUnit ? remaining / rate : remaining));
         if (toMain && remainder) {
             grid.SetDataCell(339, row, RoundTo4Str(qty));
             grid.SetDataCell(340, row, RoundTo4Str(taken));
@@ -255,6 +282,13 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             grid.SetDataCell(396, row, RoundTo4Str(std::abs(number(r, u"agiprice")) * remaining));
         }
         grid.RefreshRow(row);
+        // RecalcHiddenDiscountTax: a line whose discount or tax column this
+        // layout hides is worked out again from what was copied (the tax of
+        // an order's remainder, not of the whole order row).
+        if (toMain && !cols[30].Visible)
+            grid.RecalcCell(187, row);
+        if (toMain && !cols[37].Visible)
+            grid.RecalcCell(188, row);
     }
     main.RenderView();
     if (form.other.visible)

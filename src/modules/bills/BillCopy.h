@@ -2,6 +2,8 @@
 
 #include <QtCore/QSet>
 
+#include <optional>
+
 namespace ledra::client {
 class TdmClient;
 }
@@ -17,7 +19,8 @@ class BillDocument;
 // its header values into the header fields, its rows into the two grids by
 // this bill's layout (each row keeping the source bill in kind 172 and the
 // source row in kind 173, negated for an order), its batch and serial lines
-// into the side lines. `selected`: the source rows chosen (empty: all).
+// into the side lines. `selected`: the source rows the picker's row mode
+// ticked (only those come; none: the whole bill).
 // A row already copied is never copied twice. False, with nothing copied,
 // when the source cannot be loaded (after its message) or the user
 // declines the row limit.
@@ -27,7 +30,8 @@ class BillDocument;
 // failed call counts as no.
 bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2);
 
-bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceBillstyle, int sourceDcode, const QSet<int>& selected = {});
+bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceBillstyle, int sourceDcode,
+                      const std::optional<QSet<int>>& selected = std::nullopt);
 
 // The first row of the grid from `from` on whose key is empty (the grid
 // grows by a row when there is none).

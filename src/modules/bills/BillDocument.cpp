@@ -1,4 +1,6 @@
 #include "modules/bills/BillDocument.h"
+
+#include "modules/bills/BillFeeAllocation.h"
 #include "modules/bills/BillCustomItems.h"
 
 #include "session/TdmClient.h"
@@ -196,6 +198,7 @@ bool BillDocument::startNew()
 {
     if (!m_layoutLoaded)
         return false;
+    m_holdsOrderDraft = false;
     // A new bill starts from the blank state, so that starting again after
     // a cancel sets the new bill's mode even when the status was new before.
     setBillStatus(bsBlank);
@@ -238,7 +241,8 @@ int BillDocument::showBill(int dcode)
     setBillStatus(bsBlank);
     clearBill();
     m_dcode = dcode;
-    const int loaded = LoadBill(m_dm, dcode, m_billstyle, m_cdsTitle, m_cdsDetail, m_cdsSerial, m_isOrder);
+    const bool storedOrder = holdsStoredOrder();
+    const int loaded = LoadBill(m_dm, dcode, m_billstyle, m_cdsTitle, m_cdsDetail, m_cdsSerial, storedOrder);
     if (loaded < 0) {
         setBillStatus(bsNew);
         clearBill();
@@ -252,6 +256,7 @@ int BillDocument::showBill(int dcode)
     readHeader(m_cdsTitle, draft, red, redCancelled, orderDone);
     m_dcode = dcode;
     readRows(m_cdsDetail, draft);
+    ShowStoredFeeBill(m_dm, *this); // a fee bill keeps its fee items apart from its rows
     if (m_form.main.visible) {
         m_main.SetRedWord(red);
         m_main.RenderView();
@@ -262,7 +267,7 @@ int BillDocument::showBill(int dcode)
     }
     if (m_cdsSerial.active())
         readSerials(m_cdsSerial, red);
-    if (m_isOrder)
+    if (storedOrder)
         setBillStatus(orderDone ? bsOrderDone : bsPosted);
     else if (draft == 1)
         setBillStatus(bsDraft);
@@ -513,6 +518,7 @@ int BillDocument::moveTo(int mode)
     }
     if (found == m_dcode || found <= 0)
         return 0;
+    m_holdsOrderDraft = false; // the stored bills of the type
     const int shown = showBill(found);
     return shown < 0 ? shown : found;
 }

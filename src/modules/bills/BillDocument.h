@@ -38,6 +38,11 @@ public:
 
     int billstyle() const { return m_billstyle; }
     bool isOrder() const { return m_isOrder; }
+    // An order's window whose bill is stored as a draft (sd_lead: a draft,
+    // or waiting in the audit flow) until it is stored as an order.
+    void setHoldsOrderDraft(bool on) { m_holdsOrderDraft = on; }
+    // Whether the bill shown is a stored order (sd_leadorder).
+    bool holdsStoredOrder() const { return m_isOrder && !m_holdsOrderDraft; }
     int dcode() const { return m_dcode; }
     void setDcode(int dcode) { m_dcode = dcode; }
 
@@ -158,6 +163,7 @@ private:
     client::TdmClient& m_dm;
     int m_billstyle;
     bool m_isOrder;
+    bool m_holdsOrderDraft = false;
     billgrid::GeneralWGridModel& m_main;
     billgrid::GeneralWGridModel& m_other;
     TBills m_layout;

@@ -101,15 +101,12 @@ int feeAllocationSourceType(int billstyle)
     return billstyle == 160 ? 34 : billstyle == 165 ? 163 : 0;
 }
 
-bool TakeFeeAllocationGoods(client::TdmClient& dm, BillDocument& doc, int sourceDcode)
+namespace {
+
+// The goods rows of a purchase (the fields of "p_jxc_GetFeeAllotGoodsDetail")
+// into the free rows of the goods grid; `written` gets each row written, in order.
+void writeGoodsRows(BillDocument& doc, client::ClientDataSet& rows, QList<int>* written = nullptr)
 {
-    if (feeAllocationSourceType(doc.billstyle()) == 0 || sourceDcode <= 0)
-        return false;
-    client::ClientDataSet rows(QStringLiteral("cdsFeeAllotGoods"));
-    dm.OpenProcData(QStringLiteral("p_jxc_GetFeeAllotGoodsDetail;1"), {QStringLiteral("@nMode"), QStringLiteral("@vchcode")},
-                    {doc.billstyle() == 160 ? 1 : 2, sourceDcode}, rows);
-    if (!rows.active() || rows.isEmpty())
-        return false;
     billgrid::GeneralWGridModel& g = doc.otherGrid();
     const TBillColumns& columns = doc.layout().OtherColumns;
     const std::vector<int> fields = BillDocument::layoutFields(columns, rows);
@@ -137,7 +134,59 @@ bool TakeFeeAllocationGoods(client::TdmClient& dm, BillDocument& doc, int source
         g.SetDataCell(kUnitRatio, row, four(readRate));
         g.SetDataCell(kBaseUnit, row, base ? QStringLiteral("1") : QStringLiteral("0"));
         g.RefreshRow(row);
+        if (written)
+            written->append(row);
     }
+}
+
+} // namespace
+
+bool TakeFeeAllocationGoods(client::TdmClient& dm, BillDocument& doc, int sourceDcode)
+{
+    if (feeAllocationSourceType(doc.billstyle()) == 0 || sourceDcode <= 0)
+        return false;
+    client::ClientDataSet rows(QStringLiteral("cdsFeeAllotGoods"));
+    dm.OpenProcData(QStringLiteral("p_jxc_GetFeeAllotGoodsDetail;1"), {QStringLiteral("@nMode"), QStringLiteral("@vchcode")},
+                    {doc.billstyle() == 160 ? 1 : 2, sourceDcode}, rows);
+    if (!rows.active() || rows.isEmpty())
+        return false;
+    writeGoodsRows(doc, rows);
+    return true;
+}
+
+bool ShowStoredFeeBill(client::TdmClient& dm, BillDocument& doc)
+{
+    if (!isFeeAllocationBill(doc.billstyle()) || !doc.formLayout().other.visible || doc.dcode() <= 0)
+        return false;
+    auto part = [&](int n, client::ClientDataSet& rows) {
+        dm.OpenProcData(QStringLiteral("p_jxc_GetFeeAllotBill"), {QStringLiteral("@vchcode"), QStringLiteral("@nPart")}, {doc.dcode(), n},
+                        rows);
+        return rows.active();
+    };
+    client::ClientDataSet fees(QStringLiteral("cdsFeeItems")), goods(QStringLiteral("cdsFeeGoods"));
+    if (!part(1, fees) || !part(2, goods))
+        return false;
+    // The fee items into the main grid, as they were picked and typed.
+    billgrid::GeneralWGridModel& main = doc.mainGrid();
+    main.ClearData();
+    if (main.RowCount() < fees.recordCount() + 1)
+        main.SetRowCount(fees.recordCount() + 1);
+    const std::vector<int> feeFields = BillDocument::layoutFields(doc.layout().Columns, fees);
+    int row = 0;
+    for (fees.first(); !fees.eof(); fees.next()) {
+        ++row;
+        BillDocument::writeLayoutRow(main, doc.layout().Columns, fees, fees.recNo(), row, feeFields, false);
+        main.SetDataCell(kFeeItem, row, fees.fieldByName(u"acid").asString());
+        main.SetDataCell(kTaxDeducted, row, fees.fieldByName(u"TaxDeducted").asString());
+        main.RefreshRow(row);
+    }
+    // The goods rows as 选单 took them, each with its share.
+    doc.otherGrid().ClearData();
+    QList<int> written;
+    writeGoodsRows(doc, goods, &written);
+    qsizetype i = 0;
+    for (goods.first(); !goods.eof() && i < written.size(); goods.next(), ++i)
+        writeShare(doc.otherGrid(), written.at(i), goods.fieldByName(u"FeeTotal").asFloat(), goods.fieldByName(u"FeeTax").asFloat());
     return true;
 }
 
@@ -198,7 +247,9 @@ void BuildFeeItemLines(const BillDocument& doc, TBillSerialDatas& lines)
         l.Qty = 1;
         l.Tag = 2;
         l.Fyzu_id = StrToIntOrZero(g.GetCell(kFeeItem, r).trimmed());
-        l.Total = amount - (g.GetCell(kTaxDeducted, r).trimmed() == u"1" ? tax : 0);
+        const bool deducted = g.GetCell(kTaxDeducted, r).trimmed() == u"1";
+        l.Total = amount - (deducted ? tax : 0);
+        l.BZ = deducted ? QStringLiteral("1") : QStringLiteral("0"); // shown again as it was typed
         l.HS_Total = tax;
     }
 }

@@ -37,6 +37,12 @@ int feeAllocationSourceType(int billstyle);
 // when the server gave nothing.
 bool TakeFeeAllocationGoods(client::TdmClient& dm, BillDocument& doc, int sourceDcode);
 
+// A stored fee bill shown as it was entered ("p_jxc_GetFeeAllotBill"): its
+// fee items into the main grid, the goods rows its fees went to into the
+// second grid as 选单 took them, each with its share of the fee and tax.
+// False for other bills, or when the server gave nothing.
+bool ShowStoredFeeBill(client::TdmClient& dm, BillDocument& doc);
+
 // Blanks what an allocation wrote (金额2, 税额, 金额3) on every goods row.
 void clearFeeAllocation(BillDocument& doc);
 

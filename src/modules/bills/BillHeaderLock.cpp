@@ -52,6 +52,20 @@ HeaderLock headerLockOf(const BillDocument& doc, bool readOnly, bool setCostTick
         if (!rule->settles)
             lock.otherGridReadOnly = true;
     }
+    // The header of a bill holding taken rows: a return keeps the partner,
+    // employee, department and store of the bill it returns; a sale or
+    // purchase whose rows later bills took keeps them, its number and date.
+    const int b = doc.billstyle();
+    const bool sourcedReturn = (b == 6 || b == 45) && doc.returnFromSource();
+    const bool rowsKept = (b == 11 || b == 34) && doc.rowsTaken();
+    if (sourcedReturn || rowsKept) {
+        for (const int f : {hfPartner, hfEmployee, hfDepartment, hfWarehouse})
+            lock.field[size_t(f)] = HeaderControlLock{.buttonEnabled = false, .readOnly = true, .typingPicks = false, .enabled = true};
+        if (rowsKept) {
+            lock.field[hfNumber] = HeaderControlLock{.buttonEnabled = false, .readOnly = true, .typingPicks = false, .enabled = true};
+            lock.field[hfBillDate].buttonEnabled = false;
+        }
+    }
     const BillStateMachine& s = doc.state();
     lock.field[hfSetCost].enabled = doc.billstyle() == 141
         ? setCostEnabled(s.billStatus(), s.editMode(), readOnly, doc.costSpecified(), setCostTicked)

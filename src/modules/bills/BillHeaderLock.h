@@ -29,7 +29,9 @@ struct HeaderLock {
 // The lock for `readOnly` (edit mode 3), by the layout's read-only head
 // fields and the receipt type of a receipt or payment; `setCostTicked` is
 // the state of 指定成本 (bill type 141 only); `resettling`: a posted bill's
-// settlement is entered again, so its second grid takes edits.
+// settlement is entered again, so its second grid takes edits. The header
+// of a return holding rows of the bill it returns, and of a sale or
+// purchase whose rows later bills took, stays locked (LockSourcedHeader).
 HeaderLock headerLockOf(const BillDocument& doc, bool readOnly, bool setCostTicked, bool resettling = false);
 
 // Whether 指定成本 of an other-issue bill (141) may be clicked: freely on a

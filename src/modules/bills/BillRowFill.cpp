@@ -924,6 +924,22 @@ bool BillRowFill::deleteCurrentRow(bool other)
 
 // ---- gifts of a sale ---------------------------------------------------------------------
 
+void BillRowFill::takeGiftsOfCopiedRows()
+{
+    if (m_c.doc.billstyle() != 11 || !m_c.dm.SysOption(78))
+        return;
+    const GeneralWGridModel& main = m_c.doc.grid(false);
+    for (int r = 1; r < main.RowCount(); ++r) {
+        const QString goods = main.GetCell(kGoods, r).trimmed();
+        if (goods.isEmpty())
+            continue;
+        const QString prefix = QString::number(r) + u'=';
+        giftRows.removeIf([&](const QString& e) { return e.startsWith(prefix); });
+        giftRows.append(prefix + goods);
+    }
+    refreshGifts(kAllGoods);
+}
+
 void BillRowFill::refreshGifts(const QString& product)
 {
     BillDocument& doc = m_c.doc;

@@ -95,6 +95,11 @@ public:
     // the bill) asked again for what is sold of it, and the second grid's
     // gift rows rewritten (rows marked 159 "1" stay as they are).
     void refreshGifts(const QString& product);
+    // A sale (option 78) whose rows 选单 took from another bill: each goods
+    // row of the main grid enters the gift list under its row number
+    // (added, or replacing what the row held), then the gift lines are
+    // asked again.
+    void takeGiftsOfCopiedRows();
     // A picked header record (warehouse into the rows, the employee's
     // department, the partner's receivable and price level).
     void afterHeaderPick(int field, const QString& id);

@@ -8,6 +8,8 @@ namespace {
 
 const QString kAll = QStringLiteral("00000");
 
+using forms::conditionItem;
+
 QString orAll(const QString& id)
 {
     return id.trimmed().isEmpty() ? kAll : id.trimmed();
@@ -49,6 +51,11 @@ std::optional<SourceBillRule> sourceBillRule(int billstyle, int heldSource)
         return SourceBillRule{11, true};
     case 49:
         return SourceBillRule{16, false};
+    // A material return takes back what its issue gave out.
+    case 167:
+        return SourceBillRule{166, false};
+    case 169:
+        return SourceBillRule{168, false};
     default:
         return std::nullopt;
     }
@@ -89,8 +96,8 @@ forms::TConditions sourcePickConditions(int billstyle, int sourceType, const Sou
     c.set(btCustom25, billstyle);
     c.set(btVchType, sourceType);
     c.set(btCMode, QStringLiteral("N"));
-    // A return takes from the partner asked; any other bill from its own partner.
-    c.set(btBtype, orAll(returning ? asked.text(btBtype) : header.partner));
+    // A return takes from the supplier or customer asked; any other bill from its own partner.
+    c.set(btBtype, orAll(returning ? asked.text(returnPartnerKind(billstyle)) : header.partner));
     c.set(btEtype, orAll(header.employee));
     c.set(btKtype, kAll);
     c.set(btOperator, header.operatorId);
@@ -125,22 +132,58 @@ forms::TConditions billFinderConditions(int billstyle, const BillFinderHeader& h
     return c;
 }
 
+int returnPartnerKind(int billstyle)
+{
+    return billstyle == 6 ? btStype : btCType;
+}
+
+forms::TCondition sourcePickConditionSet(int billstyle, bool partnerLocked)
+{
+    if (billstyle != 6 && billstyle != 45)
+        return sourcePickConditionSet();
+    using C = forms::TCondControl;
+    const TBaseSelectOptions classOrAll = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
+    forms::TCondition set;
+    set.TitleNo = 1008;
+    set.Items = {conditionItem(btPtype, C::ButtonEdit, classOrAll),
+                 conditionItem(TBasicType(returnPartnerKind(billstyle)), C::ButtonEdit, classOrAll), conditionItem(btDateBegin, C::Date),
+                 conditionItem(btDateEnd, C::Date)};
+    // A return that holds rows of a returned bill keeps that bill's partner.
+    set.Items[1].Disabled = partnerLocked;
+    return set;
+}
+
+forms::TCondition sourceBillListConditionSet()
+{
+    using C = forms::TCondControl;
+    const TBaseSelectOptions classOrAll = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
+    forms::TCondition set;
+    set.TitleNo = 1008;
+    set.Items = {conditionItem(btBtype, C::ButtonEdit, classOrAll),
+                 conditionItem(btEtype, C::ButtonEdit, classOrAll),
+                 conditionItem(btPtype, C::ButtonEdit, classOrAll),
+                 conditionItem(btDateBegin, C::Date),
+                 conditionItem(btDateEnd, C::Date),
+                 conditionItem(btKtype, C::ButtonEdit, classOrAll),
+                 conditionItem(btCustom01, C::PlainEdit, {}, 1321),
+                 conditionItem(btVchType, C::ButtonEdit),
+                 conditionItem(btSummary, C::PlainEdit),
+                 conditionItem(btComment, C::PlainEdit, {}, 1480)};
+    // The source type and the return flag decide which bills and rows the
+    // window can take: shown, not changed.
+    set.Items[6].Disabled = true;
+    set.Items[7].Disabled = true;
+    return set;
+}
+
 forms::TCondition sourcePickConditionSet()
 {
     using C = forms::TCondControl;
     const TBaseSelectOptions classOrAll = TBaseSelectOption::bopSelectClass | TBaseSelectOption::bopAllSelect;
-    auto item = [](TBasicType kind, C control, TBaseSelectOptions options = {}) {
-        forms::TConditionItem i;
-        i.BasicType = kind;
-        i.ControlType = control;
-        i.SelectOptions = options;
-        i.DataType = control == C::Date ? forms::TCondDataType::dtDate : forms::TCondDataType::dtString;
-        return i;
-    };
     forms::TCondition set;
     set.TitleNo = 1008;
-    set.Items = {item(btBtype, C::ButtonEdit, classOrAll), item(btPtype, C::ButtonEdit, classOrAll), item(btDateBegin, C::Date),
-                 item(btDateEnd, C::Date)};
+    set.Items = {conditionItem(btBtype, C::ButtonEdit, classOrAll), conditionItem(btPtype, C::ButtonEdit, classOrAll),
+                 conditionItem(btDateBegin, C::Date), conditionItem(btDateEnd, C::Date)};
     return set;
 }
 

@@ -55,8 +55,18 @@ forms::TConditions billFinderConditions(int billstyle, const BillFinderHeader& h
 bool isOrderSource(int sourceType);
 QString sourceListProcedure(int sourceType);
 
-// The condition box 选单 asks first: the partner (a return's only), the
-// goods and the dates.
+// The condition box 选单 asks first: the partner, the goods and the dates.
 forms::TCondition sourcePickConditionSet();
+// The same for `billstyle`: a purchase return (6) asks the goods, the
+// supplier and the dates, a sales return (45) the goods, the customer and
+// the dates, with the partner locked when `partnerLocked` (the return
+// already holds rows of a returned bill); other types the set above.
+forms::TCondition sourcePickConditionSet(int billstyle, bool partnerLocked);
+// The kind of a return's partner in its condition box: the supplier of 6,
+// the customer of 45.
+int returnPartnerKind(int billstyle);
+// 查询条件 of the source-bill picker: partner, employee, goods, dates,
+// store, the return flag, the source type, summary and comment.
+forms::TCondition sourceBillListConditionSet();
 
 } // namespace ledra::bills

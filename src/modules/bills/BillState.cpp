@@ -131,7 +131,9 @@ BillCommands RefreshCommands(BillStatus s, EditMode m, const BillCommandContext&
     k.autoVisible = settlement && option(74) && c.headerEditable;
     k.saveJieVisible = !k.reJieVisible && s == bsPosted && settlement
         && (!(b == 4 || b == 66) || ((c.receiptType == 1 || c.receiptType == 3) && m != emModifying && m != emChanged));
-    k.feeAllotEnabled = s != bsPosted;
+    // A posted fee bill opened for change allocates its changed fees again:
+    // otherwise a changed fee could never make up its shares and be saved.
+    k.feeAllotEnabled = s != bsPosted || m == emModifying || m == emChanged;
     k.feeAllotPanel = b == 160 || b == 165;
     k.receivablePanel = b == 24;
     k.assemblyTotals = b == 16;

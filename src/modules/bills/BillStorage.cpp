@@ -212,7 +212,7 @@ bool isUndeletableType(int b)
 }
 
 int ModifyBillUpdate(const ProcessBillCall& modify, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details,
-                     const QString& operatorId, controls::TParams* outParams)
+                     const QString& operatorId, controls::TParams* outParams, const TBillSerialDatas* feeItems)
 {
     if (isOrder)
         return 0;
@@ -221,8 +221,13 @@ int ModifyBillUpdate(const ProcessBillCall& modify, bool isOrder, const TBillTit
     for (int i = 0; i < details.Count(); ++i)
         if (const TBillDetailData* d = details.Items(i))
             rows.append(toPacketRow(*d));
+    QList<BillSerial> lines;
+    if (feeItems)
+        for (int i = 0; i < feeItems->Count(); ++i)
+            if (const TBillSerialData* s = feeItems->Items(i))
+                lines.append(toPacketSerial(*s));
     const QVariant extra = QVariantList{title.dcode, title.billstyle, operatorId, title.Date};
-    return callWithReply(modify, pmUpdate, false, encodeBillPacket(&head, rows, {}, extra, true), outParams);
+    return callWithReply(modify, pmUpdate, false, encodeBillPacket(&head, rows, lines, extra, true), outParams);
 }
 
 int ModifyBillDelete(const ProcessBillCall& modify, bool isOrder, int billstyle, int dcode, const QString& operatorId,

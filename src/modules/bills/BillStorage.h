@@ -66,9 +66,11 @@ ProcessBillCall modifyBillOf(client::TdmClient& dm);
 bool isUndeletableType(int billstyle);
 // ModifyBillUpdate: a changed posted bill (its rows marked 'N', 'M', 'D';
 // none travel as null); 0 without a call for an order. The extra value is
-// [dcode, billstyle, operator, the bill's date].
+// [dcode, billstyle, operator, the bill's date]. `feeItems`: the fee item
+// lines of a changed fee allocation bill (its shares must make them up;
+// without them the server keeps the stored ones).
 int ModifyBillUpdate(const ProcessBillCall& modify, bool isOrder, const TBillTitleData& title, const TBillDetailDatas& details,
-                     const QString& operatorId, controls::TParams* outParams);
+                     const QString& operatorId, controls::TParams* outParams, const TBillSerialDatas* feeItems = nullptr);
 // ModifyBillDelete: 0 without a call for an order, -8112 for the types that
 // are never deleted; the extra value carries the log-in date.
 int ModifyBillDelete(const ProcessBillCall& modify, bool isOrder, int billstyle, int dcode, const QString& operatorId,

@@ -241,6 +241,11 @@ private:
     void buildFeeAllotPanel(QBoxLayout* into);
     void refreshFeeAllotPanel(const BillCommands& k);
     bool loadFeeAllocationGoods();
+    // After 选单 copied a bill: its gifts, what follows an order's other
+    // partner or store, the totals, and the focus on the partner (its price
+    // level read again), else the second store, the employee or the department.
+    void afterRowsTaken(int sourceType, const QString& partnerBefore, const QString& storeBefore, bool linesTaken);
+    qsizetype sideLineCount() const; // the batch and serial lines of both grids
     void applyHeadLayout();
     void showHeader();
     void showTotals();

@@ -7,7 +7,10 @@
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/bills/BillCopy.h"
 #include "modules/bills/BillFeeAllocation.h"
+#include "modules/bills/BillRowFill.h"
 #include "modules/bills/BillSourcePick.h"
+#include "modules/bills/BillTracking.h"
+#include "modules/bills/BillTypeSets.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
 #include "session/ClientTables.h"
 #include "session/TdmClient.h"
@@ -35,7 +38,9 @@ void TfrmBillParent::refreshLoadFromOtherCommand(const BillCommands& k)
         || !warehouseSourceChoices(billstyle(), services().dataModule().SysOption(98)).isEmpty()
         || (feeAllocationSourceType(billstyle()) != 0 && m_doc->formLayout().other.visible);
     acLoadFromOther->setVisible(k.loadFromOther.visible && offered);
-    acLoadFromOther->setEnabled(k.loadFromOther.enabled && offered);
+    // A sale or purchase whose rows later bills took keeps its rows (the header lock).
+    const bool rowsKept = (billstyle() == 11 || billstyle() == 34) && m_doc->rowsTaken();
+    acLoadFromOther->setEnabled(k.loadFromOther.enabled && offered && !rowsKept);
 }
 
 bool TfrmBillParent::LoadFromOther()
@@ -76,25 +81,77 @@ bool TfrmBillParent::LoadFromOther()
     asked.set(btDateBegin, QDate::fromString(services().currentPeriodBegin(forms::TUnitType::utJxc), Qt::ISODate));
     asked.set(btDateEnd,
               std::max(dm.login().LoginDate, QDate::fromString(services().currentPeriodEnd(forms::TUnitType::utJxc), Qt::ISODate)));
-    if ((billstyle() == 6 || billstyle() == 45) && !header.partner.isEmpty())
-        asked.set(btBtype, header.partner);
-    if (!forms::ShowCondBox(dm, asked, sourcePickConditionSet(), forms::TUnitType::utJxc))
+    const bool returning = billstyle() == 6 || billstyle() == 45;
+    if (returning && !header.partner.isEmpty())
+        asked.set(returnPartnerKind(billstyle()), header.partner);
+    if (!forms::ShowCondBox(dm, asked, sourcePickConditionSet(billstyle(), returning && m_doc->returnFromSource()),
+                            forms::TUnitType::utJxc))
         return false;
-    const int source = SelectSourceBill(dm, sourcePickConditions(billstyle(), rule->sourceType, header, asked), this);
+    const forms::TConditions conditions = sourcePickConditions(billstyle(), rule->sourceType, header, asked);
+    // With the row mode the picker also tells which lines of the bill to take.
+    QStringList marks;
+    const int source = rule->multiRow ? SelectSourceBillRows(dm, conditions, marks, this) : SelectSourceBill(dm, conditions, this);
     if (source <= 0)
         return false;
-    bool copied = false;
-    {
+    const QString partnerBefore = m_doc->headValue(hfPartner), storeBefore = m_doc->headValue(hfWarehouse);
+    const qsizetype linesBefore = sideLineCount();
+    const bool copied = m_actions->runLoadFromOtherHooks([&] {
         forms::BusyCursor busy;
-        copied = LoadRowsFromBill(dm, *m_doc, rule->sourceType, source);
-    }
-    if (copied) {
-        m_doc->setReturnFromSource(true);
-        showHeader();
-        showTotals();
-    }
+        const bool taken = rule->multiRow ? LoadRowsFromBill(dm, *m_doc, rule->sourceType, source, tickedLines(marks))
+                                          : LoadRowsFromBill(dm, *m_doc, rule->sourceType, source);
+        if (taken) {
+            m_doc->setReturnFromSource(true);
+            afterRowsTaken(rule->sourceType, partnerBefore, storeBefore, sideLineCount() > linesBefore);
+        }
+        return taken;
+    });
     RefreshCommands();
     return copied;
+}
+
+qsizetype TfrmBillParent::sideLineCount() const
+{
+    qsizetype n = 0;
+    for (const bool other : {false, true})
+        n += m_doc->serials(other).size() + m_doc->batches(other).size();
+    return n;
+}
+
+void TfrmBillParent::afterRowsTaken(int sourceType, const QString& partnerBefore, const QString& storeBefore, bool linesTaken)
+{
+    BillRowFill& fill = rowFill();
+    // The copied rows' goods bring their batch and serial settings (the
+    // checks before the save ask for their batches and serials), and the
+    // rows show the batches and serials that came with them.
+    BillTracking& tracking = fill.tracking();
+    tracking.loadTrackFlags();
+    if (linesTaken && !inSet(billstyle(), BillTypeSet::Warehouse))
+        tracking.fillRowBatchTexts();
+    tracking.fillRowSerialTexts();
+    fill.takeGiftsOfCopiedRows();
+    const BillFormLayout& form = m_doc->formLayout();
+    const QString partner = m_doc->headValue(hfPartner);
+    if (isOrderSource(sourceType)) {
+        // An order of another store or partner: the rows' store and what the
+        // partner brings (its price level, receivable, open bills) follow the order's.
+        if (const QString store = m_doc->headValue(hfWarehouse); form.head[hfWarehouse].visible && store != storeBefore)
+            fill.afterHeaderPick(hfWarehouse, store);
+        if (form.head[hfPartner].visible && partner != partnerBefore)
+            fill.afterHeaderPick(hfPartner, partner);
+    }
+    showHeader();
+    showTotals();
+    if (form.head[hfPartner].visible) {
+        fill.partnerPriceLevel = partner.trimmed().isEmpty() ? -1 : services().dataModule().GetUnitYsPrice(partner);
+        if (QLineEdit* edit = headEdit(hfPartner))
+            edit->setFocus();
+        return;
+    }
+    for (const int field : {hfWarehouse2, hfEmployee, hfDepartment})
+        if (QLineEdit* edit = headEdit(field); edit && form.head[size_t(field)].visible) {
+            edit->setFocus();
+            return;
+        }
 }
 
 // The fee bills take the goods of one posted purchase (or outsourced

@@ -1,6 +1,7 @@
 #include "modules/bills/TfrmSNDefDlg.h"
 
 #include "common/format/FileRoutines.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -99,10 +100,15 @@ TfrmSNDefDlg::TfrmSNDefDlg(client::TdmClient& dm, int billstyle, QWidget* parent
     grid->addWidget(new QLabel(QStringLiteral("样例"), partsPage), 5, 0);
     grid->addWidget(Lbsample, 5, 1, 1, 3);
     SBtnClear = new QPushButton(dm.GetLibString(3212).isEmpty() ? QStringLiteral("编号计数器清零") : dm.GetLibString(3212), partsPage);
-    SBtnAll = new QPushButton(dm.GetLibString(3214).isEmpty() ? QStringLiteral("应用到所有单据") : dm.GetLibString(3214), partsPage);
+    const QString otherCaption = dm.GetLibString(3213).isEmpty() ? QStringLiteral("选择其他单据") : dm.GetLibString(3213);
+    const QString allCaption = dm.GetLibString(3214).isEmpty() ? QStringLiteral("应用到所有单据") : dm.GetLibString(3214);
+    SBtnOther = new QPushButton(otherCaption, partsPage);
+    SBtnAll = new QPushButton(allCaption, partsPage);
     grid->addWidget(SBtnClear, 6, 0, 1, 2);
-    grid->addWidget(SBtnAll, 6, 2, 1, 2);
+    grid->addWidget(SBtnOther, 6, 2);
+    grid->addWidget(SBtnAll, 6, 3);
     connect(SBtnClear, &QPushButton::clicked, this, &TfrmSNDefDlg::ResetCounters);
+    connect(SBtnOther, &QPushButton::clicked, this, &TfrmSNDefDlg::ChooseOtherType);
     connect(SBtnAll, &QPushButton::clicked, this, &TfrmSNDefDlg::ApplyToAll);
     Pages->addTab(partsPage, QStringLiteral("样式"));
 
@@ -120,6 +126,12 @@ TfrmSNDefDlg::TfrmSNDefDlg(client::TdmClient& dm, int billstyle, QWidget* parent
         connect(rb, &QRadioButton::clicked, this, [this, s] { ApplyStyle(s); });
         Styles.append(rb);
     }
+    SBtn1 = new QPushButton(otherCaption, stylesPage);
+    SBtn2 = new QPushButton(allCaption, stylesPage);
+    stylesLayout->addWidget(SBtn1, 6, 0);
+    stylesLayout->addWidget(SBtn2, 6, 1);
+    connect(SBtn1, &QPushButton::clicked, this, &TfrmSNDefDlg::ChooseOtherType);
+    connect(SBtn2, &QPushButton::clicked, this, &TfrmSNDefDlg::ApplyToAll);
     Pages->addTab(stylesPage, QStringLiteral("常用编号样式"));
 
     auto* buttons = new QHBoxLayout;
@@ -171,7 +183,8 @@ void TfrmSNDefDlg::LoadBillType(int billstyle)
         m_prefix = row.fieldByName(u"DJ_head").asString();
     }
     BillStyle = billstyle;
-    setWindowTitle(QStringLiteral("%1-[%2]").arg(windowTitle(), name));
+    SetTitle(QStringLiteral("单据编号格式设置-[%1]").arg(name));
+    setWindowTitle(GetTitle());
     setParts(splitNumberFormat(format, parts()));
     if (const int style = recogniseNumberStyle(parts()); style > 0 && !Styles.at(style - 1)->isChecked()) {
         Styles.at(style - 1)->setChecked(true);
@@ -249,6 +262,25 @@ void TfrmSNDefDlg::ResetCounters()
     for (const char* statement : {"NumberFormat.ResetTypeCounters", "NumberFormat.ResetDayCounters", "NumberFormat.ResetMonthCounters"})
         dm.RunSQL(QString::fromLatin1(statement));
     dm.WriteSysValue(QStringLiteral("SNMax"), QStringLiteral("0"));
+}
+
+bool TfrmSNDefDlg::ChooseOtherType()
+{
+    if (BillStyle > 0
+        && forms::ShowMsg(QStringLiteral("保存当前单据的编号样式吗？"), QStringLiteral("提示信息"), forms::TMsgKind::mkInformation,
+                          forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+            == forms::mrOk)
+        StoreCurrent();
+    basedata::TBaseArray picked;
+    if (!basedata::SelectBaseByLetter(services().dataModule(), u'I', u'0', QString(), QString(), QString(), {}, picked, this)
+        || picked.isEmpty())
+        return false;
+    const int billstyle = picked.first().BillType;
+    if (billstyle <= 0)
+        return false;
+    setParts(NumberParts{});
+    LoadBillType(billstyle);
+    return true;
 }
 
 bool OpenSNDef(client::TdmClient& dm)

@@ -36,6 +36,9 @@ public:
     void Confirm();
     void ApplyToAll();
     void ResetCounters();
+    // SBtnOther / SBtn1: after asking to store the current type's format,
+    // another bill type picked and loaded; false when none was picked.
+    bool ChooseOtherType();
 
     int BillStyle = 0;
     QTabWidget* Pages = nullptr;
@@ -44,7 +47,8 @@ public:
     QList<QButtonGroup*> Rules;  // rg1, rg2, rg3
     QList<QCheckBox*> Options;   // CheckB1 … CheckB3 (conid 13, 48, 72)
     QLabel* Lbsample = nullptr;
-    QPushButton *SBtnClear = nullptr, *SBtnAll = nullptr, *BitbOK = nullptr, *BitCancel = nullptr;
+    QPushButton *SBtnClear = nullptr, *SBtnOther = nullptr, *SBtnAll = nullptr, *BitbOK = nullptr, *BitCancel = nullptr;
+    QPushButton *SBtn1 = nullptr, *SBtn2 = nullptr;
 
 private:
     void loadOptions();

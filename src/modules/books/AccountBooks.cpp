@@ -803,10 +803,13 @@ QList<QStringList> gridCopy(const QTableWidget& grid)
 }
 
 bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
-                const QString& outputFile)
+                const QString& outputFile, bool financeBody)
 {
     try {
-        forms::PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
+        if (financeBody)
+            forms::PrintBodyFromFinanceGrid(RowsCellGrid(std::move(table)));
+        else
+            forms::PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
         forms::SetPrintHead(int(head.size()), head);
         if (!outputFile.isEmpty())
             return forms::RunReport(templateName, print::pmPdf, outputFile);
@@ -825,13 +828,13 @@ bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>&
     }
 }
 
-QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::function<void(QChar)>& print)
+QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::function<void(QChar)>& print, const QString& templateCaption)
 {
     QAction* action = toolBar.addAction(QStringLiteral("打  印"), &toolBar, [&lastChoice, print] { print(lastChoice); });
     auto* menu = new QMenu(&toolBar);
     const std::pair<QString, QChar> entries[] = {{QStringLiteral("打   印"), u'G'},
                                                  {QStringLiteral("打印预览"), u'V'},
-                                                 {QStringLiteral("模板编辑"), u'P'}};
+                                                 {templateCaption, u'P'}};
     for (const auto& [caption, choice] : entries)
         menu->addAction(caption, &toolBar, [&lastChoice, print, choice] { print(lastChoice = choice); });
     action->setMenu(menu);

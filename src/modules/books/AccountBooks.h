@@ -270,14 +270,17 @@ QList<QStringList> gridCopy(const QTableWidget& grid);
 // A table (row 0 the captions) printed with its head under a template
 // name: choice 'P' the template editor, 'V' the preview, 'G' the print;
 // with an output file a PDF into it. False after the message of a print
-// layer that cannot work here, or when nothing was made.
+// layer that cannot work here, or when nothing was made. A finance body
+// takes the last data row for the totals when it reads as one.
 bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
-                const QString& outputFile = {});
+                const QString& outputFile = {}, bool financeBody = false);
 
 // A book window's "打  印" on its toolbar: it runs the last choice of its
 // menu ("打   印" 'G', "打印预览" 'V', "模板编辑" 'P'; `lastChoice`, none at
-// first), and each entry of the menu makes its choice and runs it.
-QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::function<void(QChar)>& print);
+// first), and each entry of the menu makes its choice and runs it; the
+// third entry's caption may be another than "模板编辑".
+QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::function<void(QChar)>& print,
+                              const QString& templateCaption = QStringLiteral("模板编辑"));
 
 // A legend line of the book windows: a square of the rows' colour
 // (0x00BBGGRR) and what it marks.

@@ -14,16 +14,7 @@ namespace {
 
 const QString kAll = QStringLiteral("00000");
 
-forms::TConditionItem item(TBasicType kind, forms::TCondControl control, TBaseSelectOptions options = {}, int captionNo = 0)
-{
-    forms::TConditionItem i;
-    i.BasicType = kind;
-    i.ControlType = control;
-    i.SelectOptions = options;
-    i.CustomCaptionNo = captionNo;
-    i.DataType = control == forms::TCondControl::Date ? forms::TCondDataType::dtDate : forms::TCondDataType::dtString;
-    return i;
-}
+using forms::conditionItem;
 
 } // namespace
 
@@ -72,20 +63,20 @@ forms::TCondition billFinderConditions(QChar mode)
     forms::TCondition c;
     c.TitleNo = 1008;
     if (mode != u'W') {
-        c.Items = {item(btDateBegin, C::Date), item(btDateEnd, C::Date)};
+        c.Items = {conditionItem(btDateBegin, C::Date), conditionItem(btDateEnd, C::Date)};
         return c;
     }
-    c.Items = {item(btBtype, C::ButtonEdit, classOrAll),
-               item(btEtype, C::ButtonEdit, classOrAll),
-               item(btPtype, C::ButtonEdit, classOrAll),
-               item(btDtype, C::ButtonEdit, classOrAll),
-               item(btDateBegin, C::Date),
-               item(btDateEnd, C::Date),
-               item(btKtype, C::ButtonEdit, classOrAll),
-               item(btBillNumber, C::PlainEdit),
-               item(btVchType, C::ButtonEdit, TBaseSelectOption::bopAllSelect),
-               item(btSummary, C::PlainEdit),
-               item(btComment, C::PlainEdit, {}, 1480)};
+    c.Items = {conditionItem(btBtype, C::ButtonEdit, classOrAll),
+               conditionItem(btEtype, C::ButtonEdit, classOrAll),
+               conditionItem(btPtype, C::ButtonEdit, classOrAll),
+               conditionItem(btDtype, C::ButtonEdit, classOrAll),
+               conditionItem(btDateBegin, C::Date),
+               conditionItem(btDateEnd, C::Date),
+               conditionItem(btKtype, C::ButtonEdit, classOrAll),
+               conditionItem(btBillNumber, C::PlainEdit),
+               conditionItem(btVchType, C::ButtonEdit, TBaseSelectOption::bopAllSelect),
+               conditionItem(btSummary, C::PlainEdit),
+               conditionItem(btComment, C::PlainEdit, {}, 1480)};
     return c;
 }
 

@@ -1,7 +1,9 @@
 // The entry routines of the movement summaries, journals and advice of the
 // inventory menu.
+#include "modules/inventory/EstimatedStockWindows.h"
 #include "modules/inventory/TfrmAdviseMain.h"
 #include "modules/inventory/TfrmDayProvideRpt.h"
+#include "modules/inventory/TfrmDayProvideRptSet.h"
 #include "modules/inventory/TfrmFactSerial.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
 #include "modules/inventory/TfrmQryBlockNo.h"
@@ -44,6 +46,35 @@ void registerInventoryQueries(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowDailySupplyReport"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             inventory::ShowDailySupplyReport(*dm);
+        return {};
+    });
+    // ShowEstimatedStockList() -> null: the open goods received at an estimated price.
+    registry.add(QStringLiteral("ShowEstimatedStockList"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowEstimatedStockList(*dm);
+        return {};
+    });
+    // ShowEstimatedStockSummary(mode) -> null: "B" by supplier, "P" by goods.
+    registry.add(QStringLiteral("ShowEstimatedStockSummary"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString().trimmed().toUpper();
+        if (TdmClient* dm = areaDataModule(); dm && (mode == u"B" || mode == u"P"))
+            inventory::ShowEstimatedStockSummary(*dm, mode.front());
+        return {};
+    });
+    // ShowEstimatedStockDetail(mode, flag, supplier, goods) -> null: flag "1" from the menu (goods, supplier and dates
+    // asked), "0" of the supplier (B) or goods (P) given (the dates asked).
+    registry.add(QStringLiteral("ShowEstimatedStockDetail"), [](const QVariantList& args) -> QVariant {
+        const QString mode = args.value(0).toString().trimmed().toUpper();
+        if (TdmClient* dm = areaDataModule(); dm && (mode == u"B" || mode == u"P"))
+            inventory::ShowEstimatedStockDetail(*dm, mode.front(), args.value(1).toString().trimmed() != u"0", args.value(2).toString(),
+                                                args.value(3).toString());
+        return {};
+    });
+    // ShowReportBillTypes(letter, report) -> null: the bill types a report counts ("单据配置"); 'M' leaves out 161, 166, 168.
+    registry.add(QStringLiteral("ShowReportBillTypes"), [](const QVariantList& args) -> QVariant {
+        const QString letter = args.value(0).toString().trimmed().toUpper();
+        if (TdmClient* dm = areaDataModule())
+            inventory::ShowReportBillTypes(*dm, letter.isEmpty() ? QChar(u'E') : letter.front(), args.value(1).toInt());
         return {};
     });
     // ShowWarehouseSerials(goods, store, mode) -> bool: the opening serials of a goods' warehouse stock; true when saved.

@@ -6,8 +6,11 @@
 #include "modules/basedata/GoodsPickers.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "session/AreaContext.h"
+#include "session/TdmClient.h"
 
 #include <QtWidgets/QDialog>
+
+#include <array>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
@@ -19,6 +22,21 @@ void openStockLedger(const QString& goods, const QString& store)
         return;
     client::runAreaRoutine(QStringLiteral("ShowStockDetailLedger"), {QStringLiteral("0"), goods, store, QString(), QString()},
                            QStringLiteral("明细账"));
+}
+
+void openWarehouseStockLedger(client::TdmClient& dm, const QString& goods, const QString& store)
+{
+    if (goods.isEmpty())
+        return;
+    constexpr int kStockAccountNo = 8;
+    std::array<QString, 13> texts;
+    texts[0] = dm.AccountIdByNo(kStockAccountNo);
+    texts[1] = goods;
+    texts[4] = store;
+    texts[5] = QStringLiteral("00000");
+    texts[6] = QStringLiteral("00000");
+    texts[7] = QString::number(dm.GetAccPeriod());
+    forms::drill::openLedger(u'F', 0, 0, texts);
 }
 
 forms::TCondition pickAndDatesConditions(int pickKind, TBaseSelectOptions options, int titleNo)

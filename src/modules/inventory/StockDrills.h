@@ -23,6 +23,9 @@ namespace ledra::inventory {
 
 // The stock detail ledger of a goods in a store (mode "0", no dates).
 void openStockLedger(const QString& goods, const QString& store);
+// The warehouse (physical) stock ledger of a goods in a store: the detail
+// ledger (code 1038, kind F) of the stock account over the current period.
+void openWarehouseStockLedger(client::TdmClient& dm, const QString& goods, const QString& store);
 // The stock batches of a goods in the store of the window's slots (the
 // goods slot set for the view and restored after).
 void showStockBatches(client::TdmClient& dm, forms::TConditions& conditions, const QString& goods, QWidget* parent);

@@ -8,6 +8,7 @@
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/inventory/QuantityFormula.h"
+#include "modules/inventory/TfrmDayProvideRptSet.h"
 #include "modules/inventory/StockDrills.h"
 #include "session/AreaContext.h"
 #include "session/ClientDataSet.h"
@@ -99,6 +100,7 @@ TfrmAdviseMain::TfrmAdviseMain(client::TdmClient& dm, QWidget* parent)
     AddCommand(QStringLiteral("btnEdit"), QStringLiteral("修改供应商"), gbtEdit, [this] { btnEditClick(); });
     AddCommand(QStringLiteral("btnQryCond"), QStringLiteral("查询条件"), gbtQueryCond, [this] { AskConditions(); });
     AddCommand(QStringLiteral("btnOrder"), dm.GetLibString(1084), gbtToDraft, [this] { CreateAdviceDrafts(); });
+    AddCommand(QStringLiteral("btnBillFilter"), dm.GetLibString(2881), gbtCustom02, [this] { btnBillFilterClick(); });
     AddCommand(QStringLiteral("tlbPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(description().title); });
     AddCommand(QStringLiteral("btnHelp"), QStringLiteral("帮助"), gbtHelp, [this] { ShowFormHelp(); });
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("关闭"), gbtExit, [this] { close(); });
@@ -116,6 +118,16 @@ TfrmAdviseMain::TfrmAdviseMain(client::TdmClient& dm, QWidget* parent)
     pickSupplier = pickers.supplier;
     askConfirmed = pickers.confirmed;
     confirm = [](const QString& question) { return Confirmed(question); };
+    editBillTypes = [&dm] { ShowReportBillTypes(dm, u'M', report::kPurchaseAdvice); };
+}
+
+bool TfrmAdviseMain::btnBillFilterClick()
+{
+    if (!confirm(QStringLiteral("单据配置功能将会调整“日销量”列的数据，你确定要使用吗？")))
+        return false;
+    editBillTypes();
+    Query();
+    return true;
 }
 
 bool TfrmAdviseMain::AskConditions()

@@ -28,6 +28,9 @@ public:
     void btnEditClick();
     // "生成草稿": the drafts per supplier; the number saved (-1 when stopped first).
     int CreateAdviceDrafts();
+    // 自定义2: after the question, the bill types counted as sales, then the
+    // advice again; false when the question was cancelled.
+    bool btnBillFilterClick();
 
     // The test's seams, as in the template order statistics.
     std::function<QString()> askStore;
@@ -35,6 +38,7 @@ public:
     std::function<bool(const QString& question)> confirm;
     std::function<bool(QString& id, QString& name)> pickSupplier;
     std::function<QVariant(const QString& current)> askConfirmed;
+    std::function<void()> editBillTypes;
 
     QLabel* LabelDayNum = nullptr;
 

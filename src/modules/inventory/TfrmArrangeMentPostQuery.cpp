@@ -5,6 +5,7 @@
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/basedata/ChoiceDialogs.h"
 #include "modules/basedata/TfrmBaseSelect.h"
+#include "modules/bills/TfrmBillConfig.h"
 #include "modules/inventory/StockDrills.h"
 #include "modules/inventory/TradeSummary.h"
 #include "session/AreaContext.h"
@@ -22,6 +23,10 @@ namespace {
 
 constexpr int kIdKind = 78, kSonsKind = 77, kPartnerIdKind = 40;
 constexpr int kSalesAccountNo = 21;
+// The button type "单据配置", whose detail right shows the pop-up's action,
+// and the function type of the sales summaries' bill-type choice.
+constexpr int kBillConfigButton = 118;
+constexpr int kSalesSummaryBillTypes = 2;
 const QString kAll = QStringLiteral("00000");
 
 forms::QueryDescription summaryDescription(QChar side, QChar kind)
@@ -132,8 +137,24 @@ void TfrmArrangeMentPostQuery::addSalesPopup()
         partner->setObjectName(QStringLiteral("acPartnerDetail"));
         connect(partner, &QAction::triggered, this, [this] { OpenPartnerDetail(); });
     }
+    chooseBillTypes = [this] { return bills::ShowBillConfig(m_dm, kSalesSummaryBillTypes, this); };
+    PopupMenu->addSeparator();
+    acBillConfig = PopupMenu->addAction(QStringLiteral("单据配置"));
+    acBillConfig->setObjectName(QStringLiteral("acBillConfig"));
+    connect(acBillConfig, &QAction::triggered, this, [this] { ConfigureBillTypes(); });
     GrdMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GrdMain, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { PopupMenu->popup(GrdMain->mapToGlobal(at)); });
+    connect(GrdMain, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        acBillConfig->setVisible(DetailRightFlags.value(kBillConfigButton));
+        PopupMenu->popup(GrdMain->mapToGlobal(at));
+    });
+}
+
+bool TfrmArrangeMentPostQuery::ConfigureBillTypes()
+{
+    if (!chooseBillTypes || !chooseBillTypes())
+        return false;
+    Load();
+    return true;
 }
 
 bool TfrmArrangeMentPostQuery::PickFilter(QChar kind)

@@ -47,15 +47,23 @@ public:
     // ledger (code 1038, kind S) in the store filtered and the dates.
     void OpenGoodsDetail();
     void OpenPartnerDetail();
+    // "单据配置": the bill types the sales summaries count (function type 2),
+    // then a load when they were changed; the pop-up shows it where the
+    // window's function defines the detail right 118.
+    bool ConfigureBillTypes();
     // The record picker as the pop-up uses it (the test's seam): its id, or
     // empty when cancelled.
     std::function<QString(int pickerKind)> pickRecord;
+    // The bill-type dialog as the pop-up uses it (the test's seam): true
+    // when the choice was changed.
+    std::function<bool()> chooseBillTypes;
 
     controls::TGSpeedBtn* tbtUp = nullptr;
     QCheckBox* chkFilterZero = nullptr;
     // The sales window's pop-up on the grid (none on the purchase side).
     QMenu* PopupMenu = nullptr;
     QHash<QChar, QAction*> PickActions;
+    QAction* acBillConfig = nullptr;
 
 protected:
     void RowDoubleClicked() override { DrillDown(); }

@@ -7,6 +7,7 @@
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/inventory/QuantityFormula.h"
 #include "modules/inventory/StockDrills.h"
+#include "modules/inventory/TfrmDayProvideRptSet.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
@@ -74,12 +75,14 @@ TfrmDayProvideRpt::TfrmDayProvideRpt(client::TdmClient& dm, QWidget* parent)
     , m_dm(dm)
 {
     AddCommand(QStringLiteral("btnQryCont"), QStringLiteral("查询条件"), gbtQueryCond, [this] { AskConditions(); });
+    AddCommand(QStringLiteral("btnBillFilter"), dm.GetLibString(2881), gbtCustom01, [this] { btnBillFilterClick(); });
     AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(description().title); });
     AddCommand(QStringLiteral("btnHelp"), QStringLiteral("帮助"), gbtHelp, [this] { ShowFormHelp(); });
     AddCommand(QStringLiteral("btnExit"), QStringLiteral("退出"), gbtExit, [this] { close(); });
     Label1 = new QLabel(ToolBar);
     Label1->setObjectName(QStringLiteral("Label1"));
     ToolBar->addWidget(Label1);
+    editBillTypes = [&dm] { ShowReportBillTypes(dm, u'M', report::kDailySupply); };
     ConditionRefusal = [this] {
         return Conditions.text(btDateBegin) > Conditions.text(btDateEnd) ? QStringLiteral("开始日期不能大于结束日期！") : QString();
     };
@@ -94,6 +97,12 @@ bool TfrmDayProvideRpt::AskConditions()
     forms::emptyPicksToAll(set, Conditions);
     Query();
     return true;
+}
+
+void TfrmDayProvideRpt::btnBillFilterClick()
+{
+    editBillTypes();
+    Query();
 }
 
 int TfrmDayProvideRpt::OpenQuery(controls::TParams* outputs)

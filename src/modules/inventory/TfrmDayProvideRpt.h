@@ -2,6 +2,8 @@
 
 #include "forms/base/TfrmQueryWindow.h"
 
+#include <functional>
+
 class QLabel;
 
 namespace ledra::inventory {
@@ -15,8 +17,12 @@ public:
     explicit TfrmDayProvideRpt(client::TdmClient& dm, QWidget* parent = nullptr);
 
     bool AskConditions();
+    // 自定义1: the bill types the report counts, then the query again.
+    void btnBillFilterClick();
 
     QLabel* Label1 = nullptr;
+    // How the bill types are chosen (replaceable for tests).
+    std::function<void()> editBillTypes;
 
 protected:
     int OpenQuery(controls::TParams* outputs = nullptr) override;

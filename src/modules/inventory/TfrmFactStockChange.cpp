@@ -6,6 +6,7 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "forms/conditions/TfrmCondBox.h"
 #include "modules/basedata/ChoiceDialogs.h"
+#include "modules/inventory/StockDrills.h"
 #include "modules/inventory/TfrmCheckGoodsQtyNdx.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -19,7 +20,6 @@ using namespace ledra::controls;
 
 namespace {
 
-constexpr int kStockAccountNo = 8;
 constexpr int kAllGoodsText = 1627, kClassGoodsText = 1628, kShowZeroText = 3332;
 constexpr int kLevelLength = 5; // a tree id grows by 5 characters a level
 
@@ -121,17 +121,7 @@ TfrmFactStockChange* TfrmFactStockChange::OpenList()
 
 void TfrmFactStockChange::OpenDetail()
 {
-    const QString goods = CurrentId().trimmed();
-    if (goods.isEmpty())
-        return;
-    std::array<QString, 13> texts;
-    texts[0] = m_dm.AccountIdByNo(kStockAccountNo);
-    texts[1] = goods;
-    texts[4] = Conditions.text(btKtype);
-    texts[5] = QStringLiteral("00000");
-    texts[6] = QStringLiteral("00000");
-    texts[7] = QString::number(m_dm.GetAccPeriod());
-    forms::drill::openLedger(u'F', 0, 0, texts);
+    openWarehouseStockLedger(m_dm, CurrentId().trimmed(), Conditions.text(btKtype));
 }
 
 void TfrmFactStockChange::LevelUp()

@@ -11,6 +11,12 @@
 #include "session/TdmClient.h"
 
 namespace ledra::payroll {
+namespace {
+
+// The lists of "Z_GZ_AllotRows".
+enum AllotRowsKind { kByEmployee = 1, kByAccount, kCreditSide, kByDepartment, kBySetupRow };
+
+} // namespace
 
 PayAllot::PayAllot(forms::FrameworkServices& services)
     : m_services(services)
@@ -27,10 +33,31 @@ QList<PayAllot::Row> PayAllot::rowsOf(int kind) const
                                   data)
         < 0)
         return rows;
-    for (data.first(); !data.eof(); data.next())
-        rows.append({kind == 1 ? data.fieldByName(u"wh_mc").asString().trimmed() : QString(),
-                     data.fieldByName(u"AcId").asString().trimmed(), data.fieldByName(u"AtionName").asString().trimmed(),
-                     RoundTo4Str(data.fieldByName(u"total").asFloat())});
+    const auto text = [&](QStringView field) { return data.fieldByName(field).asString().trimmed(); };
+    for (data.first(); !data.eof(); data.next()) {
+        Row row;
+        row.amount = RoundTo4Str(data.fieldByName(u"total").asFloat());
+        if (kind == kByDepartment) {
+            row.code = text(u"ACode");
+            row.name = text(u"wh_mc");
+            rows.append(row);
+            continue;
+        }
+        row.accountId = text(u"AcId");
+        row.accountName = text(u"AtionName");
+        if (kind == kByEmployee) {
+            row.name = text(u"wh_mc");
+        } else if (kind == kBySetupRow) {
+            row.name = text(u"DepartName");
+            row.type = text(u"TypeName");
+        } else if (kind == kByAccount) {
+            row.items.partnerName = text(u"bwh_mc");
+            row.items.employeeName = text(u"ewh_mc");
+            row.items.departmentName = text(u"dwh_mc");
+            row.items.projectName = text(u"mwh_mc");
+        }
+        rows.append(row);
+    }
     return rows;
 }
 
@@ -45,9 +72,11 @@ void PayAllot::chooseMonth(int year, int month)
                 .SQLFirstValue(QStringLiteral("SalaryData.Locked"), {{QStringLiteral("b"), dates.first}, {QStringLiteral("e"), dates.last}})
                 .toInt()
             > 0;
-    m_employees = rowsOf(1);
-    m_accounts = rowsOf(2);
-    m_credits = rowsOf(3);
+    m_employees = rowsOf(kByEmployee);
+    m_accounts = rowsOf(kByAccount);
+    m_credits = rowsOf(kCreditSide);
+    m_departments = rowsOf(kByDepartment);
+    m_setupRows = m_mode == u"2" ? rowsOf(kBySetupRow) : QList<Row>{};
 }
 
 QString PayAllot::monthCaption() const
@@ -107,16 +136,40 @@ bool PayAllot::stageManualLines() const
         const Decimal amount = Decimal::fromDouble(StrToMoney(line.amount), 2);
         if (line.accountId.trimmed().isEmpty() || amount.isZero())
             continue;
+        const AllotItems& items = line.items;
+        const auto quantity = [](const QString& text) { return Decimal::fromDouble(StrToMoney(text), 2).toString(); };
         if (m_services.ServerExecuteProc(QStringLiteral("Z_GZ_AllotLine"),
                                          {QStringLiteral("@szAccount"), QStringLiteral("@szdcid"), QStringLiteral("@szzcid"),
-                                          QStringLiteral("@szProctid"), QStringLiteral("@szmcid"), QStringLiteral("@dTotal")},
-                                         {line.accountId.trimmed(), QString(), QString(), QString(), QString(), amount.toString()}, nullptr)
+                                          QStringLiteral("@szProctid"), QStringLiteral("@szmcid"), QStringLiteral("@dTotal"),
+                                          QStringLiteral("@dDrQty"), QStringLiteral("@dCrQty")},
+                                         {line.accountId.trimmed(), items.partnerId, items.employeeId, items.departmentId, items.projectId,
+                                          amount.toString(), quantity(items.drQty), quantity(items.crQty)},
+                                         nullptr)
             < 0) {
             inform(QStringLiteral("分配科目[%1]不能使用，请重新选择。").arg(line.accountName));
             return false;
         }
     }
     return true;
+}
+
+void PayAllot::setManualAccount(int line, const QString& accountId, const QString& accountName)
+{
+    if (!manual() || line < 0)
+        return;
+    if (manualLines.size() <= line)
+        manualLines.resize(line + 1);
+    ManualLine& l = manualLines[line];
+    m_heldItems.projectId.clear();
+    m_heldItems.projectName.clear();
+    AllotItems chosen;
+    if (chooseAllotItems(m_services, accountId, m_heldItems, chosen)) {
+        l.items = chosen;
+        if (!(chosen.partnerId + chosen.employeeId + chosen.departmentId + chosen.projectId).isEmpty())
+            m_heldItems = chosen;
+    }
+    l.accountId = accountId;
+    l.accountName = accountName;
 }
 
 bool PayAllot::reallocate()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/payroll/AllotItems.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -21,9 +23,12 @@ namespace ledra::payroll {
 class PayAllot {
 public:
     struct Row {
-        QString name; // the employee (by employee only)
+        QString name; // the employee, the department
+        QString code; // the department's code (by department)
+        QString type; // the personnel type's name (by department and personnel type)
         QString accountId, accountName;
-        QString amount; // four decimals, shortest form
+        QString amount;   // four decimals, shortest form
+        AllotItems items; // the names of the line's auxiliary items (by account)
     };
 
     explicit PayAllot(forms::FrameworkServices& services);
@@ -39,6 +44,10 @@ public:
     const QList<Row>& byEmployee() const { return m_employees; }
     const QList<Row>& byAccount() const { return m_accounts; }
     const QList<Row>& creditSide() const { return m_credits; }
+    // The cost per leaf department with "其它" last (by employee and by hand).
+    const QList<Row>& byDepartment() const { return m_departments; }
+    // The cost per row of the set-up by department and personnel type (mode "2").
+    const QList<Row>& bySetupRow() const { return m_setupRows; }
     // The mode read when the window was made: "0" by hand, "1" by employee,
     // "2" by department and personnel type.
     const QString& mode() const { return m_mode; }
@@ -49,8 +58,14 @@ public:
     // are left out of the voucher).
     struct ManualLine {
         QString accountId, accountName, amount;
+        AllotItems items;
     };
     QList<ManualLine> manualLines;
+    // The account picked for a manual line: for an account that keeps
+    // auxiliary items the dialog opens on the items chosen last (their
+    // project emptied); cancelled, the line keeps its items. The account is
+    // the line's in every case.
+    void setManualAccount(int line, const QString& accountId, const QString& accountName);
 
     QDate voucherDate;
     QString handlerId, handlerName;
@@ -73,7 +88,8 @@ private:
     int m_year = 0, m_month = 0;
     bool m_monthOpen = false, m_allocated = false;
     QString m_mode;
-    QList<Row> m_employees, m_accounts, m_credits;
+    QList<Row> m_employees, m_accounts, m_credits, m_departments, m_setupRows;
+    AllotItems m_heldItems; // the items of the last auxiliary dialog
 };
 
 } // namespace ledra::payroll

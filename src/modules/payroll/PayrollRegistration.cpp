@@ -8,6 +8,7 @@
 #include "modules/payroll/TfmPayAllot.h"
 #include "modules/payroll/TfmPayment.h"
 #include "modules/payroll/TFrmGZInputData.h"
+#include "modules/payroll/TfrmInputPay.h"
 #include "modules/payroll/TFrmGZQueryData.h"
 #include "modules/payroll/TFrmGZWork.h"
 #include "modules/payroll/TfrmPersonTaxSetup.h"
@@ -29,6 +30,12 @@ void registerPayroll(EntryRegistry& registry)
     registry.add(QStringLiteral("ShowGZInputData"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())
             payroll::ShowGZInputData(*dm);
+        return {};
+    });
+    // ShowInputPay() -> null: the older salary data form.
+    registry.add(QStringLiteral("ShowInputPay"), [](const QVariantList&) -> QVariant {
+        if (TdmClient* dm = areaDataModule())
+            payroll::ShowInputPay(*dm);
         return {};
     });
     // ShowGZQueryData(kind) -> null: the pay sheet (1) or the pay slips (2).

@@ -66,12 +66,13 @@ void addOkCancel(QDialog& dialog, QBoxLayout* layout)
     layout->addWidget(buttons);
 }
 
-void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName)
+void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName, QChar mode)
 {
     try {
-        forms::SetPrintHead(2, {{QStringLiteral("表名"), 20, title}, {QStringLiteral("月份"), qint32(month.size()), month}});
+        // The month as wide as its text in bytes (a width in characters cut it).
+        forms::SetPrintHead(2, {{QStringLiteral("表名"), 20, title}, forms::PrintHeadEntry(QStringLiteral("月份"), month)});
         forms::PrintBodyFromStringGrid(PrintedTable(grid));
-        forms::PrintReport(templateName);
+        forms::HandOverTemplate(templateName, mode);
     } catch (const UserError& e) {
         inform(e.message());
     }

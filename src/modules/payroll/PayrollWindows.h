@@ -36,9 +36,11 @@ void writePayrollLog(client::TdmClient& dm, const QString& event);
 // end of its layout.
 void addOkCancel(QDialog& dialog, QBoxLayout* layout);
 
-// A grid printed at once with the template named: the head fields "表名"
-// (the title) and "月份", the grid as the body; a print failure is told.
-void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName);
+// A grid handed to the print layer with the template named: the head fields
+// "表名" (the title) and "月份", the grid as the body; `mode` as the print
+// menus' letters (forms::runPrint): 'G' the template designer, 'V' the
+// preview, any other prints at once. A print failure is told.
+void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName, QChar mode = u'P');
 
 // The books' voucher opened in the voucher window, or, while the finance
 // side has still to take it (voucher 0), the message that all went well.

@@ -139,14 +139,20 @@ bool SalaryDataEntry::readItems()
 
 void SalaryDataEntry::readBrackets()
 {
+    readTaxBrackets(m_services, m_brackets);
+}
+
+bool readTaxBrackets(forms::FrameworkServices& services, QList<TaxBracket>& brackets)
+{
     client::ClientDataSet rows(QStringLiteral("cdsBrackets"));
-    if (!m_services.dataModule().OpenSQLData(QStringLiteral("SalaryData.TaxBrackets"), rows))
-        return;
-    QList<TaxBracket> brackets;
+    if (!services.dataModule().OpenSQLData(QStringLiteral("SalaryData.TaxBrackets"), rows))
+        return false;
+    QList<TaxBracket> read;
     const auto money = [&](QStringView field) { return Decimal::fromDouble(rows.fieldByName(field).asFloat(), Decimal::kMoneyScale); };
     for (rows.first(); !rows.eof(); rows.next())
-        brackets.append({int(rows.fieldByName(u"Id").asInteger()), money(u"Min"), money(u"Max"), money(u"Rate"), money(u"Tax")});
-    m_brackets = brackets;
+        read.append({int(rows.fieldByName(u"Id").asInteger()), money(u"Min"), money(u"Max"), money(u"Rate"), money(u"Tax")});
+    brackets = read;
+    return true;
 }
 
 void SalaryDataEntry::load()

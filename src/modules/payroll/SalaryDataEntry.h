@@ -99,6 +99,10 @@ private:
 // The totals row ("合    计") of rows with the given number of item columns.
 SalaryRow totalsRowOf(const QList<SalaryRow>& rows, int items);
 
+// The income-tax brackets in Id order; false (brackets unchanged) when the
+// read fails or finds none.
+bool readTaxBrackets(forms::FrameworkServices& services, QList<TaxBracket>& brackets);
+
 // The first and last dates of a period; false when the server has none.
 bool payMonthOf(forms::FrameworkServices& services, int period, PayMonth& month);
 // The period the pay-period dialog answers for its choice: 0 "本月" (the

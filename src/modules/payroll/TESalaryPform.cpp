@@ -2,15 +2,21 @@
 
 #include "modules/payroll/PieceWorkTemplateWindows.h"
 
+#include "common/error/UserError.h"
 #include "common/format/NumberFormat.h"
 #include "forms/base/core/FrameworkServices.h"
+#include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
 #include "modules/payroll/PayrollMessages.h"
 #include "modules/payroll/PayrollWindows.h"
+#include "modules/payroll/PrintedTable.h"
 #include "modules/payroll/TFrmGZInputData.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QDialogButtonBox>
@@ -54,6 +60,11 @@ TAddSalaryPform::TAddSalaryPform(client::TdmClient& dm, forms::FrameworkServices
     form->addRow(QStringLiteral("生产日期"), dtdate);
     cobworkk = new QComboBox(this);
     cobworko = new QComboBox(this);
+    for (QComboBox* list : {cobworkk, cobworko}) {
+        list->setEditable(true); // a code may be typed and looked up with Enter
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->installEventFilter(this);
+    }
     form->addRow(QStringLiteral("工种名称"), cobworkk);
     form->addRow(QStringLiteral("工序名称"), cobworko);
     edtcost = new QLineEdit(this);
@@ -121,6 +132,49 @@ void TAddSalaryPform::orderChosen()
     edtcost->setText(m_record.price);
 }
 
+bool TAddSalaryPform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == cobworkk || watched == cobworko)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            watched == cobworkk ? kindCodeEntered() : orderCodeEntered();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The kind's name of the work orders' kind with the typed code (none:
+// empty), its orders listed, and the order list next when a kind shows.
+void TAddSalaryPform::kindCodeEntered()
+{
+    const QString code = cobworkk->currentText().trimmed();
+    const auto it = std::find_if(m_orders.begin(), m_orders.end(), [&](const WorkOrder& o) { return o.kindCode == code; });
+    const int index = it == m_orders.end() ? -1 : cobworkk->findText(it->kindName);
+    cobworkk->setCurrentIndex(index);
+    if (index < 0)
+        cobworkk->setEditText(QString());
+    kindChosen();
+    if (index >= 0)
+        cobworko->setFocus();
+}
+
+// The order with the typed code among the kind's orders, its unit price,
+// and the quantity next when an order shows.
+void TAddSalaryPform::orderCodeEntered()
+{
+    const QString code = cobworko->currentText().trimmed();
+    const auto it = std::find_if(m_orders.begin(), m_orders.end(),
+                                 [&](const WorkOrder& o) { return o.code == code && o.kindName == cobworkk->currentText(); });
+    const int index = it == m_orders.end() ? -1 : cobworko->findData(it->id);
+    cobworko->setCurrentIndex(index);
+    if (index < 0)
+        cobworko->setEditText(QString());
+    orderChosen();
+    if (index >= 0)
+        edtqty->setFocus();
+}
+
 void TAddSalaryPform::pickEmployee()
 {
     PickedRecord employee;
@@ -184,15 +238,20 @@ TESalaryPform::TESalaryPform(client::TdmClient& dm, int year, int month, QWidget
     btnUpdate = new QPushButton(QStringLiteral("修改"), pnlEntry);
     btnDelete = new QPushButton(QStringLiteral("删除"), pnlEntry);
     btnTemplate = new QPushButton(QStringLiteral("按模板增加"), pnlEntry);
+    btnPrint = new QPushButton(QStringLiteral("打印"), pnlEntry);
+    btnHelp = new QPushButton(QStringLiteral("帮  助"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
-    for (QPushButton* b : {btnAdd, btnUpdate, btnDelete, btnTemplate, btnExit})
+    for (QPushButton* b : {btnAdd, btnUpdate, btnDelete, btnTemplate, btnPrint, btnHelp, btnExit})
         buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(btnAdd, &QPushButton::clicked, this, &TESalaryPform::btnAddClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TESalaryPform::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TESalaryPform::btnDeleteClick);
     connect(btnTemplate, &QPushButton::clicked, this, &TESalaryPform::btnTemplateClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TESalaryPform::btnPrintClick);
+    connect(btnHelp, &QPushButton::clicked, this, [] { forms::ShowHelp(QStringLiteral("工资管理/工资录入/工资录入")); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    MainGrid->installEventFilter(this);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         if (m_changeable)
             btnUpdateClick();
@@ -282,6 +341,41 @@ void TESalaryPform::btnDeleteClick()
         return;
     if (services().ServerExecuteProc(QStringLiteral("Z_dele_jjgz"), {QStringLiteral("@lID")}, {m_rows.at(row).id}, nullptr) != -1)
         load();
+}
+
+void TESalaryPform::btnPrintClick()
+{
+    try {
+        forms::SetPrintHead(1, {forms::PrintHeadEntry(QStringLiteral("标题"), windowTitle())});
+        forms::PrintBodyFromStringGrid(PrintedTable(*MainGrid, {}, int(m_rows.size())));
+        forms::PrintReport(QStringLiteral("计件工资"));
+    } catch (const UserError& e) {
+        inform(e.message());
+    }
+}
+
+// The list's keys act as their buttons: Insert adds, Enter changes a
+// record's row and adds on an empty one, Delete deletes (only while the
+// month takes changes).
+bool TESalaryPform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MainGrid && event->type() == QEvent::KeyPress && m_changeable) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool onRecord = MainGrid->currentRow() >= 0 && MainGrid->currentRow() < m_rows.size();
+        if (key == Qt::Key_Insert || ((key == Qt::Key_Return || key == Qt::Key_Enter) && !onRecord)) {
+            btnAddClick();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnUpdateClick();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            btnDeleteClick();
+            return true;
+        }
+    }
+    return TfrmMDIParent::eventFilter(watched, event);
 }
 
 TESalaryPform* ShowPieceWork(client::TdmClient& dm)

@@ -24,6 +24,8 @@ struct PieceWorkRow {
 // The record dialog "增加计件工资" / "修改计件工资信息": the employee, the
 // production date within the pay month, the work kind and order (the
 // order's unit price), the quantity and the amount following each other.
+// A code typed into the kind's or the order's list and Enter look the kind
+// or the order up by its code.
 class TAddSalaryPform : public QDialog {
     Q_OBJECT
 public:
@@ -37,9 +39,15 @@ public:
     QComboBox *cobworkk = nullptr, *cobworko = nullptr;
     QLineEdit *edtcost = nullptr, *edtqty = nullptr, *edttotal = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void kindChosen();
     void orderChosen();
+    // Enter in the lists: the kind / the order of the typed code.
+    void kindCodeEntered();
+    void orderCodeEntered();
     client::TdmClient& m_dm;
     forms::FrameworkServices& m_services;
     QChar m_mode;
@@ -50,8 +58,8 @@ private:
 };
 
 // The window "计件工资": the pay month's piece-work records with add,
-// change and delete; read only when the month is allocated or before the
-// current period.
+// change and delete (also Insert, Enter and Delete in the list), print and
+// help; read only when the month is allocated or before the current period.
 class TESalaryPform : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
@@ -63,9 +71,16 @@ public:
     void btnUpdateClick();
     void btnDeleteClick();
     void btnTemplateClick(); // 按模板增加
+    // The head 标题 the window's caption, the records as the list shows
+    // them, the template "计件工资", printed at once.
+    void btnPrintClick();
 
     QTableWidget* MainGrid = nullptr;
-    QPushButton *btnAdd = nullptr, *btnUpdate = nullptr, *btnDelete = nullptr, *btnTemplate = nullptr, *btnExit = nullptr;
+    QPushButton *btnAdd = nullptr, *btnUpdate = nullptr, *btnDelete = nullptr, *btnTemplate = nullptr, *btnPrint = nullptr,
+                *btnHelp = nullptr, *btnExit = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openDialog(QChar mode, const PieceWorkRow& row);

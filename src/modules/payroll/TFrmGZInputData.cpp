@@ -1,5 +1,6 @@
 #include "modules/payroll/TFrmGZInputData.h"
 
+#include "forms/base/ToolButtons.h"
 #include "forms/print/FormPrint.h"
 #include "forms/print/core/PrintData.h"
 #include "modules/payroll/PayrollMessages.h"
@@ -16,6 +17,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::payroll {
@@ -99,6 +101,14 @@ TFrmGZInputData::TFrmGZInputData(client::TdmClient& dm, QWidget* parent)
     action(AcAddEmp, "AcAddEmp", "增加职员(&A)", "Ctrl+A", &TFrmGZInputData::AcAddEmpExecute);
     action(AcDelEmp, "AcDelEmp", "减少职员(&D)", "Ctrl+D", &TFrmGZInputData::AcDelEmpExecute);
     action(AcPrint, "AcPrint", "打印(&P)", "Ctrl+P", &TFrmGZInputData::AcPrintExecute);
+    // The print action's place on the tool bar is the print button with its menu.
+    ToolBar->removeAction(AcPrint);
+    addAction(AcPrint);
+    btnPrint = new QToolButton(ToolBar);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPrint->setText(AcPrint->text());
+    forms::attachPrintMenu(btnPrint, *this);
+    ToolBar->addWidget(btnPrint);
     action(AcExit, "AcExit", "退出(&E)", "Ctrl+E", &TFrmGZInputData::AcExitExecute);
 
     auto* layout = new QVBoxLayout(pnlEntry);
@@ -173,6 +183,7 @@ void TFrmGZInputData::updateActions()
     for (QAction* a : {AcSave, AcAddEmp, AcDelEmp})
         a->setEnabled(open);
     AcPrint->setEnabled(m_entry.hasMonth());
+    btnPrint->setEnabled(m_entry.hasMonth());
     MainGrid->setEditTriggers(open ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
 }
 
@@ -233,6 +244,23 @@ void TFrmGZInputData::AcPrintExecute()
     if (!AcPrint->isEnabled())
         return;
     printMonthGrid(*MainGrid, Label_Main->text(), Label_Month->text(), Label_Main->text());
+}
+
+void TFrmGZInputData::TemplateEdit(const QString&, int)
+{
+    if (AcPrint->isEnabled())
+        printMonthGrid(*MainGrid, Label_Main->text(), Label_Month->text(), windowTitle(), u'G');
+}
+
+void TFrmGZInputData::TemplatePreview(const QString&)
+{
+    if (AcPrint->isEnabled())
+        printMonthGrid(*MainGrid, Label_Main->text(), Label_Month->text(), windowTitle(), u'V');
+}
+
+void TFrmGZInputData::TemplatePrint(const QString&)
+{
+    AcPrintExecute();
 }
 
 void TFrmGZInputData::AcExitExecute()

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
+class QToolButton;
 
 namespace ledra::payroll {
 
@@ -55,11 +56,17 @@ public:
     void AcDelEmpExecute();
     void AcExitExecute();
     void AcPrintExecute();
+    // The print button's menu: "打   印" designs and "打印预览" previews the
+    // template of the window's caption with the grid, "模板编辑" prints (AcPrint).
+    void TemplateEdit(const QString& title, int unused = 0) override;
+    void TemplatePreview(const QString& title) override;
+    void TemplatePrint(const QString& title) override;
 
     QLabel* Label_Main = nullptr;
     QLabel* Label_Month = nullptr;
     QTableWidget* MainGrid = nullptr;
     QAction *AcQuery = nullptr, *AcSave = nullptr, *AcAddEmp = nullptr, *AcDelEmp = nullptr, *AcPrint = nullptr, *AcExit = nullptr;
+    QToolButton* btnPrint = nullptr; // AcPrint's button with the print menu
 
 private:
     void cellChanged(QTableWidgetItem* item);

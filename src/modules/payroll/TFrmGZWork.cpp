@@ -1,5 +1,11 @@
 #include "modules/payroll/TFrmGZWork.h"
 
+#include "common/error/UserError.h"
+#include "common/misc/CellGridRoutines.h"
+#include "forms/base/ToolButtons.h"
+#include "forms/help/Help.h"
+#include "forms/print/FormPrint.h"
+#include "forms/print/core/PrintData.h"
 #include "modules/payroll/PayrollMessages.h"
 #include "modules/payroll/PayrollWindows.h"
 
@@ -11,7 +17,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -112,18 +118,23 @@ void TAddWorkOform::done(int result)
     QDialog::done(result);
 }
 
-TFrmGZWorkList::TFrmGZWorkList(client::TdmClient& dm, const QString& caption, QWidget* parent)
+TFrmGZWorkList::TFrmGZWorkList(client::TdmClient& dm, const QString& caption, const QStringList& captions, const QString& printName,
+                               QWidget* parent)
     : TfrmMDIParent(dm, parent)
+    , m_printName(printName)
 {
     setWindowTitle(caption);
     SetTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(pnlEntry);
-    MainGrid = new QTableWidget(0, 0, pnlEntry);
-    MainGrid->setObjectName(QStringLiteral("MainGrid"));
-    MainGrid->verticalHeader()->hide();
-    MainGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MainGrid = new forms::TextListGrid(captions, pnlEntry);
+    btnConfig = forms::makeConfigButton(pnlEntry, MainGrid);
+    btnPrint = new QToolButton(pnlEntry);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPrint->setText(QStringLiteral("打  印"));
+    forms::attachPrintMenu(btnPrint, *this);
+    ToolBar->addWidget(btnConfig);
+    ToolBar->addWidget(btnPrint);
     layout->addWidget(MainGrid);
     const auto action = [this](QAction*& a, const char* caption, const QList<QKeySequence>& keys, auto slot) {
         a = new QAction(QString::fromUtf8(caption), this);
@@ -143,30 +154,43 @@ TFrmGZWorkList::TFrmGZWorkList(client::TdmClient& dm, const QString& caption, QW
         if (recordRow() >= 0)
             deleteRow(recordRow());
     });
+    action(AcPrint, "打印(&P)", {QKeySequence(QStringLiteral("Ctrl+P"))}, [this] { AcPrintExecute(); });
+    action(AcHelp, "帮助(&H)", {QKeySequence(QStringLiteral("Ctrl+H"))}, [this, caption] {
+        forms::ShowHelp(services().GetFunctionHelp(caption == u"工资工种" ? QStringLiteral("计件工种") : QStringLiteral("计件工序")));
+    });
     action(AcExit, "退出(&E)", {QKeySequence(QStringLiteral("Ctrl+E")), QKeySequence(Qt::Key_Escape)}, [this] { close(); });
-    connect(MainGrid, &QTableWidget::cellDoubleClicked, AcUpd, &QAction::trigger);
+    connect(MainGrid, &forms::TextListGrid::activated, AcUpd, &QAction::trigger);
 }
 
 int TFrmGZWorkList::recordRow() const
 {
-    const int row = MainGrid->currentRow();
-    return row >= 0 && row < m_records ? row : -1;
+    return MainGrid->currentIndex();
 }
 
-void TFrmGZWorkList::fillRows(const QStringList& headings, const QList<QStringList>& rows)
+void TFrmGZWorkList::fillRows(const QList<QStringList>& rows)
 {
-    MainGrid->clear();
-    MainGrid->setColumnCount(int(headings.size()));
-    MainGrid->setHorizontalHeaderLabels(headings);
-    m_records = int(rows.size());
-    MainGrid->setRowCount(std::max(1, m_records));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows.at(r).size(); ++c)
-            MainGrid->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+    MainGrid->setRows(rows);
+}
+
+void TFrmGZWorkList::AcPrintExecute()
+{
+    try {
+        forms::SetPrintHead(1, {{QStringLiteral("表名"), 20, m_printName}});
+        forms::PrintBodyFromFinanceGrid(RowsCellGrid(MainGrid->shownTable()));
+        forms::PrintReport(m_printName);
+    } catch (const UserError& e) {
+        inform(e.message());
+    }
+}
+
+void TFrmGZWorkList::TemplatePrint(const QString&)
+{
+    AcPrintExecute();
 }
 
 TFrmGZWorkKNew::TFrmGZWorkKNew(client::TdmClient& dm, QWidget* parent)
-    : TFrmGZWorkList(dm, QStringLiteral("工资工种"), parent)
+    : TFrmGZWorkList(dm, QStringLiteral("工资工种"), {QStringLiteral("工种编号"), QStringLiteral("工种名称"), QStringLiteral("工种简介")},
+                     QStringLiteral("工种资料"), parent)
     , m_list(services())
 {
     setObjectName(QStringLiteral("FrmGZWorkKNew"));
@@ -179,9 +203,9 @@ void TFrmGZWorkKNew::fill()
     QList<QStringList> rows;
     for (qsizetype i = 0; i < m_list.kinds().size(); ++i) {
         const WorkKind& k = m_list.kinds().at(i);
-        rows.append({QString::number(i + 1), k.code, k.name, k.memo});
+        rows.append({k.code, k.name, k.memo});
     }
-    fillRows({QStringLiteral("行号"), QStringLiteral("工种编号"), QStringLiteral("工种名称"), QStringLiteral("工种简介")}, rows);
+    fillRows(rows);
 }
 
 bool TFrmGZWorkKNew::addOne()
@@ -207,7 +231,9 @@ void TFrmGZWorkKNew::deleteRow(int row)
 }
 
 TFrmGZWorkONew::TFrmGZWorkONew(client::TdmClient& dm, QWidget* parent)
-    : TFrmGZWorkList(dm, QStringLiteral("工资工序"), parent)
+    : TFrmGZWorkList(dm, QStringLiteral("工资工序"),
+                     {QStringLiteral("工序编号"), QStringLiteral("工序名称"), QStringLiteral("工种名称"), QStringLiteral("单件工价")},
+                     QStringLiteral("工序资料"), parent)
     , m_list(services())
 {
     setObjectName(QStringLiteral("FrmGZWorkONew"));
@@ -220,11 +246,9 @@ void TFrmGZWorkONew::fill()
     QList<QStringList> rows;
     for (qsizetype i = 0; i < m_list.orders().size(); ++i) {
         const WorkOrder& o = m_list.orders().at(i);
-        rows.append({QString::number(i + 1), o.code, o.name, o.kindName, o.cost});
+        rows.append({o.code, o.name, o.kindName, o.cost});
     }
-    fillRows({QStringLiteral("行号"), QStringLiteral("工序编号"), QStringLiteral("工序名称"), QStringLiteral("工种名称"),
-              QStringLiteral("单件工价")},
-             rows);
+    fillRows(rows);
 }
 
 bool TFrmGZWorkONew::addOne()

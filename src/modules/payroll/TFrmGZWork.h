@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/base/TextListGrid.h"
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/payroll/WorkCatalogues.h"
 
@@ -8,7 +9,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
-class QTableWidget;
+class QToolButton;
 
 namespace ledra::payroll {
 
@@ -41,22 +42,34 @@ private:
 };
 
 // The list windows "工资工种" and "工资工序": the rows with add (again after
-// each saved one until the dialog is cancelled), change and delete.
+// each saved one until the dialog is cancelled), change and delete of the
+// record of the row chosen (whatever the filter or a sort shows), the
+// grid's "配置" (filter, locate, column set-up; the layout kept) and the
+// print button with its menu: "打   印" the template designer and "打印预览"
+// the preview of the window's caption, "模板编辑" and the button AcPrint.
 class TFrmGZWorkList : public forms::TfrmMDIParent {
     Q_OBJECT
 public:
-    TFrmGZWorkList(client::TdmClient& dm, const QString& caption, QWidget* parent = nullptr);
-    QTableWidget* MainGrid = nullptr;
-    QAction *AcAdd = nullptr, *AcUpd = nullptr, *AcDel = nullptr, *AcExit = nullptr;
+    // printName: the template and the head's 表名 of AcPrint.
+    TFrmGZWorkList(client::TdmClient& dm, const QString& caption, const QStringList& captions, const QString& printName,
+                   QWidget* parent = nullptr);
+    forms::TextListGrid* MainGrid = nullptr;
+    QToolButton *btnConfig = nullptr, *btnPrint = nullptr;
+    QAction *AcAdd = nullptr, *AcUpd = nullptr, *AcDel = nullptr, *AcPrint = nullptr, *AcHelp = nullptr, *AcExit = nullptr;
     virtual void fill() = 0;
+    // AcPrint: the head's 表名, the grid's rows and columns as shown, printed at once.
+    void AcPrintExecute();
+    void TemplatePrint(const QString& title) override;
 
 protected:
     virtual bool addOne() = 0; // true when saved
     virtual void updateRow(int row) = 0;
     virtual void deleteRow(int row) = 0;
-    void fillRows(const QStringList& headings, const QList<QStringList>& rows);
-    int recordRow() const; // the current row when it holds a record, else -1
-    int m_records = 0;
+    void fillRows(const QList<QStringList>& rows);
+    int recordRow() const; // the chosen row's record, else -1
+
+private:
+    QString m_printName;
 };
 
 class TFrmGZWorkKNew : public TFrmGZWorkList {

@@ -82,6 +82,7 @@ TPayAllotSetup::TPayAllotSetup(client::TdmClient& dm, QWidget* parent)
     m_setup.load();
     rb1->setChecked(m_setup.mode() == u"0");
     rb2->setChecked(m_setup.mode() == u"1");
+    rb3->setChecked(m_setup.mode() == u"2"); // a stored "2" is honoured, though not offered
     fill();
 }
 
@@ -101,17 +102,22 @@ void TPayAllotSetup::chooseMode(const QString& mode)
 
 void TPayAllotSetup::fill()
 {
-    const bool byEmployee = m_setup.mode() == u"1";
-    btPrint->setEnabled(byEmployee);
+    const bool list = m_setup.listMode();
+    const bool byDepartment = m_setup.mode() == u"2";
+    btPrint->setEnabled(list);
     for (int c = colPartner; c <= colProject; ++c)
-        MainGrid->setColumnHidden(c, !byEmployee);
+        MainGrid->setColumnHidden(c, !list);
+    MainGrid->horizontalHeaderItem(colName)->setText(byDepartment ? QStringLiteral("部门") : QStringLiteral("姓名"));
+    MainGrid->horizontalHeaderItem(colDepartment)->setText(byDepartment ? QStringLiteral("人员类型") : QStringLiteral("部门"));
     const QList<PayAllotSetup::Row>& rows = m_setup.rows();
     MainGrid->clearContents();
     MainGrid->setRowCount(std::max(kMinimumRows, int(rows.size()) + 1));
     for (int r = 0; r < rows.size(); ++r) {
         const PayAllotSetup::Row& row = rows.at(r);
-        const QStringList cells = {QString::number(r + 1), row.name,           row.department, row.accountName, row.partnerName,
-                                   row.employeeItemName,   row.departmentName, row.projectName};
+        const QStringList cells = {QString::number(r + 1),   row.name,
+                                   row.department,           row.accountName,
+                                   row.items.partnerName,    row.items.employeeName,
+                                   row.items.departmentName, row.items.projectName};
         for (int c = 0; c < colCount; ++c)
             MainGrid->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
@@ -119,12 +125,16 @@ void TPayAllotSetup::fill()
 
 void TPayAllotSetup::pickAccount(int row)
 {
-    if (row < 0 || row >= m_setup.rows().size() || m_setup.mode() != u"1")
+    if (row < 0 || row >= m_setup.rows().size() || !m_setup.listMode())
         return;
     PickedRecord account;
     if (!pickRecord(m_dm, u'A', account, this))
         return;
-    m_setup.setAccount(row, account.id, account.name);
+    // A cancelled auxiliary dialog leaves the row as it was.
+    AllotItems items;
+    if (!chooseAllotItems(services(), account.id, AllotItems{}, items))
+        return;
+    m_setup.setAccount(row, account.id, account.name, items);
     fill();
     MainGrid->setCurrentCell(row, colAccount);
 }
@@ -139,8 +149,8 @@ void TPayAllotSetup::btPrintClick()
     try {
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         forms::SetPrintHead(2,
-                            {{QStringLiteral("标题"), qint32(kPrintName.size()), kPrintName},
-                             {QStringLiteral("制表日期"), qint32(today.size()), today}});
+                            {forms::PrintHeadEntry(QStringLiteral("标题"), kPrintName),
+                             forms::PrintHeadEntry(QStringLiteral("制表日期"), today)});
         const int rows = int(m_setup.rows().size());
         QTableWidget body(rows, colAccount + 1);
         for (int c = 0; c <= colAccount; ++c)

@@ -4,6 +4,7 @@
 #include "common/routines/NumberParsers.h"
 #include "forms/help/Help.h"
 #include "modules/payroll/PayrollMessages.h"
+#include "modules/payroll/AllotItems.h"
 #include "modules/payroll/PayrollWindows.h"
 #include "modules/payroll/TFrmGZInputData.h"
 #include "session/DataModuleServices.h"
@@ -40,17 +41,44 @@ QTableWidget* listGrid(const QString& name, const QStringList& headings, QWidget
     return grid;
 }
 
-// The rows numbered from 1, the cells the columns asked for.
-void fillGrid(QTableWidget& grid, const QList<PayAllot::Row>& rows, bool withName)
+// The headings of the auxiliary items' names.
+const QStringList kItemHeadings = {QStringLiteral("核算往来单位"), QStringLiteral("核算职员"), QStringLiteral("核算部门"),
+                                   QStringLiteral("核算项目")};
+
+QStringList itemNames(const AllotItems& items)
+{
+    return {items.partnerName, items.employeeName, items.departmentName, items.projectName};
+}
+
+// The cells after the row number of each list.
+QStringList byEmployeeCells(const PayAllot::Row& row)
+{
+    return {row.name, row.accountName, row.amount};
+}
+QStringList creditCells(const PayAllot::Row& row)
+{
+    return {row.accountName, row.amount};
+}
+QStringList byAccountCells(const PayAllot::Row& row)
+{
+    return QStringList{row.accountName, row.amount} + itemNames(row.items);
+}
+QStringList byDepartmentCells(const PayAllot::Row& row)
+{
+    return {row.code, row.name, row.amount};
+}
+QStringList bySetupRowCells(const PayAllot::Row& row)
+{
+    return {row.name, row.type, row.accountName, row.amount};
+}
+
+// The rows numbered from 1 with the cells of the list.
+void fillGrid(QTableWidget& grid, const QList<PayAllot::Row>& rows, QStringList (*cellsOf)(const PayAllot::Row&))
 {
     grid.clearContents();
     grid.setRowCount(std::max(kMinimumRows, int(rows.size()) + 1));
     for (int r = 0; r < rows.size(); ++r) {
-        const PayAllot::Row& row = rows.at(r);
-        QStringList cells = {QString::number(r + 1)};
-        if (withName)
-            cells.append(row.name);
-        cells += QStringList{row.accountName, row.amount};
+        const QStringList cells = QStringList{QString::number(r + 1)} + cellsOf(rows.at(r));
         for (int c = 0; c < cells.size(); ++c)
             grid.setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
@@ -83,11 +111,21 @@ TfmPayAllot::TfmPayAllot(client::TdmClient& dm, QWidget* parent)
     layout->addLayout(head);
     MainGrid1 = listGrid(QStringLiteral("MainGrid1"),
                          {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("分配科目"), QStringLiteral("金额")}, pnlEntry);
-    MainGrid2 = listGrid(QStringLiteral("MainGrid2"), {QStringLiteral("序号"), QStringLiteral("分配科目"), QStringLiteral("金额")},
+    MainGrid2 = listGrid(QStringLiteral("MainGrid2"),
+                         QStringList{QStringLiteral("序号"), QStringLiteral("分配科目"), QStringLiteral("金额")} + kItemHeadings, pnlEntry);
+    MainGrid3 = listGrid(QStringLiteral("MainGrid3"),
+                         {QStringLiteral("序号"), QStringLiteral("部门编码"), QStringLiteral("部门名称"), QStringLiteral("金额")},
                          pnlEntry);
-    MainGrid2->hide();
-    layout->addWidget(MainGrid1);
-    layout->addWidget(MainGrid2);
+    MainGrid5 = listGrid(QStringLiteral("MainGrid5"),
+                         {QStringLiteral("序号"), QStringLiteral("部门名称"), QStringLiteral("人员类型"), QStringLiteral("分配科目"),
+                          QStringLiteral("金额")},
+                         pnlEntry);
+    maingrid6 = listGrid(QStringLiteral("maingrid6"),
+                         QStringList{QStringLiteral("序号"), QStringLiteral("分配科目"), QStringLiteral("金额")} + kItemHeadings, pnlEntry);
+    for (QTableWidget* grid : {MainGrid1, MainGrid2, MainGrid3, MainGrid5, maingrid6})
+        layout->addWidget(grid);
+    for (QTableWidget* grid : {MainGrid2, MainGrid3, MainGrid5, maingrid6})
+        grid->hide();
     auto* credit = new QGroupBox(QStringLiteral("工资分配科目(贷方)"), pnlEntry);
     auto* creditLayout = new QVBoxLayout(credit);
     MainGrid4 = listGrid(QStringLiteral("MainGrid4"), {QStringLiteral("序号"), QStringLiteral("科目名称"), QStringLiteral("金额")}, credit);
@@ -98,9 +136,10 @@ TfmPayAllot::TfmPayAllot(client::TdmClient& dm, QWidget* parent)
     btnVch = new QPushButton(QStringLiteral("凭证"), pnlEntry);
     btnRePay = new QPushButton(QStringLiteral("重新分配"), pnlEntry);
     btTotal1 = new QPushButton(QStringLiteral("按科目查看(&F)"), pnlEntry);
+    btTotal2 = new QPushButton(QStringLiteral("按部门查看(&D)"), pnlEntry);
     btnHelp = new QPushButton(QStringLiteral("帮助"), pnlEntry);
     btnExit = new QPushButton(QStringLiteral("退出"), pnlEntry);
-    for (QPushButton* b : {btnSelect, btnVch, btnRePay, btTotal1, btnHelp, btnExit})
+    for (QPushButton* b : {btnSelect, btnVch, btnRePay, btTotal1, btTotal2, btnHelp, btnExit})
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
@@ -111,9 +150,17 @@ TfmPayAllot::TfmPayAllot(client::TdmClient& dm, QWidget* parent)
     connect(btnSelect, &QPushButton::clicked, this, &TfmPayAllot::btnSelectClick);
     connect(btnVch, &QPushButton::clicked, this, &TfmPayAllot::Action1Execute);
     connect(btTotal1, &QPushButton::clicked, this, &TfmPayAllot::btTotal1Click);
+    connect(btTotal2, &QPushButton::clicked, this, &TfmPayAllot::btTotal2Click);
     connect(btnRePay, &QPushButton::clicked, this, &TfmPayAllot::btnRePayClick);
     connect(btnHelp, &QPushButton::clicked, this, [this] { forms::ShowHelp(services().GetFunctionHelp(QStringLiteral("工资费用分配"))); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    // By employee the lists by account and by department; by department and
+    // personnel type the list by account; by hand the entry grid only.
+    btTotal2->setVisible(m_allot.mode() == u"1");
+    if (m_allot.mode() == u"2") {
+        MainGrid1->hide();
+        MainGrid5->show();
+    }
     if (m_allot.manual()) {
         MainGrid1->hide();
         MainGrid2->show();
@@ -144,10 +191,7 @@ void TfmPayAllot::AEditButtonClick(int row)
     PickedRecord account;
     if (!pickRecord(m_dm, u'A', account, this))
         return;
-    if (m_allot.manualLines.size() <= row)
-        m_allot.manualLines.resize(row + 1);
-    m_allot.manualLines[row].accountId = account.id;
-    m_allot.manualLines[row].accountName = account.name;
+    m_allot.setManualAccount(row, account.id, account.name);
     fillManualGrid();
 }
 
@@ -169,7 +213,7 @@ void TfmPayAllot::fillManualGrid()
     MainGrid2->setRowCount(std::max(kMinimumRows, int(m_allot.manualLines.size()) + 1));
     for (int r = 0; r < MainGrid2->rowCount(); ++r) {
         const PayAllot::ManualLine line = m_allot.manualLines.value(r);
-        const QStringList cells = {QString::number(r + 1), line.accountName, line.amount};
+        const QStringList cells = QStringList{QString::number(r + 1), line.accountName, line.amount} + itemNames(line.items);
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
             if (c != kManualAmountColumn)
@@ -189,12 +233,15 @@ void TfmPayAllot::fill()
 {
     lblYM->setText(m_allot.monthCaption());
     btnVch->setEnabled(m_allot.canWrite());
-    fillGrid(*MainGrid1, m_allot.byEmployee(), true);
+    fillGrid(*MainGrid1, m_allot.byEmployee(), byEmployeeCells);
     if (m_allot.manual())
         fillManualGrid();
     else
-        fillGrid(*MainGrid2, m_allot.byAccount(), false);
-    fillGrid(*MainGrid4, m_allot.creditSide(), false);
+        fillGrid(*MainGrid2, m_allot.byAccount(), byAccountCells);
+    fillGrid(*MainGrid3, m_allot.byDepartment(), byDepartmentCells);
+    fillGrid(*MainGrid5, m_allot.bySetupRow(), bySetupRowCells);
+    fillGrid(*maingrid6, m_allot.byAccount(), byAccountCells);
+    fillGrid(*MainGrid4, m_allot.creditSide(), creditCells);
 }
 
 void TfmPayAllot::btnSelectClick()
@@ -206,10 +253,27 @@ void TfmPayAllot::btnSelectClick()
 
 void TfmPayAllot::btTotal1Click()
 {
+    if (m_allot.mode() == u"2") {
+        const bool byAccount = maingrid6->isHidden();
+        MainGrid5->setVisible(!byAccount);
+        maingrid6->setVisible(byAccount);
+        btTotal1->setText(byAccount ? QStringLiteral("按部门查看(&D)") : QStringLiteral("按科目查看(&F)"));
+        return;
+    }
     const bool byAccount = MainGrid2->isHidden();
     MainGrid1->setVisible(!byAccount);
     MainGrid2->setVisible(byAccount);
     btTotal1->setText(byAccount ? QStringLiteral("按人员查看(&P)") : QStringLiteral("按科目查看(&F)"));
+    btTotal2->setEnabled(!byAccount);
+}
+
+void TfmPayAllot::btTotal2Click()
+{
+    const bool byDepartment = MainGrid3->isHidden();
+    MainGrid1->setVisible(!byDepartment);
+    MainGrid3->setVisible(byDepartment);
+    btTotal2->setText(byDepartment ? QStringLiteral("按人员查看(&P)") : QStringLiteral("按部门查看(&D)"));
+    btTotal1->setEnabled(!byDepartment);
 }
 
 void TfmPayAllot::btnRePayClick()

@@ -26,16 +26,21 @@ public:
     void btnSelectClick();
     void Action1Execute();
     void btTotal1Click();
+    void btTotal2Click();
     void btnRePayClick();
     void OpEditButtonClick();
     // The manual mode's account of the grid row, picked with the account picker.
     void AEditButtonClick(int row);
 
     QLabel* lblYM = nullptr;
-    QTableWidget *MainGrid1 = nullptr, *MainGrid2 = nullptr, *MainGrid4 = nullptr;
+    // By employee, by account (by hand the entry grid), by department, the
+    // credit side; by department and personnel type and its list by account.
+    QTableWidget *MainGrid1 = nullptr, *MainGrid2 = nullptr, *MainGrid3 = nullptr, *MainGrid4 = nullptr;
+    QTableWidget *MainGrid5 = nullptr, *maingrid6 = nullptr;
     QLineEdit* OpEdit = nullptr;
     QDateEdit* DatePicker = nullptr;
-    QPushButton *btnSelect = nullptr, *btnVch = nullptr, *btnRePay = nullptr, *btTotal1 = nullptr, *btnHelp = nullptr, *btnExit = nullptr;
+    QPushButton *btnSelect = nullptr, *btnVch = nullptr, *btnRePay = nullptr, *btTotal1 = nullptr, *btTotal2 = nullptr, *btnHelp = nullptr,
+                *btnExit = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

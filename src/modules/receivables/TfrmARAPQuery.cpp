@@ -8,6 +8,7 @@
 #include "forms/conditions/core/ConditionSets.h"
 #include "modules/receivables/TfrmMeMoYsYF.h"
 #include "modules/receivables/TfrmWLDZ.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
@@ -85,6 +86,10 @@ TfrmARAPQuery::TfrmARAPQuery(client::TdmClient& dm, QChar side, QWidget* parent)
     AddCommand(QStringLiteral("btnDetail"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] { OpenDetail(); });
     AddCommand(QStringLiteral("btnWldz"), QStringLiteral("往来对账"), gbtCheckAccount, [this] { OpenReconciliation(); });
     AddCommand(QStringLiteral("btnSetARAP"), dm.GetLibString(1701), gbtCustom02, [this] { EditCreditLimit(); });
+    AddCommand(QStringLiteral("btnBillFilter"), dm.GetLibString(2881), gbtCustom03, [this] { btnBillFilterClick(); });
+    editBillTypes = [](int report) {
+        client::runAreaRoutine(QStringLiteral("ShowReportBillTypes"), {QStringLiteral("E"), report}, QStringLiteral("单据配置"));
+    };
     AddCommand(QStringLiteral("btnDate"), QStringLiteral("日期选择"), gbtDate, [this] {
         if (forms::ShowCondBox(m_dm, Conditions, forms::conditionSets().CondDates, UnitType))
             Query();
@@ -97,6 +102,12 @@ TfrmARAPQuery::TfrmARAPQuery(client::TdmClient& dm, QChar side, QWidget* parent)
     chtFilterZero->addItems({dm.GetLibString(1704), dm.GetLibString(1705), dm.GetLibString(1706)});
     ToolBar->addWidget(chtFilterZero);
     connect(chtFilterZero, &QComboBox::currentIndexChanged, this, [this](int) { Query(); });
+}
+
+void TfrmARAPQuery::btnBillFilterClick()
+{
+    editBillTypes(customers() ? 4 : 5);
+    Query();
 }
 
 void TfrmARAPQuery::SetZeroFilter(int index)

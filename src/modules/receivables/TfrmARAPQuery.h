@@ -37,10 +37,15 @@ public:
     void OpenDetail();
     // The current partner's reconciliation (a class has none).
     void OpenReconciliation();
+    // 自定义2: the bill types the balances count (report 4 receivables, 5
+    // payables), then the current view again.
+    void btnBillFilterClick();
 
     // The prompt of the credit limit (title, label, start text): the text
     // entered, none when cancelled. A dialog unless replaced.
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
+    // How the bill types are chosen: the inventory area's "单据配置" unless replaced.
+    std::function<void(int report)> editBillTypes;
 
     QComboBox* chtFilterZero = nullptr;
     controls::TGSpeedBtn* tbtReturn = nullptr;

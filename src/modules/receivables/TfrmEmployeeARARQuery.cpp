@@ -5,6 +5,7 @@
 #include "forms/conditions/TfrmCondBox.h"
 #include "forms/conditions/core/ConditionSets.h"
 #include "modules/basedata/ChoiceDialogs.h"
+#include "session/AreaContext.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QPointer>
@@ -124,6 +125,10 @@ TfrmEmployeeARARQuery::TfrmEmployeeARARQuery(client::TdmClient& dm, QWidget* par
     AddCommand(QStringLiteral("tlbList"), QStringLiteral("列表"), gbtList, [this] { ShowList(); });
     AddCommand(QStringLiteral("tlbDetail"), QStringLiteral("明细账"), gbtSubsidiaryLedger, [this] { OpenDetail(); });
     btnDetail = AddCommand(QStringLiteral("btnDetail"), dm.GetLibString(1188), gbtCustom01, [this] { OpenPartners(); });
+    AddCommand(QStringLiteral("btnBillFilter"), dm.GetLibString(2881), gbtCustom02, [this] { btnBillFilterClick(); });
+    editBillTypes = [] {
+        client::runAreaRoutine(QStringLiteral("ShowReportBillTypes"), {QStringLiteral("E"), 3}, QStringLiteral("单据配置"));
+    };
     AddPrintAndHelp();
     tlbClose = AddCommand(QStringLiteral("tlbClose"), QStringLiteral("关闭"), gbtClose, [this] { CloseOrLeave(); });
     auto* chkFilterZero = new QCheckBox(dm.GetLibString(1189), ToolBar);
@@ -238,6 +243,12 @@ void TfrmEmployeeARARQuery::OpenDetail()
     texts[8] = Conditions.text(btDateBegin);
     texts[9] = Conditions.text(btDateEnd);
     forms::drill::openLedger(u'J', 0, 0, texts);
+}
+
+void TfrmEmployeeARARQuery::btnBillFilterClick()
+{
+    editBillTypes();
+    RunQuery();
 }
 
 TfrmEmployeeARAPList* TfrmEmployeeARARQuery::OpenPartners()

@@ -36,11 +36,15 @@ public:
     void OpenDetail();
     // 自定义1 of the current employee: the partners he handles (the window or null).
     TfrmEmployeeARAPList* OpenPartners();
+    // 自定义2: the bill types the report counts (report 3), then the query again.
+    void btnBillFilterClick();
 
     // The list's range (1 all, 2 the class; else nothing); SelectOneOf unless replaced.
     std::function<int()> AskListRange;
     // The date dialog (true on OK); the condition box unless replaced.
     std::function<bool()> AskDates;
+    // How the bill types are chosen: the inventory area's "单据配置" unless replaced.
+    std::function<void()> editBillTypes;
 
     controls::TGSpeedBtn* tlbClose = nullptr;
     controls::TGSpeedBtn* btnDetail = nullptr;

@@ -7,6 +7,9 @@
 #include "modules/basedata/ChoiceDialogs.h"
 #include "session/TdmClient.h"
 
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QToolBar>
+
 namespace ledra::statistics {
 
 using namespace ledra::controls;
@@ -76,6 +79,18 @@ TfrmPurchaseStat::TfrmPurchaseStat(client::TdmClient& dm, QWidget* parent)
     AddCommand(QStringLiteral("btnAnalysis"), QStringLiteral("价格分析"), gbtCustom01, [this] { ShowPrices(); });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("退出"), gbtExit, [this] { CloseOrClimb(); });
+    CheckBox = new QCheckBox(s(u"统计暂估入库单 "), ToolBar);
+    CheckBox->setObjectName(QStringLiteral("CheckBox"));
+    ToolBar->addWidget(CheckBox)->setVisible(false);
+    connect(CheckBox, &QCheckBox::toggled, this, [this](bool ticked) {
+        ProcName = ticked ? QStringLiteral("Suc_BB_alldj_gjrk;1") : QStringLiteral("Suc_BB_alldj;1");
+        Query();
+    });
+}
+
+QString TfrmPurchaseStat::estimateFlag() const
+{
+    return CheckBox->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
 void TfrmPurchaseStat::CloseOrClimb()
@@ -96,7 +111,7 @@ TfrmPurchaseStatList* TfrmPurchaseStat::ShowList(int choice)
         }
         classId = CurrentId();
     }
-    auto* list = new TfrmPurchaseStatList(m_dm, classId, false, Conditions.text(btDateBegin), Conditions.text(btDateEnd));
+    auto* list = new TfrmPurchaseStatList(m_dm, classId, CheckBox->isChecked(), Conditions.text(btDateBegin), Conditions.text(btDateEnd));
     forms::ShowMdiChild(list);
     list->Query();
     list->EndSetup();
@@ -133,7 +148,7 @@ void TfrmPurchaseStat::OpenLedger()
     texts[4] = QStringLiteral("00000");
     texts[8] = Conditions.text(btDateBegin);
     texts[9] = Conditions.text(btDateEnd);
-    texts[12] = QStringLiteral("N");
+    texts[12] = estimateFlag();
     forms::drill::openLedger(u'I', 0, 0, texts);
 }
 

@@ -2,6 +2,8 @@
 
 #include "forms/base/TfrmQueryWindow.h"
 
+class QCheckBox;
+
 namespace ledra::statistics {
 
 // The purchase statistics: one level of the goods tree with the purchases
@@ -24,8 +26,13 @@ public:
     void OpenLedger();
 
     std::function<int()> AskListChoice;
+    // "统计暂估入库单 ": ticked, the statistics, the list and the ledger count
+    // the goods received at an estimated price (161) too; a change queries
+    // again. The window keeps it hidden, so it stays unticked for the user.
+    QCheckBox* CheckBox = nullptr;
 
 private:
+    QString estimateFlag() const;
     client::TdmClient& m_dm;
 };
 

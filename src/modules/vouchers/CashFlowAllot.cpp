@@ -70,7 +70,9 @@ bool CashFlowAllotment::open()
         errorBox(QStringLiteral("这张凭证不存在或已经作废，不能分配现金流量。"));
         return false;
     }
-    m_locked = true;
+    // Only a lock this dialog took is given back when it goes: the
+    // operator's own lock held already (-102) stays as it was.
+    m_locked = r == 1;
     fill();
     return true;
 }

@@ -135,20 +135,22 @@ TEST_F(CashBook, BodyCellsTakeTheFontsOfTheirDataCells)
     EXPECT_FALSE(g.rowColor(2).has_value());
 }
 
-// A 120-column multi-column ledger writes data columns up to 169, beyond the
+// A 200-column multi-column book writes data columns up to 249, beyond the
 // 160 of the layout file: those cells must be kept, not dropped.
 TEST_F(CashBook, WidestLedgerKeepsItsLastAnalysisColumns)
 {
     g.SetHeadMode(M::agmDuoLan);
-    g.SetDuoLanCount(120);
-    g.SetCell(169, 1, u"12.5"_qs);
+    g.SetDuoLanCount(200);
+    g.SetCell(169, 1, u"7.25"_qs);
+    g.SetCell(249, 1, u"12.5"_qs);
     g.SetDataRowCount(1);
     g.ApplyHead();
-    EXPECT_EQ(g.bodyText(127, 1), u"12.50"_qs);
+    EXPECT_EQ(g.bodyText(127, 1), u"7.25"_qs);
+    EXPECT_EQ(g.bodyText(207, 1), u"12.50"_qs);
 
     // Outside the data grid: ignored, read back empty.
-    g.SetCell(170, 1, u"x"_qs);
+    g.SetCell(250, 1, u"x"_qs);
     g.SetCell(-1, 1, u"x"_qs);
-    EXPECT_EQ(g.GetCell(170, 1), QString());
+    EXPECT_EQ(g.GetCell(250, 1), QString());
     EXPECT_EQ(g.GetCell(-1, 1), QString());
 }

@@ -182,11 +182,11 @@ TEST(AccountHeadLayout, MultiColumnLedgerAnalysisColumns)
     EXPECT_EQ(l.Columns[8].GroupCaption, QString(15, QChar(u'借')));
     EXPECT_EQ(l.Columns[8].Caption, u"x"_qs.repeated(30));
 
-    // The widest ledger: 120 analysis columns, the last on data column 169.
+    // The widest book: 200 analysis columns, the last on data column 249.
     in.duoLanCount = 500;
     l = buildAccountHead(in);
-    EXPECT_EQ(l.ColCount(), 128);
-    EXPECT_EQ(l.Columns.back().DataCol, 169);
+    EXPECT_EQ(l.ColCount(), 208);
+    EXPECT_EQ(l.Columns.back().DataCol, 249);
 }
 
 TEST(AccountHeadLayout, ModeCodesOfTheLayoutKey)
@@ -260,7 +260,7 @@ TEST(AccountGridHead, VariantsAndTextsTakeEffectOnRebuild)
     EXPECT_EQ(g.HeadBarLayout().ColCount(), g.Layout().ColCount());
 
     g.SetHeadMode(M::agmDuoLan);
-    g.SetDuoLanCount(200);
-    EXPECT_EQ(g.DuoLanCount(), 120);
-    EXPECT_EQ(g.bodyColCount(), 128);
+    g.SetDuoLanCount(201);
+    EXPECT_EQ(g.DuoLanCount(), 200);
+    EXPECT_EQ(g.bodyColCount(), 208);
 }

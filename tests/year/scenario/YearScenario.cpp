@@ -38,6 +38,33 @@ double yuan(std::int64_t units)
     return double(units) / double(kYuan);
 }
 
+// The kill run's hand on one call: when `allowed` and the plan's chance
+// say so, the server is killed (SIGKILL, from a thread) at a random moment
+// within the plan's delay of the call's start, during the call or just
+// after its answer, and started again with every session logged in anew.
+// `run` makes the call and keeps its own answer or error. True when killed.
+bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run)
+{
+    const bool killing = allowed && plan && plan->left > 0 && std::uniform_real_distribution<double>(0, 1)(plan->random) < chance;
+    std::thread killer;
+    if (killing) {
+        --plan->left;
+        ++plan->done;
+        const qint64 pid = plan->pid();
+        const int delayUs = std::uniform_int_distribution<int>(0, plan->maxDelayUs)(plan->random);
+        killer = std::thread([pid, delayUs] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            ::kill(pid_t(pid), SIGKILL);
+        });
+    }
+    run();
+    if (killer.joinable())
+        killer.join();
+    if (killing)
+        plan->restart();
+    return killing;
+}
+
 QString monthEnd(int year, int month)
 {
     return QDate(year, month, 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
@@ -188,16 +215,70 @@ std::unique_ptr<ServerConnection> YearScenario::managerSession()
 int YearScenario::call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
                        ServerConnection* session)
 {
+    QString error;
+    const int answer = tryCall(procedure, inputs, session ? *session : *m_c, error);
+    if (!error.isEmpty())
+        fault(QStringLiteral("%1: %2 failed: %3").arg(context, procedure, error));
+    return answer;
+}
+
+int YearScenario::tryCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, ServerConnection& session,
+                          QString& error)
+{
     QVariantList list;
     for (const auto& [n, v] : inputs)
         list.append(QVariant(QVariantList{n, v}));
     ++m_counts.calls;
     try {
-        return test::execProc(session ? *session : *m_c, procedure, list.isEmpty() ? QVariant() : QVariant(list)).result.toInt();
+        return test::execProc(session, procedure, list.isEmpty() ? QVariant() : QVariant(list)).result.toInt();
     } catch (const std::exception& e) {
-        fault(QStringLiteral("%1: %2 failed: %3").arg(context, procedure, QString::fromUtf8(e.what())));
+        error = QString::fromUtf8(e.what());
         return -999999;
     }
+}
+
+// A month-end call that the kill run may interrupt (at most three times
+// running): after a kill, `done` reads from the set whether the call took
+// effect, and it is made again when not; its answer otherwise (a failure
+// is a fault). `session` names the session after every restart.
+int YearScenario::monthEndCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
+                               const std::function<bool()>& done, double chance, bool auditor)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int answer = 0;
+        QString error;
+        const bool killed = runMaybeKilled(m_kills.get(), attempt < 3, chance,
+                                           [&] { answer = tryCall(procedure, inputs, auditor ? *m_auditor : *m_c, error); });
+        if (!killed) {
+            if (!error.isEmpty())
+                fault(QStringLiteral("%1: %2 failed: %3").arg(context, procedure, error));
+            return answer;
+        }
+        ++m_kills->monthEnd;
+        if (done())
+            return 0;
+    }
+    fault(QStringLiteral("%1: %2 not done in five attempts").arg(context, procedure));
+    return -999999;
+}
+
+// The chance of a kill in a month-end call: the queue's and the audit's
+// calls, one a bill or voucher, as the bills; the month's few others more
+// often, so that a kill run interrupts each kind.
+double YearScenario::monthEndChance(bool perItem) const
+{
+    if (!m_kills)
+        return 0;
+    return perItem ? m_kills->chance : std::min(1.0, 20 * m_kills->chance);
+}
+
+QString YearScenario::sysValue(const char* name)
+{
+    return m_db
+        ->scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
+                                "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2"),
+                 {QString::fromLatin1(name).toLower(), QString::fromLatin1(name).toLower()})
+        .toString();
 }
 
 // A bill's head with its own number, by which a bill whose answer was lost is found again.
@@ -222,30 +303,17 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     const QVariant owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows);
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
-        // A bill is killed at most three times running, so that it gets through.
-        const bool killing = attempt < 3 && m_kills && m_kills->left > 0
-            && std::uniform_real_distribution<double>(0, 1)(m_kills->random) < m_kills->chance;
-        std::thread killer;
-        if (killing) {
-            --m_kills->left;
-            ++m_kills->done;
-            const qint64 pid = m_kills->pid();
-            const int delayUs = std::uniform_int_distribution<int>(0, m_kills->maxDelayUs)(m_kills->random);
-            killer = std::thread([pid, delayUs] {
-                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-                ::kill(pid_t(pid), SIGKILL);
-            });
-        }
         int dcode = 0;
         QString error;
-        try {
-            dcode = m_c->call(u"ProcessBill", {test::pmSave, false, owner, QVariant()}).result.toInt();
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        if (killer.joinable())
-            killer.join();
-        if (!killing) {
+        // A bill is killed at most three times running, so that it gets through.
+        const bool killed = runMaybeKilled(m_kills, attempt < 3, m_kills ? m_kills->chance : 0, [&] {
+            try {
+                dcode = m_c->call(u"ProcessBill", {test::pmSave, false, owner, QVariant()}).result.toInt();
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+        });
+        if (!killed) {
             if (!error.isEmpty())
                 fault(QStringLiteral("bill %1 of %2 failed: %3").arg(billstyle).arg(date, error));
             else if (dcode <= 0)
@@ -254,9 +322,8 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
                 ++m_counts.bills;
             return error.isEmpty() ? dcode : -1;
         }
-        // Killed during or just after the call: the server back, then
+        // Killed during or just after the call: the server is back, and
         // what it kept decides. An answered bill must have been kept.
-        m_kills->restart();
         const int found = m_kills->findBill(number);
         if (dcode > 0 && found != dcode) {
             fault(QStringLiteral("bill %1 (%2) answered %3, after the restart found %4").arg(number).arg(billstyle).arg(dcode).arg(found));
@@ -711,10 +778,12 @@ void YearScenario::carryProfitAndLoss(const QString& date)
 
 void YearScenario::carryCostForward(const QString& endDate)
 {
-    const int r =
-        call(QStringLiteral("Pz_pzcbjz;1"),
-             {{QStringLiteral("@szEndDate"), endDate}, {QStringLiteral("@MS_zt"), 1}, {QStringLiteral("@szOperator"), test::kManager}},
-             QStringLiteral("cost carry-forward of %1").arg(endDate));
+    // Carried forward: the trade period's end state is "in".
+    const int r = monthEndCall(
+        QStringLiteral("Pz_pzcbjz;1"),
+        {{QStringLiteral("@szEndDate"), endDate}, {QStringLiteral("@MS_zt"), 1}, {QStringLiteral("@szOperator"), test::kManager}},
+        QStringLiteral("cost carry-forward of %1").arg(endDate), [this] { return sysValue("EndState").toLower() == u"in"; },
+        monthEndChance(false));
     if (r != 0)
         fault(QStringLiteral("cost carry-forward of %1 answered %2").arg(endDate).arg(r));
 }
@@ -727,16 +796,20 @@ void YearScenario::takeQueue(const QString& endDate)
     while (q.next())
         waiting.append({q.value(0).toLongLong(), q.value(1).toInt()});
     for (const auto& [dcode, billstyle] : waiting) {
-        const int r = call(QStringLiteral("Pz_Qc_MergVoucher001;1"),
-                           {{QStringLiteral("@zdy1"), QStringLiteral("0")},
-                            {QStringLiteral("@szEndDate"), endDate},
-                            {QStringLiteral("@MS_zt"), 1},
-                            {QStringLiteral("@dcode"), dcode},
-                            {QStringLiteral("@billstyle"), billstyle},
-                            {QStringLiteral("@zdy2"), 0},
-                            {QStringLiteral("@szOperator"), test::kManager},
-                            {QStringLiteral("@zdy3"), 0}},
-                           QStringLiteral("voucher of bill %1").arg(dcode));
+        const qint64 bill = dcode;
+        const int r = monthEndCall(
+            QStringLiteral("Pz_Qc_MergVoucher001;1"),
+            {{QStringLiteral("@zdy1"), QStringLiteral("0")},
+             {QStringLiteral("@szEndDate"), endDate},
+             {QStringLiteral("@MS_zt"), 1},
+             {QStringLiteral("@dcode"), dcode},
+             {QStringLiteral("@billstyle"), billstyle},
+             {QStringLiteral("@zdy2"), 0},
+             {QStringLiteral("@szOperator"), test::kManager},
+             {QStringLiteral("@zdy3"), 0}},
+            QStringLiteral("voucher of bill %1").arg(dcode),
+            [this, bill] { return m_db->scalar(QStringLiteral("SELECT VchState FROM sd_lead WHERE dcode = :p1"), {bill}).toInt() != 1; },
+            monthEndChance(true));
         if (r != 0)
             fault(QStringLiteral("the queue entry of bill %1 (%2) was not taken: %3").arg(dcode).arg(billstyle).arg(r));
     }
@@ -750,28 +823,39 @@ void YearScenario::auditAndPost()
     while (q.next())
         unaudited.append(q.value(0).toLongLong());
     for (qint64 dcode : unaudited) {
-        const int r = call(QStringLiteral("Pz_HQ_JC;1"),
-                           {{QStringLiteral("@cMode"), QStringLiteral("O")},
-                            {QStringLiteral("@ldcode"), dcode},
-                            {QStringLiteral("@StartDate"), QString()},
-                            {QStringLiteral("@endDate"), QString()},
-                            {QStringLiteral("@Op_ID"), test::acct::kOperatorB},
-                            {QStringLiteral("@IF_DJSH"), QString()}},
-                           QStringLiteral("audit of voucher %1").arg(dcode), m_auditor.get());
+        const int r = monthEndCall(
+            QStringLiteral("Pz_HQ_JC;1"),
+            {{QStringLiteral("@cMode"), QStringLiteral("O")},
+             {QStringLiteral("@ldcode"), dcode},
+             {QStringLiteral("@StartDate"), QString()},
+             {QStringLiteral("@endDate"), QString()},
+             {QStringLiteral("@Op_ID"), test::acct::kOperatorB},
+             {QStringLiteral("@IF_DJSH"), QString()}},
+            QStringLiteral("audit of voucher %1").arg(dcode),
+            [this, dcode] {
+                return !m_db->scalar(QStringLiteral("SELECT CHECKE FROM Pz_sd_lead WHERE dcode = :p1"), {dcode})
+                            .toString()
+                            .trimmed()
+                            .isEmpty();
+            },
+            monthEndChance(true), true);
         if (r < 0)
             fault(QStringLiteral("audit of voucher %1 answered %2").arg(dcode).arg(r));
     }
-    const int r = call(QStringLiteral("Pz_Keep_Accounts;1"),
-                       {{QStringLiteral("@Prm_Mode"), 1},
-                        {QStringLiteral("@Prm_StartDate"), QString()},
-                        {QStringLiteral("@Prm_EndDate"), QString()},
-                        {QStringLiteral("@Prm_SNumber"), 0},
-                        {QStringLiteral("@Prm_ENumber"), 0},
-                        {QStringLiteral("@Prm_TS_Type"), 0},
-                        {QStringLiteral("@Prm_VchRow"), 0},
-                        {QStringLiteral("@Prm_AppCode"), 0},
-                        {QStringLiteral("@prm_ErrorMsg"), QString()}},
-                       QStringLiteral("posting"));
+    const auto allPosted = [this] {
+        return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 2 AND accte = ''")).toLongLong() == 0;
+    };
+    const int r = monthEndCall(QStringLiteral("Pz_Keep_Accounts;1"),
+                               {{QStringLiteral("@Prm_Mode"), 1},
+                                {QStringLiteral("@Prm_StartDate"), QString()},
+                                {QStringLiteral("@Prm_EndDate"), QString()},
+                                {QStringLiteral("@Prm_SNumber"), 0},
+                                {QStringLiteral("@Prm_ENumber"), 0},
+                                {QStringLiteral("@Prm_TS_Type"), 0},
+                                {QStringLiteral("@Prm_VchRow"), 0},
+                                {QStringLiteral("@Prm_AppCode"), 0},
+                                {QStringLiteral("@prm_ErrorMsg"), QString()}},
+                               QStringLiteral("posting"), allPosted, monthEndChance(false));
     if (r < 0)
         fault(QStringLiteral("posting answered %1").arg(r));
     const qint64 left = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 2 AND accte = ''")).toLongLong();
@@ -850,12 +934,17 @@ void YearScenario::closeMonth(int year, int month)
     // The trade period first (its period 12 stays, carried forward), then
     // the accounting period, which waits for it.
     if (month < 12) {
-        const int r = call(QStringLiteral("Jb_Jxcjz;1"), {}, QStringLiteral("trade close"));
+        const QString trade = sysValue("JxcPeriod");
+        const int r = monthEndCall(
+            QStringLiteral("Jb_Jxcjz;1"), {}, QStringLiteral("trade close"), [this, trade] { return sysValue("JxcPeriod") != trade; },
+            monthEndChance(false));
         if (r != 0)
             fault(QStringLiteral("trade close of %1-%2 answered %3").arg(year).arg(month).arg(r));
     }
-    const int closed = call(QStringLiteral("Pz_JC_out;1"), {{QStringLiteral("@cMode"), QStringLiteral("C")}},
-                            QStringLiteral("accounting close"));
+    const QString period = sysValue("Period"), checkOut12 = sysValue("CheckOut12");
+    const int closed = monthEndCall(
+        QStringLiteral("Pz_JC_out;1"), {{QStringLiteral("@cMode"), QStringLiteral("C")}}, QStringLiteral("accounting close"),
+        [this, period, checkOut12] { return sysValue("Period") != period || sysValue("CheckOut12") != checkOut12; }, monthEndChance(false));
     if (closed != 0)
         fault(QStringLiteral("accounting close of %1-%2 answered %3").arg(year).arg(month).arg(closed));
     if (month < 12)

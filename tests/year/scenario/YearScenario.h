@@ -57,6 +57,7 @@ struct YearOptions {
 struct KillPlan {
     int left = 0;
     int done = 0;
+    int monthEnd = 0; // of them in the month-end calls
     double chance = 0;
     int maxDelayUs = 20000;
     std::mt19937 random;
@@ -158,6 +159,7 @@ public:
     const YearCounts& counts() const { return m_counts; }
     const YearReplay& replay() const { return m_replay; }
     int kills() const { return m_kills ? m_kills->done : 0; }
+    int monthEndKills() const { return m_kills ? m_kills->monthEnd : 0; }
 
 private:
     struct PostedLine;
@@ -173,6 +175,11 @@ private:
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
              ServerConnection* session = nullptr);
+    int tryCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, ServerConnection& session, QString& error);
+    int monthEndCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
+                     const std::function<bool()>& done, double chance, bool auditor = false);
+    double monthEndChance(bool perItem) const;
+    QString sysValue(const char* name);
     std::unique_ptr<ServerConnection> managerSession();
     test::ServerProcess& server() { return m_options.server ? *m_options.server : *m_server; }
     void fault(const QString& text) { m_faults.append(text); }

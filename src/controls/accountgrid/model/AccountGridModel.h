@@ -33,9 +33,9 @@ struct TAccountCellFont {
 class AccountGridModel : public QObject {
     Q_OBJECT
 public:
-    // Data columns 0..169: the 160 of the layout file and the analysis
-    // columns 50 + 0..119 of the widest multi-column ledger.
-    static constexpr int kDataColumns = 170;
+    // Data columns 0..249: the 160 of the layout file and the analysis
+    // columns 50 + 0..199 of the widest multi-column book.
+    static constexpr int kDataColumns = 250;
     static constexpr int kSavedWidthColumns = 160;
     static constexpr int kLineWidth = 1;
     // The bottom of the body's fixed row 0, which lies under the head bar.
@@ -46,7 +46,7 @@ public:
 
     // ---- data grid (row 0: the captions BuildHead writes) ----
     QString GetCell(int dataCol, int row) const;
-    // Outside columns 0..169 or below row 0: ignored.
+    // Outside columns 0..249 or below row 0: ignored.
     void SetCell(int dataCol, int row, const QString& text);
     // The font record of a data cell, created on first use.
     TAccountCellFont& GetCellFont(int dataCol, int row);

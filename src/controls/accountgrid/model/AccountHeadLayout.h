@@ -42,9 +42,10 @@ bool isAccountListMode(TAccountGridMode mode);
 // The mode's part of the layout-file key ("ca", "de", ... "no").
 QString accountModeCode(TAccountGridMode mode);
 
-inline constexpr int kMaxHeadColumns = 162;
+inline constexpr int kMaxHeadColumns = 208;
 inline constexpr int kMaxCaptionBytes = 30; // code page 936
-inline constexpr int kMaxDuoLanCount = 120;
+// The widest multi-column book: 200 analysis columns after its eight.
+inline constexpr int kMaxDuoLanCount = 200;
 inline constexpr int kHeadFillerWidth = 1000;
 
 struct TAccountHeadColumn {

@@ -128,6 +128,29 @@ int stateFromLevels(const QMap<int, int>& levels)
     return audited ? billstate::kBegun : billstate::kWaiting;
 }
 
+bool isOrderType(int billstyle)
+{
+    return billstyle == 150 || billstyle == 151;
+}
+
+// 'F' of an order: the audited draft dCode made the stored order @NewdCode.
+// Orders are kept apart from bills (sd_leadorder, whose codes are not those
+// of sd_lead), so the rows stay on the draft, which points at its order,
+// and are marked finished there (DRAFTdCODE the draft itself).
+void finishOrderAudit(ProcedureCall& call, qint64 dcode, const BillInFlow& draft)
+{
+    Connection& c = call.connection();
+    const qint64 order = requiredInteger(call, u"@NewdCode");
+    BoundQuery stored(c, QStringLiteral("SELECT Draft FROM sd_leadorder WHERE dcode = :o AND billstyle = :b"));
+    if (!stored.bind(QStringLiteral("o"), order).bind(QStringLiteral("b"), draft.billstyle).exec().next()
+        || stored.value(0).toInt() != billstate::kPosted)
+        throw DbError(QStringLiteral("没有对应的单据！"));
+    if (draft.postedTo != order)
+        throw DbError(QStringLiteral("单据【%1】不是由审核单据【%2】过账生成的。").arg(order).arg(dcode));
+    BoundQuery(c, QStringLiteral("UPDATE J_dj_waitaud SET DRAFTdCODE = :d WHERE dCODE = :d")).bind(QStringLiteral("d"), dcode).exec();
+    call.setReturnValue(0);
+}
+
 // 'F': the audited draft dCode was posted as @NewdCode; its audit rows
 // follow the posted bill, remembering the draft (DRAFTdCODE). Repeating it
 // changes nothing.
@@ -136,6 +159,10 @@ void finishAudit(ProcedureCall& call, qint64 dcode)
     Connection& c = call.connection();
     const qint64 posted = requiredInteger(call, u"@NewdCode");
     const std::optional<BillInFlow> draft = billOf(c, dcode);
+    if (draft && isOrderType(draft->billstyle)) {
+        finishOrderAudit(call, dcode, *draft);
+        return;
+    }
     const std::optional<BillInFlow> bill = billOf(c, posted);
     if (!bill || bill->state != billstate::kPosted)
         throw DbError(QStringLiteral("没有对应的单据！"));
@@ -230,13 +257,13 @@ void auditProcess(ProcedureCall& call)
     call.setReturnValue(answer);
 }
 
-// Finishing needs the right of the posted bill's type (its post needed it);
-// the actions the audit list's function.
+// Finishing needs the right of the posted bill's type (its post needed it),
+// which is the audited draft's; the actions the audit list's function.
 CallRight auditProcessRight(const ProcedureCall& call)
 {
     if (modeOf(call) == auditmode::kFinish)
-        if (const std::optional<BillInFlow> bill = billOf(call.connection(), call.integer(u"@NewdCode")))
-            return CallRight{.changes = true, .billType = bill->billstyle};
+        if (const std::optional<BillInFlow> draft = billOf(call.connection(), call.integer(u"@dCode")))
+            return CallRight{.changes = true, .billType = draft->billstyle};
     return CallRight{.changes = true, .functionRight = kAuditListRight};
 }
 
@@ -251,7 +278,9 @@ void deleteAuditItem(ProcedureCall& call)
     const QString op = callerOperator(call, u"@Oper_id");
     const QString kind = call.text(u"@cKind").trimmed().toUpper();
     const qint64 dcode = requiredInteger(call, u"@dCode");
-    const std::optional<BillInFlow> bill = billOf(c, dcode);
+    std::optional<BillInFlow> bill = billOf(c, dcode);
+    if (bill && bill->postedTo != 0)
+        bill->state = billstate::kPosted; // its post finished the audit, whether or not the finish came
     if (!bill || (bill->state != billstate::kWaiting && bill->state != billstate::kPosted))
         throw DbError(QStringLiteral("对不起，只有等待审核和完成审核的单据可以被删除！"));
     PostingStore store(c);
@@ -265,11 +294,14 @@ void deleteAuditItem(ProcedureCall& call)
     } else if (kind == u"W") {
         if (bill->state == billstate::kWaiting)
             throw DbError(QStringLiteral("系统约定：等待审核的单据只能在“我提交的待审核单据”中由制单人删除。"));
-        BoundQuery auditor(c, QStringLiteral("SELECT MIN(DRAFTdCODE) FROM J_dj_waitaud WHERE dCODE = :d AND AESORID = :o"));
+        BoundQuery auditor(c, QStringLiteral("SELECT DRAFTdCODE FROM J_dj_waitaud WHERE dCODE = :d AND AESORID = :o"));
         auditor.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("o"), op).exec();
-        if (!auditor.next() || auditor.value(0).isNull())
+        if (!auditor.next())
             throw DbError(QStringLiteral("只有该单据的审核人可以删除完成审核的单据。"));
-        if (const qint64 draft = auditor.value(0).toLongLong(); draft > 0)
+        // The rows are on the posted bill (remembering its draft), or still
+        // on the posted draft itself (an order's, or a finish that never came).
+        const qint64 draft = bill->postedTo != 0 ? dcode : auditor.value(0).toLongLong();
+        if (draft > 0)
             store.deleteDraft(draft); // never a posted bill
         BoundQuery(c, QStringLiteral("DELETE FROM J_dj_waitaud WHERE dCODE = :d")).bind(QStringLiteral("d"), dcode).exec();
     } else {
@@ -353,12 +385,17 @@ void readAuditData(ProcedureCall& call)
         throw DbError(QStringLiteral("审核单据的查询只有 B（单据）和 A（审核明细）两种。"));
     QString sql = QStringLiteral(
         "SELECT h.Date, h.Number, h.ZY, h.DJJE, COALESCE(m.wh_mc, h.ZDR), COALESCE(e.wh_mc, ''), h.billstyle, h.RED_ndx, h.dcode,"
-        " COALESCE(b.AudtgOrder, -1), h.Draft, h.ZDR FROM sd_lead h LEFT JOIN etion m ON m.dataid = h.ZDR"
+        " COALESCE(b.AudtgOrder, -1), CASE WHEN h.PostedTo <> 0 THEN 2 ELSE h.Draft END, h.ZDR FROM sd_lead h"
+        " LEFT JOIN etion m ON m.dataid = h.ZDR"
         " LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN Xb_billstyle b ON b.billstyle = h.billstyle"
         " WHERE EXISTS (SELECT 1 FROM J_dj_waitaud w WHERE w.dCODE = h.dcode");
     sql += kind == u"W" ? QStringLiteral(" AND w.AESORID = :op)") : QStringLiteral(") AND h.ZDR = :op");
-    if (const int state = stateOfFilter(call.integer(u"@lMode")); state != 0) {
-        sql += QStringLiteral(" AND h.Draft = :state");
+    // A posted draft whose rows stayed with it (an order's; a finish that
+    // never came) is finished.
+    if (const int state = stateOfFilter(call.integer(u"@lMode")); state == billstate::kPosted) {
+        sql += QStringLiteral(" AND (h.Draft = 2 OR (h.PostedTo <> 0 AND h.Draft IN (4, 5, 6)))");
+    } else if (state != 0) {
+        sql += QStringLiteral(" AND h.Draft = :state AND h.PostedTo = 0");
         binds.insert(QStringLiteral("state"), state);
     } else {
         sql += QStringLiteral(" AND h.Draft IN (2, 4, 5, 6)");

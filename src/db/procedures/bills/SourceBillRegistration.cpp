@@ -1,18 +1,21 @@
 // The order list of the source-bill picker (选单 of a purchase or sale from
 // an order, "Suc_HQ_DDlb1"): the stored orders of one type that are neither
-// completed nor stopped and still have a row not executed in full.
+// completed nor stopped and still have a row not executed in full; and the
+// open lines of the bill under the picker's cursor ("Suc_HQ_djLines").
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/posting/StoredUnits.h"
 
 #include <QtCore/QHash>
 
 namespace ledra::db {
 namespace {
 
+using fields::dec;
 using fields::num;
 using fields::str;
 using param::integer;
@@ -87,10 +90,65 @@ CallRight orderListRight(const ProcedureCall& call)
     return CallRight{.changes = false, .billType = type};
 }
 
+// The bill types whose amounts tell what the goods cost.
+bool isInboundType(int type)
+{
+    static const QList<int> inbound{14, 27, 29, 30, 34, 45, 46, 126, 140, 161, 162, 163, 167, 169};
+    return inbound.contains(type);
+}
+
+int lineSourceTypeOf(const ProcedureCall& call)
+{
+    const qint64 type = call.integer(u"@billstyle");
+    if (type <= 0 || type > 255)
+        throw DbError(QStringLiteral("Suc_HQ_djLines 需要单据类型。"));
+    return int(type);
+}
+
+// The lines of one bill of the type that a later bill can still take: an
+// order's goods rows not executed in full (their open quantity), a posted
+// purchase's or sale's goods rows not taken in full by later bills, and
+// every goods row of the other bill types. Quantities and amounts without
+// their sign, as the picker shows them.
+void listSourceLines(ProcedureCall& call)
+{
+    using stored::M;
+    using stored::Q;
+    const int type = lineSourceTypeOf(call);
+    const bool order = type == 150 || type == 151;
+    const QString sql = order
+        ? QStringLiteral("SELECT COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), ABS(r.qty) - ABS(r.toqty), r.tax, r.agi, r.agiprice, "
+                         "ABS(r.total), ABS(r.CJ_total), r.BZ, r.dcode, r.dj_jlid, h.billstyle, ABS(r.toqty) "
+                         "FROM cddraftorder r JOIN sd_leadorder h ON h.dcode = r.dcode LEFT JOIN gtion g ON g.dataid = r.scid "
+                         "WHERE r.dcode = :d AND h.billstyle = :b AND r.scid <> '' AND ABS(r.toqty) < ABS(r.qty) ORDER BY r.dj_jlid")
+        : QStringLiteral("SELECT COALESCE(g.ACode, ''), COALESCE(g.wh_mc, ''), ABS(r.qty), r.tax, r.agi, r.agiprice, ABS(r.total), "
+                         "ABS(r.CJ_total), r.Notes, r.dcode, r.dj_jlid, h.billstyle, ABS(r.ToQty) "
+                         "FROM dly r JOIN sd_lead h ON h.dcode = r.dcode LEFT JOIN gtion g ON g.dataid = r.scid "
+                         "WHERE r.dcode = :d AND h.billstyle = :b AND r.DJ_BZmx <> 2 AND r.scid <> '' "
+                         "AND (r.FamB = 'O' OR r.qty <> r.ToQty) ORDER BY r.dj_jlid");
+    BoundQuery q(call.connection(), sql);
+    q.bind(QStringLiteral("d"), call.integer(u"@dcode")).bind(QStringLiteral("b"), type).exec();
+    call.setResult(
+        q.fetchPacket({str("ACODE", 50), str("wh_mc", 66), dec("QTY", Q), dec("TAX", Q), dec("agi", Q), dec("agiPRICE", Q), dec("TOTAL", M),
+                       dec("CJ_TOTAL", M), str("BZ", 250), num("dCODE"), num("dj_jlid"), num("billstyle"), dec("ToQty", Q)}));
+    call.setReturnValue(0);
+}
+
 } // namespace
 
 void registerSourceBill(Catalogues& c)
 {
+    c.procedures.add(
+        {.name = QStringLiteral("Suc_HQ_djLines"),
+         .params = {integer("@dcode"), integer("@billstyle")},
+         .body = listSourceLines,
+         .description = QStringLiteral("the lines of one bill of a type that a later bill can still take (an order's rows "
+                                       "not executed in full with their open quantity, a purchase's or sale's rows not "
+                                       "taken in full, every goods row of the other types)"),
+         .readOnly = true,
+         .rightOfCall = [](const ProcedureCall& call) { return CallRight{.changes = false, .billType = lineSourceTypeOf(call)}; },
+         .cost = {.columns = {QStringLiteral("agiPRICE"), QStringLiteral("TOTAL"), QStringLiteral("CJ_TOTAL")},
+                  .applies = [](const ProcedureCall& call) { return isInboundType(int(call.integer(u"@billstyle"))); }}});
     c.procedures.add({.name = QStringLiteral("Suc_HQ_DDlb1"),
                       .params = {text("@billstyle", 10), text("@szdcid", 25), text("@szzcid", 25), text("@szccid", 25), text("@szscid", 50),
                                  text("@szBeginDate", 10), text("@szEndDate", 10), text("@szSummary", 250), text("@Oper_ID", 25),

@@ -602,6 +602,157 @@ void itemAccountAnalysis(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// ---- the project-by-item analysis ----------------------------------------------
+
+// Two ids are related when one begins with the other ('' begins every id):
+// an item of a higher level takes in what is kept on the items below it,
+// and what is kept on a higher item counts for every item below it.
+bool related(const QString& a, const QString& b)
+{
+    return a.startsWith(b) || b.startsWith(a);
+}
+
+// The account's path: the names from its first level down, each followed
+// by "/", the account's own name with its code in brackets; '' for an id
+// shorter than a first-level account's.
+QString analysisAccountPath(Connection& c, const QString& acid)
+{
+    if (acid.size() < 10)
+        return QString();
+    SqlQuery q(c, QStringLiteral("SELECT dataid, wh_mc, aCode FROM ation_pz WHERE substr(dataid, 1, 10) = :a ORDER BY dataid"));
+    q.bind(QStringLiteral("a"), acid.left(10)).exec();
+    QString path;
+    while (q.next()) {
+        const QString id = q.value(0).toString();
+        if (id == acid)
+            return path + q.value(1).toString() + QStringLiteral("（") + q.value(2).toString() + QStringLiteral("）");
+        if (acid.startsWith(id))
+            path += q.value(1).toString() + u'/';
+    }
+    return QString();
+}
+
+// "PZ_MXtypeFX": for the analysis code (the row kind's letter, the column
+// kind's, "FX"; one of them M) on the account "@prm_acid" and its project
+// class: per item of the row kind at level "@prm_Level" (code order; the
+// projects of the class) and per chosen column item of "@Prm_AtypeSQL" (id
+// order) the opening at "@prm_SDate" (the openings of Pz_qc and the year's
+// movement before the day), the debit and credit to "@prm_EDate" and the
+// closing, matched by related ids. Without a row item one row per column
+// item names the columns (its dataid empty). −1: no column item.
+void projectItemAnalysis(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    callerOperator(call, u"@prm_OP_id");
+    const QString code = call.text(u"@prm_Code").trimmed().toUpper();
+    const ItemKind* rowKind = code.size() == 4 && code.mid(2) == u"FX" ? kindOf(code.mid(0, 1)) : nullptr;
+    const ItemKind* columnKind = rowKind ? kindOf(code.mid(1, 1)) : nullptr;
+    if (!rowKind || !columnKind || (rowKind->letter == 'M') == (columnKind->letter == 'M'))
+        throw DbError(QStringLiteral("过程 %1 不认识分析代码 %2。").arg(call.definition().name, code));
+    const bool projectRows = rowKind->letter == 'M';
+    const ItemKind& other = projectRows ? *columnKind : *rowKind;
+    const QString acid = call.text(u"@prm_acid").trimmed();
+    if (isAll(acid))
+        throw DbError(QStringLiteral("过程 %1 需要参数 @prm_acid 的科目。").arg(call.definition().name));
+    const std::optional<QStringList> chosen = itemList(call.text(u"@Prm_AtypeSQL"));
+    if (!chosen || chosen->isEmpty()) {
+        call.setReturnValue(-1);
+        return;
+    }
+    const QDate from = requiredDate(call, u"@prm_SDate");
+    const QDate to = requiredDate(call, u"@prm_EDate");
+    const Layers layers = books::bookLayers(c, call.integer(u"@prm_Account") == 1);
+    QString projectClass;
+    {
+        SqlQuery q(c, QStringLiteral("SELECT Checkmcid FROM ation_pz WHERE dataid = :a"));
+        q.bind(QStringLiteral("a"), acid).exec();
+        if (q.next())
+            projectClass = q.value(0).toString().trimmed();
+    }
+    // The column items in id order, the row items of the level in code order.
+    QList<std::pair<QString, QString>> columns;
+    {
+        SqlQuery q(c, QStringLiteral("SELECT dataid, wh_mc FROM %1 ORDER BY dataid").arg(QLatin1StringView(columnKind->table)));
+        q.exec();
+        const QSet<QString> wanted(chosen->begin(), chosen->end());
+        while (q.next())
+            if (wanted.contains(q.value(0).toString()))
+                columns.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    if (columns.isEmpty()) {
+        call.setReturnValue(-1);
+        return;
+    }
+    struct Item {
+        QString id, code, name;
+    };
+    QList<Item> rowItems;
+    {
+        SqlQuery q(c,
+                   QStringLiteral("SELECT dataid, aCode, wh_mc FROM %1 WHERE deled <> 1 AND lel = :l%2%3 ORDER BY aCode")
+                       .arg(QLatin1StringView(rowKind->table), QLatin1StringView(rowKind->tableFilter),
+                            projectRows ? QStringLiteral(" AND substr(dataid, 1, :n) = :cls") : QString()));
+        q.bind(QStringLiteral("l"), int(call.integer(u"@prm_Level")));
+        if (projectRows)
+            q.bind(QStringLiteral("n"), int(projectClass.size())).bind(QStringLiteral("cls"), projectClass);
+        q.exec();
+        while (q.next())
+            rowItems.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    }
+    // The account's figures per (project, other item): the openings, the
+    // year's movement before the range and the range's, of the lines on
+    // the projects of the class.
+    struct Sums {
+        qint64 opening = 0, dr = 0, cr = 0;
+    };
+    std::map<std::pair<QString, QString>, Sums> kept;
+    {
+        SqlQuery q(c,
+                   QStringLiteral("SELECT mcid, %1, JF_PR00, DF_PR00 FROM Pz_qc WHERE substr(acid, 1, :n) = :a")
+                       .arg(QLatin1StringView(other.openingColumn)));
+        q.bind(QStringLiteral("n"), int(acid.size())).bind(QStringLiteral("a"), acid).exec();
+        while (q.next())
+            kept[{q.value(0).toString().trimmed(), q.value(1).toString().trimmed()}].opening += q.value(2).toLongLong()
+                - q.value(3).toLongLong();
+    }
+    const Calendar cal = Calendar::load(c);
+    Balances balances(c, cal.year());
+    const AuxFilter onClass{.mcid = projectClass};
+    if (!cal.periods().isEmpty() && from > cal.periods().first().begin)
+        for (const auto& [pair, m] :
+             balances.auxRange(acid, dateText(cal.periods().first().begin), dateText(from.addDays(-1)), layers, onClass))
+            kept[{pair.second.mcid, itemOf(other, pair.second)}].opening += m.drAmt - m.crAmt;
+    for (const auto& [pair, m] : balances.auxRange(acid, dateText(from), dateText(to), layers, onClass)) {
+        Sums& s = kept[{pair.second.mcid, itemOf(other, pair.second)}];
+        s.dr += m.drAmt;
+        s.cr += m.crAmt;
+    }
+    DataPacket out({textField("dataid"), textField("acode", 50), textField("wh_mc", 255), textField("itemid"), textField("itemname", 66),
+                    decField("opening", M), decField("debit", M), decField("credit", M), decField("closing", M),
+                    textField("AccountPath", 255)});
+    const QString path = analysisAccountPath(c, acid);
+    if (rowItems.isEmpty())
+        for (const auto& [id, name] : columns)
+            out.appendRow({QString(), QString(), QString(), id, name, money(0), money(0), money(0), money(0), path});
+    for (const Item& row : rowItems)
+        for (const auto& [id, name] : columns) {
+            Sums s;
+            for (const auto& [key, k] : kept) {
+                const QString& project = key.first;
+                const QString& item = key.second;
+                if (projectRows ? related(project, row.id) && related(item, id) : related(item, row.id) && related(project, id)) {
+                    s.opening += k.opening;
+                    s.dr += k.dr;
+                    s.cr += k.cr;
+                }
+            }
+            out.appendRow(
+                {row.id, row.code, row.name, id, name, money(s.opening), money(s.dr), money(s.cr), money(s.opening + s.dr - s.cr), path});
+        }
+    call.setResult(std::move(out));
+    call.setReturnValue(0);
+}
+
 // "PZ_MxtionFX" "@prm_Mode" of two kind letters (one of them M) and 'A':
 // the accounts that keep projects and the other kind, −1 when none.
 void projectAnalysisAccounts(ProcedureCall& call)
@@ -656,6 +807,17 @@ void registerAuxiliaryBooks(Catalogues& c)
                       .rightOfCall = [](const ProcedureCall& call) {
                           // 辅助科目分析 or one of 职员科目分析 .. 项目科目分析.
                           return books::anyBookRight(call, {kAuxAccountAnalysisRight, 3358, 3359, 3360, 3361, 3362});
+                      }});
+    c.procedures.add({.name = QStringLiteral("PZ_MXtypeFX;1"),
+                      .params = {text("@prm_Code", 4), text("@prm_OP_id", 25), text("@prm_acid", 50), integer("@prm_Account"),
+                                 integer("@prm_Level"), text("@prm_SDate", 10), text("@prm_EDate", 10), text("@Prm_AtypeSQL", 4096)},
+                      .body = projectItemAnalysis,
+                      .description = QStringLiteral("the project-by-item analysis: per item of a level and chosen item of the "
+                                                    "crossed kind the account's opening, debit, credit and closing"),
+                      .readOnly = true,
+                      .rightOfCall = [](const ProcedureCall& call) {
+                          // 辅助项目分析 or one of 职员项目分析 .. 项目供应商分析.
+                          return books::anyBookRight(call, {kAuxProjectAnalysisRight, 3364, 3365, 3366, 3367, 3368, 3369, 3370, 3371});
                       }});
     c.procedures.add(
         {.name = QStringLiteral("PZ_MxtionFX;1"),

@@ -1,6 +1,7 @@
 #include "db/procedures/inventory/BookStock.h"
 
 #include "db/engine/DbError.h"
+#include "db/procedures/common/ReportBillTypes.h"
 #include "db/procedures/posting/BoundQuery.h"
 
 #include <QtCore/QDate>
@@ -23,15 +24,17 @@ void forEachBookStock(Connection& c, const QString& goodsPrefix, const QString& 
         each(stock.value(0).toString(), stock.value(1).toLongLong(), stock.value(2).toLongLong());
 }
 
-QMap<QString, qint64> goodsSold(Connection& c, const QString& goodsPrefix, const QString& storePrefix, const QString& begin,
-                                const QString& end)
+QMap<QString, qint64> goodsSold(Connection& c, const QString& reportSet, const QString& goodsPrefix, const QString& storePrefix,
+                                const QString& begin, const QString& end)
 {
     BoundQuery sold(c,
-                    QStringLiteral("SELECT scid, SUM(Qty) FROM kc_mx WHERE billstyle IN (11, 45) AND Date >= :f AND Date <= :e "
+                    QStringLiteral("SELECT scid, SUM(Qty) FROM kc_mx WHERE billstyle > 0 AND %2 AND Date >= :f AND Date <= :e "
                                    "AND substr(scid, 1, length(:g)) = :g2 AND %1 GROUP BY scid")
                         .arg(storePrefix.isEmpty() ? QStringLiteral("ccid NOT IN ('9999900001', '9999900002', '9999900003')")
-                                                   : QStringLiteral("substr(ccid, 1, length(:w)) = :w2")));
-    sold.bind(QStringLiteral("f"), begin)
+                                                   : QStringLiteral("substr(ccid, 1, length(:w)) = :w2"),
+                             countedBillTypes(QStringLiteral("billstyle"))));
+    sold.bind(QStringLiteral("reportSet"), reportSet)
+        .bind(QStringLiteral("f"), begin)
         .bind(QStringLiteral("e"), end)
         .bind(QStringLiteral("g"), goodsPrefix)
         .bind(QStringLiteral("g2"), goodsPrefix);

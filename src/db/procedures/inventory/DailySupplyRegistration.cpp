@@ -8,6 +8,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/common/ReportBillTypes.h"
 #include "db/procedures/inventory/BookStock.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/OrderRows.h"
@@ -38,7 +39,7 @@ void dailySupply(ProcedureCall& call)
 
     QMap<QString, std::pair<qint64, qint64>> stock;
     forEachBookStock(c, goods, QString(), [&](const QString& g, qint64 qty, qint64 total) { stock.insert(g, {qty, total}); });
-    const QMap<QString, qint64> sold = goodsSold(c, goods, QString(), begin, end);
+    const QMap<QString, qint64> sold = goodsSold(c, reportset::kDailySupply, goods, QString(), begin, end);
     const QMap<QString, OpenOrders> open = openOrdersByGoods(c, QString(), QString(), QString());
     BoundQuery g(c,
                  QStringLiteral("SELECT dataid, ACode, wh_mc, GG, Type FROM gtion WHERE child = 0 AND deled = 0 "

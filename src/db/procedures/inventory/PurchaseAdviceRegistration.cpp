@@ -8,6 +8,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/common/ReportBillTypes.h"
 #include "db/procedures/inventory/BookStock.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/OrderRows.h"
@@ -38,7 +39,7 @@ void purchaseAdvice(ProcedureCall& call)
     const qint64 days = daysOfRange(begin, end);
     call.setValue(u"@lMode", days);
 
-    const QMap<QString, qint64> sales = goodsSold(c, goods, store, begin, end); // issued positive
+    const QMap<QString, qint64> sales = goodsSold(c, reportset::kPurchaseAdvice, goods, store, begin, end); // issued positive
 
     QMap<QString, std::pair<qint64, qint64>> stock;
     forEachBookStock(c, goods, store, [&](const QString& g, qint64 qty, qint64 total) { stock.insert(g, {qty, total}); });

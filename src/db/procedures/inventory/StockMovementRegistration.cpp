@@ -11,9 +11,15 @@
 #include "db/procedures/inventory/BookStock.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/GoodsNumbers.h"
+#include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/StoredUnits.h"
 #include "db/procedures/posting/TreeLevel.h"
+#include "db/procedures/system/Periods.h"
+
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace ledra::db {
 namespace {
@@ -29,10 +35,10 @@ QString storeOf(const ProcedureCall& call)
 {
     return treePrefix(call.text(u"@szccid"));
 }
-QString storeFilter(const QString& store)
+QString storeFilter(const QString& store, const QString& alias)
 {
-    return store.isEmpty() ? QStringLiteral("ccid NOT IN ('9999900001', '9999900002', '9999900003')")
-                           : QStringLiteral("substr(ccid, 1, length(:w)) = :w2");
+    return store.isEmpty() ? QStringLiteral("%1.ccid NOT IN ('9999900001', '9999900002', '9999900003')").arg(alias)
+                           : QStringLiteral("substr(%1.ccid, 1, length(:w)) = :w2").arg(alias);
 }
 void bindStore(BoundQuery& q, const QString& store)
 {
@@ -40,13 +46,118 @@ void bindStore(BoundQuery& q, const QString& store)
         q.bind(QStringLiteral("w"), store).bind(QStringLiteral("w2"), store);
 }
 
-QVariant quantity(const QVariant& stored)
+QVariant quantity(qint64 stored)
 {
-    return QVariant::fromValue(stored::qty(stored));
+    return QVariant::fromValue(Decimal(stored, stored::Q));
 }
-QVariant amount(const QVariant& stored)
+QVariant amount(qint64 stored)
 {
-    return QVariant::fromValue(stored::money(stored));
+    return QVariant::fromValue(Decimal(stored, stored::M));
+}
+
+// The dates a call sums the moves of: from `from` to `to` (mode 1), or
+// after `after` (mode 2).
+struct MoveDates {
+    QString from, to, after;
+    bool holds(const AccountingPeriod& p) const
+    {
+        const QString begin = ledger::dateText(p.begin), end = ledger::dateText(p.end);
+        return after.isEmpty() ? begin >= from && end <= to : begin > after;
+    }
+    bool meets(const AccountingPeriod& p) const
+    {
+        const QString begin = ledger::dateText(p.begin), end = ledger::dateText(p.end);
+        return after.isEmpty() ? begin <= to && end >= from : end > after;
+    }
+    QString condition(const QString& alias) const
+    {
+        return after.isEmpty() ? QStringLiteral("%1.Date >= :f AND %1.Date <= :e").arg(alias) : QStringLiteral("%1.Date > :e").arg(alias);
+    }
+    void bind(BoundQuery& q) const
+    {
+        if (after.isEmpty())
+            q.bind(QStringLiteral("f"), from).bind(QStringLiteral("e"), to);
+        else
+            q.bind(QStringLiteral("e"), after);
+    }
+};
+
+// The moves of the dates per goods, bill type and direction (1 received,
+// 0 issued): (Qty, cbTotal).
+using MovesByType = std::map<std::tuple<QString, int, int>, std::pair<qint64, qint64>>;
+
+QString periodList(const QList<int>& periods)
+{
+    QStringList numbers;
+    for (const int p : periods)
+        numbers.append(QString::number(p));
+    return numbers.join(u", ");
+}
+
+// The moves of the dates summed per goods, bill type and direction. The
+// closed periods wholly inside the dates whose moves are kept (kc_qm_bd)
+// are read from there; the rest from the moves themselves: those of the
+// other periods the dates meet (and of period 0, the regroupings into
+// batches) through their bills' period index, so that the read grows with
+// the open periods, not with the history. Dates that meet periods none of
+// which is kept inside them (a set closed by an older program, or no
+// period closed): every move of the dates, read by its date. Dates after
+// the year meet no period: only the regroupings lie there.
+MovesByType movesOfDates(Connection& c, const QString& store, const MoveDates& dates)
+{
+    MovesByType out;
+    const auto add = [&](BoundQuery& q, bool byDate = true) {
+        if (byDate)
+            dates.bind(q);
+        bindStore(q, store);
+        q.exec();
+        while (q.next()) {
+            auto& v = out[{q.text(0), int(q.integer(1)), int(q.integer(2))}];
+            v.first += q.integer(3);
+            v.second += q.integer(4);
+        }
+    };
+    std::set<int> keptPeriods;
+    BoundQuery marks(c, QStringLiteral("SELECT Period FROM kc_qm_bd WHERE scid = '' AND ccid = '' AND billstyle = 0 AND Side = 0"));
+    marks.exec();
+    while (marks.next())
+        keptPeriods.insert(int(marks.integer(0)));
+    QList<int> kept, read{0};
+    for (const AccountingPeriod& p : accountingPeriods(c)) {
+        if (keptPeriods.contains(p.number) && dates.holds(p))
+            kept.append(p.number);
+        else if (dates.meets(p))
+            read.append(p.number);
+    }
+    const QString side = stockMoveSide(QStringLiteral("m"));
+    const QString sums = QStringLiteral("CAST(SUM(m.Qty) AS BIGINT), CAST(SUM(m.cbTotal) AS BIGINT)");
+    if (kept.isEmpty() && read.size() > 1) {
+        BoundQuery all(c,
+                       QStringLiteral("SELECT m.scid, m.billstyle, %1, %2 FROM kc_mx m WHERE %3 AND %4 GROUP BY m.scid, m.billstyle, %1")
+                           .arg(side, sums, dates.condition(QStringLiteral("m")), storeFilter(store, QStringLiteral("m"))));
+        add(all);
+        return out;
+    }
+    if (!kept.isEmpty()) {
+        BoundQuery fromKept(c,
+                            QStringLiteral(
+                                "SELECT m.scid, m.billstyle, m.Side, CAST(SUM(m.Qty) AS BIGINT), CAST(SUM(m.cbTotal) AS BIGINT) "
+                                "FROM kc_qm_bd m WHERE m.Period IN (%1) AND m.scid <> '' AND %2 GROUP BY m.scid, m.billstyle, m.Side")
+                                .arg(periodList(kept), storeFilter(store, QStringLiteral("m"))));
+        add(fromKept, false);
+    }
+    const QString others = periodList(read);
+    BoundQuery ofBills(c,
+                       QStringLiteral("SELECT m.scid, m.billstyle, %1, %2 FROM sd_lead h CROSS JOIN kc_mx m WHERE h.Period IN (%3) "
+                                      "AND m.dcode = h.dcode AND m.Period IN (%3) AND %4 AND %5 GROUP BY m.scid, m.billstyle, %1")
+                           .arg(side, sums, others, dates.condition(QStringLiteral("m")), storeFilter(store, QStringLiteral("m"))));
+    add(ofBills);
+    BoundQuery withoutBill(c,
+                           QStringLiteral("SELECT m.scid, m.billstyle, %1, %2 FROM kc_mx m WHERE m.dcode = 0 AND m.Period IN (%3) AND %4 "
+                                          "AND %5 GROUP BY m.scid, m.billstyle, %1")
+                               .arg(side, sums, others, dates.condition(QStringLiteral("m")), storeFilter(store, QStringLiteral("m"))));
+    add(withoutBill);
+    return out;
 }
 
 // "Suc_BB_BDzz": mode 1 a row per goods, bill type and direction of the
@@ -61,32 +172,25 @@ void movesByNumber(ProcedureCall& call)
     const QString end = requiredText(call, u"@szEndDate");
     const QHash<QString, int> numbers = goodsRecordNumbers(c);
     if (call.integer(u"@lMode") == 2) {
-        BoundQuery q(c,
-                     QStringLiteral("SELECT scid, SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE Date > :e AND %1 GROUP BY scid ORDER BY scid")
-                         .arg(storeFilter(store)));
-        q.bind(QStringLiteral("e"), end);
-        bindStore(q, store);
-        q.exec();
+        std::map<QString, std::pair<qint64, qint64>> byGoods;
+        for (const auto& [key, v] : movesOfDates(c, store, {.after = end})) {
+            auto& g = byGoods[std::get<0>(key)];
+            g.first += v.first;
+            g.second += v.second;
+        }
         DataPacket out({num("REC"), dec("QTY", stored::Q), dec("TOTAL", stored::M)});
-        while (q.next())
-            if (const int rec = numbers.value(q.value(0).toString()); rec > 0)
-                out.appendRow({rec, quantity(q.value(1)), amount(q.value(2))});
+        for (const auto& [goods, v] : byGoods)
+            if (const int rec = numbers.value(goods); rec > 0)
+                out.appendRow({rec, quantity(v.first), amount(v.second)});
         call.setResult(std::move(out));
         call.setReturnValue(0);
         return;
     }
-    BoundQuery q(c,
-                 QStringLiteral("SELECT scid, billstyle, CASE WHEN Qty > 0 THEN 1 ELSE 0 END AS side, SUM(Qty), SUM(cbTotal) FROM kc_mx "
-                                "WHERE Date >= :f AND Date <= :e AND %1 GROUP BY scid, billstyle, CASE WHEN Qty > 0 THEN 1 ELSE 0 END "
-                                "ORDER BY scid, billstyle")
-                     .arg(storeFilter(store)));
-    q.bind(QStringLiteral("f"), requiredText(call, u"@szBeginDate")).bind(QStringLiteral("e"), end);
-    bindStore(q, store);
-    q.exec();
+    const MovesByType moves = movesOfDates(c, store, {.from = requiredText(call, u"@szBeginDate"), .to = end});
     DataPacket out({num("REC"), num("billstyle"), dec("QTY", stored::Q), dec("TOTAL", stored::M)});
-    while (q.next())
-        if (const int rec = numbers.value(q.value(0).toString()); rec > 0)
-            out.appendRow({rec, q.value(1).toInt(), quantity(q.value(3)), amount(q.value(4))});
+    for (const auto& [key, v] : moves)
+        if (const int rec = numbers.value(std::get<0>(key)); rec > 0)
+            out.appendRow({rec, std::get<1>(key), quantity(v.first), amount(v.second)});
     call.setResult(std::move(out));
     call.setReturnValue(0);
 }
@@ -100,7 +204,7 @@ void bookStockByNumber(ProcedureCall& call)
     DataPacket out({num("REC"), dec("QTY", stored::Q), dec("TOTAL", stored::M)});
     forEachBookStock(c, QString(), storeOf(call), [&](const QString& goods, qint64 qty, qint64 total) {
         if (const int rec = numbers.value(goods); rec > 0)
-            out.appendRow({rec, QVariant::fromValue(Decimal(qty, stored::Q)), QVariant::fromValue(Decimal(total, stored::M))});
+            out.appendRow({rec, quantity(qty), amount(total)});
     });
     call.setResult(std::move(out));
     call.setReturnValue(0);

@@ -1,11 +1,13 @@
 // The opening serials of a goods' warehouse stock in one warehouse:
-// "Suc_BB_KC_swkccx" (CHECKPC: the opening row of the goods and warehouse)
+// "Suc_BB_KC_swkccx" (CHECKPC: the opening row of the goods and warehouse;
+// its other modes are the warehouse stock window's, WarehouseStock.h)
 // and "Suc_BB_KC_swxlh" (XUS the row's serials; XUD deleted, XUI one added
 // with the right of "仓库库存期初", the row found or made when none is named).
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/inventory/WarehouseStock.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
 
@@ -32,7 +34,7 @@ void checkRow(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_ID");
     if (call.text(u"@cMode").trimmed().toUpper() != u"CHECKPC")
-        throw DbError(QStringLiteral("过程 %1 不认识参数 @cMode 的值 '%2'。").arg(call.definition().name, call.text(u"@cMode")));
+        return warehouseStockCall(call);
     const qint64 row = openingRow(call.connection(), call.text(u"@szscid").trimmed(), call.text(u"@szccid").trimmed());
     DataPacket out({num("factgid")});
     if (row > 0)
@@ -44,11 +46,7 @@ void checkRow(ProcedureCall& call)
 // The goods must be a goods record and the warehouse a real leaf store.
 void checkGoodsAndStore(Connection& c, const QString& goods, const QString& store)
 {
-    BoundQuery g(c, QStringLiteral("SELECT COUNT(*) FROM gtion WHERE dataid = :g AND child = 0 AND deled = 0"));
-    g.bind(QStringLiteral("g"), goods).exec();
-    BoundQuery w(c, QStringLiteral("SELECT COUNT(*) FROM stion WHERE dataid = :w AND child = 0 AND dataid NOT LIKE '99999%'"));
-    w.bind(QStringLiteral("w"), store).exec();
-    if (!g.next() || g.value(0).toInt() == 0 || !w.next() || w.value(0).toInt() == 0)
+    if (!isGoodsInRealStore(c, goods, store))
         throw DbError(QStringLiteral("请选择一个商品和一个仓库。"));
 }
 
@@ -104,10 +102,17 @@ void serials(ProcedureCall& call)
 void registerWarehouseSerials(Catalogues& c)
 {
     c.procedures.add({.name = QStringLiteral("Suc_BB_KC_swkccx"),
-                      .params = {text("@cMode", 10), text("@szscid", 50), text("@szccid", 25), integer("@lMode"), text("@Oper_ID", 25)},
+                      .params = {text("@cMode", 10), text("@szscid", 50), text("@szccid", 25), integer("@lMode"), text("@Oper_ID", 25),
+                                 param::decimal("@dQty", 8, param::In), text("@Date", 10), text("@szSP_PH", 60)},
                       .body = checkRow,
-                      .description = QStringLiteral("the opening warehouse stock row of a goods in a warehouse"),
-                      .readOnly = true});
+                      .description = QStringLiteral("the warehouse stock: the opening row of a goods in a warehouse (CHECKPC), a goods "
+                                                    "tree level (Q), one opening quantity (M), the book openings copied (A)"),
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = [](const ProcedureCall& call) {
+                          const QString mode = call.text(u"@cMode").trimmed().toUpper();
+                          return mode == u"M" || mode == u"A" ? CallRight{.changes = true, .functionRight = kWarehouseOpenings}
+                                                              : CallRight{};
+                      }});
     c.procedures.add({.name = QStringLiteral("Suc_BB_KC_swxlh"),
                       .params = {text("@cMode", 10), integer("@lMode"), text("@szscID", 50), text("@szccID", 25), text("@zdy1", 25),
                                  param::decimal("@dQty", 8, param::In), text("@zdy5", 60), text("@Oper_ID", 25)},

@@ -221,6 +221,7 @@ Decimal deductionOf(const EmployeeMonth& row, const QList<MonthItem>& items, qsi
 struct EmployeeCost {
     QString dataid, name, department, accountId, accountName;
     Decimal cost;
+    QString setupKey; // the key of the employee's set-up row in the mode
 };
 struct AllotPlan {
     QList<EmployeeCost> employees;
@@ -287,9 +288,10 @@ AllotPlan planOf(Connection& c, const QList<EmployeeMonth>& rows, const QList<Mo
                 plan.deductions[d.value()].second += value;
             }
         }
-        const auto setup = setups.constFind(setupKeyOf(row, mode));
+        const QString setupKey = setupKeyOf(row, mode);
+        const auto setup = setups.constFind(setupKey);
         plan.employees.append({row.dataid, row.name, row.department, setup == setups.constEnd() ? QString() : setup->acid,
-                               setup == setups.constEnd() ? QString() : setup->name, cost});
+                               setup == setups.constEnd() ? QString() : setup->name, cost, setupKey});
         if (setup == setups.constEnd()) {
             plan.unassigned = plan.unassigned || !cost.isZero();
             continue;
@@ -439,7 +441,8 @@ void allotVoucher(ProcedureCall& call)
 }
 
 // "Z_GZ_AllotLine" (@szAccount, @szdcid, @szzcid, @szProctid, @szmcid the
-// auxiliary items, @dTotal the amount): stages a debit line of the manual
+// auxiliary items, @dTotal the amount, @dDrQty and @dCrQty the quantities
+// of the items, two decimals, none 0): stages a debit line of the manual
 // allocation in the session for the next "Z_GZ_AllotVoucher" (0); -1 no
 // live leaf account, a negative amount, too many lines. A refusal drops
 // what was staged, so the window's next voucher starts afresh.
@@ -456,8 +459,12 @@ void stageAllotLine(ProcedureCall& call)
         call.setReturnValue(-1);
         return;
     }
+    const auto quantity = [&](QStringView name) {
+        return call.decimal(name).value_or(Decimal()).rescaled(2).unitsAt(Decimal::kQuantityScale);
+    };
     staged.lines.append(PayLine{account, call.text(u"@szdcid").trimmed(), call.text(u"@szzcid").trimmed(),
-                                call.text(u"@szProctid").trimmed(), call.text(u"@szmcid").trimmed(), amount, zero()});
+                                call.text(u"@szProctid").trimmed(), call.text(u"@szmcid").trimmed(), amount, zero(), quantity(u"@dDrQty"),
+                                quantity(u"@dCrQty")});
     call.setReturnValue(0);
 }
 
@@ -501,12 +508,69 @@ QString accountName(Connection& c, const QString& acid)
     return q.next() ? q.text(0).trimmed() : QString();
 }
 
+// The name of a base record by its id ('' for none): the partners (ction),
+// employees (etion), departments and projects (Mtion).
+QString nameOf(Connection& c, const char* table, const QString& id)
+{
+    if (id.isEmpty())
+        return {};
+    BoundQuery q(c, QStringLiteral("SELECT wh_mc FROM %1 WHERE dataid = :id").arg(QLatin1String(table)));
+    q.bind(QStringLiteral("id"), id).exec();
+    return q.next() ? q.text(0).trimmed() : QString();
+}
+
+// The employees' cost per undeleted leaf department in code order, then
+// "其它" for the employees of none of them.
+void costByDepartment(Connection& c, const AllotPlan& plan, DataPacket& out)
+{
+    QHash<QString, Decimal> cost;
+    for (const EmployeeCost& e : plan.employees)
+        cost[e.department.trimmed()] += e.cost;
+    BoundQuery d(c,
+                 QStringLiteral("SELECT dataid, ACode, wh_mc FROM department WHERE deled = 0 AND child = 0 AND dataid <> '00000' "
+                                "ORDER BY ACode, dataid"));
+    d.exec();
+    Decimal others = zero();
+    for (const Decimal& v : std::as_const(cost))
+        others += v;
+    while (d.next()) {
+        const Decimal v = cost.value(d.text(0).trimmed(), zero());
+        others -= v;
+        out.appendRow({d.text(0).trimmed(), d.text(1).trimmed(), d.text(2).trimmed(), QVariant::fromValue(v)});
+    }
+    out.appendRow({QString(), QString(), QStringLiteral("其它"), QVariant::fromValue(others)});
+}
+
+// The employees' cost per row of the set-up by department and personnel
+// type ("无部门人员" the employees without a department).
+void costBySetupRow(Connection& c, const AllotPlan& plan, DataPacket& out)
+{
+    QHash<QString, Decimal> cost;
+    for (const EmployeeCost& e : plan.employees)
+        cost[e.setupKey] += e.cost;
+    BoundQuery s(c,
+                 QStringLiteral("SELECT j.DdataId, COALESCE(d.wh_mc, ''), j.GC_LX, j.AcId, j.AtionName FROM Z_BMGZ_JZ j "
+                                "LEFT JOIN department d ON d.dataid = j.DdataId ORDER BY j.DdataId, j.GC_LX"));
+    s.exec();
+    while (s.next()) {
+        const QString department = s.text(0).trimmed(), type = s.text(2).trimmed();
+        out.appendRow({department, department == kNoDepartment ? QStringLiteral("无部门人员") : s.text(1).trimmed(), type,
+                       type == u"0" ? QStringLiteral("生产人员") : QStringLiteral("非生产人员"), s.text(3).trimmed(), s.text(4).trimmed(),
+                       QVariant::fromValue(cost.value(department + u'/' + type, zero()))});
+    }
+}
+
 // "Z_GZ_AllotRows" (@nPeriod, @nKind): what the accrual of the month would
 // book, for the allocation window: kind 1 a row per paid employee (dataid,
 // wh_mc, Department, AcId, AtionName, total); kind 2 the debit side per
-// account (AcId, AtionName, total); kind 3 the credit side, accrued wages
-// with the month's net pay first, then the deductions per account. -1 no
-// such period.
+// account and auxiliary items (AcId, AtionName, total, the items' names
+// bwh_mc, ewh_mc, dwh_mc, mwh_mc); kind 3 the credit side, accrued wages
+// with the month's net pay first, then the deductions per account; kind 4
+// the paid employees' cost per leaf department (dataid, ACode, wh_mc,
+// total), the employees without one (or of another department) in a last
+// row "其它"; kind 5 the cost per row of the set-up by department and
+// personnel type (DdataId, DepartName, GC_LX, TypeName, AcId, AtionName,
+// total). -1 no such period.
 void allotRows(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -515,9 +579,20 @@ void allotRows(ProcedureCall& call)
     const int kind = int(call.integer(u"@nKind"));
     const auto textField = [](const char* name) { return FieldInfo{QString::fromLatin1(name), FieldType::String, 255}; };
     const FieldInfo total{QStringLiteral("total"), FieldType::Decimal, 0, 18, M};
-    DataPacket out(kind == 1 ? QList<FieldInfo>{textField("dataid"), textField("wh_mc"), textField("Department"), textField("AcId"),
-                                                textField("AtionName"), total}
-                             : QList<FieldInfo>{textField("AcId"), textField("AtionName"), total});
+    const QList<FieldInfo> fields = kind == 1 ? QList<FieldInfo>{textField("dataid"), textField("wh_mc"),     textField("Department"),
+                                                                 textField("AcId"),   textField("AtionName"), total}
+        : kind == 2 ? QList<FieldInfo>{textField("AcId"),   textField("AtionName"), total, textField("bwh_mc"), textField("ewh_mc"),
+                                       textField("dwh_mc"), textField("mwh_mc")}
+        : kind == 4 ? QList<FieldInfo>{textField("dataid"), textField("ACode"), textField("wh_mc"), total}
+        : kind == 5 ? QList<FieldInfo>{textField("DdataId"),
+                                       textField("DepartName"),
+                                       textField("GC_LX"),
+                                       textField("TypeName"),
+                                       textField("AcId"),
+                                       textField("AtionName"),
+                                       total}
+                    : QList<FieldInfo>{textField("AcId"), textField("AtionName"), total};
+    DataPacket out(fields);
     if (!month) {
         call.setResult(out);
         call.setReturnValue(-1);
@@ -534,7 +609,12 @@ void allotRows(ProcedureCall& call)
             out.appendRow({e.dataid, e.name, e.department, e.accountId, e.accountName, QVariant::fromValue(e.cost)});
     } else if (kind == 2) {
         for (const PayLine& l : plan.debits)
-            out.appendRow({l.acid, accountName(c, l.acid), QVariant::fromValue(l.dr)});
+            out.appendRow({l.acid, accountName(c, l.acid), QVariant::fromValue(l.dr), nameOf(c, "ction", l.dcid),
+                           nameOf(c, "etion", l.zcid), nameOf(c, "department", l.proctid), nameOf(c, "Mtion", l.mcid)});
+    } else if (kind == 4) {
+        costByDepartment(c, plan, out);
+    } else if (kind == 5) {
+        costBySetupRow(c, plan, out);
     } else {
         out.appendRow({accrued, accountName(c, accrued), QVariant::fromValue(netPayOf(rows))});
         for (const auto& [account, amount] : plan.deductions)
@@ -745,13 +825,15 @@ void registerPayVouchers(Catalogues& c)
          .description = QStringLiteral("the accrual voucher of a month's pay cost in the allocation mode, and the month allocated"),
          .functionRight = kAllocationRight,
          .commitRule = CommitRule::returnAtLeast(0)});
-    c.procedures.add({.name = QStringLiteral("Z_GZ_AllotLine"),
-                      .params = {text("@szAccount", 50), text("@szdcid", 50), text("@szzcid", 50), text("@szProctid", 50),
-                                 text("@szmcid", 50), param::decimal("@dTotal", M, param::In)},
-                      .body = stageAllotLine,
-                      .description = QStringLiteral("stages a debit line of a manual allocation for the accrual voucher"),
-                      .functionRight = kAllocationRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+    c.procedures.add(
+        {.name = QStringLiteral("Z_GZ_AllotLine"),
+         .params = {text("@szAccount", 50), text("@szdcid", 50), text("@szzcid", 50), text("@szProctid", 50), text("@szmcid", 50),
+                    param::decimal("@dTotal", M, param::In), param::decimal("@dDrQty", Decimal::kQuantityScale, param::In),
+                    param::decimal("@dCrQty", Decimal::kQuantityScale, param::In)},
+         .body = stageAllotLine,
+         .description = QStringLiteral("stages a debit line of a manual allocation for the accrual voucher"),
+         .functionRight = kAllocationRight,
+         .commitRule = CommitRule::returnAtLeast(0)});
     c.procedures.add({.name = QStringLiteral("Z_HQ_djmx"),
                       .params = {integer("@prm_Mode"), text("@prm_StartDate", 10), text("@prm_EndDate", 10),
                                  integer("@prm_dcode", ParamDirection::InputOutput), integer("@prm_AppCode", ParamDirection::InputOutput),

@@ -203,9 +203,49 @@ void readDepartments(ProcedureCall& call)
     call.setResult(rows);
 }
 
+// "Z_HQ_gzdj" (@lEID an employee's record number or a marker, @szStartDate,
+// @szEndDate): the stored rows of the employee (or the marker rows) dated
+// within the dates: gz_id, SalaryID (the item, -1 the older form's basic
+// pay), Total, Date, in item order.
+void readEmployeeRows(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    DataPacket rows({{QStringLiteral("gz_id"), FieldType::Integer},
+                     {QStringLiteral("SalaryID"), FieldType::Integer},
+                     {QStringLiteral("Total"), FieldType::Decimal, 0, 18, Decimal::kMoneyScale},
+                     {QStringLiteral("Date"), FieldType::String, 10}});
+    BoundQuery q(c,
+                 QStringLiteral("SELECT Gz_id, SalaryID, Total, Date FROM Z_gz_dj WHERE ETypeRec = :r AND Date BETWEEN :b AND :e "
+                                "ORDER BY Date, Gz_id"));
+    q.bind(QStringLiteral("r"), call.integer(u"@lEID"))
+        .bind(QStringLiteral("b"), call.text(u"@szStartDate").trimmed())
+        .bind(QStringLiteral("e"), call.text(u"@szEndDate").trimmed())
+        .exec();
+    while (q.next())
+        rows.appendRow({q.integer(0), q.integer(1), QVariant::fromValue(Decimal(q.integer(2), Decimal::kMoneyScale)), q.text(3)});
+    call.setResult(rows);
+    call.setReturnValue(0);
+}
+
+// "P_GZ_GetPieceTotal" (@szETypeID the employee's id, @szStartDate,
+// @szEndDate, @dTotal out): the employee's piece-work pay over the dates,
+// the sum of its records' amounts kept exactly (scale 8).
+void pieceWorkTotal(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    BoundQuery q(c, QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Z_Gz_pce WHERE zcid = :id AND Date BETWEEN :b AND :e"));
+    q.bind(QStringLiteral("id"), call.text(u"@szETypeID").trimmed())
+        .bind(QStringLiteral("b"), call.text(u"@szStartDate").trimmed())
+        .bind(QStringLiteral("e"), call.text(u"@szEndDate").trimmed())
+        .exec();
+    call.setValue(u"@dTotal", QVariant::fromValue(Decimal(q.next() ? q.integer(0) : 0, payroll::kPieceWorkScale)));
+    call.setReturnValue(0);
+}
+
 // ---- saving a month -------------------------------------------------------
 
-// "Z_save_dj": an employee's value of an item (staged: 0), the month's total
+// "Z_save_dj": an employee's value of an item or of the basic pay the older
+// salary form keeps beside the items (item -1) (staged: 0), the month's total
 // row (-100: the month written, 0), or the allocation or payment marker (0
 // written, -100 it exists already). -1 refused: the date begins no period of
 // the books' year, an unknown item or employee, or no such marker; -2 the
@@ -238,7 +278,8 @@ void saveSalaryData(ProcedureCall& call)
         call.setReturnValue(0);
         return;
     }
-    if (!(rec == kSavedMarker && item == kSavedMarker) && (rec <= 0 || item <= 0)) {
+    const bool basicPay = item == payroll::kBasicPayOfRecord;
+    if (!(rec == kSavedMarker && item == kSavedMarker) && (rec <= 0 || (item <= 0 && !basicPay))) {
         refuse(kRefused);
         return;
     }
@@ -252,7 +293,7 @@ void saveSalaryData(ProcedureCall& call)
         call.setReturnValue(0);
         return;
     }
-    if (!exists(c, QStringLiteral("SELECT 1 FROM Z_Gz_xm WHERE Id = :k"), item)
+    if ((!basicPay && !exists(c, QStringLiteral("SELECT 1 FROM Z_Gz_xm WHERE Id = :k"), item))
         || !exists(c, QStringLiteral("SELECT 1 FROM etion WHERE Rec = :k"), rec)) {
         refuse(kRefused);
         return;
@@ -293,6 +334,17 @@ void registerSalaryData(Catalogues& c)
                       .params = {integer("@prm_Period")},
                       .body = readMonth,
                       .description = QStringLiteral("the month's salary data: a row per employee with the items and the four totals"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("Z_HQ_gzdj"),
+                      .params = {integer("@lEID"), text("@szStartDate", 10), text("@szEndDate", 10)},
+                      .body = readEmployeeRows,
+                      .description = QStringLiteral("an employee's stored salary rows (or a month's marker rows) over dates"),
+                      .readOnly = true});
+    c.procedures.add({.name = QStringLiteral("P_GZ_GetPieceTotal"),
+                      .params = {text("@szETypeID", 25), text("@szStartDate", 10), text("@szEndDate", 10),
+                                 param::decimal("@dTotal", payroll::kPieceWorkScale)},
+                      .body = pieceWorkTotal,
+                      .description = QStringLiteral("an employee's piece-work pay over dates"),
                       .readOnly = true});
     c.procedures.add({.name = QStringLiteral("Z_save_dj"),
                       .params = {integer("@lETypeRec"), integer("@lGz_id"), text("@szDate", 10),

@@ -12,9 +12,6 @@
 namespace ledra::db::payroll {
 namespace {
 
-// Scale of the piece-work amounts (Z_Gz_pce.total).
-constexpr int kPieceScale = 8;
-
 QList<ledra::payroll::TaxBracket> taxBrackets(Connection& c)
 {
     BoundQuery q(c, QStringLiteral("SELECT Id, Min, Max, Rate, Tax FROM Z_Gr_tax ORDER BY Id"));
@@ -66,10 +63,15 @@ QList<EmployeeMonth> monthRows(Connection& c, const ledger::PeriodRange& month, 
 {
     const QString first = ledger::dateText(month.begin), last = ledger::dateText(month.end);
     QHash<std::pair<qint64, qint64>, qint64> values;
+    QHash<qint64, qint64> basicPay; // the older form's rows of item -1, by employee record
     BoundQuery v(c, QStringLiteral("SELECT ETypeRec, Gz_id, Total FROM Z_gz_dj WHERE ETypeRec > 0 AND Date BETWEEN :b AND :e"));
     v.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
-    while (v.next())
-        values.insert({v.integer(0), v.integer(1)}, v.integer(2));
+    while (v.next()) {
+        if (v.integer(1) == kBasicPayOfRecord)
+            basicPay.insert(v.integer(0), v.integer(2));
+        else
+            values.insert({v.integer(0), v.integer(1)}, v.integer(2));
+    }
     QHash<QString, qint64> pieceWork;
     BoundQuery p(c, QStringLiteral("SELECT zcid, SUM(total) FROM Z_Gz_pce WHERE Date BETWEEN :b AND :e GROUP BY zcid"));
     p.bind(QStringLiteral("b"), first).bind(QStringLiteral("e"), last).exec();
@@ -98,15 +100,29 @@ QList<EmployeeMonth> monthRows(Connection& c, const ledger::PeriodRange& month, 
         row.account = e.text(6);
         row.paid = e.integer(7) == 1;
         row.personnelType = e.text(8).trimmed();
+        const Decimal pieceWorkPay = Decimal(pieceWork.value(row.dataid), kPieceWorkScale).rescaled(Decimal::kMoneyScale);
+        // A row the older form saved (it holds the basic pay of item -1) is
+        // computed as that form computes it: its basic pay and the month's
+        // piece-work pay are incomes beside the items, every item (计件工资
+        // too) counts as stored and the tax is the stored one.
+        const auto basic = basicPay.constFind(row.rec);
+        row.olderForm = basic != basicPay.constEnd();
         QList<ledra::payroll::SalaryItemValue> cells;
         for (const MonthItem& item : items) {
-            const Decimal value = item.name == ledra::payroll::kPieceWorkItem
-                ? Decimal(pieceWork.value(row.dataid), kPieceScale).rescaled(Decimal::kMoneyScale)
+            const Decimal value = item.name == ledra::payroll::kPieceWorkItem && !row.olderForm
+                ? pieceWorkPay
                 : Decimal(values.value({row.rec, item.id}), Decimal::kMoneyScale);
             row.values.append(value);
             cells.append({item.name, item.type, item.taxable, value});
         }
-        row.totals = locked ? ledra::payroll::LockedMonthRow(cells) : ledra::payroll::OpenMonthRow(cells, threshold, brackets);
+        if (row.olderForm) {
+            row.basicPay = Decimal(basic.value(), Decimal::kMoneyScale);
+            cells.append({QString(), QStringLiteral("I"), true, row.basicPay});
+            cells.append({QString(), QStringLiteral("I"), true, pieceWorkPay});
+            row.totals = ledra::payroll::LockedMonthRow(cells);
+        } else {
+            row.totals = locked ? ledra::payroll::LockedMonthRow(cells) : ledra::payroll::OpenMonthRow(cells, threshold, brackets);
+        }
         rows.append(row);
     }
     return rows;

@@ -19,6 +19,11 @@ namespace ledra::db::payroll {
 
 // The marker rows of a month.
 inline constexpr int kSavedMarker = -100, kAllocatedMarker = -400, kPaidMarker = -300;
+// The item of an employee's basic pay as the older salary form stores it
+// (beside the items; the employee record's pay when the month was saved).
+inline constexpr int kBasicPayOfRecord = -1;
+// Scale of the piece-work amounts (Z_Gz_pce.total).
+inline constexpr int kPieceWorkScale = 8;
 
 bool markerIn(Connection& c, int marker, const ledger::PeriodRange& month);
 
@@ -39,9 +44,11 @@ QList<MonthItem> monthItems(Connection& c, const ledger::PeriodRange& month, boo
 struct EmployeeMonth {
     qint64 rec = 0;
     QString departName, department, code, dataid, name, account;
-    bool paid = true;      // ICBY 1 and not deleted: the allocation counts the employee
-    QString personnelType; // Gc_lx: "0" production staff, "1" the others
-    QList<Decimal> values; // one per item column, money scale
+    bool paid = true;       // ICBY 1 and not deleted: the allocation counts the employee
+    QString personnelType;  // Gc_lx: "0" production staff, "1" the others
+    QList<Decimal> values;  // one per item column, money scale
+    bool olderForm = false; // the older form saved the row: it holds a basic pay (item -1)
+    Decimal basicPay;       // that basic pay, money scale (0 without one)
     ledra::payroll::SalaryRowTotals totals;
 };
 

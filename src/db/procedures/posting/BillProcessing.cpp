@@ -135,7 +135,7 @@ public:
     {
         switch (ProcessMode(mode)) {
         case ProcessMode::Save:
-            return isOrder ? order(p, kPostedState) : save(p);
+            return isOrder ? storeOrder(p) : save(p);
         case ProcessMode::Draft:
             return isOrder ? order(p, 7) : draft(p);
         case ProcessMode::SaveAs:
@@ -1271,6 +1271,34 @@ public:
 
 private:
     // ---- orders ------------------------------------------------------------
+
+    // Storing an order (ProcessBill's save of an order): a new one, or one
+    // made from its draft. The window's drafts of orders, and the orders
+    // waiting in the audit flow, are drafts in sd_lead like those of every
+    // bill, so the code given is a draft's, never a stored order's (that is
+    // the change, ProcessBill's update). The flow holds the order back as it
+    // holds a bill; the draft then points at the order it made, once.
+    BillOutcome storeOrder(const BillPacket& p)
+    {
+        const qint64 draft = p.info.dcode;
+        const int billstyle = p.head.billstyle != 0 ? p.head.billstyle : p.info.billstyle;
+        if (draft != 0) {
+            const std::optional<StoredHead> stored = m_store.head(draft);
+            if (!stored || stored->head.billstyle != billstyle || !isStoredDraft(stored->head.draft))
+                return refusal(kHeaderRefused);
+            if (m_store.postedFrom(draft) != 0)
+                return refusal(kPostedOnce);
+        }
+        if (p.hasHead && (billstyle == 150 || billstyle == 151))
+            if (const int held = auditGateOfPosting(m_c, draft, billstyle, p.head.dTotal); held != 0)
+                return refusal(held);
+        BillPacket fresh = p;
+        fresh.info.dcode = 0;
+        const BillOutcome made = order(fresh, kPostedState);
+        if (draft != 0 && made.result > 0)
+            m_store.markDraftPosted(draft, made.result);
+        return made;
+    }
 
     BillOutcome order(const BillPacket& p, int state)
     {

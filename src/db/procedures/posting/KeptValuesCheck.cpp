@@ -512,6 +512,89 @@ void checkStockSnapshots(Connection& c, bool repair, Differences& out)
                        [&](int p, const SnapshotRows& computed) { compareStockSnapshot(c, repair, p, computed, out); });
 }
 
+// kc_qm_bd of every kept trade period against the period's moves (kc_mx
+// summed by period, goods, store, bill type and direction, in one pass),
+// its mark included; rows of a period not closed are wrong, and so are
+// rows of a closed period without the mark. A closed period not kept
+// (closed by an older program) is no fault: its moves are read from kc_mx;
+// the repair keeps it, as it writes a wrong period's rows again.
+void checkStockPeriodMoves(Connection& c, bool repair, Differences& out)
+{
+    struct Kept {
+        qint64 qty = 0, cost = 0;
+        bool held = false; // a row at all: the mark holds nothing
+        bool operator==(const Kept&) const = default;
+    };
+    using KeptRows = std::map<StockMoveKey, Kept>;
+    const StockMoveKey mark{QString(), QString(), 0, 0};
+    const SnapshotPeriods periods = snapshotPeriods(c, {"kc_qm_bd"});
+    std::map<int, KeptRows> computed, stored;
+    BoundQuery held(c, QStringLiteral("SELECT Period, scid, ccid, billstyle, Side, Qty, cbTotal FROM kc_qm_bd"));
+    held.exec();
+    while (held.next())
+        stored[int(held.integer(0))][{held.text(1), held.text(2), int(held.integer(3)), int(held.integer(4))}] = {held.integer(5),
+                                                                                                                  held.integer(6), true};
+    // The moves of the closed periods compared (the kept ones) or kept by the repair, in one pass.
+    QStringList summed;
+    for (const int p : periods.periods)
+        if (periods.closed(p) && (repair || stored[p].contains(mark)))
+            summed.append(QString::number(p));
+    if (!summed.isEmpty()) {
+        const QString side = stockMoveSide(QStringLiteral("m"));
+        BoundQuery moves(c,
+                         QStringLiteral("SELECT m.Period, m.scid, m.ccid, m.billstyle, %1, CAST(SUM(m.Qty) AS BIGINT), "
+                                        "CAST(SUM(m.cbTotal) AS BIGINT) FROM kc_mx m WHERE m.Period IN (%2) "
+                                        "GROUP BY m.Period, m.scid, m.ccid, m.billstyle, %1")
+                             .arg(side, summed.join(u", ")));
+        moves.exec();
+        while (moves.next())
+            computed[int(moves.integer(0))][{moves.text(1), moves.text(2), int(moves.integer(3)), int(moves.integer(4))}] =
+                {moves.integer(5), moves.integer(6), true};
+    }
+    auto keyText = [](int p, const StockMoveKey& k) {
+        if (std::get<0>(k).isEmpty())
+            return QStringLiteral("period %1 (its moves kept)").arg(p);
+        return QStringLiteral("period %1 %2/%3 type %4 %5")
+            .arg(p)
+            .arg(std::get<0>(k), std::get<1>(k))
+            .arg(std::get<2>(k))
+            .arg(std::get<3>(k) == 1 ? QStringLiteral("in") : QStringLiteral("out"));
+    };
+    auto valueText = [](const Kept& v) {
+        return v.held ? quantityText(v.qty) + u'/' + Decimal(v.cost, M).toString() : QStringLiteral("none");
+    };
+    for (const int p : periods.periods) {
+        const KeptRows& has = stored[p];
+        const bool kept = has.contains(mark);
+        KeptRows expected;
+        if (periods.closed(p) && kept) {
+            expected = computed[p];
+            expected[mark] = {0, 0, true};
+        }
+        const bool differs = compareByKey(
+            has, expected, "kc_qm_bd", [&](const StockMoveKey& k) { return keyText(p, k); }, valueText, out);
+        if (!repair || (!differs && (kept || !periods.closed(p))))
+            continue;
+        BoundQuery(c, QStringLiteral("DELETE FROM kc_qm_bd WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
+        if (!periods.closed(p))
+            continue;
+        KeptRows rows = computed[p];
+        rows[mark] = {0, 0, true};
+        BoundQuery ins(c,
+                       QStringLiteral("INSERT INTO kc_qm_bd (Period, scid, ccid, billstyle, Side, Qty, cbTotal) "
+                                      "VALUES (:p, :s, :c, :b, :d, :q, :t)"));
+        for (const auto& [k, v] : rows)
+            ins.bind(QStringLiteral("p"), p)
+                .bind(QStringLiteral("s"), std::get<0>(k))
+                .bind(QStringLiteral("c"), std::get<1>(k))
+                .bind(QStringLiteral("b"), std::get<2>(k))
+                .bind(QStringLiteral("d"), std::get<3>(k))
+                .bind(QStringLiteral("q"), v.qty)
+                .bind(QStringLiteral("t"), v.cost)
+                .exec();
+    }
+}
+
 // Reported only (nothing tells what the bill should be): a posted header
 // without rows, rows without a posted header.
 void checkBillStates(Connection& c, Differences& out)
@@ -622,6 +705,7 @@ void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, Data
     checkOrders(c, repair, taken, out);
     checkLastPrices(c, repair, posted, out);
     checkStockSnapshots(c, repair, out);
+    checkStockPeriodMoves(c, repair, out);
     checkPhysicalSnapshots(c, repair, out);
     checkPartnerSnapshots(c, repair, out);
     checkPartnerPeriodMoves(c, repair, out);

@@ -29,7 +29,8 @@ void checkOpeningSnapshot(Connection& c, bool repair, DataPacket& differences);
 // completion (cddraftorder.toqty, sd_leadorder.ORDEROVER), the last
 // purchase and sale prices (Price, gtion.zjPrice / agizj_price), the
 // stock and partner snapshots of every closed trade period (kc_qm,
-// kc_cb_qm, sw_qm, wl_qm, against what the close writes), the bills' states (a posted header has rows, a posted
+// kc_cb_qm, sw_qm, wl_qm, against what the close writes), the moves kept
+// of each closed trade period (kc_qm_bd, against its moves), the bills' states (a posted header has rows, a posted
 // row has a posted header) and the ledger's rules every saved voucher
 // keeps (balanced, one side per line, numbers, ...; reported only). The
 // values kept from the rows are computed from the posted bills as the

@@ -297,9 +297,11 @@ void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod)
                 "ON CONFLICT (Period, scid, ccid, swkcid) DO UPDATE SET Qty = sw_qm.Qty + excluded.Qty"));
         physical.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
     }
-    // What the bill raised or lowered belongs to its own period alone.
-    if (period < jxcPeriod)
+    // What the bill raised or lowered and its own moves belong to its own period alone.
+    if (period < jxcPeriod) {
         addPartnerPeriodMoves(c, period, dcode);
+        addStockPeriodMoves(c, period, dcode);
+    }
 }
 
 } // namespace ledra::db

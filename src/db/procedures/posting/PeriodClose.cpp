@@ -14,6 +14,7 @@
 
 #include <QtCore/QHash>
 
+#include <algorithm>
 #include <map>
 
 namespace ledra::db {
@@ -59,6 +60,12 @@ std::optional<int> tradeClosedFlag(Connection& c, int period)
     if (!q.next())
         return std::nullopt;
     return q.value(0).toInt();
+}
+
+// The first trade period of the books ("OpenPeriod"): the periods before it hold no bills.
+int firstOpenPeriod(Connection& c)
+{
+    return std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
 }
 
 void setTradeClosedFlag(Connection& c, int period, bool closed)
@@ -196,7 +203,7 @@ int carryVouchersRefusal(Connection& c, const CallerInfo& caller, int period)
 
 void dropSnapshots(Connection& c, int period)
 {
-    for (const char* table : {"kc_qm", "kc_cb_qm", "wl_qm", "wl_qm_ys", "sw_qm"})
+    for (const char* table : {"kc_qm", "kc_cb_qm", "kc_qm_bd", "wl_qm", "wl_qm_ys", "sw_qm"})
         BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table)))
             .bind(QStringLiteral("p"), period)
             .exec();
@@ -321,6 +328,54 @@ void addPartnerPeriodMoves(Connection& c, int period, qint64 dcode)
             .exec();
 }
 
+QString stockMoveSide(const QString& alias)
+{
+    return QStringLiteral("CASE WHEN %1.Qty > 0 THEN 1 ELSE 0 END").arg(alias);
+}
+
+bool stockPeriodMovesKept(Connection& c, int period)
+{
+    BoundQuery q(c, QStringLiteral("SELECT 1 FROM kc_qm_bd WHERE Period = :p AND scid = '' AND ccid = '' AND billstyle = 0 AND Side = 0"));
+    return q.bind(QStringLiteral("p"), period).exec().next();
+}
+
+void keepStockPeriodMoves(Connection& c, int period)
+{
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO kc_qm_bd (Period, scid, ccid, billstyle, Side, Qty, cbTotal) VALUES (:p, '', '', 0, 0, 0, 0)"))
+        .bind(QStringLiteral("p"), period)
+        .exec();
+    // Every bill's moves lie in its period: the period index of the bills
+    // finds them, so the close reads the period, not the history.
+    const QString side = stockMoveSide(QStringLiteral("m"));
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO kc_qm_bd (Period, scid, ccid, billstyle, Side, Qty, cbTotal) "
+                              "SELECT :p, m.scid, m.ccid, m.billstyle, %1, SUM(m.Qty), SUM(m.cbTotal) FROM sd_lead h CROSS JOIN kc_mx m "
+                              "WHERE h.Period = :p2 AND m.dcode = h.dcode AND m.Period = :p3 GROUP BY m.scid, m.ccid, m.billstyle, %1")
+                   .arg(side))
+        .bind(QStringLiteral("p"), period)
+        .bind(QStringLiteral("p2"), period)
+        .bind(QStringLiteral("p3"), period)
+        .exec();
+}
+
+void addStockPeriodMoves(Connection& c, int period, qint64 dcode)
+{
+    if (!stockPeriodMovesKept(c, period))
+        return;
+    const QString side = stockMoveSide(QStringLiteral("m"));
+    BoundQuery(c,
+               QStringLiteral("INSERT INTO kc_qm_bd (Period, scid, ccid, billstyle, Side, Qty, cbTotal) "
+                              "SELECT :p, m.scid, m.ccid, m.billstyle, %1, SUM(m.Qty), SUM(m.cbTotal) FROM kc_mx m WHERE m.dcode = :d "
+                              "GROUP BY m.scid, m.ccid, m.billstyle, %1 "
+                              "ON CONFLICT (Period, scid, ccid, billstyle, Side) DO UPDATE SET Qty = kc_qm_bd.Qty + excluded.Qty, "
+                              "cbTotal = kc_qm_bd.cbTotal + excluded.cbTotal")
+                   .arg(side))
+        .bind(QStringLiteral("p"), period)
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
+}
+
 int carryForwardCost(Connection& c, const CallerInfo& caller, const Progress& progress)
 {
     const PostingSettings s = PostingStore(c).settings();
@@ -397,6 +452,11 @@ int closeTradePeriod(Connection& c, const Progress& progress)
     constexpr int kSteps = 3;
     dropSnapshots(c, period);
     snapshotStock(c, period);
+    keepStockPeriodMoves(c, period);
+    // A set closed by an older program catches up: its closed periods' moves too.
+    for (int p = firstOpenPeriod(c); p < period; ++p)
+        if (tradeClosedFlag(c, p).value_or(1) == 1 && !stockPeriodMovesKept(c, p))
+            keepStockPeriodMoves(c, p);
     report(progress, 1, kSteps);
     crashPoint("close:after-stock-snapshot");
     snapshotPartners(c, period);
@@ -415,7 +475,7 @@ int reopenTradePeriod(Connection& c, const CallerInfo& caller, bool undo)
 {
     const PostingSettings s = PostingStore(c).settings();
     const int current = s.jxcPeriod;
-    const int open = std::max(1, leadingInteger(readSysValue(c, QStringLiteral("OpenPeriod"), SysValueSide::Finance)));
+    const int open = firstOpenPeriod(c);
     const int back = current - 1;
     if (!s.booksOpened || back < open)
         return -9205;

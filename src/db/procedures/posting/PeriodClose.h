@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace ledra::db {
@@ -98,6 +99,29 @@ PartnerPeriodMoves partnerPeriodMoves(Connection& c, int period, qint64 dcode = 
 // Adds the moves of partnerPeriodMoves (one bill's, or the whole period's
 // when its rows are gone) to the period's rows of wl_qm_ys.
 void addPartnerPeriodMoves(Connection& c, int period, qint64 dcode = 0);
+
+// The book stock moves of each closed trade period per goods, store, bill
+// type and direction (kc_qm_bd), kept beside the stock snapshot for the
+// movement summary: (scid, ccid, billstyle, Side) -> (Qty, cbTotal), Side 1
+// for a move received (Qty > 0), 0 for one issued. A kept period holds a
+// marker row (scid ''); a closed period without it was closed by an older
+// program, and its moves are read from kc_mx. The close keeps the period's
+// moves (and those of every closed period not kept yet), a bill posted into
+// a kept period adds its own, the reopen drops them with the snapshots, the
+// balance check compares every kept period and its repair keeps the closed
+// periods that are not.
+using StockMoveKey = std::tuple<QString, QString, int, int>;
+using StockPeriodMoves = std::map<StockMoveKey, std::pair<qint64, qint64>>;
+// The direction of a move of kc_mx named `alias` (1 received, 0 issued).
+QString stockMoveSide(const QString& alias);
+// Whether the moves of a trade period are kept (its marker row).
+bool stockPeriodMovesKept(Connection& c, int period);
+// Keeps the moves of a closed trade period (its rows must be gone): the
+// marker and the period's moves, read through the period's bills.
+void keepStockPeriodMoves(Connection& c, int period);
+// Adds the moves of the bill `dcode`, posted into `period`, to that
+// period's kept rows; nothing when the period's moves are not kept.
+void addStockPeriodMoves(Connection& c, int period, qint64 dcode);
 
 // "Suc_JZSYView": the rows of one bill type in one period that the
 // carry-forward covers.

@@ -39,7 +39,7 @@ bool hasBills(Connection& c, const char* condition)
 
 void resetStock(Connection& c)
 {
-    for (const char* table : {"sckgoods", "sckgoods_cb", "kc_mx", "kc_qm", "kc_cb_qm", "xb_xlhno"})
+    for (const char* table : {"sckgoods", "sckgoods_cb", "kc_mx", "kc_qm", "kc_cb_qm", "kc_qm_bd", "xb_xlhno"})
         c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
 }
 

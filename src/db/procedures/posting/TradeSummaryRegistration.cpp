@@ -6,6 +6,7 @@
 // rows booked under it.
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/DbError.h"
+#include "db/procedures/bills/BillTypeChoice.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/OrderRows.h"
@@ -73,9 +74,16 @@ constexpr int kFigures = 5; // QTY, TOTAL, CBTOTAL, tax, CJ_TOTAL
 // "@szEndDate" under every dimension filter, summed per record of the
 // dimension asked. Sales count as sold (returns lower them), purchases as
 // bought (returns lower them); TOTAL is the amount after discount, tax
-// the output or input tax.
+// the output or input tax. The sales count the bill types the operator
+// chose for the sales summaries (单据配置, function type 2; its template
+// holds every sales type): the session's operator, whatever "@Oper_ID"
+// names.
 TreeTotals tradeTotals(ProcedureCall& call, Side side, const Dimension& asked)
 {
+    constexpr int kSalesSummaryFunction = 2;
+    const std::optional<QList<int>> chosen = side == Side::Sales
+        ? std::optional(chosenBillTypes(call.connection(), call.caller().operatorId, kSalesSummaryFunction))
+        : std::nullopt;
     QString where = QStringLiteral("d.FamB = :family AND d.scid <> '' AND d.red_Z = 'F' AND d.RED_ndx = 'F' "
                                    "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2)");
     QList<std::pair<QString, QString>> filters;
@@ -87,11 +95,12 @@ TreeTotals tradeTotals(ProcedureCall& call, Side side, const Dimension& asked)
         where += QStringLiteral(" AND substr(%1, 1, length(:%2)) = :%2b").arg(QString::fromLatin1(d.key), name);
         filters.append({name, id});
     }
-    BoundQuery q(call.connection(),
-                 QStringLiteral(
-                     "SELECT %1, d.qty, d.agitotal, d.cbtotal, d.HS_total, d.CJ_total FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
-                     "LEFT JOIN gtion g ON g.dataid = d.scid WHERE %2")
-                     .arg(QString::fromLatin1(asked.key), where));
+    BoundQuery
+        q(call.connection(),
+          QStringLiteral(
+              "SELECT %1, d.qty, d.agitotal, d.cbtotal, d.HS_total, d.CJ_total, h.billstyle FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+              "LEFT JOIN gtion g ON g.dataid = d.scid WHERE %2")
+              .arg(QString::fromLatin1(asked.key), where));
     const QString begin = dateCondition(call, u"@szBeginDate");
     const QString end = dateCondition(call, u"@szEndDate");
     q.bind(QStringLiteral("family"), side == Side::Sales ? QStringLiteral("S") : QStringLiteral("B"))
@@ -104,6 +113,8 @@ TreeTotals tradeTotals(ProcedureCall& call, Side side, const Dimension& asked)
     q.exec();
     TreeTotals totals(kFigures);
     while (q.next()) {
+        if (chosen && !chosen->contains(q.value(6).toInt()))
+            continue;
         // Stored with the stock's sign: a sale is negative, a purchase positive.
         QList<Decimal> v{stored::qty(q.value(1)), stored::money(q.value(2)), stored::money(q.value(3)), stored::money(q.value(4)),
                          stored::money(q.value(5))};

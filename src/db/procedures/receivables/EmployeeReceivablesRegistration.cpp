@@ -9,6 +9,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/common/ReportBillTypes.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeTotals.h"
 #include "db/procedures/receivables/PartnerBalances.h"
@@ -42,7 +43,7 @@ void employeeBalances(ProcedureCall& call, bool list)
 {
     callerOperator(call, u"@Oper_ID");
     const QHash<QString, SideBalance> sides = employeeReceivables(call.connection(), dateOf(call, u"@szBeginDate"),
-                                                                  dateOf(call, u"@szEndDate"));
+                                                                  dateOf(call, u"@szEndDate"), reportset::kEmployeeReceivables);
     TreeTotals totals(4); // increase, decrease, closing, credit limit
     const Decimal none(0, M);
     for (auto it = sides.begin(); it != sides.end(); ++it)

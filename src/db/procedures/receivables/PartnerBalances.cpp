@@ -1,6 +1,7 @@
 #include "db/procedures/receivables/PartnerBalances.h"
 
 #include "db/engine/Connection.h"
+#include "db/procedures/common/ReportBillTypes.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PostingStore.h"
 
@@ -9,11 +10,12 @@ namespace ledra::db {
 namespace {
 constexpr int M = Decimal::kMoneyScale;
 
-// What the range's bills raised and lowered the side by, each bill netted
-// per record of `key` (a ledger column: the partner dcid or the employee
-// zcid, never a caller's text), read by the periods the dates lie in.
-void addRange(Connection& c, PostingStore& store, const QString& sideText, const QString& key, const QString& begin, const QString& last,
-              QHash<QString, SideBalance>& out)
+// What the range's bills of the types the report set counts raised and
+// lowered the side by, each bill netted per record of `key` (a ledger
+// column: the partner dcid or the employee zcid, never a caller's text),
+// read by the periods the dates lie in.
+void addRange(Connection& c, PostingStore& store, const QString& sideText, const QString& key, const QString& reportSet,
+              const QString& begin, const QString& last, QHash<QString, SideBalance>& out)
 {
     const PostingSettings settings = store.settings();
     const int fromPeriod = begin.isEmpty() ? 0 : store.periodOf(begin, settings);
@@ -21,9 +23,10 @@ void addRange(Connection& c, PostingStore& store, const QString& sideText, const
     BoundQuery range(c,
                      QStringLiteral("SELECT %1, dcode, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = :side "
                                     "AND Period >= :p1 AND Period <= :p2 AND Date >= :f AND Date <= :t AND Kind <> 'O' "
-                                    "AND %1 <> '' GROUP BY %1, dcode")
-                         .arg(key));
+                                    "AND %1 <> '' AND %2 GROUP BY %1, dcode")
+                         .arg(key, countedBillTypes(QStringLiteral("billstyle"))));
     range.bind(QStringLiteral("side"), sideText)
+        .bind(QStringLiteral("reportSet"), reportSet)
         .bind(QStringLiteral("p1"), std::max(fromPeriod, 0))
         .bind(QStringLiteral("p2"), toPeriod > 0 ? toPeriod : 9999)
         .bind(QStringLiteral("f"), begin)
@@ -52,7 +55,7 @@ void addAmounts(BoundQuery& q, QHash<QString, SideBalance>& out)
 }
 } // namespace
 
-QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString& begin, const QString& end)
+QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString& begin, const QString& end, const QString& reportSet)
 {
     QHash<QString, SideBalance> out;
     const QString sideText(QChar::fromLatin1(side));
@@ -79,11 +82,11 @@ QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString
     since.bind(QStringLiteral("side"), sideText).bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last);
     addClosing(since);
 
-    addRange(c, store, sideText, QStringLiteral("dcid"), begin, last, out);
+    addRange(c, store, sideText, QStringLiteral("dcid"), reportSet, begin, last, out);
     return out;
 }
 
-QHash<QString, SideBalance> employeeReceivables(Connection& c, const QString& begin, const QString& end)
+QHash<QString, SideBalance> employeeReceivables(Connection& c, const QString& begin, const QString& end, const QString& reportSet)
 {
     QHash<QString, SideBalance> out;
     const QString last = end.isEmpty() ? QStringLiteral("9999-12-31") : end;
@@ -98,7 +101,7 @@ QHash<QString, SideBalance> employeeReceivables(Connection& c, const QString& be
     moves.bind(QStringLiteral("d"), last);
     addAmounts(moves, out);
     PostingStore store(c);
-    addRange(c, store, QStringLiteral("R"), QStringLiteral("zcid"), begin, last, out);
+    addRange(c, store, QStringLiteral("R"), QStringLiteral("zcid"), reportSet, begin, last, out);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/common/ReportBillTypes.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeTotals.h"
 #include "db/procedures/receivables/PartnerBalances.h"
@@ -53,7 +54,7 @@ void balances(ProcedureCall& call, bool list)
     callerOperator(call, u"@Oper_ID");
     const bool c = customers(call);
     const QHash<QString, SideBalance> sides = sideBalances(call.connection(), c ? 'R' : 'P', dateOf(call, u"@szBeginDate"),
-                                                           dateOf(call, u"@szEndDate"));
+                                                           dateOf(call, u"@szEndDate"), c ? reportset::kReceivables : reportset::kPayables);
     TreeTotals totals(3); // increase, decrease, closing
     for (auto it = sides.begin(); it != sides.end(); ++it)
         totals.add(it.key(), {it->increase, it->decrease, it->closing});

@@ -13,6 +13,7 @@
 #include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/reports/ReportValues.h"
 #include "db/procedures/vouchers/VoucherLists.h"
 
 #include <set>
@@ -423,39 +424,18 @@ void exchangeRate(ProcedureCall& call)
 }
 
 // "RF_CashFlow": the inflow ("@prm_Direction" 'D') or outflow of the cash
-// flow item with the code in month m: for a closed month (m below the
-// current period) the amount its close stored, else the live sum of the
-// month's assignments. -1: no such item or month.
+// flow item with the code in month m (cashFlowOfMonth). -1: no such item
+// or month.
 void cashFlow(ProcedureCall& call)
 {
-    Connection& c = call.connection();
     call.setValue(u"@prm_total", money(0));
-    const int month = int(call.integer(u"@Period"));
-    const bool inflow = call.text(u"@prm_Direction").trimmed().toUpper() == u"D";
-    const QString code = call.text(u"@aCode").trimmed();
-    if (month < 1 || month > 12) {
+    const std::optional<qint64> total = cashFlowOfMonth(call.connection(), call.text(u"@aCode").trimmed(), int(call.integer(u"@Period")),
+                                                        call.text(u"@prm_Direction").trimmed().toUpper() == u"D");
+    if (!total) {
         call.setReturnValue(-1);
         return;
     }
-    const Calendar cal = Calendar::load(c);
-    const BookState state = BookState::load(c, cal);
-    const QString column = QStringLiteral("%1_PRT%2").arg(inflow ? u"JF" : u"DF").arg(month, 2, 10, QLatin1Char('0'));
-    SqlQuery item(c, QStringLiteral("SELECT Id, %1 FROM pz_ql_lx WHERE aCode = :c").arg(column));
-    item.bind(QStringLiteral("c"), code).exec();
-    if (!item.next()) {
-        call.setReturnValue(-1);
-        return;
-    }
-    if (month < state.period) {
-        call.setValue(u"@prm_total", money(item.value(1).toLongLong()));
-    } else {
-        SqlQuery q(c,
-                   QStringLiteral("SELECT CAST(COALESCE(SUM(%1), 0) AS BIGINT) FROM pz_sd_ql WHERE dataid = :i AND Year = :y "
-                                  "AND Period = :p")
-                       .arg(inflow ? QStringLiteral("Input") : QStringLiteral("Output")));
-        q.bind(QStringLiteral("i"), item.value(0)).bind(QStringLiteral("y"), cal.year()).bind(QStringLiteral("p"), month).exec();
-        call.setValue(u"@prm_total", money(q.next() ? q.value(0).toLongLong() : 0));
-    }
+    call.setValue(u"@prm_total", money(*total));
     call.setReturnValue(0);
 }
 
@@ -481,6 +461,26 @@ QList<ProcParam> balanceParams()
 }
 
 } // namespace
+
+std::optional<qint64> cashFlowOfMonth(Connection& c, const QString& code, int month, bool inflow)
+{
+    if (month < 1 || month > 12)
+        return std::nullopt;
+    const Calendar cal = Calendar::load(c);
+    const BookState state = BookState::load(c, cal);
+    const QString column = QStringLiteral("%1_PRT%2").arg(inflow ? u"JF" : u"DF").arg(month, 2, 10, QLatin1Char('0'));
+    SqlQuery item(c, QStringLiteral("SELECT Id, %1 FROM pz_ql_lx WHERE aCode = :c").arg(column));
+    item.bind(QStringLiteral("c"), code).exec();
+    if (!item.next())
+        return std::nullopt;
+    if (month < state.period)
+        return item.value(1).toLongLong();
+    SqlQuery q(c,
+               QStringLiteral("SELECT CAST(COALESCE(SUM(%1), 0) AS BIGINT) FROM pz_sd_ql WHERE dataid = :i AND Year = :y AND Period = :p")
+                   .arg(inflow ? QStringLiteral("Input") : QStringLiteral("Output")));
+    q.bind(QStringLiteral("i"), item.value(0)).bind(QStringLiteral("y"), cal.year()).bind(QStringLiteral("p"), month).exec();
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
 
 void registerReportValues(Catalogues& c)
 {

@@ -8,10 +8,14 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
 #include "db/procedures/system/SysValues.h"
 #include "db/procedures/vouchers/VoucherLists.h"
 
+#include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QUuid>
 
 #include <optional>
 
@@ -26,6 +30,7 @@ constexpr int kFailed = -1;
 constexpr int kFinished = -1;   // @lId: the allocation matches the voucher
 constexpr int kUnfinished = -2; // @lId: left with a difference
 
+constexpr int kAssignRight = 3306;    // 现金流量数据准备: the cash-flow voucher list
 constexpr int kCatalogueRight = 3305; // 现金流量代码设置
 constexpr int kOpeningRight = 3059;   // 现金流量初始数据
 
@@ -211,16 +216,77 @@ void deleteItem(ProcedureCall& call)
 
 void voucherAllocations(ProcedureCall& call)
 {
-    SqlQuery q(call.connection(), QStringLiteral("SELECT msdid, dataid, Input, Output FROM pz_sd_ql WHERE cwPz_id = :v ORDER BY msdid"));
+    SqlQuery q(call.connection(),
+               QStringLiteral("SELECT s.msdid, s.dataid, s.Input, s.Output, COALESCE(i.aCode, ''), COALESCE(i.Name, '') "
+                              "FROM pz_sd_ql s LEFT JOIN pz_ql_lx i ON i.Id = s.dataid WHERE s.cwPz_id = :v ORDER BY s.msdid"));
     q.bind(QStringLiteral("v"), call.integer(u"@lVouchId")).exec();
-    call.setResult(q.fetchPacket({intField("msdid"), intField("msdType"), decField("input", 4), decField("output", 4)}));
-    call.setReturnValue(0);
+    DataPacket rows = q.fetchPacket({intField("msdid"), intField("msdType"), decField("input", 4), decField("output", 4),
+                                     textField("mstacode", 20), textField("mstname", 60)});
+    call.setReturnValue(rows.rowCount() == 0 ? -100 : 0);
+    call.setResult(std::move(rows));
+}
+
+// ---- the allocation lock ----------------------------------------------------------------
+
+// The lock names the session that took it. A session is known by a key
+// unique to this server process ("instance:number"); the key stays live
+// while the session's connection is open. A lock whose session is gone
+// (its client left, or the server process that served it stopped) still
+// shows who took it, but no longer keeps others off: another operator may
+// take it over or give it back.
+class LiveSessions {
+public:
+    static LiveSessions& instance()
+    {
+        static LiveSessions sessions;
+        return sessions;
+    }
+    QString open()
+    {
+        QMutexLocker hold(&m_mutex);
+        const QString key = m_instance + u':' + QString::number(++m_counter);
+        m_live.insert(key);
+        return key;
+    }
+    void close(const QString& key)
+    {
+        QMutexLocker hold(&m_mutex);
+        m_live.remove(key);
+    }
+    bool live(const QString& key)
+    {
+        QMutexLocker hold(&m_mutex);
+        return m_live.contains(key);
+    }
+
+private:
+    QMutex m_mutex;
+    const QString m_instance = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    qint64 m_counter = 0;
+    QSet<QString> m_live;
+};
+
+// The session's key, made on its first lock and dropped with its connection.
+struct SessionMark {
+    QString key = LiveSessions::instance().open();
+    SessionMark() = default;
+    SessionMark(const SessionMark&) = delete;
+    SessionMark& operator=(const SessionMark&) = delete;
+    ~SessionMark() { LiveSessions::instance().close(key); }
+};
+
+const QString& sessionKey(Connection& c)
+{
+    return c.sessionState<SessionMark>("vouchers.cashFlowSession").key;
 }
 
 struct VoucherHead {
     bool found = false;
-    bool usable = false; // saved and not void
-    bool lockedByOther = false;
+    bool usable = false;        // saved and not void
+    bool lockedByOther = false; // another operator's lock, its session live or not
+    bool heldByLiveOther = false;
+    QString lockSession;
+    int lockTag = 0;
     int year = 0;
     int period = 0;
 };
@@ -232,7 +298,7 @@ VoucherHead readHead(ProcedureCall& call, qint64 dcode, const QString& op)
     // of two sessions on one voucher take turns (a SQLite writer holds the
     // write lock from the start of its call).
     SqlQuery q(c,
-               QStringLiteral("SELECT Draft, Qxren_no, XJLL_lock, XJLL_eid, Year, Period FROM Pz_sd_lead WHERE dcode = :v")
+               QStringLiteral("SELECT Draft, Qxren_no, XJLL_lock, XJLL_eid, Year, Period, XJLL_sid FROM Pz_sd_lead WHERE dcode = :v")
                    + (c.kind() == EngineKind::Postgres ? QStringLiteral(" FOR UPDATE") : QString()));
     q.bind(QStringLiteral("v"), dcode).exec();
     VoucherHead h;
@@ -240,7 +306,10 @@ VoucherHead readHead(ProcedureCall& call, qint64 dcode, const QString& op)
         return h;
     h.found = true;
     h.usable = q.integer(0) == 2 && q.text(1).isEmpty();
-    h.lockedByOther = q.integer(2) == 1 && q.text(3) != op;
+    h.lockTag = int(q.integer(2));
+    h.lockSession = q.text(6);
+    h.lockedByOther = h.lockTag > 0 && q.text(3) != op;
+    h.heldByLiveOther = h.lockedByOther && LiveSessions::instance().live(h.lockSession);
     h.year = int(q.integer(4));
     h.period = int(q.integer(5));
     return h;
@@ -337,9 +406,10 @@ void writeAllocation(ProcedureCall& call)
     call.setReturnValue(q.next() ? int(q.integer(0)) : kFailed);
 }
 
-// The allocation locks this session took and has not given back, with the
-// operator each was taken for: they end with the session (its connection),
-// so an accountant whose client went away leaves no voucher locked.
+// The locks of the allocation dialog this session took and has not given
+// back, with the operator each was taken for: they end with the session
+// (its connection), so an accountant whose client went away leaves no
+// voucher locked. The locks kept beyond the session (tag 2) stay.
 using SessionLocks = QHash<qint64, QString>;
 
 void keepUntilSessionEnds(Connection& c, qint64 dcode, const QString& op, bool held)
@@ -351,38 +421,53 @@ void keepUntilSessionEnds(Connection& c, qint64 dcode, const QString& op, bool h
         locks.remove(dcode);
     c.atClose("vouchers.cashFlowLocks", [&locks](Connection& closing) {
         SqlQuery q(closing,
-                   QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 0, XJLL_eid = '' WHERE dcode = :v AND XJLL_lock = 1 "
+                   QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 0, XJLL_eid = '', XJLL_sid = '' WHERE dcode = :v AND XJLL_lock = 1 "
                                   "AND XJLL_eid = :op"));
         for (auto it = locks.constBegin(); it != locks.constEnd(); ++it)
             q.bind(QStringLiteral("v"), it.key()).bind(QStringLiteral("op"), it.value()).exec();
     });
 }
 
+constexpr int kLockForDialog = 1; // ends with the session
+constexpr int kLockKept = 2;      // the cash-flow list's 锁定: stays after it
+
 // "@nTag" 1 takes the allocation lock of voucher "@lVouchId" for the
-// session's operator (1), 0 gives it back (0). Another operator's lock:
-// -100 taking, -101 giving back; -102 the operator holds it already; -1
-// no such saved voucher.
+// session's operator while its allocation dialog is open (it ends with the
+// session), 2 takes it to freeze the allocation (it stays after the
+// session); either answers 1. 0 gives it back (0). Another operator's lock
+// of a live session: -100 taking, -101 giving back; a lock whose session
+// is gone is taken over or given back. -102 the operator holds it already;
+// -1 no such saved voucher or another tag.
 void allocationLock(ProcedureCall& call)
 {
     Connection& c = call.connection();
     const QString op = callerOperator(call, u"@szzcID");
     const qint64 dcode = call.integer(u"@lVouchId");
+    const int tag = int(call.integer(u"@nTag"));
     const VoucherHead head = readHead(call, dcode, op);
-    if (!head.found || !head.usable) {
+    if (!head.found || !head.usable || tag < 0 || tag > kLockKept) {
         call.setReturnValue(kFailed);
         return;
     }
-    const bool take = call.integer(u"@nTag") == 1;
-    if (head.lockedByOther) {
-        call.setReturnValue(take ? -100 : -101);
+    if (head.heldByLiveOther) {
+        call.setReturnValue(tag != 0 ? -100 : -101);
         return;
     }
-    if (take) {
-        // One check-and-set: of two sessions only one finds the lock free.
-        SqlQuery q(c, QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 1, XJLL_eid = :op WHERE dcode = :v AND XJLL_lock = 0"));
-        q.bind(QStringLiteral("op"), op).bind(QStringLiteral("v"), dcode).exec();
+    if (tag != 0) {
+        // One check-and-set: of two sessions only one finds the lock free
+        // (or still held by the same gone session).
+        SqlQuery q(c,
+                   QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = :tag, XJLL_eid = :op, XJLL_sid = :sid WHERE dcode = :v AND "
+                                  "(XJLL_lock = 0 OR (:takeOver = 1 AND XJLL_sid = :gone))"));
+        q.bind(QStringLiteral("tag"), tag)
+            .bind(QStringLiteral("op"), op)
+            .bind(QStringLiteral("sid"), sessionKey(c))
+            .bind(QStringLiteral("v"), dcode)
+            .bind(QStringLiteral("takeOver"), head.lockedByOther ? 1 : 0)
+            .bind(QStringLiteral("gone"), head.lockSession)
+            .exec();
         if (q.rowsAffected() == 1) {
-            keepUntilSessionEnds(c, dcode, op, true);
+            keepUntilSessionEnds(c, dcode, op, tag == kLockForDialog);
             call.setReturnValue(1);
             return;
         }
@@ -391,17 +476,71 @@ void allocationLock(ProcedureCall& call)
         call.setReturnValue(who.next() && who.text(0) == op ? -102 : -100);
         return;
     }
+    // The lock as read: the operator's own, nobody's, or one of a session
+    // that is gone (the header is held through the call).
     SqlQuery q(c,
-               QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 0, XJLL_eid = '' WHERE dcode = :v AND (XJLL_eid = :op OR XJLL_lock = 0)"));
-    q.bind(QStringLiteral("op"), op).bind(QStringLiteral("v"), dcode).exec();
+               QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 0, XJLL_eid = '', XJLL_sid = '' WHERE dcode = :v AND XJLL_sid = :seen"));
+    q.bind(QStringLiteral("v"), dcode).bind(QStringLiteral("seen"), head.lockSession).exec();
     keepUntilSessionEnds(c, dcode, op, false);
     call.setReturnValue(0);
+}
+
+// "Pz_HQ_XJLL_pzkm": the lines of the saved, not void vouchers dated
+// "@szStartDate" .. "@szEndDate" that have a line on a cash-flow account,
+// voucher by voucher; "@lXJ_JS" 0 leaves out the vouchers whose allocation
+// is finished. A lock whose session is gone names nobody (anyone may take
+// it over). -100 no line.
+void cashFlowVoucherLines(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    QString sql = QStringLiteral(
+        "SELECT h.dcode, CASE WHEN a.JC_XJ = 1 THEN '1' ELSE '0' END, CAST(h.XJLL_JS AS VARCHAR(1)), h.billstyle, h.XJLL_eid, "
+        "h.XJLL_lock, h.XJLL_sid, h.Date, COALESCE(t.cwpz_jm, ''), h.pz_no, COALESCE(a.aCode, ''), COALESCE(a.wh_mc, ''), "
+        "CASE WHEN l.Notes <> '' THEN l.Notes ELSE h.ZY END, l.JF_TTotal, l.DF_TTotal "
+        "FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode LEFT JOIN ation_pz a ON a.dataid = l.acid "
+        "LEFT JOIN B_cwpz_lx t ON t.cwpzid = h.TS_type "
+        "WHERE h.Draft = 2 AND h.Qxren_no = '' AND h.Date >= :b AND h.Date <= :e "
+        "AND EXISTS (SELECT 1 FROM Pz_sd x JOIN ation_pz xa ON xa.dataid = x.acid WHERE x.dcode = h.dcode AND xa.JC_XJ = 1)");
+    if (call.integer(u"@lXJ_JS") != 1)
+        sql += QStringLiteral(" AND h.XJLL_JS <> 1");
+    SqlQuery q(c, sql + QStringLiteral(" ORDER BY h.Date, h.TS_type, h.pz_no, h.dcode, l.LineNo"));
+    q.bind(QStringLiteral("b"), call.text(u"@szStartDate").trimmed().left(10))
+        .bind(QStringLiteral("e"), call.text(u"@szEndDate").trimmed().left(10))
+        .exec();
+    DataPacket rows({intField("dxdcode"), textField("acheck", 1), textField("dxXJ_JS", 1), intField("dxbillstyle"),
+                     textField("XJLL_eid", 25), intField("XJLL_lock"), textField("date", 10), textField("dxpzz", 10), intField("dxNotes"),
+                     textField("aacode", 50), textField("aname", 100), textField("dxZY", 250), decField("dadtotal", 4),
+                     decField("daltotal", 4)});
+    while (q.next()) {
+        const bool live = q.integer(5) == 0 || LiveSessions::instance().live(q.text(6));
+        rows.appendRow({q.integer(0), q.text(1), q.text(2), q.integer(3), live ? q.text(4) : QString(), q.integer(5), q.text(7), q.text(8),
+                        q.integer(9), q.text(10), q.text(11), q.text(12), QVariant::fromValue(Decimal(q.integer(13), Decimal::kMoneyScale)),
+                        QVariant::fromValue(Decimal(q.integer(14), Decimal::kMoneyScale))});
+    }
+    call.setReturnValue(rows.rowCount() == 0 ? -100 : 0);
+    call.setResult(std::move(rows));
+}
+
+// The allocation is written from the voucher window (凭证录入) and from the
+// cash-flow voucher list (现金流量数据准备).
+CallRight allocationRight(const ProcedureCall& call)
+{
+    const CallerInfo& caller = call.caller();
+    const bool list = !caller.isManager && !holdsFunction(call.connection(), caller.operatorId, kVoucherEntryRight)
+        && holdsFunction(call.connection(), caller.operatorId, kAssignRight);
+    return CallRight{.changes = true, .functionRight = list ? kAssignRight : kVoucherEntryRight};
 }
 
 } // namespace
 
 void registerCashFlow(Catalogues& c)
 {
+    c.procedures.add({.name = QStringLiteral("Pz_HQ_XJLL_pzkm"),
+                      .params = {text("@szStartDate", 30), text("@szEndDate", 30), integer("@lXJ_JS")},
+                      .body = cashFlowVoucherLines,
+                      .description = QStringLiteral("the lines of the vouchers with a cash-flow line in a date range; -100 none"),
+                      .readOnly = true,
+                      .functionRight = kAssignRight});
     c.procedures.add({.name = QStringLiteral("Pz_HQ_XJLLbase"),
                       .params = {integer("@lSon")},
                       .body = cashFlowItems,
@@ -435,14 +574,15 @@ void registerCashFlow(Catalogues& c)
                     param::decimal("@dInput", 4, param::In), param::decimal("@dOutput", 4, param::In), integer("@lFinish")},
          .body = writeAllocation,
          .description = QStringLiteral("adds or changes a voucher's allocation to an item, or marks it finished (-1) or not (-2)"),
-         .functionRight = kVoucherEntryRight,
-         .commitRule = CommitRule::returnAtLeast(0)});
-    c.procedures.add({.name = QStringLiteral("Pz_XJLL_lock"),
-                      .params = {integer("@lVouchId"), text("@szzcID", 25), integer("@nTag")},
-                      .body = allocationLock,
-                      .description = QStringLiteral("takes (1) or gives back (0) the cash-flow allocation lock of a voucher"),
-                      .functionRight = kVoucherEntryRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = allocationRight});
+    c.procedures.add(
+        {.name = QStringLiteral("Pz_XJLL_lock"),
+         .params = {integer("@lVouchId"), text("@szzcID", 25), integer("@nTag")},
+         .body = allocationLock,
+         .description = QStringLiteral("takes (1 for the dialog, 2 kept) or gives back (0) the cash-flow allocation lock of a voucher"),
+         .commitRule = CommitRule::returnAtLeast(0),
+         .rightOfCall = allocationRight});
 }
 
 } // namespace ledra::db

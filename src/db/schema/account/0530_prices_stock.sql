@@ -105,6 +105,23 @@ CREATE TABLE kc_cb_qm (
     PRIMARY KEY (Period, scid)
 );
 
+-- The book stock moves of each closed trade period per goods, store, bill
+-- type and direction (Side 1 received, Qty > 0; 0 issued), kept beside the
+-- snapshot so that a summary of moves over closed periods does not read
+-- their moves. A row with scid '' (and nothing else) marks a period whose
+-- moves are kept; a closed period without it (closed by an older program)
+-- is read from kc_mx.
+CREATE TABLE kc_qm_bd (
+    Period    INTEGER     NOT NULL,
+    scid      VARCHAR(50) NOT NULL,
+    ccid      VARCHAR(25) NOT NULL,
+    billstyle INTEGER     NOT NULL,
+    Side      INTEGER     NOT NULL,
+    Qty       BIGINT      NOT NULL DEFAULT 0,
+    cbTotal   BIGINT      NOT NULL DEFAULT 0,
+    PRIMARY KEY (Period, scid, ccid, billstyle, Side)
+);
+
 -- The opening book stock entered before the books are opened, by goods,
 -- store (and partner of a consignment position), batch and expiry date:
 -- quantity, unit cost and amount; opening the books copies it into

@@ -59,6 +59,7 @@ CREATE TABLE Pz_sd_lead (
     JC_err      VARCHAR(25)  NOT NULL DEFAULT '',
     XJLL_lock   INTEGER      NOT NULL DEFAULT 0,
     XJLL_eid    VARCHAR(25)  NOT NULL DEFAULT '',
+    XJLL_sid    VARCHAR(60)  NOT NULL DEFAULT '',
     XJLL_JS     INTEGER      NOT NULL DEFAULT 0,
     RedSrcdcode BIGINT       NOT NULL DEFAULT 0,
     SrcKind     VARCHAR(1)   NOT NULL DEFAULT '',

@@ -81,6 +81,17 @@ bool TConditionItem::createsControl() const
     return false;
 }
 
+TConditionItem conditionItem(TBasicType kind, TCondControl control, TBaseSelectOptions options, int captionNo)
+{
+    TConditionItem i;
+    i.BasicType = kind;
+    i.ControlType = control;
+    i.SelectOptions = options;
+    i.CustomCaptionNo = captionNo;
+    i.DataType = control == TCondControl::Date ? TCondDataType::dtDate : TCondDataType::dtString;
+    return i;
+}
+
 bool TCondition::hasDateItem() const
 {
     for (const TConditionItem& i : Items)

@@ -67,6 +67,9 @@ struct TCondition {
     bool hasDateItem() const;
 };
 
+// An item of a set built in code: a date control reads a date, the others text.
+TConditionItem conditionItem(TBasicType kind, TCondControl control, TBaseSelectOptions options = {}, int captionNo = 0);
+
 // After a set was confirmed: each of its button edits left empty puts the
 // root "00000" (all) into its slot.
 void emptyPicksToAll(const TCondition& set, TConditions& conditions);
