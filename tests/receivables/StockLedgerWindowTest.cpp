@@ -178,6 +178,13 @@ TEST_P(StockLedgerWindow, AGoodsTwoMonthsRunFromTheClosingStockBeforeAndAfterThe
     ASSERT_TRUE(closeTradePeriod(second.addDays(-1))) << messages.all().toStdString();
     ASSERT_GT(sqlValue(QStringLiteral("SELECT COUNT(*) FROM kc_qm WHERE scid = :p1"), {goods}).toInt(), 0);
     check("closed");
+    // What the close kept of the first period's moves: the purchase's 10 in, the sale's 4 out.
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(Qty) FROM kc_qm_bd WHERE scid = :p1 AND ccid = :p2 AND Side = 1"), {goods, store})
+                  .toLongLong(),
+              1000000000);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT SUM(Qty) FROM kc_qm_bd WHERE scid = :p1 AND ccid = :p2 AND Side = 0"), {goods, store})
+                  .toLongLong(),
+              -400000000);
     // From the second period's first day: the year before it is the closed
     // first period's kept income and outgo (the moves before it where the
     // year began before the books).

@@ -10,6 +10,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/receivables/GoodsMoves.h"
 #include "db/procedures/receivables/PartnerMoves.h"
 #include "db/procedures/receivables/YearSpan.h"
@@ -17,8 +18,6 @@
 #include <QtCore/QDate>
 
 #include <array>
-#include <functional>
-#include <limits>
 #include <optional>
 
 namespace ledra::db {
@@ -61,14 +60,19 @@ void stockLedgerRows(ProcedureCall& call)
     call.setReturnValue(int(moves.size()));
 }
 
-// The four sums (in quantity and cost, out quantity and cost, outgo
-// positive) of kc_mx rows named `alias`, each move on the ledger's side:
-// the rule of isStockIncome (common/misc/StockLedgerSides.h) in SQL.
-QString stockInOutSums(const QString& alias)
+// The side of the stock ledger a stock move stands on, in SQL over rows
+// named `alias` with a billstyle and a direction: the incoming types (the
+// rule of isStockIncome, common/misc/StockLedgerSides.h) and an assembly or
+// transfer that adds stock. `adds` is the condition that the row adds stock.
+QString incomeCondition(const QString& alias, const QString& adds)
 {
-    const QString income = QStringLiteral("(%1.billstyle IN (57, 6, 14, 27, 31, 34, 140, 161) OR (%1.billstyle IN (16, 21) AND "
-                                          "((%1.Red_Z = 'T' AND %1.Qty < 0) OR (%1.Red_Z <> 'T' AND %1.Qty > 0))))")
-                               .arg(alias);
+    return QStringLiteral("(%1.billstyle IN (57, 6, 14, 27, 31, 34, 140, 161) OR (%1.billstyle IN (16, 21) AND %2))").arg(alias, adds);
+}
+
+// The four sums (in quantity and cost, out quantity and cost, outgo
+// positive) of rows named `alias` with Qty and cbTotal on their sides.
+QString inOutSums(const QString& alias, const QString& income)
+{
     return QStringLiteral("CAST(COALESCE(SUM(CASE WHEN %2 THEN %1.Qty ELSE 0 END), 0) AS BIGINT), "
                           "CAST(COALESCE(SUM(CASE WHEN %2 THEN %1.cbTotal ELSE 0 END), 0) AS BIGINT), "
                           "CAST(COALESCE(SUM(CASE WHEN %2 THEN 0 ELSE -%1.Qty END), 0) AS BIGINT), "
@@ -79,11 +83,14 @@ QString stockInOutSums(const QString& alias)
 // "Suc_QC_kcdata": from the first day of the date's year to the day before
 // it, what came in (@inQty, @inTotal) and went out (@outQty, @outTotal, as
 // positive figures) of the goods in the store (no store: the real stores),
-// each move on the side the ledger shows it (stockInOutSums, the rule of
-// isStockIncome); @IniDate the year's first day, @Qty and @Total the net
-// of the two. The closed periods lying wholly in that span answer from
-// what their close kept (kc_qm_io), the rest from their moves (YearSpan),
-// so the goods' history is never summed.
+// each move on the side the ledger shows it; @IniDate the year's first day,
+// @Qty and @Total the net of the two. The closed periods lying wholly in
+// that span answer from the stock moves their close kept per goods, store,
+// bill type and direction (kc_qm_bd), the rest (a period begun before the
+// year, the periods since the last close, a period an older program closed)
+// from their moves (YearSpan), so the goods' history is never summed. An
+// assembly or transfer counts by its direction here, its reversal too: the
+// kept moves carry no reversal flag.
 void stockYearToDate(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -96,28 +103,36 @@ void stockYearToDate(ProcedureCall& call)
             return treeIdCondition(c, "gtion", goods, alias, QStringLiteral("scid"), QStringLiteral("g"))
                 + (storeWhere.isEmpty() ? QStringLiteral(" AND %1.ccid NOT LIKE '99999%'").arg(alias) : storeWhere);
         };
-        const auto add = [&](const QString& sql, const std::function<void(BoundQuery&)>& bindMore) {
+        const auto add = [&](const QString& sql, int fromPeriod, int toPeriod, bool byDate) {
             BoundQuery q(c, sql);
             if (sql.contains(u":g"))
                 q.bind(QStringLiteral("g"), goods.trimmed());
             if (sql.contains(u":w"))
                 q.bind(QStringLiteral("w"), store.trimmed());
-            bindMore(q);
+            q.bind(QStringLiteral("p1"), fromPeriod).bind(QStringLiteral("p2"), toPeriod);
+            if (byDate)
+                q.bind(QStringLiteral("f"), span->first).bind(QStringLiteral("t"), span->last);
             q.exec();
             if (q.next())
                 for (int i = 0; i < 4; ++i)
                     sums[std::size_t(i)] += q.integer(i);
         };
-        for (const auto& [fromPeriod, toPeriod] : {std::pair(0, std::numeric_limits<int>::max())})
-            add(QStringLiteral("SELECT %1 FROM kc_mx m WHERE m.Period >= :p1 AND m.Period <= :p2 AND m.Date >= :f AND m.Date <= :t")
-                        .arg(stockInOutSums(QStringLiteral("m")))
-                    + where(QStringLiteral("m")),
-                [&](BoundQuery& q) {
-                    q.bind(QStringLiteral("p1"), fromPeriod)
-                        .bind(QStringLiteral("p2"), toPeriod)
-                        .bind(QStringLiteral("f"), span->first)
-                        .bind(QStringLiteral("t"), span->last);
-                });
+        QList<std::pair<int, int>> moveRanges = span->moveRanges;
+        const QString kept = QStringLiteral("SELECT %1 FROM kc_qm_bd k WHERE k.Period >= :p1 AND k.Period <= :p2")
+                                 .arg(inOutSums(QStringLiteral("k"), incomeCondition(QStringLiteral("k"), QStringLiteral("k.Side = 1"))))
+            + where(QStringLiteral("k"));
+        for (int p = span->keptFrom; p <= span->keptTo; ++p) {
+            if (stockPeriodMovesKept(c, p))
+                add(kept, p, p, false);
+            else
+                moveRanges.append({p, p});
+        }
+        const QString moves = QStringLiteral(
+                                  "SELECT %1 FROM kc_mx m WHERE m.Period >= :p1 AND m.Period <= :p2 AND m.Date >= :f AND m.Date <= :t")
+                                  .arg(inOutSums(QStringLiteral("m"), incomeCondition(QStringLiteral("m"), QStringLiteral("m.Qty > 0"))))
+            + where(QStringLiteral("m"));
+        for (const auto& [fromPeriod, toPeriod] : moveRanges)
+            add(moves, fromPeriod, toPeriod, true);
     }
     const auto [inQty, inTotal, outQty, outTotal] = sums;
     call.setValue(u"@inQty", QVariant::fromValue(Decimal(inQty, Q)));
