@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
-// Which side of the stock ledger a stock move of a bill stands on, the
-// same for the server's year-to-date sums and the window's rows: the
-// price adjustments (57) and the bills that bring goods in (purchases and
+// Which side of the stock ledger a stock move of a bill stands on, as the
+// window's rows show it (the server's year-to-date sums take the same bill
+// types, an assembly or transfer by its direction alone): the price
+// adjustments (57) and the bills that bring goods in (purchases and
 // their returns, the stock gains, the other receipts) are income, an
 // assembly (16) or a transfer (21) is income where it adds stock (a
 // reversal where it takes it; no quantity is neither), every other move
