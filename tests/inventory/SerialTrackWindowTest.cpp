@@ -8,10 +8,13 @@
 
 #include "controls/grid/GeneralGrid.h"
 #include "modules/bills/BillStorage.h"
+#include "modules/inventory/TfrmJobNumberDetail.h"
 #include "modules/inventory/TfrmJobNumberSerialAdjust.h"
 #include "modules/inventory/TfrmJxcSeriNoTrack.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -174,6 +177,30 @@ TEST_P(SerialTrackWindow, AdjustsTheSerialsOfAStoreButRefusesOneInStockAlready)
     EXPECT_EQ(w.GrdMain->Model().DataRowCount(), serials);
     EXPECT_DOUBLE_EQ(w.Difference(), 0);
     EXPECT_TRUE(w.CloseAllowed());
+}
+
+// The modal lists of batches and serials are owned by their callers: closed
+// by the user (or by 退出), none of them frees itself under its caller.
+TEST_P(SerialTrackWindow, TheModalBatchAndSerialListsCloseWithoutFreeingThemselves)
+{
+    const QString goods = QString::fromUtf16(kSerialGoods), store = QString::fromUtf16(kStore);
+    const std::function<void()> shows[] = {
+        [&] { inventory::ShowJobNumberDetail(dm(), store, goods, QStringLiteral("R")); },
+        [&] { inventory::ShowGoodStockPh(dm(), goods, store, u'S'); },
+    };
+    for (const auto& show : shows) {
+        bool closed = false;
+        QTimer::singleShot(100, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                w->close();
+                closed = true;
+            }
+        });
+        show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(closed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SerialTrackWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

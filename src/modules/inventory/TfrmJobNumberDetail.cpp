@@ -183,6 +183,7 @@ bool TfrmInputJobNumber::btnOKClick()
 bool ShowJobNumberDetail(client::TdmClient& dm, const QString& store, const QString& goods, const QString& mode)
 {
     TfrmJobNumberDetail window(dm, store, goods, mode == u"R");
+    window.setAttribute(Qt::WA_DeleteOnClose, false); // modal, owned here
     window.Load(u'R');
     window.EndSetup();
     return window.exec() == QDialog::Accepted;

@@ -114,6 +114,7 @@ int TfrmGoodStockPh::OpenQuery(controls::TParams*)
 bool ShowGoodStockPh(client::TdmClient& dm, const QString& goods, const QString& store, QChar kind)
 {
     TfrmGoodStockPh window(dm, goods, store, kind);
+    window.setAttribute(Qt::WA_DeleteOnClose, false); // modal, owned here
     window.Query();
     window.EndSetup();
     window.exec();
@@ -321,6 +322,7 @@ void OpenJobNumberSerialAdjust(client::TdmClient& dm)
                        QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
     }
     TfrmJobNumberSerialAdjust window(dm, conditions.text(btKtype), conditions.text(btPtype));
+    window.setAttribute(Qt::WA_DeleteOnClose, false); // modal, owned here
     if (window.Load()) {
         window.EndSetup();
         window.exec();
