@@ -8,7 +8,10 @@
 #include "basedata/BaseDataFixture.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/payroll/InputPay.h"
+#include "modules/payroll/SalaryDataEntry.h"
 #include "modules/payroll/TFrmGZInputData.h"
+#include "modules/payroll/TFrmGZQueryData.h"
+#include "controls/grid/GeneralGrid.h"
 #include "modules/payroll/TfrmInputPay.h"
 #include "session/ClientDataSet.h"
 
@@ -141,6 +144,75 @@ TEST_P(OlderSalaryForm, EnteredTaxedSavedAndTheServersNetPay)
               (QStringList{"销售部", "张三", "3000", "600", "500", "155", "200", "4100", "355", "3745", "3900"}));
     locked.setValue(0, 0, QStringLiteral("1"));
     EXPECT_EQ(locked.rows().at(0).values.at(0), "500");
+}
+
+// The worked month saved by this form, then read by the salary window and the pay sheet: the
+// basic pay (item -1) shows in 基本工资 and the month's piece-work pay in 计件工资 (the built-in
+// items, suspended here, join the columns of such a month), so that their columns add up to the
+// form's figures and to the server's net pay, open and allocated.
+TEST_P(OlderSalaryForm, TheSalaryWindowAndThePaySheetShowItsBasicPay)
+{
+    forms::FrameworkServices services(dm());
+    {
+        payroll::InputPay pay(services);
+        ASSERT_TRUE(pay.load(month(1))) << messages.all().toStdString();
+        pay.setValue(0, 0, QStringLiteral("500"));
+        pay.setValue(0, 2, QStringLiteral("200"));
+        ASSERT_TRUE(pay.computeTax());
+        ASSERT_TRUE(pay.save()) << messages.all().toStdString();
+    }
+    ASSERT_EQ(netPay(1), "3745.0000");
+    // 部门 … 银行账号 left out: the items by name, then 应发合计, 应扣合计, 含税合计, 实发合计.
+    const auto figures = [](const payroll::SalaryDataEntry& month, const payroll::SalaryRow& row) {
+        QStringList out;
+        for (qsizetype i = 0; i < month.items().size(); ++i)
+            out << month.items().at(i).name + u'=' + row.values.at(i);
+        return out + QStringList{row.gross, row.deductions, row.taxIncluded, row.pay};
+    };
+    const QStringList worked = {"基本工资=3000", "计件工资=600", "个人所得税=155", "奖金=500", "社保=200", "4100", "355", "3900", "3745"};
+    for (const bool allocated : {false, true}) {
+        SCOPED_TRACE(allocated ? "allocated" : "open");
+        if (allocated)
+            run(QStringLiteral("INSERT INTO Z_gz_dj (ETypeRec, Gz_id, Date, Total, SalaryID) VALUES (-400, -400, '2026-01-01', 10000, 0)"));
+        // The pay sheet's figures are the stored ones (the stored tax).
+        payroll::SalaryDataEntry view(services, true);
+        ASSERT_TRUE(view.choose(1)) << messages.all().toStdString();
+        ASSERT_EQ(view.rows().size(), 2);
+        EXPECT_EQ(figures(view, view.rows().at(0)), worked);
+        EXPECT_EQ(view.totals().pay, "3745") << "the net pay the server checks";
+        // The salary window: an open month computes the tax from the brackets, the same 155 here.
+        payroll::SalaryDataEntry entry(services);
+        ASSERT_TRUE(entry.choose(1));
+        EXPECT_EQ(figures(entry, entry.rows().at(0)), worked);
+        EXPECT_EQ(entry.totals().pay, "3745");
+    }
+
+    auto& window = *new payroll::TFrmGZQueryData(dm(), payroll::TFrmGZQueryData::PaySheetKind);
+    ASSERT_TRUE(window.choose(1));
+    const controls::GeneralGridModel& grid = window.MainGrid->Model();
+    QStringList cellsShown;
+    for (int c = 3; c < grid.ColCount(); ++c)
+        cellsShown << grid.ViewText(0, c) + u'=' + grid.ViewText(1, c);
+    EXPECT_EQ(cellsShown,
+              (QStringList{"职员姓名=张三", "银行账号=6222-01", "基本工资=3000", "计件工资=600", "个人所得税=155", "奖金=500", "社保=200",
+                           "应发合计=4100", "应扣合计=355", "含税合计=3900", "实发合计=3745"}));
+    const controls::GeneralGridModel& departments = window.MainGrid2->Model();
+    EXPECT_EQ(departments.ViewText(1, 2), "销售部");
+    EXPECT_EQ(departments.ViewText(1, 3), "3000") << "the department sums the basic pay";
+    EXPECT_EQ(departments.ViewText(1, departments.ColCount() - 1), "3745");
+    window.close();
+
+    // Open again, the salary window's save makes the month its own: the basic pay in 基本工资,
+    // no row of item -1, the same net pay (with the built-in items enabled, as the server keeps
+    // them, so that the month's columns hold them without the older form's rows).
+    run(QStringLiteral("DELETE FROM Z_gz_dj WHERE ETypeRec = -400"));
+    run(QStringLiteral("UPDATE Z_Gz_xm SET State = 'Enabled' WHERE Id IN (2, 3)"));
+    payroll::SalaryDataEntry entry(services);
+    ASSERT_TRUE(entry.choose(1));
+    ASSERT_TRUE(entry.save()) << messages.all().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_gz_dj WHERE Gz_id = -1")), "0");
+    EXPECT_EQ(text(QStringLiteral("SELECT Total FROM Z_gz_dj WHERE ETypeRec = 2 AND Gz_id = 2")), "30000000");
+    EXPECT_EQ(netPay(1), "3745.0000");
 }
 
 // February without data offers the copy of January's items (not its basic pay); the piece-work

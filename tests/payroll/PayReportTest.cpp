@@ -1,7 +1,7 @@
 // The employee pay report, its list and its detail against a real server on
 // both engines: a level of the employee tree with class rows summing every
 // employee below them, piece-work added to the stored 计件工资, rows of item
-// -1 left out, the tax in 含税合计; going down, the department view, the
+// -1 (the older form's basic pay) in 基本工资, the tax in 含税合计; going down, the department view, the
 // conditions and their refusals, the flat list and the month-by-month detail.
 #include "PayrollClientFixture.h"
 #include "basedata/BaseDataFixture.h"
@@ -57,7 +57,7 @@ protected:
         stored(2, 2, "2026-02-01", 3000);
         stored(5, 2, "2026-01-01", 2000); // 丙
         stored(5, 1, "2026-01-01", 10);
-        stored(5, -1, "2026-01-01", 999);       // the older form's basic pay: never counted
+        stored(5, -1, "2026-01-01", 999);       // the older form's basic pay: counted in 基本工资
         stored(6, 2, "2026-01-01", 1000);       // 丁
         stored(-400, -400, "2026-01-01", 8000); // a month marker
         run(QStringLiteral("INSERT INTO Z_Gz_pce (zcid, Date, workoid, qty, total) VALUES ('%1', '2026-01-05', 1, 0, 5000000000), "
@@ -108,9 +108,10 @@ TEST_P(PayReport, ALevelOfTheTreeWithItsClassRowsGoingDownAndTheDepartmentView)
     EXPECT_EQ(row(grid, 1).mid(2),
               (QStringList{"002", "张三", "6222-01", "3000", "650", "500", "4150", "155", "200", "355", "3795", "3950"}));
     EXPECT_EQ(row(grid, 3).mid(0, 4), (QStringList{"4..", "其它", "9", "车间"}));
-    EXPECT_EQ(row(grid, 3).mid(5), (QStringList{"3000", "20", "0", "3020", "10", "0", "10", "3010", "3020"}));
+    // 丙's 999 of the older form counts in 基本工资 beside the 2000 stored there.
+    EXPECT_EQ(row(grid, 3).mid(5), (QStringList{"3999", "20", "0", "4019", "10", "0", "10", "4009", "4019"}));
     EXPECT_EQ(row(grid, 4),
-              (QStringList{"", "合计:", "4条记录", "", "", "6000", "670", "500", "7170", "165", "200", "365", "6805", "6970"}));
+              (QStringList{"", "合计:", "4条记录", "", "", "6999", "670", "500", "8169", "165", "200", "365", "7804", "7969"}));
 
     // 个人明细 on a class row, 列表 from a level with classes.
     window->MainGrid->setCurrentCell(3, 0);
@@ -125,7 +126,7 @@ TEST_P(PayReport, ALevelOfTheTreeWithItsClassRowsGoingDownAndTheDepartmentView)
     ASSERT_EQ(list->sums().rows().size(), 5); // every employee below the root, by id
     EXPECT_EQ(row(*list->MainGrid, 4).mid(2, 2), (QStringList{"9021", "丁"}));
     EXPECT_EQ(row(*list->MainGrid, 5).mid(1, 2), (QStringList{"合计:", "5条记录"}));
-    EXPECT_EQ(row(*list->MainGrid, 5).at(8), "7170");
+    EXPECT_EQ(row(*list->MainGrid, 5).at(8), "8169");
     list->close();
 
     // The department view: the class counts under its own department.
@@ -134,9 +135,9 @@ TEST_P(PayReport, ALevelOfTheTreeWithItsClassRowsGoingDownAndTheDepartmentView)
     EXPECT_FALSE(window->btnQuery->isEnabled());
     const QString d1 = text(QStringLiteral("SELECT wh_mc FROM department WHERE dataid = '") + acct::kD1 + QStringLiteral("'"));
     EXPECT_EQ(row(*window->DepGrid, 0).mid(0, 2), (QStringList{"1", "其它"}));
-    EXPECT_EQ(row(*window->DepGrid, 0).at(5), "3020");
+    EXPECT_EQ(row(*window->DepGrid, 0).at(5), "4019");
     EXPECT_EQ(row(*window->DepGrid, 1).mid(0, 2), (QStringList{"2", d1}));
-    EXPECT_EQ(row(*window->DepGrid, 2).at(5), "7170");
+    EXPECT_EQ(row(*window->DepGrid, 2).at(5), "8169");
     window->btnExitClick(); // leaves the department view
     EXPECT_FALSE(window->DepGrid->isVisible());
     EXPECT_TRUE(window->btnQuery->isEnabled());
@@ -145,7 +146,7 @@ TEST_P(PayReport, ALevelOfTheTreeWithItsClassRowsGoingDownAndTheDepartmentView)
     window->goDown(3);
     EXPECT_EQ(window->lblPar->text(), "职员分类:车间");
     ASSERT_EQ(window->sums().rows().size(), 2);
-    EXPECT_EQ(row(grid, 0).mid(2), (QStringList{"901", "丙", "", "2000", "0", "0", "2000", "10", "0", "10", "1990", "2000"}));
+    EXPECT_EQ(row(grid, 0).mid(2), (QStringList{"901", "丙", "", "2999", "0", "0", "2999", "10", "0", "10", "2989", "2999"}));
     EXPECT_EQ(row(grid, 1).mid(0, 1), (QStringList{"2.."}));
     window->goDown(1);
     ASSERT_EQ(window->sums().rows().size(), 1);

@@ -4,6 +4,7 @@
 // settings' item flags. Money and rates are kept at scale 4 and the
 // piece-work amounts at scale 8; the windows read them as reals.
 #include "db/catalogue/Catalogues.h"
+#include "db/procedures/payroll/SalaryMonth.h"
 
 namespace ledra::db {
 namespace {
@@ -39,16 +40,13 @@ void registerPayrollStatements(Catalogues& c)
                       .description = QStringLiteral("the stored rows of a month, the markers among them"),
                       .readOnly = true});
     // The item columns of an open month: the enabled items; of a locked
-    // month: the items its rows hold.
-    c.statements.add(
-        {.name = QStringLiteral("SalaryData.OpenItems"),
-         .sql = QStringLiteral("SELECT OrderID, Name, Id, Type, Tax FROM Z_Gz_xm WHERE State = 'Enabled' ORDER BY OrderID, Id"),
-         .description = QStringLiteral("the item columns of an open month"),
-         .readOnly = true});
+    // month: the items its rows hold; as the month's reader has them.
+    c.statements.add({.name = QStringLiteral("SalaryData.OpenItems"),
+                      .sql = payroll::monthItemsSql(false),
+                      .description = QStringLiteral("the item columns of an open month"),
+                      .readOnly = true});
     c.statements.add({.name = QStringLiteral("SalaryData.LockedItems"),
-                      .sql = QStringLiteral("SELECT DISTINCT x.OrderID, x.Name, d.Gz_id AS Id, x.Type, x.Tax FROM Z_gz_dj d "
-                                            "JOIN Z_Gz_xm x ON x.Id = d.SalaryID WHERE d.ETypeRec > 0 AND d.Date BETWEEN :b AND :e "
-                                            "ORDER BY x.OrderID, d.Gz_id"),
+                      .sql = payroll::monthItemsSql(true),
                       .description = QStringLiteral("the item columns of a locked month"),
                       .readOnly = true});
     c.statements.add({.name = QStringLiteral("SalaryData.TaxBrackets"),

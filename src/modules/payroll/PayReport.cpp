@@ -2,6 +2,7 @@
 
 #include "common/error/UserError.h"
 #include "common/format/NumberFormat.h"
+#include "common/payroll/SalaryItems.h"
 #include "common/routines/NumberParsers.h"
 #include "forms/base/core/FrameworkServices.h"
 #include "modules/payroll/SalaryDataEntry.h"
@@ -58,8 +59,10 @@ PayReportItems PayReportItems::load(forms::FrameworkServices& services)
             continue;
         const Item item{rows.fieldByName(u"id").asInteger(), rows.fieldByName(u"name").asString().trimmed()};
         if (rows.fieldByName(u"type").asString().trimmed() == u"I") {
-            if (item.name == u"计件工资")
+            if (item.name == kPieceWorkItem)
                 items.pieceWork = int(items.income.size());
+            else if (item.name == kBasicPayItem)
+                items.basicPay = int(items.income.size());
             items.income.append(item);
         } else {
             if (item.id == 1)
@@ -152,8 +155,13 @@ void PayReportSums::addPieceWork(PayReportRow& row, double amount) const
 
 void PayReportSums::addSalary(PayReportRow& row, qint64 item, double amount, bool keepPieceWork) const
 {
-    if (item == -1)
-        return; // the basic pay of the older salary form
+    if (item == -1) {
+        // The basic pay the older salary form keeps beside the items: it is
+        // the employee's basic pay of the month.
+        if (m_items.basicPay >= 0)
+            row.income[m_items.basicPay] = money(row.income[m_items.basicPay] + amount);
+        return;
+    }
     for (int i = 0; i < m_items.income.size(); ++i)
         if (m_items.income.at(i).id == item) {
             if (!(keepPieceWork && i == m_items.pieceWork))

@@ -16,15 +16,16 @@ namespace ledra::payroll {
 // the four totals. Qt Core only; the windows are in PayReportWindows.h.
 
 // The enabled items: income, then deductions, each in display order; the
-// tax item (a deduction with id 1) and the piece-work item (the income item
-// named "计件工资") by their place, -1 for none.
+// tax item (a deduction with id 1), the piece-work item (the income item
+// named "计件工资") and the basic-pay item (named "基本工资", where the older
+// salary form's basic pay, item -1, counts) by their place, -1 for none.
 struct PayReportItems {
     struct Item {
         qint64 id = 0;
         QString name;
     };
     QList<Item> income, deductions;
-    int tax = -1, pieceWork = -1;
+    int tax = -1, pieceWork = -1, basicPay = -1;
     static PayReportItems load(forms::FrameworkServices& services);
     // The money headings: the income items, 应发合计, the deductions, 应扣合计, 实发合计, 含税合计.
     QStringList moneyHeadings() const;

@@ -66,16 +66,31 @@ void addOkCancel(QDialog& dialog, QBoxLayout* layout)
     layout->addWidget(buttons);
 }
 
-void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName, QChar mode)
+namespace {
+
+template <typename FillBody>
+void printMonth(const QString& title, const QString& month, const QString& templateName, QChar mode, FillBody fillBody)
 {
     try {
         // The month as wide as its text in bytes (a width in characters cut it).
         forms::SetPrintHead(2, {{QStringLiteral("表名"), 20, title}, forms::PrintHeadEntry(QStringLiteral("月份"), month)});
-        forms::PrintBodyFromStringGrid(PrintedTable(grid));
+        fillBody();
         forms::HandOverTemplate(templateName, mode);
     } catch (const UserError& e) {
         inform(e.message());
     }
+}
+
+} // namespace
+
+void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName, QChar mode)
+{
+    printMonth(title, month, templateName, mode, [&] { forms::PrintBodyFromStringGrid(PrintedTable(grid)); });
+}
+
+void printMonthGrid(const controls::TGeneralGrid& grid, const QString& title, const QString& month, const QString& templateName, QChar mode)
+{
+    printMonth(title, month, templateName, mode, [&] { forms::PrintBodyFromGeneralGrid(grid); });
 }
 
 void showWrittenVoucher(qint64 voucher, const QString& done)

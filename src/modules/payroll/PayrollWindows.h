@@ -12,6 +12,9 @@ class QWidget;
 namespace ledra::client {
 class TdmClient;
 }
+namespace ledra::controls {
+class TGeneralGrid;
+}
 
 // What the payroll windows share: the picker of an employee or an account,
 // and the ending of a voucher the server wrote.
@@ -41,6 +44,9 @@ void addOkCancel(QDialog& dialog, QBoxLayout* layout);
 // menus' letters (forms::runPrint): 'G' the template designer, 'V' the
 // preview, any other prints at once. A print failure is told.
 void printMonthGrid(const QTableWidget& grid, const QString& title, const QString& month, const QString& templateName, QChar mode = u'P');
+// The same of a list grid: its rows and columns as shown, its totals row too.
+void printMonthGrid(const controls::TGeneralGrid& grid, const QString& title, const QString& month, const QString& templateName,
+                    QChar mode = u'P');
 
 // The books' voucher opened in the voucher window, or, while the finance
 // side has still to take it (voucher 0), the message that all went well.

@@ -121,7 +121,7 @@ bool SalaryDataEntry::readItems()
         client::ClientDataSet rows(QStringLiteral("cdsItems"));
         const bool found = m_locked
             ? m_services.dataModule().OpenSQLData(QStringLiteral("SalaryData.LockedItems"), rows, monthValues(m_month))
-            : m_services.dataModule().OpenSQLData(QStringLiteral("SalaryData.OpenItems"), rows);
+            : m_services.dataModule().OpenSQLData(QStringLiteral("SalaryData.OpenItems"), rows, monthValues(m_month));
         if (!found) {
             inform(QStringLiteral("提取工资项目时失败！"));
             return false;

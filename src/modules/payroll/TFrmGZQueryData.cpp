@@ -1,5 +1,8 @@
 #include "modules/payroll/TFrmGZQueryData.h"
 
+#include "common/data/DataPacket.h"
+#include "controls/grid/GeneralGrid.h"
+#include "forms/base/TextListGrid.h"
 #include "forms/print/FormPrint.h"
 #include "modules/payroll/PayrollMessages.h"
 #include "modules/payroll/PayrollWindows.h"
@@ -9,34 +12,78 @@
 
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::payroll {
 namespace {
 
+// The money kinds the item columns take in order (a month has at most 20
+// items, so one is always spare).
+const QStringList kItemKinds = {QStringLiteral("金额1"),    QStringLiteral("金额2"),    QStringLiteral("金额3"),
+                                QStringLiteral("金额4"),    QStringLiteral("金额5"),    QStringLiteral("金额6"),
+                                QStringLiteral("金额7"),    QStringLiteral("金额8"),    QStringLiteral("金额9"),
+                                QStringLiteral("金额10"),   QStringLiteral("应收金额"), QStringLiteral("应付金额"),
+                                QStringLiteral("成本金额"), QStringLiteral("应收超额"), QStringLiteral("应付超额"),
+                                QStringLiteral("销售金额"), QStringLiteral("进货金额"), QStringLiteral("报损金额"),
+                                QStringLiteral("报溢金额"), QStringLiteral("出库金额"), QStringLiteral("获赠金额")};
+// The four totals: kind and caption, the caption also the field's name.
+const QStringList kTotalKinds = {QStringLiteral("赠送金额"), QStringLiteral("发货金额"), QStringLiteral("委托金额"),
+                                 QStringLiteral("受托金额")};
 const QStringList kTotalCaptions = {QStringLiteral("应发合计"), QStringLiteral("应扣合计"), QStringLiteral("含税合计"),
                                     QStringLiteral("实发合计")};
 
-// The grid's rows: the leading cells, the item values and the four totals.
-void fillRows(QTableWidget& grid, const QStringList& leading, const QList<MonthItem>& items, const QList<QStringList>& rows)
+struct Column {
+    QString kind, caption, field; // an empty caption: in the rows, not shown
+};
+
+// The grid's definitions and field map from its leading columns, the
+// month's items and the four totals; then its rows (a cell per column).
+void fillGrid(controls::TGeneralGrid& grid, const QList<Column>& leading, const QList<MonthItem>& items, const QList<QStringList>& rows)
 {
-    QStringList headings = leading;
-    for (const MonthItem& item : items)
-        headings.append(item.name);
-    headings += kTotalCaptions;
-    grid.clear();
-    grid.setColumnCount(int(headings.size()));
-    grid.setHorizontalHeaderLabels(headings);
-    grid.setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows.at(r).size(); ++c) {
-            auto* cell = new QTableWidgetItem(rows.at(r).at(c));
-            if (c >= leading.size())
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid.setItem(r, c, cell);
-        }
+    QList<Column> columns = leading;
+    for (qsizetype i = 0; i < items.size() && i < kItemKinds.size(); ++i)
+        columns.append({kItemKinds.at(i), items.at(i).name, items.at(i).name});
+    for (qsizetype i = 0; i < kTotalKinds.size(); ++i)
+        columns.append({kTotalKinds.at(i), kTotalCaptions.at(i), kTotalCaptions.at(i)});
+    QStringList shown = {QStringLiteral("行号;FIX")};
+    QStringList map;
+    QList<FieldInfo> fields;
+    for (const Column& column : columns) {
+        if (!column.caption.isEmpty())
+            shown.append(column.kind + u';' + column.caption);
+        map.append(column.kind + u';' + column.field);
+        fields.append({column.field, FieldType::String, 255});
+    }
+    grid.FieldListAll() = shown;
+    grid.Model().FieldListNameVs() = map;
+    DataPacket packet(fields);
+    for (const QStringList& row : rows) {
+        QVariantList cells;
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            cells.append(row.value(c));
+        packet.appendRow(cells);
+    }
+    grid.Model().ClearData();
+    grid.LoadFromDataSet(packet);
+    grid.Model().ClearSort();
+    grid.ApplyFieldList();
+    grid.SetCurrentRow(rows.isEmpty() ? 0 : 1);
+}
+
+controls::TGeneralGrid* listGrid(QWidget* parent, const QString& name)
+{
+    auto* grid = new controls::TGeneralGrid(parent);
+    grid->setObjectName(name);
+    grid->SetRowSelect(true);
+    grid->SetHeadVisible(false);
+    controls::GeneralGridModel& m = grid->Model();
+    m.SetNeedTotalRow(true);
+    m.SetTotalCol(1);
+    m.SetDisplayZeroData(true);
+    m.SetShowZero(true);
+    return grid;
 }
 
 QStringList figuresOf(const SalaryRow& row)
@@ -80,12 +127,33 @@ TFrmGZQueryData::TFrmGZQueryData(client::TdmClient& dm, Kind kind, QWidget* pare
     Label_Month = new QLabel(pnlEntry);
     layout->addWidget(Label_Main);
     layout->addWidget(Label_Month);
-    MainGrid = readOnlyTable(pnlEntry, QStringLiteral("MainGrid"));
-    MainGrid2 = readOnlyTable(pnlEntry, QStringLiteral("MainGrid2"));
+    MainGrid = listGrid(pnlEntry, QStringLiteral("MainGrid"));
+    MainGrid2 = listGrid(pnlEntry, QStringLiteral("MainGrid2"));
     MainGrid2->hide();
+    // "配置": the filter, locate and column set-up of the employees' grid.
+    btnConfig = forms::makeConfigButton(pnlEntry, MainGrid);
+    layout->addWidget(btnConfig, 0, Qt::AlignLeft);
     layout->addWidget(MainGrid);
     layout->addWidget(MainGrid2);
-    connect(MainGrid2, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { MainGrid2DblClick(row); });
+    setLayoutNames();
+    // The drill-down acts on the department of the row, whatever a sort shows.
+    connect(MainGrid2, &controls::TGeneralGrid::OnDblClick, this,
+            [this] { MainGrid2DblClick(MainGrid2->Model().DataRowOf(MainGrid2->GetCurrentRow()) - 1); });
+}
+
+void TFrmGZQueryData::setLayoutNames()
+{
+    const bool sheet = m_kind == PaySheetKind;
+    MainGrid->Model().SetNoteFileName(sheet ? QStringLiteral("FrmGZQueryData01") : QStringLiteral("FrmGZQueryData03"));
+    MainGrid2->Model().SetNoteFileName(sheet ? QStringLiteral("FrmGZQueryData02") : QStringLiteral("FrmGZQueryData04"));
+}
+
+void TFrmGZQueryData::InitForm()
+{
+    TfrmMDIParent::InitForm();
+    setLayoutNames();
+    MainGrid->ApplyFieldList();
+    MainGrid2->ApplyFieldList();
 }
 
 bool TFrmGZQueryData::choose(int period)
@@ -102,12 +170,16 @@ void TFrmGZQueryData::fill()
     const SalaryDataEntry& month = m_sheet.employees();
     QList<QStringList> rows;
     for (const SalaryRow& row : month.rows())
-        rows.append(QStringList{QString::number(rows.size() + 1), row.departName, row.code, row.name, row.account} + figuresOf(row));
-    if (!rows.isEmpty())
-        rows.append(QStringList{QString(), month.totals().departName, QString(), QString(), QString()} + figuresOf(month.totals()));
-    fillRows(*MainGrid,
-             {QStringLiteral("行号"), QStringLiteral("部门"), QStringLiteral("职员编码"), QStringLiteral("职员姓名"),
-              QStringLiteral("银行账号")},
+        rows.append(QStringList{row.departName, row.department, row.code, row.employeeId, row.name, row.account, QString::number(row.rec)}
+                    + figuresOf(row));
+    fillGrid(*MainGrid,
+             {{QStringLiteral("字符串"), QStringLiteral("部门"), QStringLiteral("DepartName")},
+              {QStringLiteral("字符串1"), QString(), QStringLiteral("Department")},
+              {QStringLiteral("字符串2"), QStringLiteral("职员编码"), QStringLiteral("acode")},
+              {QStringLiteral("字符串3"), QString(), QStringLiteral("dataid")},
+              {QStringLiteral("字符串4"), QStringLiteral("职员姓名"), QStringLiteral("wh_mc")},
+              {QStringLiteral("字符串5"), QStringLiteral("银行账号"), QStringLiteral("Account")},
+              {QStringLiteral("字符串6"), QString(), QStringLiteral("rec")}},
              month.items(), rows);
     fillDepartments();
 }
@@ -115,18 +187,14 @@ void TFrmGZQueryData::fill()
 void TFrmGZQueryData::fillDepartments()
 {
     QList<QStringList> rows;
-    QList<SalaryRow> figures;
-    for (const PaySheet::DepartmentRow& row : m_sheet.departments()) {
-        rows.append(QStringList{QString::number(rows.size() + 1), row.code, row.figures.departName} + figuresOf(row.figures));
-        figures.append(row.figures);
-    }
-    // The totals row follows the departments; without them there is none.
-    if (!rows.isEmpty()) {
-        const SalaryRow totals = totalsRowOf(figures, int(m_sheet.employees().items().size()));
-        rows.append(QStringList{QString(), QString(), totals.departName} + figuresOf(totals));
-    }
-    fillRows(*MainGrid2, {QStringLiteral("行号"), QStringLiteral("部门编号"), QStringLiteral("部门名称")}, m_sheet.employees().items(),
-             rows);
+    for (const PaySheet::DepartmentRow& row : m_sheet.departments())
+        rows.append(QStringList{row.code, row.figures.departName, row.id, QString::number(row.children)} + figuresOf(row.figures));
+    fillGrid(*MainGrid2,
+             {{QStringLiteral("字符串1"), QStringLiteral("部门编号"), QStringLiteral("acode")},
+              {QStringLiteral("字符串"), QStringLiteral("部门名称"), QStringLiteral("wh_mc")},
+              {QStringLiteral("字符串2"), QString(), QStringLiteral("dataid")},
+              {QStringLiteral("儿子数"), QString(), QStringLiteral("child")}},
+             m_sheet.employees().items(), rows);
 }
 
 void TFrmGZQueryData::AcQueryExecute()

@@ -42,16 +42,25 @@ QString accruedWagesAccount(Connection& c)
     return q.next() ? q.text(0).trimmed() : QString();
 }
 
+QString monthItemsSql(bool locked)
+{
+    // The built-in items by their names, which never change.
+    const QString olderFormItems = QStringLiteral("x.Name IN ('基本工资', '计件工资')");
+    if (locked)
+        return QStringLiteral("SELECT DISTINCT x.OrderID, x.Id AS Id, x.Name AS Name, x.Type AS Type, x.Tax AS Tax, x.acid AS acid "
+                              "FROM Z_gz_dj d JOIN Z_Gz_xm x ON x.Id = d.SalaryID OR (d.Gz_id = -1 AND %1) "
+                              "WHERE d.ETypeRec > 0 AND d.Date BETWEEN :b AND :e ORDER BY x.OrderID, x.Id")
+            .arg(olderFormItems);
+    return QStringLiteral("SELECT x.OrderID, x.Id AS Id, x.Name AS Name, x.Type AS Type, x.Tax AS Tax, x.acid AS acid FROM Z_Gz_xm x "
+                          "WHERE x.State = 'Enabled' OR (%1 AND EXISTS (SELECT 1 FROM Z_gz_dj d WHERE d.ETypeRec > 0 "
+                          "AND d.Gz_id = -1 AND d.Date BETWEEN :b AND :e)) ORDER BY x.OrderID, x.Id")
+        .arg(olderFormItems);
+}
+
 QList<MonthItem> monthItems(Connection& c, const ledger::PeriodRange& month, bool locked)
 {
-    BoundQuery q(c,
-                 locked ? QStringLiteral("SELECT DISTINCT x.OrderID, d.Gz_id, x.Name, x.Type, x.Tax, x.acid FROM Z_gz_dj d "
-                                         "JOIN Z_Gz_xm x ON x.Id = d.SalaryID WHERE d.ETypeRec > 0 AND d.Date BETWEEN :b AND :e "
-                                         "ORDER BY x.OrderID, d.Gz_id")
-                        : QStringLiteral(
-                            "SELECT OrderID, Id, Name, Type, Tax, acid FROM Z_Gz_xm WHERE State = 'Enabled' ORDER BY OrderID, Id"));
-    if (locked)
-        q.bind(QStringLiteral("b"), ledger::dateText(month.begin)).bind(QStringLiteral("e"), ledger::dateText(month.end));
+    BoundQuery q(c, monthItemsSql(locked));
+    q.bind(QStringLiteral("b"), ledger::dateText(month.begin)).bind(QStringLiteral("e"), ledger::dateText(month.end));
     q.exec();
     QList<MonthItem> items;
     while (q.next())
@@ -120,6 +129,15 @@ QList<EmployeeMonth> monthRows(Connection& c, const ledger::PeriodRange& month, 
             cells.append({QString(), QStringLiteral("I"), true, row.basicPay});
             cells.append({QString(), QStringLiteral("I"), true, pieceWorkPay});
             row.totals = ledra::payroll::LockedMonthRow(cells);
+            // Its columns show what it counts: the basic pay in 基本工资, the
+            // month's piece-work pay in 计件工资 (both incomes), so that a
+            // window adding up the columns finds the row's totals.
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (items.at(i).name == ledra::payroll::kBasicPayItem)
+                    row.values[i] += row.basicPay;
+                else if (items.at(i).name == ledra::payroll::kPieceWorkItem)
+                    row.values[i] += pieceWorkPay;
+            }
         } else {
             row.totals = locked ? ledra::payroll::LockedMonthRow(cells) : ledra::payroll::OpenMonthRow(cells, threshold, brackets);
         }

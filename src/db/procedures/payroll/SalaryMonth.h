@@ -38,15 +38,23 @@ struct MonthItem {
 };
 
 // The month's item columns: of a locked month the items its rows hold, of an
-// open month the enabled items, in display order.
+// open month the enabled items, in display order; a month that holds the
+// older form's basic pay (item -1) has the built-in 基本工资 and 计件工资
+// too, where its rows show that pay and the piece-work pay.
 QList<MonthItem> monthItems(Connection& c, const ledger::PeriodRange& month, bool locked);
+// Its query, shared with the salary windows' statements: OrderID, Id, Name,
+// Type, Tax, acid over the month's dates :b and :e.
+QString monthItemsSql(bool locked);
 
 struct EmployeeMonth {
     qint64 rec = 0;
     QString departName, department, code, dataid, name, account;
-    bool paid = true;       // ICBY 1 and not deleted: the allocation counts the employee
-    QString personnelType;  // Gc_lx: "0" production staff, "1" the others
-    QList<Decimal> values;  // one per item column, money scale
+    bool paid = true;      // ICBY 1 and not deleted: the allocation counts the employee
+    QString personnelType; // Gc_lx: "0" production staff, "1" the others
+    // One per item column, money scale; a row of the older form shows its
+    // basic pay in 基本工资 and the month's piece-work pay in 计件工资 beside
+    // what those items store.
+    QList<Decimal> values;
     bool olderForm = false; // the older form saved the row: it holds a basic pay (item -1)
     Decimal basicPay;       // that basic pay, money scale (0 without one)
     ledra::payroll::SalaryRowTotals totals;
