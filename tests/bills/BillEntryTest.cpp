@@ -180,12 +180,8 @@ TEST_P(BillEntryTest, APurchaseIsFilledThroughThePickersAndPasses)
 // shows it again when opened.
 TEST_P(BillEntryTest, ASaleBringsTheGiftLinesOfItsGoods)
 {
-    const QString paper = sqlValue(QStringLiteral("SELECT dataid FROM gtion WHERE ACode = '0101'")).toString();
-    const QString pen = sqlValue(QStringLiteral("SELECT dataid FROM gtion WHERE ACode = '0102'")).toString();
+    const auto [paper, pen] = penPerTenSheetsRule();
     ASSERT_FALSE(paper.isEmpty() || pen.isEmpty());
-    sql(QStringLiteral("INSERT INTO Sale_Gifts (scid, gtionqty, zdataid, ztypeqty, begindate, enddate) "
-                       "VALUES ('%1', 1000000000, '%2', 100000000, '2000-01-01', '2099-12-31')")
-            .arg(paper, pen));
     dm().tables().setSysOption(78, true);
     open(11);
     pickHeader(hfPartner, QStringLiteral("C001"));

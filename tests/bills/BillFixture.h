@@ -156,6 +156,21 @@ protected:
         return out;
     }
 
+    // A sales gift rule of the demonstration goods: 1 pen (0102) given away
+    // with every 10 sheets of paper (0101) sold; {paper, pen} (empty when the
+    // set lacks them).
+    std::pair<QString, QString> penPerTenSheetsRule()
+    {
+        const QString paper = sqlValue(QStringLiteral("SELECT dataid FROM gtion WHERE ACode = '0101'")).toString();
+        const QString pen = sqlValue(QStringLiteral("SELECT dataid FROM gtion WHERE ACode = '0102'")).toString();
+        if (paper.isEmpty() || pen.isEmpty())
+            return {};
+        sql(QStringLiteral("INSERT INTO Sale_Gifts (scid, gtionqty, zdataid, ztypeqty, begindate, enddate) "
+                           "VALUES ('%1', 1000000000, '%2', 100000000, '2000-01-01', '2099-12-31')")
+                .arg(paper, pen));
+        return {paper, pen};
+    }
+
     // A sale of one unit at `price` to the partner posted through a bill
     // window as a user posts it, of a goods in stock (with batches off),
     // dated `date`, due `due` and handled by `employee` when given; its code

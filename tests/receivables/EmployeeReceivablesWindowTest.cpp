@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         ReceivablesTest::SetUp();
+        if (IsSkipped())
+            return; // no server of the engine: no account set to add to
         // A class of the test's own: the account set lives on across the tests.
         const int n = sqlValue(QStringLiteral("SELECT COUNT(*) FROM etion WHERE Pid = '00000' AND dataid LIKE '00000098%'")).toInt() + 1;
         top = QStringLiteral("00000098%1").arg(n, 2, 10, QChar(u'0'));

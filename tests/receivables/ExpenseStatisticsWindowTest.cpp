@@ -9,9 +9,14 @@
 
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
+#include "controls/look/HousePanels.h"
+#include "controls/panels/TShadowPanel.h"
 #include "modules/receivables/ExpenseWindows.h"
 #include "session/AreaContext.h"
 #include "support/LedgerBooks.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QScreen>
 
 using namespace ledra;
 using ledra::test::ReceivablesTest;
@@ -271,6 +276,57 @@ TEST_P(ExpenseStatisticsWindow, EachViewTotalsTheVouchersOfItsRowsWithTheirMonth
 
 // The year's totals per expense account: what the test's vouchers add to
 // each month, and the eleventh month masked without the cost right.
+// The monthly window's title controls on a narrow screen: a control of the
+// title panel reaching into the button panel moves left clear of it by 5
+// pixels; from 1024 pixels on nothing moves, the buttons never move. Shown
+// narrow on this (narrow) screen the title clears the buttons, where the
+// one-total twin, which does not fit its title, overlaps them.
+TEST_P(ExpenseStatisticsWindow, TheMonthlyWindowMovesItsTitleClearOfTheButtonsOnANarrowScreen)
+{
+    receivables::TfrmYearFeeQuery monthly(dm(), QStringLiteral("1"));
+    monthly.resize(400, 300);
+    monthly.show();
+    QCoreApplication::processEvents();
+    QWidget& title = *monthly.ShadowPanel1;
+    const QWidget& buttons = *monthly.CWBackPanel1;
+    const QPoint buttonsAt = buttons.pos();
+    auto rightEdge = [](const QWidget& w) { return w.x() + w.width(); };
+    struct Case {
+        int screenWidth;
+        bool moves;
+    };
+    for (const Case c : {Case{800, true}, Case{1023, true}, Case{1024, false}, Case{1920, false}}) {
+        SCOPED_TRACE(c.screenWidth);
+        title.move(buttons.x() - title.width() + 30, title.y()); // 30 pixels into the buttons
+        const int before = title.x();
+        monthly.FitTitleControls(c.screenWidth);
+        if (c.moves)
+            EXPECT_EQ(rightEdge(title), buttons.x() - 5);
+        else
+            EXPECT_EQ(title.x(), before);
+        EXPECT_EQ(buttons.pos(), buttonsAt);
+        // A control already clear of the buttons stays where it is.
+        title.move(buttons.x() - title.width() - 40, title.y());
+        const int clear = title.x();
+        monthly.FitTitleControls(c.screenWidth);
+        EXPECT_EQ(title.x(), clear);
+    }
+
+    const QScreen* screen = monthly.screen();
+    ASSERT_TRUE(screen);
+    if (screen->geometry().width() >= 1024)
+        GTEST_SKIP() << "the screen is 1024 pixels wide or more: the title panel is laid out as it is";
+    receivables::TfrmFeeTotal twin(dm(), QStringLiteral("1"));
+    for (forms::TfrmQueryParent* w : {static_cast<forms::TfrmQueryParent*>(&monthly), static_cast<forms::TfrmQueryParent*>(&twin)}) {
+        w->resize(300, 300);
+        w->show();
+        w->resize(280, 300); // laid out again at the narrow width
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LE(rightEdge(*monthly.ShadowPanel1), monthly.CWBackPanel1->x() - 5);
+    EXPECT_GT(rightEdge(*twin.ShadowPanel1), twin.CWBackPanel1->x()) << "the twin's centred title reaches into its buttons";
+}
+
 TEST_P(ExpenseStatisticsWindow, TheYearsTotalsGrowByTheVouchersInTheirMonths)
 {
     const QString date = day(dm().login().LoginDate);

@@ -17,6 +17,9 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include <QtCore/QScopeGuard>
 
 namespace ledra::client {
 void registerReceivables(EntryRegistry& registry);
@@ -307,6 +310,86 @@ TEST_P(PartnerLedgerWindow, TheSalesDetailListShowsACustomersSaleAsSold)
     EXPECT_NEAR(m.GetDataCell(333, 1).toDouble(), 1, 1e-6) << "sold, not the stock's minus";
     EXPECT_NEAR(m.GetDataCell(385, 1).toDouble(), 12, 1e-6);
     EXPECT_NEAR(m.GetDataCell(361, 1).toDouble(), 12, 1e-6) << "单价 = 金额 / 数量";
+}
+
+// A sale of 20 sheets of paper that gives 2 pens away (the rule 1 pen per
+// 10 sheets, option 78), entered in the sale window as a user enters it:
+// the gifts' sub-mode of the sales list ("ZENGPIN") lists the pens given
+// away, not the paper sold; the plain sales list still lists the paper.
+TEST_P(PartnerLedgerWindow, TheSalesGiftsListListsTheGoodsGivenAwayWithTheSales)
+{
+    const QDate today = dm().login().LoginDate;
+    const auto [paper, pen] = penPerTenSheetsRule();
+    ASSERT_FALSE(paper.isEmpty() || pen.isEmpty());
+    // (The customer first: a new customer reloads the account set's caches, options too.)
+    const QString customer = newCustomer(QStringLiteral("赠品明细客户"));
+    dm().tables().setSysOption(78, true);
+    const auto optionBack = qScopeGuard([&] { dm().tables().setSysOption(78, false); });
+    bills::TfrmBillParent* bill = bills::NewBill(dm(), 11);
+    windows.append(bill);
+    ASSERT_TRUE(bill);
+    bills::BillDocument& doc = bill->document();
+    doc.setHeadValue(bills::hfBillDate, day(today));
+    doc.setHeadValue(bills::hfPartner, customer);
+    bill->rowFill().afterHeaderPick(bills::hfPartner, customer);
+    bill->headEdit(bills::hfWarehouse)->setText(QStringLiteral("01"));
+    bill->PickHeaderField(bills::hfWarehouse);
+    bill->MainGrid->Model().SelectBasicRecord(QStringLiteral("0101"), 1, 1);
+    ASSERT_EQ(bill->MainGrid->Model().GetCell(13, 1), paper) << messages.all().toStdString();
+    bill->MainGrid->Model().CellEdited(311, 1, QStringLiteral("20"));
+    ASSERT_EQ(doc.otherGrid().GetDataCell(13, 1), pen) << messages.all().toStdString();
+    ASSERT_TRUE(bill->SaveCurrentBill()) << messages.all().toStdString();
+    const int sale = bill->dcode();
+    ASSERT_GT(sale, 0);
+    // What the sale gave away, as stored (the stock's sign).
+    const double givenAway =
+        -sqlValue(QStringLiteral("SELECT SUM(qty) FROM dly WHERE dcode = :p1 AND usedtype = 5 AND scid = :p2"), {sale, pen}).toDouble()
+        / 1e8;
+    ASSERT_NEAR(givenAway, 2, 1e-6);
+
+    struct Case {
+        const char* what;
+        QString account, goods;
+        QString listedGoods;
+        double qty;
+    };
+    const Case cases[] = {
+        {"the gifts of the customer's sales", QStringLiteral("ZENGPIN"), QString(), pen, givenAway},
+        {"the gifts of one goods", QStringLiteral("ZENGPIN"), pen, pen, givenAway},
+        {"the sales of the paper", QString(), paper, paper, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        receivables::TfrmMemo w(dm(), receivables::ledgerInputs(dm(), u'S', 0, 0, c.account, QStringLiteral("销售明细")));
+        if (!c.account.isEmpty())
+            EXPECT_EQ(w.mode().title, QStringLiteral("销售赠品明细账"));
+        w.Conditions.set(btBtype, customer);
+        w.Conditions.set(btPtype, c.goods);
+        w.Conditions.set(btLMode, c.account.isEmpty() ? QString() : QStringLiteral("5"));
+        w.Conditions.set(btDateBegin, day(today));
+        w.Conditions.set(btDateEnd, day(today));
+        ASSERT_EQ(w.RunLedger(), 1) << messages.all().toStdString();
+        const auto& m = w.GrdMain->Model();
+        EXPECT_EQ(m.GetDataCell(kDcode, 1).toInt(), sale);
+        EXPECT_EQ(m.GetDataCell(2, 1), sqlValue(QStringLiteral("SELECT wh_mc FROM gtion WHERE dataid = :p1"), {c.listedGoods}).toString());
+        EXPECT_NEAR(m.GetDataCell(333, 1).toDouble(), c.qty, 1e-6) << "as given away or sold, not the stock's minus";
+        if (!c.account.isEmpty())
+            EXPECT_NEAR(m.GetDataCell(385, 1).toDouble(), 0, 1e-6) << "a gift has no amount";
+    }
+
+    // Reversed, the sale gives nothing away any more; the sales list shows the sale and its reversal.
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrOk};
+    ASSERT_TRUE(bill->RedReverse()) << messages.all().toStdString();
+    for (const bool gifts : {true, false}) {
+        receivables::TfrmMemo w(dm(),
+                                receivables::ledgerInputs(dm(), u'S', 0, 0, gifts ? QStringLiteral("ZENGPIN") : QString(),
+                                                          QStringLiteral("销售明细")));
+        w.Conditions.set(btBtype, customer);
+        w.Conditions.set(btPtype, gifts ? pen : paper);
+        w.Conditions.set(btDateBegin, day(today));
+        w.Conditions.set(btDateEnd, day(today));
+        EXPECT_EQ(w.RunLedger(), gifts ? 0 : 2) << gifts << messages.all().toStdString();
+    }
 }
 
 TEST_P(PartnerLedgerWindow, TheEmployeesLedgerListsTheReceivablesOfThePartnersHeHandled)

@@ -17,7 +17,10 @@
 #include "forms/conditions/TfrmCondBox.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QApplication>
+
+#include <algorithm>
 
 using namespace ledra;
 using ledra::test::ReceivablesTest;
@@ -279,6 +282,68 @@ TEST_P(StockLedgerWindow, TheEntryAsksItsConditionsThenRunsOrCloses)
     EXPECT_NEAR(shown[0]->GrdMain->Model().GetDataCell(kBalanceQty, 2).toDouble(), 2, 1e-9);
     EXPECT_EQ(shown[0]->rows().back().balanceQty.normalized().toString(), QStringLiteral("2"));
     delete shown[0];
+}
+
+// "显示红冲单据": two purchases, the second cancelled by a red reversal.
+// Ticked (as the entry leaves it) every row is shown, the cancelled
+// purchase marked; unticked the cancelled purchase's row leaves the
+// view, the reversing bill and the balances stay as booked; ticked again
+// it is back.
+TEST_P(StockLedgerWindow, TheRedReversalBoxShowsOrHidesTheCancelledBills)
+{
+    const QDate today = dm().login().LoginDate;
+    const auto [goods, store] = freshGoodsAndStore();
+    ASSERT_FALSE(goods.isEmpty());
+    const QString supplier = newCustomer(QStringLiteral("红冲明细账供应商"));
+    const int kept = postGoods(34, supplier, goods, store, 2, 4, today);
+    const int cancelled = postGoods(34, supplier, goods, store, 3, 5, today);
+    ASSERT_GT(kept, 0);
+    ASSERT_GT(cancelled, 0);
+    messages.answers = {forms::mrOk, forms::mrOk, forms::mrOk};
+    ASSERT_TRUE(windows.last()->RedReverse()) << messages.all().toStdString();
+    ASSERT_EQ(sqlValue(QStringLiteral("SELECT RED_ndx FROM sd_lead WHERE dcode = :p1"), {cancelled}).toString(), QStringLiteral("T"));
+
+    receivables::TfrmMemoNew w(dm(), QStringLiteral("0"));
+    w.Conditions.set(btPtype, goods);
+    w.Conditions.set(btKtype, store);
+    w.Conditions.set(btDateBegin, day(today));
+    w.Conditions.set(btDateEnd, day(today));
+    ASSERT_GE(w.RunLedger(), 0) << messages.all().toStdString();
+    ASSERT_TRUE(w.chkFilter);
+    w.resize(1200, 600);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.chkFilter->isVisible());
+    EXPECT_TRUE(w.chkFilter->isChecked());
+    const controls::TGeneralGrid& grid = *w.GrdMain;
+    // The bills of the view's rows in order, and the stock after the last.
+    auto shownBills = [&] {
+        QList<int> out;
+        for (int r = 1; r < grid.Model().RowCount(); ++r)
+            if (const int d = grid.GetCell(kDcode, r).toInt(); d != 0)
+                out.append(d);
+        return out;
+    };
+    const QList<int> all = shownBills();
+    ASSERT_EQ(all.size(), 3) << "two purchases and the reversal";
+    EXPECT_TRUE(all.contains(kept));
+    EXPECT_TRUE(all.contains(cancelled));
+    const int reversal = all.last();
+    EXPECT_NE(reversal, kept);
+    EXPECT_NE(reversal, cancelled);
+    const auto found = std::find_if(w.rows().begin(), w.rows().end(), [&](const auto& r) { return r.dcode == cancelled; });
+    ASSERT_NE(found, w.rows().end());
+    const int cancelledRow = int(found - w.rows().begin()) + 1;
+    EXPECT_EQ(w.GrdMain->Model().GetDataCell(164, cancelledRow), QStringLiteral("T")) << "marked as cancelled";
+    EXPECT_EQ(w.rows().back().balanceQty.normalized().toString(), QStringLiteral("2"))
+        << "the reversal took the cancelled purchase's stock out again";
+    const QString keptBalance = w.GrdMain->Model().GetDataCell(kBalanceQty, cancelledRow - 1);
+
+    w.chkFilter->setChecked(false);
+    EXPECT_EQ(shownBills(), (QList<int>{kept, reversal}));
+    EXPECT_EQ(w.GrdMain->Model().GetDataCell(kBalanceQty, cancelledRow - 1), keptBalance);
+    w.chkFilter->setChecked(true);
+    EXPECT_EQ(shownBills(), all);
 }
 
 // On the server too: without right 1519 the moves' costs and the year's

@@ -102,6 +102,7 @@ void TfrmQueryParent::layoutTitle()
     const QSize panel = CWBackPanel1->sizeHint().expandedTo(QSize(kButtonPanelWidth, 26));
     CWBackPanel1->setGeometry(width - panel.width(), kTitleHeight - 4 - panel.height(), panel.width(), panel.height());
     allconditioninfo->setGeometry(kSummaryLeft, kTitleHeight - 30, std::max(0, width - kSummaryLeft - panel.width() - 20), 22);
+    TitleLaidOut();
 }
 
 void TfrmQueryParent::resizeEvent(QResizeEvent* e)

@@ -63,6 +63,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Called each time the title panel has been laid out (a resize, a new
+    // title), for a window that places its title controls further.
+    virtual void TitleLaidOut() {}
 
 private:
     void findGrid();

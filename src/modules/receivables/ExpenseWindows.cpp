@@ -10,6 +10,7 @@
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 
@@ -467,6 +468,28 @@ TfrmYearFeeTotal::TfrmYearFeeTotal(client::TdmClient& dm, QWidget* parent)
     GrdMain->Model().SetGridDataType(TGridDataType::gdtTree);
     AddPrintAndHelp();
     AddCommand(QStringLiteral("BtnExit"), QStringLiteral("退出"), gbtExit, [this] { close(); });
+}
+
+// ---- the monthly twin's title panel ------------------------------------
+
+void TfrmYearFeeQuery::FitTitleControls(int screenWidth)
+{
+    constexpr int kNarrowScreen = 1024, kGap = 5;
+    if (screenWidth >= kNarrowScreen)
+        return;
+    const int buttonsLeft = CWBackPanel1->x();
+    for (QWidget* control : pnlTitle->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == CWBackPanel1)
+            continue;
+        if (const int overlap = control->x() + control->width() - buttonsLeft; overlap > 0)
+            control->move(control->x() - overlap - kGap, control->y());
+    }
+}
+
+void TfrmYearFeeQuery::TitleLaidOut()
+{
+    if (const QScreen* shown = screen())
+        FitTitleControls(shown->geometry().width());
 }
 
 // ---- entries -----------------------------------------------------------

@@ -69,6 +69,14 @@ public:
         : TfrmFeeTotal(dm, view, true, parent)
     {
     }
+
+    // On a screen narrower than 1024 pixels every control of the title
+    // panel that reaches into the button panel (CWBackPanel1) moves left
+    // by the overlap and 5 pixels more; on a wider screen nothing moves.
+    void FitTitleControls(int screenWidth);
+
+protected:
+    void TitleLaidOut() override;
 };
 
 class TfrmEmployeeFeeQuery : public forms::TfrmQueryWindow {

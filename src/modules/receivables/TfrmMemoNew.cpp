@@ -6,6 +6,9 @@
 #include "forms/conditions/core/ConditionSets.h"
 #include "session/TdmClient.h"
 
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QToolBar>
+
 namespace ledra::receivables {
 
 using namespace ledra::controls;
@@ -89,6 +92,11 @@ TfrmMemoNew::TfrmMemoNew(client::TdmClient& dm, const QString& mode, QWidget* pa
     });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnExit"), QStringLiteral("退出"), gbtExit, [this] { close(); });
+    chkFilter = new QCheckBox(QStringLiteral("显示红冲单据"), ToolBar);
+    chkFilter->setObjectName(QStringLiteral("chkFilter"));
+    chkFilter->setChecked(true);
+    ToolBar->addWidget(chkFilter);
+    connect(chkFilter, &QCheckBox::toggled, this, [this](bool on) { GrdMain->Model().SetDisplayRedWord(on); });
 }
 
 bool TfrmMemoNew::AskConditions()
@@ -211,6 +219,7 @@ void ShowStockDetailLedger(client::TdmClient& dm, const QString& mode, const QSt
         return;
     }
     window->RunLedger();
+    window->chkFilter->setChecked(true);
     window->EndSetup();
 }
 

@@ -3,6 +3,8 @@
 #include "forms/base/TfrmQueryWindow.h"
 #include "modules/receivables/StockLedger.h"
 
+class QCheckBox;
+
 // The stock detail ledger of goods in stores ("库存商品明细账", and as the
 // cost worksheet, the stock detail table and the quantities' tables): the
 // balance brought forward, each bill row as income or outgo, the period's
@@ -24,6 +26,9 @@ public:
 
     controls::TGSpeedBtn* btnVoucher = nullptr;
     controls::TGSpeedBtn* btnCondition = nullptr;
+    // "显示红冲单据": unticked, the rows of the bills a red reversal
+    // cancelled are left out of the view (the balances stay as booked).
+    QCheckBox* chkFilter = nullptr;
 
 protected:
     void RowDoubleClicked() override;

@@ -83,12 +83,14 @@ DataPacket goodsMoves(Connection& c, bool physical, const QString& goods, const 
 }
 
 DataPacket tradeRows(Connection& c, bool purchases, int billstyle, const QHash<QString, QString>& ids, const QString& from,
-                     const QString& to)
+                     const QString& to, bool giftsOnly)
 {
     const int bought = purchases ? 34 : 11, returned = purchases ? 6 : 45;
-    const QString types = billstyle == bought || billstyle == returned ? QString::number(billstyle)
-                                                                       : QStringLiteral("%1, %2").arg(bought).arg(returned);
-    QString where;
+    constexpr int kGiftRow = 5;
+    const QString types = giftsOnly                    ? QString::number(bought)
+        : billstyle == bought || billstyle == returned ? QString::number(billstyle)
+                                                       : QStringLiteral("%1, %2").arg(bought).arg(returned);
+    QString where = giftsOnly ? QStringLiteral(" AND d.usedtype = %1 AND h.Red_Z = 'F' AND h.RED_ndx = 'F'").arg(kGiftRow) : QString();
     const std::pair<const char*, const char*> filters[] = {{"gtion", "scid"}, {"ction", "dcid"}, {"stion", "ccid"}, {"etion", "zcid"}};
     for (const auto& [tree, column] : filters)
         where += treeIdCondition(c, tree, ids.value(QString::fromLatin1(column)), QStringLiteral("d"), QString::fromLatin1(column),

@@ -42,8 +42,11 @@ DataPacket goodsMoves(Connection& c, bool physical, const QString& goods, const 
 // of the family) dated inside the range, of the goods, partner, store and
 // employee under the ids given, in date order, as bought or sold (a
 // return negative): QTY (UQTY, IQTY the same), HS_PRICE, cj_TOTAL with
-// tax, TOTAL without, with the bill type's name in MEMO.
+// tax, TOTAL without, with the bill type's name in MEMO. `giftsOnly`
+// (sales): the goods given away with the sales (11) instead, their rows of
+// usedtype 5 (no amount), a reversed sale and its reversal left out, as
+// the sales gift statistics count them.
 DataPacket tradeRows(Connection& c, bool purchases, int billstyle, const QHash<QString, QString>& ids, const QString& from,
-                     const QString& to);
+                     const QString& to, bool giftsOnly = false);
 
 } // namespace ledra::db

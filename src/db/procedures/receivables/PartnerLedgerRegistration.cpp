@@ -223,7 +223,7 @@ DataPacket employeeSides(Connection& c, const QString& employee, const QString& 
 // same). The goods modes P, K, L (book stock) and F (physical stock): the
 // moves of the goods in the stores (GoodsMoves), their cost masked without
 // the cost right. I and S: the purchase and sales detail lists
-// (tradeRows). The count of rows; another mode is refused.
+// (tradeRows; S on the key "ZENGPIN" the sales' gifts). The count of rows; another mode is refused.
 void partnerLedger(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_ID");
@@ -267,8 +267,10 @@ void partnerLedger(ProcedureCall& call)
                                           {QStringLiteral("dcid"), call.text(u"@szdcid")},
                                           {QStringLiteral("ccid"), call.text(u"@szccid")},
                                           {QStringLiteral("zcid"), call.text(u"@szzcid")}};
+        // The sales gifts' key lists the goods given away with the sales.
+        const bool gifts = mode == u'S' && account == u"ZENGPIN";
         DataPacket rows = tradeRows(call.connection(), mode == u'I', int(call.integer(u"@billstyle")), ids,
-                                    optionalDate(call, u"@szBeginDate"), optionalDate(call, u"@szEndDate"));
+                                    optionalDate(call, u"@szBeginDate"), optionalDate(call, u"@szEndDate"), gifts);
         const int count = int(rows.rowCount());
         call.setResult(std::move(rows));
         call.setReturnValue(count);
