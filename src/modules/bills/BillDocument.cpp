@@ -148,6 +148,7 @@ BillCommands BillDocument::commands(bool allocationPending) const
     c.useSameCostMode = m_dm.GetUseSameCostMode();
     c.right = [this](int n) { return hasBillRight(n); };
     c.option = [this](int n) { return m_dm.SysOption(n); };
+    c.operatorAudits = m_operatorAudits;
     return RefreshCommands(m_state.billStatus(), m_state.editMode(), c);
 }
 

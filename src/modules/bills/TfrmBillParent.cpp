@@ -597,6 +597,8 @@ void TfrmBillParent::cancel()
 
 void TfrmBillParent::RefreshCommands()
 {
+    if (m_actions)
+        m_doc->setOperatorAudits(!m_actions->OperatorAuditLevels().isEmpty());
     const BillCommands k = m_doc->commands(AllocationPending);
     acNew->setVisible(k.newBill.visible);
     acNew->setEnabled(k.newBill.enabled);

@@ -64,6 +64,9 @@ public:
     bool DeleteCurrentBill() { return runAction(&BillActions::DeleteCurrentBill); }
     // 转单: the bill on screen again in a window of its own.
     bool ReopenBill();
+    // 审核 ('D') / 消审 ('U') of the bill waiting in the business flow at the
+    // operator's level; the engine's answer, -1 refused.
+    int AuditBill(QChar action);
     // 调阅凭证: the voucher made from the bill (a changed bill is saved
     // first where option 97 allows it).
     void ViewVoucher();
@@ -191,6 +194,8 @@ public:
     QAction* acRed = nullptr;
     QAction* acDelete = nullptr;
     QAction* acTransferBill = nullptr;
+    QAction* acAuditing = nullptr;   // 审  核
+    QAction* acUnAuditing = nullptr; // 消审
     QAction* acViewVoucher = nullptr;
     QAction* acNumber = nullptr; // the button of 单据编号
     QAction* acDeleteRow = nullptr;
@@ -254,6 +259,8 @@ private:
     void move(int (BillDocument::*step)());
     void showRefusal(int code);
     void buildSaveActions();
+    void buildAuditCommands();
+    void refreshAuditCommands(const BillCommands& k);
     void buildLeaveCommands();
     void buildRowAndOrderCommands();
     void refreshRowAndOrderCommands(const BillCommands& k);
