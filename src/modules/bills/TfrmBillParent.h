@@ -178,6 +178,9 @@ public:
     QRadioButton* rdoTotalScale = nullptr;
     QRadioButton* rdoQtyScale = nullptr;
     QPushButton* btnFeeAllot = nullptr;
+    // 结算税率 of a delivery settlement (24), above its list of delivery bills.
+    QWidget* pnlTax = nullptr;
+    QLineEdit* edittax = nullptr;
     void btnFeeAllotClick();
     // Either radio button: the basis changed, what was allocated is cleared.
     void rdoTotalScaleClick();
@@ -245,6 +248,8 @@ private:
     void buildSetCostBox(Field& f);
     void buildFeeAllotPanel(QBoxLayout* into);
     void refreshFeeAllotPanel(const BillCommands& k);
+    void buildSettlementTaxPanel(QBoxLayout* into);
+    void refreshSettlementTaxPanel(const BillCommands& k);
     bool loadFeeAllocationGoods();
     // After 选单 copied a bill: its gifts, what follows an order's other
     // partner or store, the totals, and the focus on the partner (its price
