@@ -216,6 +216,7 @@ public:
     QAction* acDType = nullptr;
     QAction* acKType = nullptr;
     QAction* acPType = nullptr;
+    QAction* acBillStat = nullptr;      // 单据统计
     QAction* acAccountDetail = nullptr; // 科目详情
     QAction* acAutoAllocate = nullptr;  // 自动分配
     QAction* acReSettle = nullptr;      // 重新结算
