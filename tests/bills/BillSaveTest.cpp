@@ -1704,7 +1704,11 @@ TEST_P(BillSave, TheBillWindowAuditsABillInTheFlowAndCancelsTheAuditAtTheOperato
     EXPECT_EQ(sale->AuditBill(u'D'), 1) << messages.all().toStdString();
     EXPECT_TRUE(messages.contains(QStringLiteral("审核成功,单据将自动过账！"))) << messages.all().toStdString();
     EXPECT_EQ(stock(), std::make_pair(8.0, 40.0)) << "posted by its audit";
-    EXPECT_GT(sqlValue(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {saleCode}).toInt(), 0);
+    const int postedSale = sqlValue(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {saleCode}).toInt();
+    EXPECT_GT(postedSale, 0);
+    EXPECT_EQ(sale->dcode(), postedSale) << "the window shows the posted sale";
+    EXPECT_EQ(sale->billStatus(), bsPosted);
+    EXPECT_EQ(shown(*sale), std::make_pair(false, false));
 
     TfrmBillParent* w = newBill(34);
     enterBill(*w, kSupplier, goods, 10, 5);

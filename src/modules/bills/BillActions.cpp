@@ -1020,6 +1020,7 @@ int BillActions::AuditBill(QChar action)
     // refusal the engine tells.
     const bool audit = action == QChar(auditmode::kAudit);
     const int wanted = audit ? auditstatus::kWaiting : auditstatus::kAudited;
+    qint64 posted = 0; // the bill the audit's post made
     const std::optional<int> answer = serverCall([&] {
         int level = audit ? levels.first() : levels.last();
         m_audit.SetDCode(dcode);
@@ -1031,14 +1032,20 @@ int BillActions::AuditBill(QChar action)
                 break;
             }
         }
-        return RunAuditStep(m_dm, m_audit, action, {level, dcode, m_doc.billstyle(), saveAmount()});
+        const int result = RunAuditStep(m_dm, m_audit, action, {level, dcode, m_doc.billstyle(), saveAmount()});
+        if (result == auditanswer::kAuditedPostNow) {
+            m_audit.SetDCode(dcode);
+            posted = m_audit.PostedBill();
+        }
+        return result;
     });
     m_audit.SetMode(QChar(auditmode::kAudit));
     if (!answer || *answer == -1)
         return -1;
     m_auditLevelsOf = 0;
+    // A bill its audit posted is shown as posted, else as the flow left it.
     if (showStoredBill)
-        showStoredBill(dcode);
+        showStoredBill(posted > 0 ? int(posted) : dcode);
     return *answer;
 }
 
