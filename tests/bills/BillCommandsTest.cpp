@@ -171,10 +171,12 @@ TEST_P(BillWindowCommands, TheFunctionMenuOpensTheRecordsThroughTheEntryRoutines
     w->acEType->trigger();
     w->document().mainGrid().SetCurrentRow(1);
     w->acPType->trigger();
+    w->acBillStat->trigger();
     QStringList expected{QStringLiteral("ShowBaseInfoView %1 %2").arg(client ? 3 : 4).arg(partner)};
     if (!employee.trimmed().isEmpty())
         expected.append(QStringLiteral("ShowBaseInfoView 11 %1").arg(employee));
     expected.append(QStringLiteral("ShowBaseInfoView 1 %1").arg(goods));
+    expected.append(QStringLiteral("ShowBillStat 0"));
     EXPECT_EQ(calls, expected);
 
     // A new bill without a partner: 单位 opens nothing.

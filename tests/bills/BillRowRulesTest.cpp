@@ -17,8 +17,10 @@
 #include "modules/bills/BillCustomItems.h"
 #include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillHeaderLock.h"
+#include "modules/bills/BillSettlement.h"
 #include "modules/bills/TfrmBillParent.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 
@@ -42,6 +44,18 @@ protected:
         sql(back);
         sql(statement);
         undo.prepend(back);
+    }
+    // The second grid of a delivery settlement (24) with the delivery bills'
+    // columns, for the length of the test.
+    void deliverySettlementLayout()
+    {
+        changeLayout(u"UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle = 24"_qs,
+                     u"UPDATE J_Dj_style SET SJZD = '10000' WHERE billstyle = 24"_qs);
+        changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) VALUES "
+                     "(24, 1, 86, '单内编', 1, 'dcode', 0, 0), (24, 1, 87, '单据类型', 2, 'billstyle', 0, 0), "
+                     "(24, 1, 29, '金额', 3, 'VchTotal', 1, 0), (24, 1, 88, '金额1', 4, 'total1', 1, 0), "
+                     "(24, 1, 89, '金额2', 5, 'JieTotal', 1, 0)"_qs,
+                     u"DELETE FROM J_Dj_col WHERE billstyle = 24 AND SJ_dq = 1"_qs);
     }
     billgrid::GeneralWGridModel& other() { return window->OtherGrid->Model(); }
 
@@ -218,13 +232,7 @@ TEST_P(BillRowRulesTest, ADeliverySettlementPicksTheSettledLinesOfEachDeliveryBi
 {
     // The settlement's second grid lists delivery bills with their open and
     // settled amounts (the settlement list fills it; here the test does).
-    changeLayout(u"UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle = 24"_qs,
-                 u"UPDATE J_Dj_style SET SJZD = '10000' WHERE billstyle = 24"_qs);
-    changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) VALUES "
-                 "(24, 1, 86, '单内编', 1, 'dcode', 0, 0), (24, 1, 87, '单据类型', 2, 'billstyle', 0, 0), "
-                 "(24, 1, 29, '金额', 3, 'VchTotal', 1, 0), (24, 1, 88, '金额1', 4, 'total1', 1, 0), "
-                 "(24, 1, 89, '金额2', 5, 'JieTotal', 1, 0)"_qs,
-                 u"DELETE FROM J_Dj_col WHERE billstyle = 24 AND SJ_dq = 1"_qs);
+    deliverySettlementLayout();
     // A stored sale stands for the delivery bill: its goods lines are listed.
     const int delivery = storedBill(11, 2);
     QList<double> amounts;
@@ -310,6 +318,61 @@ TEST_P(BillRowRulesTest, ADeliverySettlementPicksTheSettledLinesOfEachDeliveryBi
     });
     window->rowFill().otherGridDblClickCol(419, 1, handled);
     EXPECT_NEAR(other().GetCell(419, 1).toDouble(), amounts.last(), 0.0001);
+}
+
+// 结算税率 of a delivery settlement, shown for 24 only: typed into the bill
+// and checked with the allocation, nothing settled and a rate outside
+// 0 .. 100 refused with their texts, the ends and an empty rate passing;
+// the save refuses a bad rate before anything reaches the server.
+TEST_P(BillRowRulesTest, ADeliverySettlementChecksItsSettlementTaxRateWithTheAllocation)
+{
+    deliverySettlementLayout();
+    open(11);
+    EXPECT_FALSE(window->pnlTax->isVisibleTo(window));
+    open(24);
+    ASSERT_TRUE(window->pnlTax->isVisibleTo(window));
+    const QString badRate = u"您录入的结算税率有误，结算税率值应在(0-100)之间。"_qs;
+    struct Case {
+        const char16_t* settled;
+        const char16_t* rate;
+        QString told;
+    };
+    const Case cases[] = {
+        {u"", u"17", u"款项没有作任何结算分配，请先进行分配！"_qs},
+        {u"50", u"101", badRate},
+        {u"50", u"-0.5", badRate},
+        {u"50", u"0", {}},
+        {u"50", u"100", {}},
+        {u"50", u"", {}},
+    };
+    auto typeRate = [&](const QString& rate) {
+        window->edittax->selectAll();
+        QTest::keyClick(window->edittax, Qt::Key_Backspace);
+        QTest::keyClicks(window->edittax, rate);
+    };
+    other().SetDataCell(97, 1, u"777"_qs);
+    other().SetDataCell(98, 1, u"52"_qs);
+    other().SetDataCell(385, 1, u"50"_qs);
+    other().SetDataCell(418, 1, u"50"_qs);
+    for (const Case& c : cases) {
+        other().SetDataCell(419, 1, QString::fromUtf16(c.settled));
+        typeRate(QString::fromUtf16(c.rate));
+        EXPECT_EQ(window->document().settlementTaxRate(), QString::fromUtf16(c.rate));
+        messages.shown.clear();
+        EXPECT_EQ(bills::checkSettlementSplit(window->document(), true), c.told.isEmpty()) << QString::fromUtf16(c.rate).toStdString();
+        EXPECT_EQ(messages.all(), c.told);
+    }
+    EXPECT_EQ(window->editMode(), bills::emChanged) << "a typed rate changes the bill";
+
+    other().SetDataCell(419, 1, u"50"_qs);
+    typeRate(u"150"_qs);
+    window->document().setHeadValue(bills::hfPartner, u"0000000001"_qs);
+    window->document().setHeadValue(bills::hfWarehouse, u"0000000003"_qs);
+    const qint64 before = sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24"_qs).toLongLong();
+    messages.shown.clear();
+    EXPECT_FALSE(window->SaveCurrentBill());
+    EXPECT_TRUE(messages.contains(badRate)) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24"_qs).toLongLong(), before);
 }
 
 TEST_P(BillRowRulesTest, ALineSettledByAnotherSettlementCannotBeTicked)

@@ -1666,3 +1666,71 @@ TEST_P(BillSave, AnAuditListStoresAnAuditedPurchaseOrderAsAnOrder)
         if (auto* b = qobject_cast<TfrmBillParent*>(top); b && b->actions().PostMode == u'A')
             b->deleteLater();
 }
+
+// 审核 and 消审 of the bill window act on the operator's level of a bill
+// waiting in the flow as the audit list does: shown only for such a bill, a
+// cancel before any audit refused with the engine's text, the one level of
+// a sale audited and the sale posted; a purchase's first level audited and
+// its audit cancelled, nothing moved; a bill none of whose levels the
+// operator audits shows neither command.
+TEST_P(BillSave, TheBillWindowAuditsABillInTheFlowAndCancelsTheAuditAtTheOperatorsLevel)
+{
+    purchase(10, 5);
+    TwoLevelPurchase setUp(*demo->db, dm().login().LoginOperatorId);
+    auto state = [&](int d) { return sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {d}).toInt(); };
+    auto levelStatus = [&](int d, int level) {
+        return sqlValue(QStringLiteral("SELECT AUDITSTATUS FROM J_dj_waitaud WHERE dCODE = :p1 AND Auditlel = :p2"), {d, level}).toInt();
+    };
+    auto shown = [](TfrmBillParent& w) {
+        return std::make_pair(w.acAuditing->isVisible() && w.acAuditing->isEnabled(),
+                              w.acUnAuditing->isVisible() && w.acUnAuditing->isEnabled());
+    };
+
+    TfrmBillParent* sale = newBill(11);
+    EXPECT_EQ(shown(*sale), std::make_pair(false, false)) << "a new bill";
+    enterBill(*sale, kCustomer, goods, 2, 9);
+    ASSERT_TRUE(sale->SaveCurrentBill()) << messages.all().toStdString();
+    const int saleCode = sale->dcode();
+    ASSERT_EQ(sale->billStatus(), bsInAudit);
+    EXPECT_EQ(shown(*sale), std::make_pair(true, true));
+
+    messages.shown.clear();
+    EXPECT_EQ(sale->AuditBill(u'U'), -1);
+    EXPECT_EQ(messages.all(), QStringLiteral("该单据尚未审核,无需取消审核！"));
+    EXPECT_EQ(state(saleCode), 4);
+    EXPECT_EQ(levelStatus(saleCode, 1), 0);
+
+    messages.shown.clear();
+    EXPECT_EQ(sale->AuditBill(u'D'), 1) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("审核成功,单据将自动过账！"))) << messages.all().toStdString();
+    EXPECT_EQ(stock(), std::make_pair(8.0, 40.0)) << "posted by its audit";
+    const int postedSale = sqlValue(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {saleCode}).toInt();
+    EXPECT_GT(postedSale, 0);
+    EXPECT_EQ(sale->dcode(), postedSale) << "the window shows the posted sale";
+    EXPECT_EQ(sale->billStatus(), bsPosted);
+    EXPECT_EQ(shown(*sale), std::make_pair(false, false));
+
+    TfrmBillParent* w = newBill(34);
+    enterBill(*w, kSupplier, goods, 10, 5);
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int dcode = w->dcode();
+    ASSERT_EQ(w->billStatus(), bsInAudit);
+    messages.shown.clear();
+    EXPECT_EQ(w->AuditBill(u'D'), 0) << messages.all().toStdString();
+    EXPECT_EQ(messages.all(), QStringLiteral("审核成功！"));
+    EXPECT_EQ(state(dcode), 5);
+    EXPECT_EQ(std::make_pair(levelStatus(dcode, 1), levelStatus(dcode, 2)), std::make_pair(1, 0)) << "the lowest level waiting";
+    EXPECT_EQ(w->billStatus(), bsInAudit) << "shown again, still in the flow";
+    messages.shown.clear();
+    EXPECT_EQ(w->AuditBill(u'U'), 2) << messages.all().toStdString();
+    EXPECT_EQ(messages.all(), QStringLiteral("取消审核成功！"));
+    EXPECT_EQ(state(dcode), 4);
+    EXPECT_EQ(std::make_pair(levelStatus(dcode, 1), levelStatus(dcode, 2)), std::make_pair(0, 0));
+    EXPECT_EQ(stock(), std::make_pair(8.0, 40.0)) << "nothing moves in the flow";
+
+    sql(QStringLiteral("UPDATE J_dj_waitaud SET AESORID = 'nobody' WHERE dCODE = %1").arg(dcode));
+    TfrmBillParent* other = open(dcode);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->billStatus(), bsInAudit);
+    EXPECT_EQ(shown(*other), std::make_pair(false, false)) << "the operator audits no level of it";
+}

@@ -5,13 +5,17 @@
 // user answers.
 #include "bills/BillFixture.h"
 
+#include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
+#include "basedata/BaseDataFixture.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "session/AreaContext.h"
 #include "modules/inventory/DraftList.h"
 #include "modules/inventory/TfrmQryDraftDly.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QLineEdit>
 
 using namespace ledra;
 using ledra::test::BillTest;
@@ -101,6 +105,47 @@ TEST_P(DraftListWindow, CopiesADraftIntoADraftOfTheChosenTypeButNeverAMoneyBill)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(drafts().size(), before.size() + 1) << messages.all().toStdString();
     EXPECT_EQ(listed(), drafts());
+}
+
+// 提交草稿 hands the chosen draft to the employee picked as its maker: a new
+// draft of his, the original deleted only when the question was answered OK,
+// and the list queried again.
+TEST_P(DraftListWindow, SubmitsADraftToThePickedEmployeeAndDeletesTheOriginalOnlyWhenAsked)
+{
+    const QString employee = sqlValue(QStringLiteral("SELECT dataid FROM etion WHERE aCode = '004'")).toString();
+    ASSERT_FALSE(employee.isEmpty());
+    const QString employeeName = sqlValue(QStringLiteral("SELECT wh_mc FROM etion WHERE dataid = :p1"), {employee}).toString();
+    struct Case {
+        int answer;
+        bool originalKept;
+    };
+    for (const Case& c : {Case{forms::mrCancel, true}, Case{forms::mrOk, false}}) {
+        ASSERT_GE(window->Query(), 0);
+        const QList<int> sales = drafts(QStringLiteral("billstyle = 11"));
+        ASSERT_FALSE(sales.isEmpty());
+        const int draft = sales.first();
+        for (int r = 1; r < window->GrdMain->Model().RowCount(); ++r)
+            if (window->GrdMain->GetCell(kIdKind, r).toInt() == draft)
+                window->GrdMain->SetCurrentRow(r);
+        const QList<int> before = drafts();
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        test::whenModal<basedata::TfrmBaseSelect>([&](basedata::TfrmBaseSelect& w) {
+            w.edtFind->setText(employeeName);
+            w.btnFind->click();
+            w.MainGrid->SetCurrentRow(1);
+            w.btnSelect->click();
+        });
+        window->btnCheckDraftClick();
+        EXPECT_TRUE(messages.contains(u"提交草稿成功！")) << messages.all().toStdString();
+        QList<int> added = drafts();
+        for (int d : before)
+            added.removeAll(d);
+        ASSERT_EQ(added.size(), 1) << messages.all().toStdString();
+        EXPECT_EQ(sqlValue(QStringLiteral("SELECT ZDR FROM sd_lead WHERE dcode = :p1"), {added.first()}).toString().trimmed(), employee);
+        EXPECT_EQ(drafts().contains(draft), c.originalKept);
+        EXPECT_EQ(listed(), drafts()) << "the list queried again";
+    }
 }
 
 TEST_P(DraftListWindow, PostsTheChosenDraftAndListsAgainOnTheBillWindowsNotice)

@@ -11,7 +11,8 @@ void registerBillAuditStatements(Catalogues& c)
         c.statements.add(
             {.name = QString::fromLatin1(name), .sql = QString::fromUtf8(sql), .description = QString::fromUtf8(what), .readOnly = true});
     };
-    read("BillAudit.State", "SELECT Draft FROM sd_lead WHERE dcode = :dcode", "the state (Draft) of a stored bill");
+    read("BillAudit.State", "SELECT Draft, PostedTo FROM sd_lead WHERE dcode = :dcode",
+         "the state (Draft) of a stored bill and the bill its post made (PostedTo)");
     read("BillAudit.Order", "SELECT AudtgOrder FROM Xb_billstyle WHERE billstyle = :billstyle", "the audit order of a bill type");
     read("BillAudit.OperatorLevels",
          "SELECT DISTINCT Auditlel FROM J_dj_waitaud WHERE Billstyle = :billstyle AND AESORID = :sessionOperator ORDER BY Auditlel",

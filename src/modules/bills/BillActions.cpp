@@ -1,4 +1,6 @@
 #include "modules/bills/BillActions.h"
+#include "common/bills/BillAuditRules.h"
+#include "modules/bills/BillAuditList.h"
 
 #include "modules/bills/BillFeeAllocation.h"
 
@@ -23,6 +25,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -973,6 +976,77 @@ int BillActions::AskSaveBeforeLeave()
     default:
         return 2;
     }
+}
+
+// ---- 审核 and 消审 ----------------------------------------------------------
+
+const QList<int>& BillActions::OperatorAuditLevels()
+{
+    const qint64 dcode = m_doc.state().billStatus() == bsInAudit ? m_doc.dcode() : 0;
+    if (dcode == m_auditLevelsOf)
+        return m_auditLevels;
+    m_auditLevelsOf = dcode;
+    m_auditLevels.clear();
+    if (dcode <= 0)
+        return m_auditLevels;
+    serverCall([&] {
+        m_audit.SetDCode(int(dcode));
+        m_audit.SetBillStyle(m_doc.billstyle());
+        QList<int> levels = m_audit.OperatorLevels;
+        std::sort(levels.begin(), levels.end());
+        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+        for (const int level : levels) {
+            m_audit.SetAuditLevel(level);
+            if (m_audit.LoadLevelStates())
+                m_auditLevels.append(level);
+        }
+        return 0;
+    });
+    return m_auditLevels;
+}
+
+int BillActions::AuditBill(QChar action)
+{
+    if (!runHook(hooks.beforeAudit, Action::Audit)) {
+        runHook(hooks.auditRefused, Action::Audit);
+        return -1;
+    }
+    const QList<int> levels = OperatorAuditLevels();
+    const int dcode = m_doc.dcode();
+    if (levels.isEmpty() || dcode <= 0)
+        return -1;
+    // 审核 acts on the operator's lowest level still waiting, 消审 on his
+    // highest audited one; without such a level on his nearest one, whose
+    // refusal the engine tells.
+    const bool audit = action == QChar(auditmode::kAudit);
+    const int wanted = audit ? auditstatus::kWaiting : auditstatus::kAudited;
+    qint64 posted = 0; // the bill the audit's post made
+    const std::optional<int> answer = serverCall([&] {
+        int level = audit ? levels.first() : levels.last();
+        m_audit.SetDCode(dcode);
+        for (qsizetype i = 0; i < levels.size(); ++i) {
+            const int candidate = levels.at(audit ? i : levels.size() - 1 - i);
+            m_audit.SetAuditLevel(candidate);
+            if (m_audit.LoadLevelStates() && m_audit.LevelStatus == wanted) {
+                level = candidate;
+                break;
+            }
+        }
+        const int result = RunAuditStep(m_dm, m_audit, action, {level, dcode, m_doc.billstyle(), saveAmount()});
+        if (result == auditanswer::kAuditedPostNow) {
+            m_audit.SetDCode(dcode);
+            posted = m_audit.PostedBill();
+        }
+        return result;
+    });
+    m_audit.SetMode(QChar(auditmode::kAudit));
+    if (!answer || *answer == -1)
+        return -1;
+    m_auditLevelsOf = 0;
+    // A bill its audit posted is shown as posted, else as the flow left it.
+    if (showStoredBill)
+        showStoredBill(posted > 0 ? int(posted) : dcode);
+    return *answer;
 }
 
 } // namespace ledra::bills

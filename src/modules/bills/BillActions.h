@@ -28,7 +28,7 @@ class BillDocument;
 class BillActions {
 public:
     // The operation a hook is called for.
-    enum class Action { New, Modify, Delete, Post, Save, Red, LoadFromOther };
+    enum class Action { New, Modify, Delete, Post, Save, Red, LoadFromOther, Audit };
     // Before-hooks clear `allow` to stop the operation; the after-hook of a
     // post answers in `allow` whether the window goes on to the next bill.
     using Hook = std::function<void(Action action, int dcode, bool& allow, int billstyle)>;
@@ -36,6 +36,9 @@ public:
         Hook beforeNew, afterNew, beforeModify, afterModify, beforeDelete, afterDelete;
         Hook beforePost, afterPost, beforeSave, afterSave, beforeRed, afterRed;
         Hook beforeLoadFromOther, afterLoadFromOther; // around the rows 选单 takes from another bill
+        // Before 审核 / 消审, and after a before-hook that refused it (no
+        // default handler: a window that wants a say sets them).
+        Hook beforeAudit, auditRefused;
     };
 
     BillActions(client::TdmClient& dm, BillDocument& doc);
@@ -110,6 +113,16 @@ public:
     // is posted from the audit list).
     BillAuditEngine& audit() { return m_audit; }
 
+    // 审核 ('D') and 消审 ('U') of the shown bill waiting in the business
+    // flow (`AuditBill`): the audit hooks, then the engine on the operator's
+    // level of the bill as the audit list acts on it (the last level's audit
+    // posts the bill); the bill is shown again. The engine's answer, -1
+    // when refused (told).
+    int AuditBill(QChar action);
+    // The levels of the shown bill's audit rows that the operator audits,
+    // ascending; empty for a bill not in the flow. Read once per bill.
+    const QList<int>& OperatorAuditLevels();
+
     // The key the next posting of this bill carries (the server refuses a
     // second posting with the same key).
     const QString& saveKey() const { return m_saveKey; }
@@ -144,6 +157,8 @@ private:
     TBillDetailDatas m_loaded; // the rows as loaded, compared at the re-save of a posted bill
     QString m_saveKey;
     bool m_costRetry = false;
+    qint64 m_auditLevelsOf = 0; // the bill whose levels m_auditLevels holds
+    QList<int> m_auditLevels;
 };
 
 } // namespace ledra::bills

@@ -57,6 +57,16 @@ int BillAuditEngine::ReadBillState()
     return int(row.fieldByName(u"Draft").asInteger());
 }
 
+qint64 BillAuditEngine::PostedBill()
+{
+    client::ClientDataSet row;
+    if (DCode <= 0 || !m_dm.OpenSQLData(QStringLiteral("BillAudit.State"), row, {{QStringLiteral("dcode"), DCode}})
+        || row.recordCount() == 0)
+        return 0;
+    row.first();
+    return row.fieldByName(u"PostedTo").asInteger();
+}
+
 int BillAuditEngine::CheckFlow()
 {
     const int r = m_dm.ExecProc(QStringLiteral("suc_Aud_jc;1"),

@@ -50,6 +50,8 @@ public:
     bool MakeAuditDetail();
     // Draft of the stored bill DCode; 0 when there is none.
     int ReadBillState();
+    // The posted bill the post of DCode made (after its audit); 0 while none.
+    qint64 PostedBill();
 
     // Mode on (DCode, AuditLevel) through "Suc_Dj_AuditProcess;1": the
     // server's answer told as information, or -1 when a check refused (its

@@ -110,41 +110,49 @@ int BillAuditList::billTypeOf(int row) const
     return cell(Bills, row, u"billstyle").toInt();
 }
 
-int BillAuditList::RunAuditAction(QChar action, const AuditRow& row)
+int RunAuditStep(client::TdmClient& dm, BillAuditEngine& engine, QChar action, const BillAuditList::AuditRow& row, int* postReport)
 {
     if (row.dcode <= 0)
         return -1;
-    if (action == auditmode::kAudit && m_dm.IsNotIniOver()) {
+    if (action == auditmode::kAudit && dm.IsNotIniOver()) {
         inform(QStringLiteral("系统还没有开账，不能进行审核操作！"));
         return -1;
     }
-    m_engine.SetMode(action);
-    m_engine.SetAuditLevel(row.level);
-    m_engine.SetBillStyle(row.billstyle);
-    if (row.billstyle >= 46 && row.billstyle <= 49 && m_dm.IsNotFactStocks()) {
+    auto prepare = [&](QChar mode) {
+        engine.SetMode(mode);
+        engine.SetAuditLevel(row.level);
+        engine.SetBillStyle(row.billstyle);
+    };
+    prepare(action);
+    if (row.billstyle >= 46 && row.billstyle <= 49 && dm.IsNotFactStocks()) {
         inform(QStringLiteral("系统还没有启用实物库存，不能对实物库存类单据进行审核操作！"));
         return -1;
     }
-    m_engine.SetDCode(row.dcode);
-    m_engine.SetTotal(row.total);
-    const int result = m_engine.Execute();
+    engine.SetDCode(row.dcode);
+    engine.SetTotal(row.total);
+    const int result = engine.Execute();
+    if (result != auditanswer::kAuditedPostNow)
+        return result;
+    // Each post is judged by its own report: one that succeeded before
+    // must not stand for this one.
+    if (postReport)
+        *postReport = 0;
+    const bool posted = PostBill(dm, u'A', row.billstyle, row.dcode);
+    if (!posted && !(postReport && *postReport == 1)) {
+        inform(QStringLiteral("单据自动过账失败,系统将对此单据自动取消审核！"));
+        prepare(auditmode::kCancelAudit);
+        engine.SetDCode(row.dcode);
+        engine.SetTotal(row.total);
+        engine.Execute();
+    }
+    return result;
+}
+
+int BillAuditList::RunAuditAction(QChar action, const AuditRow& row)
+{
+    const int result = RunAuditStep(m_dm, m_engine, action, row, &PostReport);
     if (result == -1)
         return result;
-    if (result == auditanswer::kAuditedPostNow) {
-        // Each post is judged by its own report: one that succeeded before
-        // must not stand for this one.
-        PostReport = 0;
-        const bool posted = PostBill(m_dm, u'A', row.billstyle, row.dcode);
-        if (!posted && PostReport != 1) {
-            inform(QStringLiteral("单据自动过账失败,系统将对此单据自动取消审核！"));
-            m_engine.SetMode(auditmode::kCancelAudit);
-            m_engine.SetAuditLevel(row.level);
-            m_engine.SetBillStyle(row.billstyle);
-            m_engine.SetDCode(row.dcode);
-            m_engine.SetTotal(row.total);
-            m_engine.Execute();
-        }
-    }
     if (LoadBills())
         LoadAuditRows(m_currentBill);
     return result;

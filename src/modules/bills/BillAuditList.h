@@ -97,4 +97,14 @@ private:
     qint64 m_currentBill = 0;
 };
 
+// One action on one level of a bill through the engine, as the audit list
+// and the bill window run it: 'D' refused before the books are opened, any
+// action on a warehouse bill without real stock; the engine's checks and
+// call; the answer "audited, to be posted now" posts the bill (PostBill 'A')
+// and a post that failed (and was not told done through postReport, which
+// the post's notice sets) cancels the audit again. The engine's answer (-1
+// refused).
+int RunAuditStep(client::TdmClient& dm, BillAuditEngine& engine, QChar action, const BillAuditList::AuditRow& row,
+                 int* postReport = nullptr);
+
 } // namespace ledra::bills

@@ -148,6 +148,7 @@ BillCommands BillDocument::commands(bool allocationPending) const
     c.useSameCostMode = m_dm.GetUseSameCostMode();
     c.right = [this](int n) { return hasBillRight(n); };
     c.option = [this](int n) { return m_dm.SysOption(n); };
+    c.operatorAudits = m_operatorAudits;
     return RefreshCommands(m_state.billStatus(), m_state.editMode(), c);
 }
 
@@ -182,6 +183,7 @@ void BillDocument::clearBill()
     m_dcode = 0;
     m_sourceDcode = m_sourceBillstyle = m_attach = m_feeBasis = 0;
     m_rowsTaken = m_returnFromSource = m_costSpecified = false;
+    m_settlementTaxRate.clear();
     m_operatingTypeRec = 0;
     m_mainRows = m_otherRows = 0;
     m_mainSerials.clear();

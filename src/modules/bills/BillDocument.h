@@ -52,6 +52,12 @@ public:
     void setBillStatus(BillStatus status);
     // `allocationPending`: a posted bill's settlement is being entered again (重新结算).
     BillCommands commands(bool allocationPending = false) const;
+    // Whether the operator audits a level of the shown bill (the window
+    // reads it from the audit engine when a bill in the flow is shown).
+    void setOperatorAudits(bool audits) { m_operatorAudits = audits; }
+    // 结算税率 of a delivery settlement (24), as typed (percent).
+    const QString& settlementTaxRate() const { return m_settlementTaxRate; }
+    void setSettlementTaxRate(const QString& rate) { m_settlementTaxRate = rate; }
     // The receipt type (收款类型) of a receipt or payment: the header's
     // choice, type 1 (settled against the open bills) when none is chosen;
     // 0 for other bill types.
@@ -177,6 +183,8 @@ private:
     QString m_makerId, m_makerName;
     int m_sourceDcode = 0, m_sourceBillstyle = 0, m_attach = 0, m_feeBasis = 0;
     bool m_rowsTaken = false, m_returnFromSource = false, m_costSpecified = false;
+    bool m_operatorAudits = false;
+    QString m_settlementTaxRate;
     int m_operatingTypeRec = 0;
     QString m_serialText1, m_serialText2;
     int m_mainRows = 0, m_otherRows = 0;

@@ -1,6 +1,7 @@
 #include "modules/bills/BillSettlement.h"
 
 #include "common/format/NumberFormat.h"
+#include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDocument.h"
@@ -232,8 +233,14 @@ bool checkSettlement(BillDocument& doc, double accountTotal)
 
 bool checkSettlementSplit(const BillDocument& doc, bool showMessages)
 {
-    if (std::abs(settledNow(doc)) >= 0.00001)
-        return true;
+    if (std::abs(settledNow(doc)) >= 0.00001) {
+        const double rate = StrToFloat4(doc.settlementTaxRate().trimmed());
+        if (rate >= 0 && rate <= 100)
+            return true;
+        if (showMessages)
+            inform(QStringLiteral("您录入的结算税率有误，结算税率值应在(0-100)之间。"), forms::TMsgKind::mkWarning);
+        return false;
+    }
     if (showMessages) {
         const int b = doc.billstyle();
         inform(b == 4        ? QStringLiteral("所收款项没有作任何结算分配，请先进行分配！")

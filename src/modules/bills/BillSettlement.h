@@ -43,8 +43,9 @@ bool allocatesToBills(const BillDocument& doc);
 // 取消: false). False stops the save.
 bool checkSettlement(BillDocument& doc, double accountTotal);
 
-// CheckSettlementSplit: something is allocated in the second grid (with
-// its message by the side when `showMessages`).
+// CheckSettlementSplit: something is allocated in the second grid and the
+// settlement tax rate (结算税率 of 24; empty counts 0) lies within 0 .. 100
+// (with the message of the refusal when `showMessages`).
 bool checkSettlementSplit(const BillDocument& doc, bool showMessages);
 
 // IsSettlementGathered: the stored bill's settlement of other bills is on

@@ -105,7 +105,11 @@ BillCommands RefreshCommands(BillStatus s, EditMode m, const BillCommandContext&
         k.modify.enabled = draftOrAudit && m == emViewing;
     }
 
-    k.auditing.visible = false;
+    // 审核 and 消审 act on the levels of a bill waiting in the business flow
+    // that the operator audits; the audit engine's checks say the rest.
+    k.auditing.visible = s == bsInAudit && c.operatorAudits;
+    k.auditing.enabled = k.auditing.visible && m == emViewing;
+    k.unAuditing = k.auditing;
     k.deleteBill.visible = false;
     k.red.visible = !in(BillTypeSet::NoRed) && right(92);
     k.red.enabled = s == bsPosted && !k.save.enabled && !c.endStateIn;

@@ -72,6 +72,8 @@ struct BillCommandContext {
     bool headerEditable = true;
     bool allocationPending = false;
     int receiptType = 0; // bills 4 and 66
+    // The logged-in operator audits a level of the shown bill's audit rows.
+    bool operatorAudits = false;
 };
 
 struct BillCommand {
@@ -81,8 +83,8 @@ struct BillCommand {
 
 // The visibility and enabled state of every command of the bill window.
 struct BillCommands {
-    BillCommand print, save, newBill, saveAs, cancel, loadFromOther, modify, auditing, deleteBill, red, forceClose, esTurn, rpProcess,
-        accountDetail, viewVoucher, loadTemplate, blockNo, serialNo, deleteRow;
+    BillCommand print, save, newBill, saveAs, cancel, loadFromOther, modify, auditing, unAuditing, deleteBill, red, forceClose, esTurn,
+        rpProcess, accountDetail, viewVoucher, loadTemplate, blockNo, serialNo, deleteRow;
     bool reJieVisible = false, autoVisible = false, saveJieVisible = false, feeAllotEnabled = true;
     bool feeAllotPanel = false, receivablePanel = false, assemblyTotals = false, quantityTotals = true;
     QString rpCaption;

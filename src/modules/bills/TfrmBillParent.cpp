@@ -195,6 +195,7 @@ void TfrmBillParent::buildControls()
     grpOther->setObjectName(QStringLiteral("grpOther"));
     auto* otherLayout = new QVBoxLayout(grpOther);
     buildFeeAllotPanel(otherLayout);
+    buildSettlementTaxPanel(otherLayout);
     OtherGrid = new billgrid::TGeneralWGrid(grpOther);
     OtherGrid->setObjectName(QStringLiteral("OtherGrid"));
     otherLayout->addWidget(OtherGrid);
@@ -459,7 +460,8 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
         return !listsBillsToSettle(*m_doc)
             || (checkSettlement(*m_doc, accountTotal) && checkSettlementRows(services().dataModule(), *m_doc, accountTotal));
     };
-    in.checkSettlementLines = settlementChecked; // receipts and payments of the types that settle
+    in.checkSettlementLines = settlementChecked;                                      // receipts and payments of the types that settle
+    in.checkSettleAllocation = [this] { return checkSettlementSplit(*m_doc, true); }; // 24
     BillChecks checks(BillEntryContext{services().dataModule(), *m_doc, Conditions, this}, m_rowFill->tracking());
     if (!checks.CheckBillBeforeSave(a, b, in))
         return false;
@@ -471,7 +473,9 @@ void TfrmBillParent::afterShown()
 {
     m_custom1Rec = 0;
     BillEntryContext context{services().dataModule(), *m_doc, Conditions, this};
-    loadStoredSettlement(context);
+    QString taxRate; // a stored delivery settlement's 结算税率
+    loadStoredSettlement(context, &taxRate);
+    m_doc->setSettlementTaxRate(taxRate);
     BillTracking& t = m_rowFill->tracking();
     t.loadTrackFlags();
     t.fillRowBatchTexts();
@@ -597,6 +601,8 @@ void TfrmBillParent::cancel()
 
 void TfrmBillParent::RefreshCommands()
 {
+    if (m_actions)
+        m_doc->setOperatorAudits(!m_actions->OperatorAuditLevels().isEmpty());
     const BillCommands k = m_doc->commands(AllocationPending);
     acNew->setVisible(k.newBill.visible);
     acNew->setEnabled(k.newBill.enabled);
@@ -606,6 +612,7 @@ void TfrmBillParent::RefreshCommands()
     refreshSaveCommands(k);
     refreshSettlementCommands(k);
     refreshFeeAllotPanel(k);
+    refreshSettlementTaxPanel(k);
     lblBillState->setText(billStateText(billStatus(), m_doc->isOrder()));
     SetReadOnlyMode(m_doc->state().readOnly());
 }

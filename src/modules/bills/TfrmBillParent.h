@@ -64,6 +64,9 @@ public:
     bool DeleteCurrentBill() { return runAction(&BillActions::DeleteCurrentBill); }
     // 转单: the bill on screen again in a window of its own.
     bool ReopenBill();
+    // 审核 ('D') / 消审 ('U') of the bill waiting in the business flow at the
+    // operator's level; the engine's answer, -1 refused.
+    int AuditBill(QChar action);
     // 调阅凭证: the voucher made from the bill (a changed bill is saved
     // first where option 97 allows it).
     void ViewVoucher();
@@ -175,6 +178,9 @@ public:
     QRadioButton* rdoTotalScale = nullptr;
     QRadioButton* rdoQtyScale = nullptr;
     QPushButton* btnFeeAllot = nullptr;
+    // 结算税率 of a delivery settlement (24), above its list of delivery bills.
+    QWidget* pnlTax = nullptr;
+    QLineEdit* edittax = nullptr;
     void btnFeeAllotClick();
     // Either radio button: the basis changed, what was allocated is cleared.
     void rdoTotalScaleClick();
@@ -191,6 +197,8 @@ public:
     QAction* acRed = nullptr;
     QAction* acDelete = nullptr;
     QAction* acTransferBill = nullptr;
+    QAction* acAuditing = nullptr;   // 审  核
+    QAction* acUnAuditing = nullptr; // 消审
     QAction* acViewVoucher = nullptr;
     QAction* acNumber = nullptr; // the button of 单据编号
     QAction* acDeleteRow = nullptr;
@@ -208,6 +216,7 @@ public:
     QAction* acDType = nullptr;
     QAction* acKType = nullptr;
     QAction* acPType = nullptr;
+    QAction* acBillStat = nullptr;      // 单据统计
     QAction* acAccountDetail = nullptr; // 科目详情
     QAction* acAutoAllocate = nullptr;  // 自动分配
     QAction* acReSettle = nullptr;      // 重新结算
@@ -240,6 +249,8 @@ private:
     void buildSetCostBox(Field& f);
     void buildFeeAllotPanel(QBoxLayout* into);
     void refreshFeeAllotPanel(const BillCommands& k);
+    void buildSettlementTaxPanel(QBoxLayout* into);
+    void refreshSettlementTaxPanel(const BillCommands& k);
     bool loadFeeAllocationGoods();
     // After 选单 copied a bill: its gifts, what follows an order's other
     // partner or store, the totals, and the focus on the partner (its price
@@ -254,6 +265,8 @@ private:
     void move(int (BillDocument::*step)());
     void showRefusal(int code);
     void buildSaveActions();
+    void buildAuditCommands();
+    void refreshAuditCommands(const BillCommands& k);
     void buildLeaveCommands();
     void buildRowAndOrderCommands();
     void refreshRowAndOrderCommands(const BillCommands& k);

@@ -57,6 +57,7 @@ void TfrmBillParent::buildSaveActions()
     acSaveAs = action("acSaveAs", QStringLiteral("另存为(&A)"), [this] { StoreAsDraft(); });
     acRed = action("acRed", QStringLiteral("红  冲(&R)"), [this] { RedReverse(); });
     acDelete = action("acDelete", QStringLiteral("删除(&D)"), [this] { DeleteCurrentBill(); });
+    buildAuditCommands();
     acTransferBill = action("acTransferBill", QStringLiteral("转单(&T)"), [this] { ReopenBill(); });
     ToolBar->insertSeparator(before);
     buildLeaveCommands();
@@ -79,6 +80,7 @@ void TfrmBillParent::refreshSaveCommands(const BillCommands& k)
     keepPlace(acModify, k.modify);
     apply(acRed, k.red);
     apply(acDelete, k.deleteBill);
+    refreshAuditCommands(k);
     acTransferBill->setEnabled(m_doc->dcode() > 0);
     apply(acViewVoucher, k.viewVoucher);
     refreshRowAndOrderCommands(k);

@@ -1,7 +1,7 @@
 // The bill window's 功能 menu: the commands that open another area's window
 // through the dispatcher's entry routines (the areas are not linked to each
-// other): 单据查找, 批号, 序列号, the record views 单位, 经手人, 部门, 仓库, 商品
-// and the bill's account postings 科目详情.
+// other): 单据查找, 批号, 序列号, the record views 单位, 经手人, 部门, 仓库, 商品,
+// the bill statistics 单据统计 and the bill's account postings 科目详情.
 #include "modules/bills/TfrmBillParent.h"
 
 #include "controls/billgrid/GeneralWGrid.h"
@@ -48,6 +48,12 @@ void TfrmBillParent::buildViewCommands()
     acDType = action("acDType", QStringLiteral("部门(&D)"), [this] { ViewRecord(RecordView::Department); });
     acKType = action("acKType", QStringLiteral("仓库(&K)"), [this] { ViewRecord(RecordView::Warehouse); });
     acPType = action("acPType", QStringLiteral("商品(&P)"), [this] { ViewRecord(RecordView::Goods); });
+    menu->addSeparator();
+    // The inventory area's bill statistics (it asks the bill type itself).
+    acBillStat = action("acBillStat", QStringLiteral("单据统计(&T)"), [this] {
+        completeEdits();
+        client::runAreaRoutine(QStringLiteral("ShowBillStat"), {0}, QStringLiteral("单据统计"));
+    });
     menu->addSeparator();
     acAccountDetail = action("acAccountDetail", QStringLiteral("科目详情(&A)"), [this] { ViewBillPostings(); });
     auto* button = new QToolButton(ToolBar);
