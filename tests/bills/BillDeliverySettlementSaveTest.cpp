@@ -4,7 +4,7 @@
 // move as the posting says, the settled delivery comes back into the
 // second grid when the bill is opened again, and a settled line naming no
 // delivery line of the customer is refused with nothing stored.
-#include "BillFixture.h"
+#include "BillSavedWindowFixture.h"
 #include "basedata/BaseDataFixture.h"
 
 #include "controls/billgrid/GeneralWGrid.h"
@@ -26,49 +26,21 @@ const QString kStore = QStringLiteral("0000000003"); // 残次品仓库: no demo
 const QString kSupplier = QStringLiteral("0000000007");
 const QString kCustomer = QStringLiteral("0000000001");
 
-class BillDeliverySettlementSave : public test::BillTest {
+class BillDeliverySettlementSave : public test::BillSavedWindowTest {
 protected:
     void SetUp() override
     {
-        BillTest::SetUp();
+        BillSavedWindowTest::SetUp();
         if (IsSkipped())
             return;
-        option21 = dm().SysOption(21);
-        dm().tables().setSysOption(21, false); // the saved bill stays on screen
-        goods = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000'"
-                                        " AND dataid NOT IN (SELECT scid FROM dly) AND dataid NOT IN (SELECT scid FROM cddraft)"
-                                        " AND dataid NOT IN (SELECT scid FROM qsckgoods)"))
-                    .toString();
-        ASSERT_FALSE(goods.isEmpty());
         // The settlement's second grid: the delivery bills it settles.
-        change(u"UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle = 24"_qs,
-               u"UPDATE J_Dj_style SET SJZD = '10000' WHERE billstyle = 24"_qs);
-        change(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) VALUES "
-               "(24, 1, 86, '单内编', 1, 'dcode', 0, 0), (24, 1, 87, '单据类型', 2, 'billstyle', 0, 0), "
-               "(24, 1, 29, '金额', 3, 'VchTotal', 1, 0), (24, 1, 88, '金额1', 4, 'total1', 1, 0), "
-               "(24, 1, 89, '金额2', 5, 'JieTotal', 1, 0)"_qs,
-               u"DELETE FROM J_Dj_col WHERE billstyle = 24 AND SJ_dq = 1"_qs);
-    }
-    void TearDown() override
-    {
-        if (IsSkipped())
-            return;
-        dm().tables().setSysOption(21, option21);
-        for (const QPointer<TfrmBillParent>& w : windows)
-            delete w.data();
-        for (const QString& statement : undo)
-            sql(statement);
-    }
-    void change(const QString& statement, const QString& back)
-    {
-        sql(back);
-        sql(statement);
-        undo.prepend(back);
-    }
-    TfrmBillParent* track(TfrmBillParent* w)
-    {
-        windows.append(w);
-        return w;
+        changeLayout(u"UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle = 24"_qs,
+                     u"UPDATE J_Dj_style SET SJZD = '10000' WHERE billstyle = 24"_qs);
+        changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) VALUES "
+                     "(24, 1, 86, '单内编', 1, 'dcode', 0, 0), (24, 1, 87, '单据类型', 2, 'billstyle', 0, 0), "
+                     "(24, 1, 29, '金额', 3, 'VchTotal', 1, 0), (24, 1, 88, '金额1', 4, 'total1', 1, 0), "
+                     "(24, 1, 89, '金额2', 5, 'JieTotal', 1, 0)"_qs,
+                     u"DELETE FROM J_Dj_col WHERE billstyle = 24 AND SJ_dq = 1"_qs);
     }
     // One goods row as the user enters it; `deliveryRow` the delivery line it settles.
     void setRow(TfrmBillParent& w, double qty, double price, qint64 deliveryRow = 0)
@@ -90,7 +62,7 @@ protected:
     }
     int post(int billstyle, const QString& partner, double qty, double price)
     {
-        TfrmBillParent* w = track(NewBill(dm(), billstyle));
+        TfrmBillParent* w = newBill(billstyle);
         EXPECT_NE(w, nullptr);
         if (!w)
             return 0;
@@ -108,7 +80,7 @@ protected:
     // the delivery with the line ticked in 发货结算明细.
     TfrmBillParent* enterSettlement(int delivery, qint64 deliveryRow)
     {
-        TfrmBillParent* w = track(NewBill(dm(), 24));
+        TfrmBillParent* w = newBill(24);
         if (!w)
             return nullptr;
         w->document().setHeadValue(hfPartner, kCustomer);
@@ -128,11 +100,6 @@ protected:
         EXPECT_TRUE(handled);
         return w;
     }
-
-    bool option21 = false;
-    QString goods;
-    QStringList undo;
-    QList<QPointer<TfrmBillParent>> windows;
 };
 
 TEST_P(BillDeliverySettlementSave, TheSettledLinesAreKeptAsSettledAndComeBackIntoTheSecondGrid)
