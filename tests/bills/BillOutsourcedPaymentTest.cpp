@@ -3,7 +3,9 @@
 // the posted outsourced-processing receipt (163) it pays for, each naming
 // its receipt and row, and the payment still posts its account rows only
 // (the partner's payable and the voucher queue move, the stock does not);
-// with the account set's own layout (no goods grid) it takes nothing.
+// with the account set's own layout (no goods grid) it takes nothing. A
+// fee allocation of outsourced processing (165) spreads its fee over the
+// goods of such a receipt and raises their stock cost.
 #include "BillSavedWindowFixture.h"
 #include "basedata/BaseDataFixture.h"
 
@@ -13,10 +15,13 @@
 #include "modules/bills/TfrmGetBillByVchType.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
+#include "common/format/NumberRead.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 using namespace ledra;
 using namespace ledra::bills;
@@ -134,6 +139,54 @@ TEST_P(BillOutsourcedPayment, ThePaymentListsTheGoodsOfItsReceiptAndPostsItsAcco
     EXPECT_EQ(stock(), stockAfterReceipt);
     EXPECT_GT(sqlValue(u"SELECT COUNT(*) FROM pz_qsd_lead WHERE Origindcode = :p1 AND deled = 0"_qs, {dcode}).toInt(), 0)
         << "its prepared voucher is queued";
+}
+
+TEST_P(BillOutsourcedPayment, AFeeOfOutsourcedProcessingRaisesTheCostOfTheReceivedGoods)
+{
+    sql(u"DELETE FROM J_Fyzu_lx"_qs);
+    sql(u"INSERT INTO J_Fyzu_lx (acode, wh_mc, isTax) VALUES ('F09', '加工运费', 0)"_qs);
+    const auto removeFee = qScopeGuard([this] { sql(u"DELETE FROM J_Fyzu_lx"_qs); });
+    const QString fee = sqlValue(u"SELECT dataid FROM J_Fyzu_lx WHERE acode = 'F09'"_qs).toString();
+    const int received = receipt();
+    ASSERT_GT(received, 0);
+    const auto before = stock();
+    ASSERT_EQ(before.second, 150000) << "15.00 at four decimals";
+
+    TfrmBillParent* w = newBill(165);
+    ASSERT_NE(w, nullptr) << messages.all().toStdString();
+    BillDocument& doc = w->document();
+    ASSERT_TRUE(doc.formLayout().other.visible);
+    doc.setHeadValue(hfPartner, kSupplier);
+    doc.setHeadValue(hfWarehouse, kStore);
+    auto& fees = doc.mainGrid();
+    fees.SetCell(56, 1, fee);
+    fees.SetCell(54, 1, u"F09"_qs);
+    fees.SetCell(55, 1, u"加工运费"_qs);
+    fees.SetCell(175, 1, u"0"_qs);
+    fees.SetCell(385, 1, u"6.00"_qs);
+    fees.RefreshRow(1);
+    doc.state().noteChange();
+    test::whenModal<TfrmGetBillByVchType>([&](TfrmGetBillByVchType& p) {
+        for (int r = 1; r <= p.rowCount(); ++r)
+            if (p.cell(u"单内编"_qs, r).toInt() == received)
+                p.MainGrid->SetCurrentRow(r);
+        p.btnSelected->click();
+    });
+    ASSERT_TRUE(w->LoadFromOther()) << messages.all().toStdString();
+    ASSERT_EQ(doc.otherGrid().GetDataCell(172, 1).toInt(), received);
+    w->rdoTotalScale->click();
+    w->btnFeeAllot->click();
+    EXPECT_DOUBLE_EQ(StrToFloat4(doc.otherGrid().GetCell(419, 1)), 6.0) << "the whole fee on the one goods row";
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(w->billStatus(), bsPosted);
+    const int dcode = w->dcode();
+    // The share row names the receipt's row; the fee item line keeps the fee.
+    EXPECT_EQ(sqlValue(u"SELECT SUM(total) FROM J_Dj_fy WHERE dcode = :p1"_qs, {dcode}).toLongLong(), 60000);
+    EXPECT_EQ(sqlValue(u"SELECT MIN(originaldj_jlid) FROM J_Dj_fy WHERE dcode = :p1"_qs, {dcode}).toLongLong(),
+              sqlValue(u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {received, goods}).toLongLong());
+    EXPECT_EQ(sqlValue(u"SELECT SUM(total) FROM J_FYtoMx WHERE dcode = :p1"_qs, {dcode}).toLongLong(), 60000);
+    EXPECT_EQ(sqlValue(u"SELECT MIN(feeitem_id) FROM J_FYtoMx WHERE dcode = :p1"_qs, {dcode}).toString(), fee);
+    EXPECT_EQ(stock(), std::make_pair(before.first, before.second + 60000)) << "the same quantity at 21.00";
 }
 
 } // namespace
