@@ -3,7 +3,8 @@
 // lines (not as batch lines), the shipped goods and the customer's sides
 // move as the posting says, the settled delivery comes back into the
 // second grid when the bill is opened again, and a settled line naming no
-// delivery line of the customer is refused with nothing stored.
+// delivery line of the customer, or one another settlement settled, is
+// refused with nothing stored.
 #include "BillSavedWindowFixture.h"
 #include "basedata/BaseDataFixture.h"
 
@@ -148,7 +149,7 @@ TEST_P(BillDeliverySettlementSave, TheSettledLinesAreKeptAsSettledAndComeBackInt
     EXPECT_DOUBLE_EQ(other.GetDataCell(418, 1).toDouble(), 40.0) << "no other settlement settled any of it";
 }
 
-TEST_P(BillDeliverySettlementSave, ASettledLineOfNoDeliveryOfTheCustomerIsRefusedAndNothingIsStored)
+TEST_P(BillDeliverySettlementSave, ASettledLineOfNoDeliveryOfTheCustomerOrSettledAlreadyIsRefusedAndNothingIsStored)
 {
     ASSERT_GT(post(34, kSupplier, 10, 6), 0);
     const int delivery = post(23, kCustomer, 4, 10);
@@ -159,17 +160,28 @@ TEST_P(BillDeliverySettlementSave, ASettledLineOfNoDeliveryOfTheCustomerIsRefuse
     struct Case {
         const char* what;
         QString bill, line;
+        bool settledBefore = false; // a settlement of the line is posted first
     } cases[] = {{"a purchase, not a delivery", QString::number(purchase), QString::number(deliveryRow)},
-                 {"a line of another bill", QString::number(delivery), QString::number(deliveryRow + 100000)}};
+                 {"a line of another bill", QString::number(delivery), QString::number(deliveryRow + 100000)},
+                 {"a line another settlement settled", QString::number(delivery), QString::number(deliveryRow), true}};
     for (const Case& c : cases) {
+        if (c.settledBefore) {
+            TfrmBillParent* first = enterSettlement(delivery, deliveryRow);
+            ASSERT_NE(first, nullptr);
+            ASSERT_TRUE(first->SaveCurrentBill()) << messages.all().toStdString();
+        }
         const qint64 settlements = sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24"_qs).toLongLong();
         const qint64 lines = sqlValue(u"SELECT COUNT(*) FROM J_Fhjs_dj"_qs).toLongLong();
         const qint64 receivable = side("SKTOTAL");
         TfrmBillParent* w = enterSettlement(delivery, deliveryRow);
         ASSERT_NE(w, nullptr) << c.what;
-        ASSERT_EQ(w->document().batches(false).size(), 1) << c.what;
-        w->document().sideLines(false, false)[0][1] = c.bill;
-        w->document().sideLines(false, false)[0][3] = c.line;
+        // The dialog ticks no line another settlement settled: the line goes in as a client could send it.
+        SideLines& settled = w->document().sideLines(false, false);
+        if (settled.isEmpty())
+            settled.append(BillDocument::SideLine{QString(), QString(), goods, QString(), u"40"_qs});
+        ASSERT_EQ(settled.size(), 1) << c.what;
+        settled[0][1] = c.bill;
+        settled[0][3] = c.line;
         messages.shown.clear();
         EXPECT_FALSE(w->SaveCurrentBill()) << c.what;
         const QString goodsName = sqlValue(u"SELECT wh_mc FROM gtion WHERE dataid = :p1"_qs, {goods}).toString().trimmed();

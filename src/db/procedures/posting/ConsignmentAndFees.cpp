@@ -195,7 +195,11 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                                         "SELECT :j, h.dcode, :s, :l, :q, :t, :x, :b, :dc FROM sd_lead h "
                                         "WHERE h.dcode = :sd AND h.dcid = :dc2 AND h.Draft = 2 AND h.billstyle IN (23, 52) "
                                         "AND (:l2 = 0 OR EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode AND d.dj_jlid = :l3 "
-                                        "AND d.scid = :s2))"));
+                                        "AND d.scid = :s2)) "
+                                        // a line another live settlement settled is settled
+                                        "AND NOT EXISTS (SELECT 1 FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode "
+                                        "WHERE o.sdcode = h.dcode AND o.dj_jlid = :l4 AND o.scid = :s3 AND o.jsdcode <> :j2 "
+                                        "AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F')"));
             q.bind(QStringLiteral("j"), dcode)
                 .bind(QStringLiteral("s"), l.scid)
                 .bind(QStringLiteral("l"), qint64(l.lineNo))
@@ -209,8 +213,12 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                 .bind(QStringLiteral("l2"), qint64(l.lineNo))
                 .bind(QStringLiteral("l3"), qint64(l.lineNo))
                 .bind(QStringLiteral("s2"), l.scid)
+                .bind(QStringLiteral("l4"), qint64(l.lineNo))
+                .bind(QStringLiteral("s3"), l.scid)
+                .bind(QStringLiteral("j2"), dcode)
                 .exec();
-            if (q.rowsAffected() != 1) { // not a live delivery line of this partner
+            // Not a live delivery line of this partner, or one settled already.
+            if (q.rowsAffected() != 1 || namedLines.contains(l.lineNo)) {
                 if (refusedGoods)
                     *refusedGoods = l.scid;
                 return kSettledLineNotDelivered;

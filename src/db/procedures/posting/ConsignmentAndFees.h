@@ -15,7 +15,8 @@ inline constexpr int kSettledLineNotDelivered = -6027;
 // The second rows a posted shipment settlement or fee bill keeps: each
 // settled line of a 24 its J_Fhjs_dj line (with the quantity of the rows
 // settling that line; -6027 for a line of no live delivery of the
-// partner, its goods in refusedGoods), a settlement row of 24 or 26 naming another delivery row
+// partner, one another live settlement settled or one named twice, its
+// goods in refusedGoods), a settlement row of 24 or 26 naming another delivery row
 // (Sourcedj_jlid) its own; a fee bill its fee items (the second rows with a fee
 // item or amount, J_FYtoMx) and each goods row's share (J_Dj_fy, target
 // row in originaldj_jlid). -6102 when the shares do not make up the fees.
