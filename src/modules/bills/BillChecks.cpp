@@ -416,7 +416,9 @@ bool BillChecks::checkBillRows(bool other, const BillCheckInputs& in)
         ShowMsg(serverMessage(m_c.dm, 6093), QString(), TMsgKind::mkError, TMsgButton::mbtOK);
         return false;
     }
-    if (b == 4 || b == 66 || counted > 0)
+    // A delivery settlement's second grid lists the deliveries it settles
+    // (the settled amounts, no keyed rows): it needs no row of its own.
+    if (b == 4 || b == 66 || counted > 0 || (other && b == 24))
         return true;
     ShowMsg(serverMessage(m_c.dm, 6053), QString(), TMsgKind::mkError, TMsgButton::mbtOK);
     return false;

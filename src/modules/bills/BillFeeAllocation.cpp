@@ -98,7 +98,8 @@ void allocateFees(BillDocument& doc, bool byQuantity)
 
 int feeAllocationSourceType(int billstyle)
 {
-    return billstyle == 160 ? 34 : billstyle == 165 ? 163 : 0;
+    // An outsourced-processing payment (164) lists the goods of the receipt it pays for.
+    return billstyle == 160 ? 34 : billstyle == 164 || billstyle == 165 ? 163 : 0;
 }
 
 namespace {

@@ -27,7 +27,9 @@ bool isFeeAllocationBill(int billstyle);
 void allocateFees(BillDocument& doc, bool byQuantity);
 
 // The source bill type the goods of a fee bill come from (160: purchases
-// 34, 165: outsourced-processing receipts 163), 0 for any other type.
+// 34, 165: outsourced-processing receipts 163), and those an
+// outsourced-processing payment (164) lists (163; it allocates nothing and
+// posts its account rows only), 0 for any other type.
 int feeAllocationSourceType(int billstyle);
 
 // 选单 of a fee bill: the goods rows of the posted bill `sourceDcode`

@@ -304,12 +304,37 @@ void BuildDetailRows(const BillDocument& doc, client::TdmClient& dm, TBillDetail
                 fillRow(doc, other, r, form.other.tag == 4 ? 5 : 2, goodsAccount, *rows.Add());
 }
 
+void BuildDeliverySettledLines(const BillDocument& doc, TBillSerialDatas& lines)
+{
+    // The settled lines: column 1 the delivery bill, 2 the goods (99999 a
+    // price adjustment settled whole), 3 its line, 4 the amount settled.
+    for (const BillDocument::SideLine& s : doc.batches(false)) {
+        const double amount = round4(numberOf(s[4]));
+        if (s[2].trimmed().isEmpty() || std::abs(amount) <= 0.00001)
+            continue;
+        TBillSerialData* l = lines.Add();
+        l->dcode = doc.dcode();
+        l->billstyle = doc.billstyle();
+        l->Sdcode = StrToIntSafe(s[1]);
+        l->scid = s[2].trimmed();
+        l->dcid = doc.headValue(hfPartner);
+        l->vchlineno = StrToIntSafe(s[3]);
+        l->Total = amount;
+        l->TaxRate = 0; // the settlement tax rate has no control in the window yet
+        l->type = 3;
+    }
+}
+
 void BuildSerialRows(const BillDocument& doc, TBillSerialDatas& lines)
 {
     lines.Clear();
     const int style = doc.billstyle();
     if (isFeeAllocationBill(style) && doc.formLayout().other.visible) {
         BuildFeeItemLines(doc, lines);
+        return;
+    }
+    if (style == 24) {
+        BuildDeliverySettledLines(doc, lines);
         return;
     }
     auto base = [&](const BillDocument::SideLine& s, TBillSerialData& l) {

@@ -19,8 +19,14 @@ class BillDocument;
 // header (account and amount, the oddment of a sale).
 void BuildDetailRows(const BillDocument& doc, client::TdmClient& dm, TBillDetailDatas& rows);
 
-// The batch lines, then the serial-number lines of both grids.
+// The batch lines, then the serial-number lines of both grids; the fee
+// item lines of a fee bill; the settled delivery lines of a delivery
+// settlement (24).
 void BuildSerialRows(const BillDocument& doc, TBillSerialDatas& lines);
+
+// A delivery settlement's settled lines (type 3): one per settled delivery
+// line with an amount, naming its delivery bill, goods and line.
+void BuildDeliverySettledLines(const BillDocument& doc, TBillSerialDatas& lines);
 
 // The rows to send for a reopened posted bill: `loaded` the rows as they
 // were loaded, `current` the rows on screen (both left as they are). Rows

@@ -160,6 +160,8 @@ bool TfrmBillParent::loadFeeAllocationGoods()
 {
     client::TdmClient& dm = services().dataModule();
     const int sourceType = feeAllocationSourceType(billstyle());
+    if (!m_doc->formLayout().other.visible)
+        return false; // a layout without the goods grid has nowhere to take the goods
     m_doc->setSource(0, sourceType);
     forms::TConditions asked;
     asked.setAllNull();

@@ -470,10 +470,15 @@ private:
     {
         if (family.physical)
             return postPhysical(m_c, dcode, h, family, rows, rowIds, postSeq, m_lines);
-        if (const StockRefusal r = postSerials(m_c, dcode, family, rows, m_lines, s.serialsInBookStock); r.code != 0)
+        QList<BillSerial> serialLines; // a delivery settlement's settled lines are no batch lines
+        for (const BillSerial& l : m_lines)
+            if (!isSettledDeliveryLine(h.billstyle, l))
+                serialLines.append(l);
+        if (const StockRefusal r = postSerials(m_c, dcode, family, rows, serialLines, s.serialsInBookStock); r.code != 0)
             return r;
-        if (const int code = writeConsignmentLines(m_c, dcode, h, family, rows, rowIds, m_lines); code != 0)
-            return {code, {}, {}};
+        QString refusedGoods;
+        if (const int code = writeConsignmentLines(m_c, dcode, h, family, rows, rowIds, m_lines, &refusedGoods); code != 0)
+            return {code, refusedGoods, {}};
         return {};
     }
 
@@ -1195,7 +1200,8 @@ private:
             for (const BillSerial& s : p.serials)
                 if (!isFeeItem(s))
                     m_store.insertDraftSerial(dcode, s);
-        keepDraftFeeItems(m_c, dcode, p.serials);
+        if (h.billstyle != 24) // a delivery settlement's settled lines are no fee items
+            keepDraftFeeItems(m_c, dcode, p.serials);
         return refusal(int(dcode));
     }
 

@@ -7,6 +7,8 @@
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PartnerLedger.h"
 
+#include <QtCore/QSet>
+
 namespace ledra::db {
 namespace {
 
@@ -45,6 +47,11 @@ void pointFeeRowAtTarget(Connection& c, BillRow& row)
     row.ccid = q.value(0).toString();
     row.spPh = q.value(1).toString();
     row.sourceRow = target;
+}
+
+bool isSettledDeliveryLine(int billstyle, const BillSerial& l)
+{
+    return billstyle == 24 && l.type == 3;
 }
 
 bool isFeeItem(const BillSerial& l)
@@ -170,13 +177,58 @@ void checkGoodsSides(Connection& c, bool repair, DataPacket& differences)
 }
 
 int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const GoodsFamily& f, const QList<BillRow>& rows,
-                          const QList<qint64>& rowIds, const QList<BillSerial>& lines)
+                          const QList<qint64>& rowIds, const QList<BillSerial>& lines, QString* refusedGoods)
 {
     if (h.billstyle == 24 || h.billstyle == 26) {
+        // The settled lines the window chose name their delivery bill and
+        // line; a row settling a line named there goes with that line.
+        QSet<qint64> namedLines;
+        for (const BillSerial& l : lines) {
+            if (!isSettledDeliveryLine(h.billstyle, l))
+                continue;
+            Decimal qty(0, Q);
+            for (const BillRow& r : rows)
+                if (l.lineNo > 0 && r.sourceRow == l.lineNo && r.scid == l.scid)
+                    qty += r.qty.abs();
+            BoundQuery q(c,
+                         QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, Qty, HS_total, tax, type, dcid) "
+                                        "SELECT :j, h.dcode, :s, :l, :q, :t, :x, :b, :dc FROM sd_lead h "
+                                        "WHERE h.dcode = :sd AND h.dcid = :dc2 AND h.Draft = 2 AND h.billstyle IN (23, 52) "
+                                        "AND (:l2 = 0 OR EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode AND d.dj_jlid = :l3 "
+                                        "AND d.scid = :s2)) "
+                                        // a line another live settlement settled is settled
+                                        "AND NOT EXISTS (SELECT 1 FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode "
+                                        "WHERE o.sdcode = h.dcode AND o.dj_jlid = :l4 AND o.scid = :s3 AND o.jsdcode <> :j2 "
+                                        "AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F')"));
+            q.bind(QStringLiteral("j"), dcode)
+                .bind(QStringLiteral("s"), l.scid)
+                .bind(QStringLiteral("l"), qint64(l.lineNo))
+                .bind(QStringLiteral("q"), qty.unitsAt(Q))
+                .bind(QStringLiteral("t"), l.total.unitsAt(M))
+                .bind(QStringLiteral("x"), l.taxRate.unitsAt(Q))
+                .bind(QStringLiteral("b"), h.billstyle)
+                .bind(QStringLiteral("dc"), h.dcid)
+                .bind(QStringLiteral("sd"), l.sdcode)
+                .bind(QStringLiteral("dc2"), h.dcid)
+                .bind(QStringLiteral("l2"), qint64(l.lineNo))
+                .bind(QStringLiteral("l3"), qint64(l.lineNo))
+                .bind(QStringLiteral("s2"), l.scid)
+                .bind(QStringLiteral("l4"), qint64(l.lineNo))
+                .bind(QStringLiteral("s3"), l.scid)
+                .bind(QStringLiteral("j2"), dcode)
+                .exec();
+            // Not a live delivery line of this partner, or one settled already.
+            if (q.rowsAffected() != 1 || namedLines.contains(l.lineNo)) {
+                if (refusedGoods)
+                    *refusedGoods = l.scid;
+                return kSettledLineNotDelivered;
+            }
+            namedLines.insert(l.lineNo);
+        }
         // A settlement row names the delivery row it settles.
         for (int i = 0; i < rows.size(); ++i) {
             const BillRow& r = rows[i];
-            if (r.scid.isEmpty() || r.sourceRow <= 0)
+            if (r.scid.isEmpty() || r.sourceRow <= 0 || namedLines.contains(r.sourceRow))
                 continue;
             BoundQuery(c,
                        QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, Qty, HS_total, tax, type, dcid) "

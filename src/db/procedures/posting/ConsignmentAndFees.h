@@ -8,14 +8,20 @@ namespace ledra::db {
 class Connection;
 
 inline constexpr int kFeeSharesDiffer = -6102;
+// A settled line of a delivery settlement names no line of a posted
+// delivery (23) or delivery price adjustment (52) of the settlement's partner.
+inline constexpr int kSettledLineNotDelivered = -6027;
 
-// The second rows a posted shipment settlement or fee bill keeps: a
-// settlement row of 24 or 26 naming its delivery row (Sourcedj_jlid) gets
-// its J_Fhjs_dj line; a fee bill its fee items (the second rows with a fee
+// The second rows a posted shipment settlement or fee bill keeps: each
+// settled line of a 24 its J_Fhjs_dj line (with the quantity of the rows
+// settling that line; -6027 for a line of no live delivery of the
+// partner, one another live settlement settled or one named twice, its
+// goods in refusedGoods), a settlement row of 24 or 26 naming another delivery row
+// (Sourcedj_jlid) its own; a fee bill its fee items (the second rows with a fee
 // item or amount, J_FYtoMx) and each goods row's share (J_Dj_fy, target
 // row in originaldj_jlid). -6102 when the shares do not make up the fees.
 int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const GoodsFamily& f, const QList<BillRow>& rows,
-                          const QList<qint64>& rowIds, const QList<BillSerial>& lines);
+                          const QList<qint64>& rowIds, const QList<BillSerial>& lines, QString* refusedGoods = nullptr);
 void deleteConsignmentLines(Connection& c, qint64 dcode);
 
 // Under the moving average a fee share goes onto the warehouse row its
@@ -24,6 +30,11 @@ void deleteConsignmentLines(Connection& c, qint64 dcode);
 // Sourcedj_jlid, so that a replay finds the same warehouse row.
 void pointFeeRowAtTarget(Connection& c, BillRow& row);
 
+// A delivery settlement's settled line (24, type 3): the delivery bill
+// (sdcode), its goods and line (lineNo; 0 a price adjustment settled
+// whole) and the amount settled. It is kept in J_Fhjs_dj, never as a
+// batch line.
+bool isSettledDeliveryLine(int billstyle, const BillSerial& line);
 // A second row that is a fee item (a fee item id or an amount).
 bool isFeeItem(const BillSerial& line);
 // The fee items of a stored draft live where a posted fee bill keeps its

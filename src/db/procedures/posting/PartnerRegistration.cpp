@@ -91,8 +91,8 @@ void openBills(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
-// "@zdy1" the settling bill (negative: a delivery settlement, whose
-// delivery lines are not kept yet): the bills it settles with their
+// "@zdy1" the settling bill (negative: a delivery settlement, by its
+// settled lines in J_Fhjs_dj, with the tax rate "TAX"): the bills it settles with their
 // amount, what other bills settled of them ("zdy2") and what it settled
 // ("JieTotal"), in the item's sense.
 void settledBills(ProcedureCall& call)
@@ -100,20 +100,37 @@ void settledBills(ProcedureCall& call)
     const qint64 settling = requiredInteger(call, u"@zdy1");
     QList<FieldInfo> fields{num("billstyle"),   str("Date", 10), str("ZY", 250),     str("Number", 60),
                             dec("VchTotal", M), dec("zdy2", M),  dec("JieTotal", M), num("dcode")};
-    if (settling < 0)
+    if (settling < 0) {
+        // A delivery settlement (its negated code): the delivery bills its
+        // settled lines name, each with its amount at price, what other live
+        // settlements settled of it and what this one settled.
         fields.append(dec("TAX", Decimal::kQuantityScale));
+        BoundQuery
+            q(call.connection(),
+              QStringLiteral(
+                  "SELECT h.billstyle, h.Date, h.ZY, h.Number, COALESCE(w.Amount, 0), "
+                  "COALESCE((SELECT SUM(o.HS_total) FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode WHERE o.sdcode = j.sdcode "
+                  "AND o.jsdcode <> j.jsdcode AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F'), 0), "
+                  "j.settled, h.dcode, j.tax FROM (SELECT jsdcode, sdcode, SUM(HS_total) AS settled, MAX(tax) AS tax, MIN(ID) AS first "
+                  "FROM J_Fhjs_dj WHERE jsdcode = :d GROUP BY jsdcode, sdcode) j JOIN sd_lead h ON h.dcode = j.sdcode "
+                  "LEFT JOIN (SELECT dcode, SUM(Amount) AS Amount FROM wl_mx WHERE Kind = 'B' AND Side = 'F' GROUP BY dcode) w "
+                  "ON w.dcode = j.sdcode ORDER BY j.first"));
+        q.bind(QStringLiteral("d"), -settling).exec();
+        call.setResult(q.fetchPacket(fields));
+        call.setReturnValue(0);
+        return;
+    }
     BoundQuery q(
         call.connection(),
         QStringLiteral(
             "SELECT h.billstyle, h.Date, h.ZY, h.Number, COALESCE(w.Amount, 0), "
             "COALESCE((SELECT SUM(o.total) FROM Mflow_Gather o WHERE o.dcode = g.dcode AND o.dcoded <> g.dcoded AND o.nType = g.nType), 0) "
             "* CASE g.nType WHEN 2 THEN -1 ELSE 1 END, "
-            "g.total * CASE g.nType WHEN 2 THEN -1 ELSE 1 END, g.dcode%1 "
+            "g.total * CASE g.nType WHEN 2 THEN -1 ELSE 1 END, g.dcode "
             "FROM Mflow_Gather g LEFT JOIN sd_lead h ON h.dcode = g.dcode "
             "LEFT JOIN (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx WHERE Kind = 'B' GROUP BY dcode, Side) w "
             "ON w.dcode = g.dcode AND w.Side = CASE g.nType WHEN 2 THEN 'P' ELSE 'R' END "
-            "WHERE g.dcoded = :d AND g.dcode <> g.dcoded ORDER BY g.ID")
-            .arg(settling < 0 ? QStringLiteral(", 0") : QString()));
+            "WHERE g.dcoded = :d AND g.dcode <> g.dcoded ORDER BY g.ID"));
     q.bind(QStringLiteral("d"), settling).exec();
     call.setResult(q.fetchPacket(fields));
     call.setReturnValue(0);
