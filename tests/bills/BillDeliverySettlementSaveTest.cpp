@@ -115,12 +115,14 @@ TEST_P(BillDeliverySettlementSave, TheSettledLinesAreKeptAsSettledAndComeBackInt
     TfrmBillParent* w = enterSettlement(delivery, deliveryRow);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().batches(false).size(), 1);
+    w->document().setSettlementTaxRate(u"13"_qs);
     ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
     ASSERT_EQ(w->billStatus(), bsPosted);
     const int settlement = w->dcode();
 
-    // One settled line: the delivery's line, its quantity from the row, its amount.
-    db::SqlQuery q(*demo->db, u"SELECT sdcode, scid, dj_jlid, Qty, HS_total, type, dcid FROM J_Fhjs_dj WHERE jsdcode = :p1"_qs);
+    // One settled line: the delivery's line, its quantity from the row, its
+    // amount, the settlement tax rate.
+    db::SqlQuery q(*demo->db, u"SELECT sdcode, scid, dj_jlid, Qty, HS_total, type, dcid, tax FROM J_Fhjs_dj WHERE jsdcode = :p1"_qs);
     q.bind(u"p1"_qs, settlement);
     q.exec();
     ASSERT_TRUE(q.next());
@@ -131,6 +133,7 @@ TEST_P(BillDeliverySettlementSave, TheSettledLinesAreKeptAsSettledAndComeBackInt
     EXPECT_EQ(q.value(4).toLongLong(), 400000);
     EXPECT_EQ(q.value(5).toInt(), 24);
     EXPECT_EQ(q.value(6).toString().trimmed(), kCustomer);
+    EXPECT_EQ(q.value(7).toLongLong(), 13 * 100000000LL) << "the settlement tax rate goes with the line";
     EXPECT_FALSE(q.next()) << "the row settling the same line adds no second one";
     EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM D_djxlh WHERE dcode = :p1"_qs, {settlement}).toInt(), 0) << "no batch lines";
     // The customer's sides: receivable up, shipped down by the amount.
@@ -185,8 +188,11 @@ TEST_P(BillDeliverySettlementSave, ASettledLineOfNoDeliveryOfTheCustomerOrSettle
         messages.shown.clear();
         EXPECT_FALSE(w->SaveCurrentBill()) << c.what;
         const QString goodsName = sqlValue(u"SELECT wh_mc FROM gtion WHERE dataid = :p1"_qs, {goods}).toString().trimmed();
-        EXPECT_TRUE(messages.contains(QStringLiteral("商品[%1]的发货或代销数量不足！").arg(goodsName)))
-            << c.what << ": " << messages.all().toStdString();
+        // A line settled already leaves the settlement grid with nothing
+        // allocated: the window's own allocation check refuses it first.
+        const QString refusal = c.settledBefore ? QStringLiteral("款项没有作任何结算分配，请先进行分配！")
+                                                : QStringLiteral("商品[%1]的发货或代销数量不足！").arg(goodsName);
+        EXPECT_TRUE(messages.contains(refusal)) << c.what << ": " << messages.all().toStdString();
         EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24"_qs).toLongLong(), settlements) << c.what;
         EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM J_Fhjs_dj"_qs).toLongLong(), lines) << c.what;
         EXPECT_EQ(side("SKTOTAL"), receivable) << c.what;

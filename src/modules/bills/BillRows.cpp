@@ -320,7 +320,7 @@ void BuildDeliverySettledLines(const BillDocument& doc, TBillSerialDatas& lines)
         l->dcid = doc.headValue(hfPartner);
         l->vchlineno = StrToIntSafe(s[3]);
         l->Total = amount;
-        l->TaxRate = 0; // the settlement tax rate has no control in the window yet
+        l->TaxRate = numberOf(doc.settlementTaxRate()); // 结算税率, per cent
         l->type = 3;
     }
 }
