@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct ReplayMove {
         Out,        // out at the pool's average: all of the pool takes its whole value
         Transfer,   // out of `store` at the average into `to`; the pool stays
         AssemblyIn, // in at the cost of the bill's moves out before it
+        // The bill's partner's position in the virtual store `to` (goods
+        // shipped or consigned out): a stock of its own outside the pool.
+        Ship,     // out of `store` at the pool's average into the position
+        ShipBack, // out of the position at its average back into `store` and the pool
+        Settle,   // out of the position at its average (sold)
     };
     Kind kind = Kind::In;
     QString goods, store, to;
@@ -52,6 +58,9 @@ struct ReplayBill {
     std::vector<ReplayMove> moves;
     QString partner;
     std::int64_t receivable = 0, payable = 0;
+    // What it moved of the partner's goods shipped (F) and consigned out
+    // (W), at their tax-included price.
+    std::int64_t shipped = 0, consigned = 0;
     // An open item of the partner ledger on its side ('R' a sale or its
     // return, 'P' a purchase or its return; 0 none): open is what the bill
     // moved on that side less what receipts and payments settled of it.
@@ -101,6 +110,14 @@ public:
     std::int64_t averageUnitCost(const QString& goods) const;
     const std::map<std::pair<QString, QString>, StockFigure>& stores() const { return m_stores; }
     const std::map<QString, StockFigure>& pools() const { return m_pools; }
+    // The partners' positions: (goods, virtual store, partner) -> figure.
+    using PositionKey = std::tuple<QString, QString, QString>;
+    const std::map<PositionKey, StockFigure>& positions() const { return m_positions; }
+    StockFigure position(const QString& goods, const QString& virtualStore, const QString& partner) const;
+    // The value of every position in one virtual store.
+    std::int64_t positionValue(const QString& virtualStore) const;
+    // Shipped (F) and consigned out (W) at price per partner.
+    const std::map<QString, std::pair<std::int64_t, std::int64_t>>& atPrice() const { return m_atPrice; }
     // Receivable and payable per partner.
     const std::map<QString, std::pair<std::int64_t, std::int64_t>>& partners() const { return m_partners; }
     // Debit less credit of each account that has any line, from the first line on.
@@ -112,6 +129,9 @@ private:
     bool replayAll();
     void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool);
     bool holds(const QString& goods, const QString& store) const;
+    bool positionHolds(const PositionKey& key) const;
+    void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value);
+    void bookSides(const ReplayBill& bill, int sign);
     std::vector<ReplayBill>::iterator find(qint64 key);
 
     std::vector<ReplayBill> m_bills; // in posting order
@@ -119,6 +139,9 @@ private:
     std::map<std::pair<QString, QString>, StockFigure> m_openingStores;
     std::map<QString, StockFigure> m_pools;
     std::map<std::pair<QString, QString>, StockFigure> m_stores;
+    std::map<PositionKey, StockFigure> m_openingPositions;
+    std::map<PositionKey, StockFigure> m_positions;
+    std::map<QString, std::pair<std::int64_t, std::int64_t>> m_atPrice;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
 };
