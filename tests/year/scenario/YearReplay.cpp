@@ -26,8 +26,13 @@ std::int64_t percentOf(std::int64_t a, int percent)
     return mulDivRounded(a, percent, 100);
 }
 
-void YearReplay::move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool)
+void YearReplay::move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch)
 {
+    if (!batch.isEmpty()) {
+        StockFigure& b = m_batches[{goods, store, batch}];
+        b.qty += qty;
+        b.value += value;
+    }
     StockFigure& s = m_stores[{goods, store}];
     s.qty += qty;
     s.value += value;
@@ -76,11 +81,11 @@ bool YearReplay::apply(ReplayBill& bill)
             switch (m.kind) {
             case ReplayMove::Kind::In:
             case ReplayMove::Kind::AssemblyIn:
-                move(m.goods, m.store, -m.qty, -cost, true);
+                move(m.goods, m.store, -m.qty, -cost, true, m.batch);
                 break;
             case ReplayMove::Kind::Out:
             case ReplayMove::Kind::OutAt:
-                move(m.goods, m.store, m.qty, cost, true);
+                move(m.goods, m.store, m.qty, cost, true, m.batch);
                 break;
             case ReplayMove::Kind::Transfer:
                 move(m.goods, m.to, -m.qty, -cost, false);
@@ -99,7 +104,8 @@ bool YearReplay::apply(ReplayBill& bill)
                 movePosition({m.goods, m.to, original->partner}, m.qty, cost);
                 break;
             }
-            ok = ok && holds(m.goods, m.store) && (m.to.isEmpty() || positionHolds({m.goods, m.to, original->partner}));
+            ok = ok && holds(m.goods, m.store) && (m.to.isEmpty() || positionHolds({m.goods, m.to, original->partner}))
+                && (m.batch.isEmpty() || m_batches[{m.goods, m.store, m.batch}].qty >= 0);
             bill.costs.push_back(-cost);
         }
         return ok;
@@ -112,7 +118,7 @@ bool YearReplay::apply(ReplayBill& bill)
         switch (m.kind) {
         case ReplayMove::Kind::In:
             cost = m.amount;
-            move(m.goods, m.store, m.qty, cost, true);
+            move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
         case ReplayMove::Kind::AssemblyIn:
             cost = issued;
@@ -127,7 +133,7 @@ bool YearReplay::apply(ReplayBill& bill)
             ok = ok && m.qty <= p.qty;
             cost = average;
             issued += cost;
-            move(m.goods, m.store, -m.qty, -cost, true);
+            move(m.goods, m.store, -m.qty, -cost, true, m.batch);
             break;
         case ReplayMove::Kind::Transfer:
             cost = average;
@@ -176,8 +182,10 @@ bool YearReplay::post(ReplayBill bill)
         pools.emplace(m.goods, it == m_pools.end() ? std::nullopt : std::optional(it->second));
     }
     const auto positions = m_positions;
+    const auto batches = m_batches;
     if (!apply(bill)) {
         m_positions = positions;
+        m_batches = batches;
         for (const auto& [goods, figure] : pools)
             figure ? void(m_pools[goods] = *figure) : void(m_pools.erase(goods));
         for (const auto& [key, figure] : stores)
@@ -217,6 +225,7 @@ void YearReplay::closeYear()
     m_openingPools = m_pools;
     m_openingStores = m_stores;
     m_openingPositions = m_positions;
+    m_openingBatches = m_batches;
     m_bills.clear();
 }
 
@@ -226,6 +235,7 @@ bool YearReplay::replayAll()
     m_pools = m_openingPools;
     m_stores = m_openingStores;
     m_positions = m_openingPositions;
+    m_batches = m_openingBatches;
     bool ok = true;
     for (ReplayBill& b : m_bills)
         ok = apply(b) && ok;
@@ -333,6 +343,7 @@ void YearReplay::merge(const YearReplay& other)
     addInto(m_stores, other.m_stores);
     addInto(m_partners, other.m_partners);
     addInto(m_positions, other.m_positions);
+    addInto(m_batches, other.m_batches);
     addInto(m_atPrice, other.m_atPrice);
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;

@@ -49,6 +49,7 @@ struct ReplayMove {
     QString goods, store, to;
     std::int64_t qty = 0;
     std::int64_t amount = 0;
+    QString batch; // a batch goods' batch ('' none): its stock row in the store
 };
 
 // A posted bill: its moves (a reversal's are its original's, negated at
@@ -110,6 +111,9 @@ public:
     std::int64_t averageUnitCost(const QString& goods) const;
     const std::map<std::pair<QString, QString>, StockFigure>& stores() const { return m_stores; }
     const std::map<QString, StockFigure>& pools() const { return m_pools; }
+    // The batch goods' stock per batch: (goods, store, batch) -> figure.
+    using BatchKey = std::tuple<QString, QString, QString>;
+    const std::map<BatchKey, StockFigure>& batches() const { return m_batches; }
     // The partners' positions: (goods, virtual store, partner) -> figure.
     using PositionKey = std::tuple<QString, QString, QString>;
     const std::map<PositionKey, StockFigure>& positions() const { return m_positions; }
@@ -127,7 +131,7 @@ public:
 private:
     bool apply(ReplayBill& bill);
     bool replayAll();
-    void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool);
+    void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch = {});
     bool holds(const QString& goods, const QString& store) const;
     bool positionHolds(const PositionKey& key) const;
     void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value);
@@ -139,6 +143,8 @@ private:
     std::map<std::pair<QString, QString>, StockFigure> m_openingStores;
     std::map<QString, StockFigure> m_pools;
     std::map<std::pair<QString, QString>, StockFigure> m_stores;
+    std::map<BatchKey, StockFigure> m_openingBatches;
+    std::map<BatchKey, StockFigure> m_batches;
     std::map<PositionKey, StockFigure> m_openingPositions;
     std::map<PositionKey, StockFigure> m_positions;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_atPrice;

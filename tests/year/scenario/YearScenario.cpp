@@ -98,9 +98,31 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
         m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(prices) * 100); // 1.00 .. 500.00
 }
 
+bool Clerk::isBatchGoods(int i)
+{
+    return i % 20 == 19;
+}
+
+// Goods without batches: the batch goods have bills of their own.
 int Clerk::anyGoods()
 {
-    return m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
+    for (int attempt = 0;; ++attempt) {
+        const int i = m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
+        if (!isBatchGoods(i) || attempt == 40)
+            return i;
+    }
+}
+
+// One of the clerk's batch goods, -1 when it has none.
+int Clerk::anyBatchGoods()
+{
+    std::vector<int> batchGoods;
+    for (int i = m_firstGoods; i < m_firstGoods + m_goodsCount; ++i)
+        if (isBatchGoods(i))
+            batchGoods.push_back(i);
+    if (batchGoods.empty())
+        return -1;
+    return batchGoods[std::size_t(std::uniform_int_distribution<std::size_t>(0, batchGoods.size() - 1)(m_random))];
 }
 
 void Clerk::business(const QString& date)
@@ -110,10 +132,14 @@ void Clerk::business(const QString& date)
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
-    if (kind < 26)
+    if (kind < 24)
         purchase(date);
-    else if (kind < 59)
+    else if (kind < 26)
+        purchase(date, true);
+    else if (kind < 57)
         sale(date);
+    else if (kind < 59)
+        batchSale(date);
     else if (kind < 62)
         shipment(date);
     else if (kind < 64)
@@ -165,6 +191,9 @@ void YearScenario::setUp()
     for (int i = 0; i < kGoods; ++i)
         m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"),
                    {Clerk::goods(i), QStringLiteral("商品%1").arg(i + 1)});
+    for (int i = 0; i < kGoods; ++i)
+        if (Clerk::isBatchGoods(i))
+            m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {Clerk::goods(i)});
     for (int i = 0; i < kStores; ++i)
         m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
                    {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
@@ -409,7 +438,7 @@ int YearScenario::billsThisMonth() const
     return std::max(8, int(std::lround(10000.0 / 12.0 * m_options.size)));
 }
 
-void Clerk::purchase(const QString& date)
+void Clerk::purchase(const QString& date, bool batchGoods)
 {
     const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
     QList<BillLine> lines;
@@ -418,30 +447,35 @@ void Clerk::purchase(const QString& date)
     struct In {
         QString goods, store;
         std::int64_t qty, amount;
+        QString batch;
     };
     QList<In> ins;
     const int rows = std::uniform_int_distribution<int>(1, 5)(m_random);
     for (int r = 0; r < rows; ++r) {
-        const int gi = anyGoods();
-        if (used.contains(gi))
+        const int gi = batchGoods ? anyBatchGoods() : anyGoods();
+        if (gi < 0 || used.contains(gi))
             continue;
         used.insert(gi);
         const std::int64_t qty = std::uniform_int_distribution<int>(5, 60)(m_random);
         const std::int64_t price = m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000
             * 100; // whole cents
-        const TaxedLine t = taxedLine(goods(gi), qty, price,
-                                      store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)));
+        TaxedLine t = taxedLine(goods(gi), qty, price, store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)));
+        // Two batches a month, each a goods' own row in its store.
+        if (batchGoods)
+            t.line.batch = QStringLiteral("%1/%2").arg(date.left(7)).arg(std::uniform_int_distribution<int>(1, 2)(m_random));
         lines.append(t.line);
-        ins.append({t.line.goods, t.line.store, qty, t.amount});
+        ins.append({t.line.goods, t.line.store, qty, t.amount, t.line.batch});
         taxIncluded += t.amount + t.tax;
     }
+    if (lines.isEmpty())
+        return;
     const std::int64_t paid = partOnTheBill(lines, taxIncluded, 3);
     const int dcode = postBill(34, date, partner, lines);
     if (dcode <= 0)
         return;
     ReplayBill bill{dcode, {}, partner, 0, taxIncluded - paid};
     for (const In& in : ins)
-        bill.moves.push_back({ReplayMove::Kind::In, in.goods, in.store, {}, in.qty, in.amount});
+        bill.moves.push_back({ReplayMove::Kind::In, in.goods, in.store, {}, in.qty, in.amount, in.batch});
     record(bill, 34, date, lines);
 }
 
@@ -484,6 +518,45 @@ void Clerk::sale(const QString& date)
     if (dcode <= 0)
         return;
     record(ReplayBill{dcode, std::move(rows.moves), partner, rows.taxIncluded - received, 0}, 11, date, rows.lines);
+}
+
+// A sale 11 of batch goods: 1 to 3 rows, each from a batch with stock in
+// its store, at the pool's average cost.
+void Clerk::batchSale(const QString& date)
+{
+    struct Held {
+        QString goods, store, batch;
+        std::int64_t qty;
+    };
+    std::vector<Held> held;
+    for (const auto& [key, f] : m_replay.batches())
+        if (f.qty > 0)
+            held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
+    if (held.empty())
+        return;
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    QList<BillLine> lines;
+    std::vector<ReplayMove> moves;
+    QSet<QString> used;
+    std::int64_t taxIncluded = 0;
+    const int rows = std::uniform_int_distribution<int>(1, 3)(m_random);
+    for (int r = 0; r < rows; ++r) {
+        const Held& h = held[std::size_t(std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random))];
+        if (used.contains(h.goods))
+            continue;
+        used.insert(h.goods);
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(h.qty, 8))(m_random);
+        TaxedLine t = taxedLine(h.goods, qty, salePrice(h.goods), h.store);
+        t.line.batch = h.batch;
+        lines.append(t.line);
+        moves.push_back({ReplayMove::Kind::Out, h.goods, h.store, {}, qty, 0, h.batch});
+        taxIncluded += t.amount + t.tax;
+    }
+    const std::int64_t received = partOnTheBill(lines, taxIncluded, 4);
+    const int dcode = postBill(11, date, partner, lines);
+    if (dcode <= 0)
+        return;
+    record(ReplayBill{dcode, std::move(moves), partner, taxIncluded - received, 0}, 11, date, lines);
 }
 
 // A shipment 23 or a consignment out 25 to a customer: rows out of stock
@@ -735,6 +808,8 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
         return;
     }
     ++m_counts.byType[billstyle];
+    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+        ++m_counts.batchBills;
     m_posted.push_back({bill.key, billstyle, date, m_lastNumber, bill.partner, lines});
 }
 
@@ -758,7 +833,10 @@ void Clerk::edit(const QString& date)
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
-    if (what == Change && money)
+    // A change keeps no batches (its rows are made again), so a bill of
+    // batch goods is deleted instead.
+    const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
+    if (what == Change && (money || batches))
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -1385,23 +1463,30 @@ QStringList YearScenario::compareStockAndPartners()
     compareMaps(stores, serverStores, QStringLiteral("stock"), out);
     compareMaps(withoutZeros(m_replay.pools()), serverPools, QStringLiteral("pool"), out);
 
-    // The customers' positions of goods shipped and consigned out.
-    std::map<QString, StockFigure> positions, serverPositions;
-    for (const auto& [key, f] : m_replay.positions())
-        if (!(f == StockFigure{}))
-            positions[std::get<0>(key) + u'@' + std::get<1>(key) + u'/' + std::get<2>(key)] = f;
-    {
-        db::SqlQuery q(m_db->c(),
-                       QStringLiteral("SELECT scid, ccid, dcid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' "
-                                      "GROUP BY scid, ccid, dcid"));
+    // Stock rows keyed by three columns (the batch goods' batches, the
+    // customers' positions) in the replay and in the server's rows.
+    auto compareKeyed = [&](const std::map<std::tuple<QString, QString, QString>, StockFigure>& replay, const QString& select,
+                            const QString& what) {
+        std::map<QString, StockFigure> expected, server;
+        for (const auto& [key, f] : replay)
+            if (!(f == StockFigure{}))
+                expected[std::get<0>(key) + u'@' + std::get<1>(key) + u'/' + std::get<2>(key)] = f;
+        db::SqlQuery q(m_db->c(), select);
         q.exec();
         while (q.next()) {
             const StockFigure f{q.value(3).toLongLong() / 100000000, q.value(4).toLongLong()};
             if (!(f == StockFigure{}))
-                serverPositions[q.value(0).toString() + u'@' + q.value(1).toString() + u'/' + q.value(2).toString()] = f;
+                server[q.value(0).toString() + u'@' + q.value(1).toString() + u'/' + q.value(2).toString()] = f;
         }
-    }
-    compareMaps(positions, serverPositions, QStringLiteral("position"), out);
+        compareMaps(expected, server, what, out);
+    };
+    compareKeyed(m_replay.batches(),
+                 QStringLiteral("SELECT scid, ccid, KC_SP_BH, SUM(qty), SUM(total) FROM sckgoods WHERE dcid = '' AND KC_SP_BH <> '' "
+                                "GROUP BY scid, ccid, KC_SP_BH"),
+                 QStringLiteral("batch"));
+    compareKeyed(m_replay.positions(),
+                 QStringLiteral("SELECT scid, ccid, dcid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' GROUP BY scid, ccid, dcid"),
+                 QStringLiteral("position"));
 
     // Partners' receivables and payables.
     std::map<QString, std::int64_t> receivables, payables, serverReceivables, serverPayables;

@@ -76,6 +76,7 @@ struct YearCounts {
     int settlements = 0;                         // bills settled by receipts and payments
     int numbers = 0;                             // bill numbers drawn
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
+    int batchBills = 0;                          // of them with batch lines
 };
 
 // What the server process holds: resident memory and open files.
@@ -214,7 +215,9 @@ public:
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
 
-    void purchase(const QString& date);
+    // A purchase 34; of batch goods with a batch on every row.
+    void purchase(const QString& date, bool batchGoods = false);
+    void batchSale(const QString& date);
     void sale(const QString& date);
     void purchaseReturn(const QString& date);
     void salesReturn(const QString& date);
@@ -233,6 +236,8 @@ public:
     static QString store(int i);
     static QString supplier(int i);
     static QString customer(int i);
+    // Every twentieth goods keeps batches (hz_pz 1).
+    static bool isBatchGoods(int i);
     // The virtual stores of the partners' positions.
     static const QString kShippedStore, kConsignedOutStore;
 
@@ -242,6 +247,7 @@ private:
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
+    int anyBatchGoods();
     // A (goods, store) with stock, or an empty goods when none is found.
     std::pair<QString, QString> stockedRow();
     static test::BillLine cashRow(std::int64_t amount);
