@@ -6,6 +6,8 @@
 
 #include "db/engine/SqlQuery.h"
 
+#include <map>
+
 namespace {
 
 class PostingPeriod : public PostingAccountsFixture {
@@ -328,6 +330,23 @@ TEST_P(PostingPeriod, TheCarryVoucherHasALinePerAccountNotAPairPerGoods)
     ASSERT_EQ(carryForward(), 0);
     using L = std::tuple<QString, qint64, qint64>;
     EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 30 * kMoney, 0}, {kCostDifference, 20 * kMoney, 0}, {kStock, 0, 50 * kMoney}}));
+}
+
+// Consignment out, its return and its settlement: the carry voucher moves
+// the cost out to the consigned-out goods, the return's back to the stock,
+// and the settlement's from the consigned-out goods to the cost of sales.
+TEST_P(PostingPeriod, TheCarryVoucherBringsAConsignmentReturnBackToTheStock)
+{
+    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 4"), {kCostDifference}); // the consigned-out goods
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    ASSERT_GT(post(25, kC1, {{kX, 4, 10}}), 0);                               // cost 24.00
+    ASSERT_GT(post(30, kC1, {{kX, 1, 10}}, QStringLiteral("2026-03-11")), 0); // 6.00 back
+    ASSERT_GT(post(26, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-12")), 0); // 12.00 sold
+    ASSERT_EQ(carryForward(), 0);
+    std::map<QString, qint64> net;
+    for (const auto& [acid, debit, credit] : carryLines())
+        net[acid] += debit - credit;
+    EXPECT_EQ(net, (std::map<QString, qint64>{{kCostDifference, 6 * kMoney}, {kCostOfSales, 12 * kMoney}, {kStock, -18 * kMoney}}));
 }
 
 // Stock of all goods as of a date after a close: the snapshot plus the

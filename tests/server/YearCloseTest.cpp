@@ -275,6 +275,34 @@ TEST_P(YearClose, TheClosingFiguresBecomeTheNewYearsOpenings)
     EXPECT_EQ(post(11, kC1, {{kP, 1, 10}}, QStringLiteral("2026-12-30")), -8173) << "last year is gone";
 }
 
+// Goods still with a customer at the year's end stay with him under the
+// moving average: the position is the new year's opening and its later
+// settlement costs from it.
+TEST_P(YearClose, AShippedPositionIsCarriedIntoTheNewYear)
+{
+    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 1"), {kCostDifference}); // the shipped goods
+    const std::pair<int, int> bills = aYearOfTrade();
+    const int shipment = post(23, kC1, {{kP, 3, 10}}, QStringLiteral("2026-12-12"));
+    ASSERT_GT(shipment, 0);
+    ASSERT_EQ(take(shipment, 23), 0);
+    readyToClose(bills);
+    const QString position = QStringLiteral(" FROM sckgoods WHERE scid = :p1 AND ccid = '9999900001' AND dcid = :p2");
+    const auto held = [&] {
+        return Stock{scalar(QStringLiteral("SELECT COALESCE(SUM(qty), 0)") + position, {kP, kC1}),
+                     scalar(QStringLiteral("SELECT COALESCE(SUM(total), 0)") + position, {kP, kC1})};
+    };
+    ASSERT_EQ(held(), (Stock{3 * kQty, 15 * kMoney}));
+    ASSERT_EQ(closeYear(), 0);
+    EXPECT_EQ(held(), (Stock{3 * kQty, 15 * kMoney})) << "the position is the new year's opening";
+    EXPECT_EQ(pool(kP), (Stock{5 * kQty, 25 * kMoney})) << "outside the pool";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FC_SP00 FROM ction WHERE dataid = :p1"), {kC1}), 15 * kMoney);
+    EXPECT_EQ(rebuildDifferences(), 0);
+    const int settlement = post(24, kC1, {{kP, 2, 10}}, QStringLiteral("2027-01-10"));
+    ASSERT_GT(settlement, 0);
+    EXPECT_EQ(rowCost(settlement, kP).first, -10 * kMoney) << "2 of the carried (3, 15.00)";
+    EXPECT_EQ(held(), (Stock{1 * kQty, 5 * kMoney}));
+}
+
 TEST_P(YearClose, ACalendarMovesOnAYearWithItsMonthEnds)
 {
     // A calendar of periods from the 26th to the 25th, and February's end.

@@ -61,6 +61,10 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_GT(s.counts().deletes, 0);
     EXPECT_GT(s.counts().reversals, 0);
     EXPECT_GT(s.counts().settlements, 0) << "receipts and payments settled bills";
+    // Goods went out on shipment and consignment, were sold there and came back.
+    for (int billstyle : {23, 24, 29, 25, 26, 30})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -68,6 +72,11 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     RecordProperty("deletes", s.counts().deletes);
     RecordProperty("reversals", s.counts().reversals);
     RecordProperty("settlements", s.counts().settlements);
+    int shipments = 0;
+    for (int billstyle : {23, 24, 29, 25, 26, 30})
+        shipments += s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
+    RecordProperty("shipments", shipments);
+    RecordProperty("batch bills", s.counts().batchBills);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

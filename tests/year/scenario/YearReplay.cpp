@@ -26,8 +26,13 @@ std::int64_t percentOf(std::int64_t a, int percent)
     return mulDivRounded(a, percent, 100);
 }
 
-void YearReplay::move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool)
+void YearReplay::move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch)
 {
+    if (!batch.isEmpty()) {
+        StockFigure& b = m_batches[{goods, store, batch}];
+        b.qty += qty;
+        b.value += value;
+    }
     StockFigure& s = m_stores[{goods, store}];
     s.qty += qty;
     s.value += value;
@@ -42,6 +47,22 @@ bool YearReplay::holds(const QString& goods, const QString& store) const
 {
     const StockFigure s = this->store(goods, store), p = pool(goods);
     return s.qty >= 0 && p.qty >= 0 && !(p.qty > 0 && p.value < 0) && !(p.qty == 0 && p.value != 0);
+}
+
+void YearReplay::movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value)
+{
+    StockFigure& f = m_positions[key];
+    f.qty += qty;
+    f.value += value;
+}
+
+bool YearReplay::positionHolds(const PositionKey& key) const
+{
+    const auto it = m_positions.find(key);
+    if (it == m_positions.end())
+        return true;
+    const StockFigure& f = it->second;
+    return f.qty >= 0 && !(f.qty > 0 && f.value < 0) && !(f.qty == 0 && f.value != 0);
 }
 
 // Costs the bill's moves on the stock as it stands and books them; a
@@ -60,19 +81,31 @@ bool YearReplay::apply(ReplayBill& bill)
             switch (m.kind) {
             case ReplayMove::Kind::In:
             case ReplayMove::Kind::AssemblyIn:
-                move(m.goods, m.store, -m.qty, -cost, true);
+                move(m.goods, m.store, -m.qty, -cost, true, m.batch);
                 break;
             case ReplayMove::Kind::Out:
             case ReplayMove::Kind::OutAt:
-                move(m.goods, m.store, m.qty, cost, true);
+                move(m.goods, m.store, m.qty, cost, true, m.batch);
                 break;
             case ReplayMove::Kind::Transfer:
                 move(m.goods, m.to, -m.qty, -cost, false);
                 move(m.goods, m.store, m.qty, cost, false);
                 ok = ok && holds(m.goods, m.to);
                 break;
+            case ReplayMove::Kind::Ship:
+                move(m.goods, m.store, m.qty, cost, true);
+                movePosition({m.goods, m.to, original->partner}, -m.qty, -cost);
+                break;
+            case ReplayMove::Kind::ShipBack:
+                move(m.goods, m.store, -m.qty, -cost, true);
+                movePosition({m.goods, m.to, original->partner}, m.qty, cost);
+                break;
+            case ReplayMove::Kind::Settle:
+                movePosition({m.goods, m.to, original->partner}, m.qty, cost);
+                break;
             }
-            ok = ok && holds(m.goods, m.store);
+            ok = ok && holds(m.goods, m.store) && (m.to.isEmpty() || positionHolds({m.goods, m.to, original->partner}))
+                && (m.batch.isEmpty() || m_batches[{m.goods, m.store, m.batch}].qty >= 0);
             bill.costs.push_back(-cost);
         }
         return ok;
@@ -85,7 +118,7 @@ bool YearReplay::apply(ReplayBill& bill)
         switch (m.kind) {
         case ReplayMove::Kind::In:
             cost = m.amount;
-            move(m.goods, m.store, m.qty, cost, true);
+            move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
         case ReplayMove::Kind::AssemblyIn:
             cost = issued;
@@ -100,15 +133,33 @@ bool YearReplay::apply(ReplayBill& bill)
             ok = ok && m.qty <= p.qty;
             cost = average;
             issued += cost;
-            move(m.goods, m.store, -m.qty, -cost, true);
+            move(m.goods, m.store, -m.qty, -cost, true, m.batch);
             break;
         case ReplayMove::Kind::Transfer:
             cost = average;
             move(m.goods, m.store, -m.qty, -cost, false);
             move(m.goods, m.to, m.qty, cost, false);
             break;
+        case ReplayMove::Kind::Ship:
+            ok = ok && m.qty <= p.qty;
+            cost = average;
+            move(m.goods, m.store, -m.qty, -cost, true);
+            movePosition({m.goods, m.to, bill.partner}, m.qty, cost);
+            break;
+        case ReplayMove::Kind::ShipBack:
+        case ReplayMove::Kind::Settle: {
+            // The position's average: all of it takes its whole value.
+            const StockFigure at = position(m.goods, m.to, bill.partner);
+            ok = ok && m.qty <= at.qty;
+            cost = m.qty == at.qty ? at.value : (at.qty > 0 ? mulDivRounded(m.qty, at.value, at.qty) : 0);
+            movePosition({m.goods, m.to, bill.partner}, -m.qty, -cost);
+            if (m.kind == ReplayMove::Kind::ShipBack)
+                move(m.goods, m.store, m.qty, cost, true);
+            break;
         }
-        ok = ok && holds(m.goods, m.store);
+        }
+        ok = ok && holds(m.goods, m.store)
+            && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, bill.partner}));
         bill.costs.push_back(cost);
     }
     return ok;
@@ -130,18 +181,32 @@ bool YearReplay::post(ReplayBill bill)
         const auto it = m_pools.find(m.goods);
         pools.emplace(m.goods, it == m_pools.end() ? std::nullopt : std::optional(it->second));
     }
+    const auto positions = m_positions;
+    const auto batches = m_batches;
     if (!apply(bill)) {
+        m_positions = positions;
+        m_batches = batches;
         for (const auto& [goods, figure] : pools)
             figure ? void(m_pools[goods] = *figure) : void(m_pools.erase(goods));
         for (const auto& [key, figure] : stores)
             figure ? void(m_stores[key] = *figure) : void(m_stores.erase(key));
         return false;
     }
-    auto& sides = m_partners[bill.partner];
-    sides.first += bill.receivable;
-    sides.second += bill.payable;
+    bookSides(bill, 1);
     m_bills.push_back(std::move(bill));
     return true;
+}
+
+void YearReplay::bookSides(const ReplayBill& bill, int sign)
+{
+    auto& sides = m_partners[bill.partner];
+    sides.first += sign * bill.receivable;
+    sides.second += sign * bill.payable;
+    if (bill.shipped != 0 || bill.consigned != 0) {
+        auto& atPrice = m_atPrice[bill.partner];
+        atPrice.first += sign * bill.shipped;
+        atPrice.second += sign * bill.consigned;
+    }
 }
 
 std::vector<ReplayBill>::iterator YearReplay::find(qint64 key)
@@ -159,6 +224,8 @@ void YearReplay::closeYear()
 {
     m_openingPools = m_pools;
     m_openingStores = m_stores;
+    m_openingPositions = m_positions;
+    m_openingBatches = m_batches;
     m_bills.clear();
 }
 
@@ -167,6 +234,8 @@ bool YearReplay::replayAll()
 {
     m_pools = m_openingPools;
     m_stores = m_openingStores;
+    m_positions = m_openingPositions;
+    m_batches = m_openingBatches;
     bool ok = true;
     for (ReplayBill& b : m_bills)
         ok = apply(b) && ok;
@@ -197,9 +266,7 @@ bool YearReplay::remove(qint64 key)
     const auto it = trial.find(key);
     if (it == trial.m_bills.end())
         return false;
-    auto& sides = trial.m_partners[it->partner];
-    sides.first -= it->receivable;
-    sides.second -= it->payable;
+    trial.bookSides(*it, -1);
     trial.m_bills.erase(it);
     if (!trial.replayAll())
         return false;
@@ -218,6 +285,8 @@ bool YearReplay::reverse(qint64 key, qint64 red)
     reversal.partner = original->partner;
     reversal.receivable = -original->receivable;
     reversal.payable = -original->payable;
+    reversal.shipped = -original->shipped;
+    reversal.consigned = -original->consigned;
     reversal.side = original->side;
     if (!post(std::move(reversal)))
         return false;
@@ -251,20 +320,31 @@ std::map<qint64, std::int64_t> YearReplay::openItems(const QString& partner) con
     return out;
 }
 
+namespace {
+// Adds one map of figures (or of pairs of sides) into another, key by key.
+template <class Map> void addInto(Map& into, const Map& from)
+{
+    for (const auto& [key, f] : from) {
+        auto& sum = into[key];
+        if constexpr (requires { f.qty; }) {
+            sum.qty += f.qty;
+            sum.value += f.value;
+        } else {
+            sum.first += f.first;
+            sum.second += f.second;
+        }
+    }
+}
+} // namespace
+
 void YearReplay::merge(const YearReplay& other)
 {
-    for (const auto& [goods, p] : other.m_pools) {
-        m_pools[goods].qty += p.qty;
-        m_pools[goods].value += p.value;
-    }
-    for (const auto& [key, f] : other.m_stores) {
-        m_stores[key].qty += f.qty;
-        m_stores[key].value += f.value;
-    }
-    for (const auto& [partner, sides] : other.m_partners) {
-        m_partners[partner].first += sides.first;
-        m_partners[partner].second += sides.second;
-    }
+    addInto(m_pools, other.m_pools);
+    addInto(m_stores, other.m_stores);
+    addInto(m_partners, other.m_partners);
+    addInto(m_positions, other.m_positions);
+    addInto(m_batches, other.m_batches);
+    addInto(m_atPrice, other.m_atPrice);
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
@@ -280,6 +360,21 @@ StockFigure YearReplay::store(const QString& goods, const QString& store) const
 {
     const auto it = m_stores.find({goods, store});
     return it == m_stores.end() ? StockFigure{} : it->second;
+}
+
+StockFigure YearReplay::position(const QString& goods, const QString& virtualStore, const QString& partner) const
+{
+    const auto it = m_positions.find({goods, virtualStore, partner});
+    return it == m_positions.end() ? StockFigure{} : it->second;
+}
+
+std::int64_t YearReplay::positionValue(const QString& virtualStore) const
+{
+    std::int64_t sum = 0;
+    for (const auto& [key, f] : m_positions)
+        if (std::get<1>(key) == virtualStore)
+            sum += f.value;
+    return sum;
 }
 
 std::int64_t YearReplay::averageUnitCost(const QString& goods) const

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,11 +39,17 @@ struct ReplayMove {
         Out,        // out at the pool's average: all of the pool takes its whole value
         Transfer,   // out of `store` at the average into `to`; the pool stays
         AssemblyIn, // in at the cost of the bill's moves out before it
+        // The bill's partner's position in the virtual store `to` (goods
+        // shipped or consigned out): a stock of its own outside the pool.
+        Ship,     // out of `store` at the pool's average into the position
+        ShipBack, // out of the position at its average back into `store` and the pool
+        Settle,   // out of the position at its average (sold)
     };
     Kind kind = Kind::In;
     QString goods, store, to;
     std::int64_t qty = 0;
     std::int64_t amount = 0;
+    QString batch; // a batch goods' batch ('' none): its stock row in the store
 };
 
 // A posted bill: its moves (a reversal's are its original's, negated at
@@ -52,6 +59,9 @@ struct ReplayBill {
     std::vector<ReplayMove> moves;
     QString partner;
     std::int64_t receivable = 0, payable = 0;
+    // What it moved of the partner's goods shipped (F) and consigned out
+    // (W), at their tax-included price.
+    std::int64_t shipped = 0, consigned = 0;
     // An open item of the partner ledger on its side ('R' a sale or its
     // return, 'P' a purchase or its return; 0 none): open is what the bill
     // moved on that side less what receipts and payments settled of it.
@@ -101,6 +111,17 @@ public:
     std::int64_t averageUnitCost(const QString& goods) const;
     const std::map<std::pair<QString, QString>, StockFigure>& stores() const { return m_stores; }
     const std::map<QString, StockFigure>& pools() const { return m_pools; }
+    // The batch goods' stock per batch: (goods, store, batch) -> figure.
+    using BatchKey = std::tuple<QString, QString, QString>;
+    const std::map<BatchKey, StockFigure>& batches() const { return m_batches; }
+    // The partners' positions: (goods, virtual store, partner) -> figure.
+    using PositionKey = std::tuple<QString, QString, QString>;
+    const std::map<PositionKey, StockFigure>& positions() const { return m_positions; }
+    StockFigure position(const QString& goods, const QString& virtualStore, const QString& partner) const;
+    // The value of every position in one virtual store.
+    std::int64_t positionValue(const QString& virtualStore) const;
+    // Shipped (F) and consigned out (W) at price per partner.
+    const std::map<QString, std::pair<std::int64_t, std::int64_t>>& atPrice() const { return m_atPrice; }
     // Receivable and payable per partner.
     const std::map<QString, std::pair<std::int64_t, std::int64_t>>& partners() const { return m_partners; }
     // Debit less credit of each account that has any line, from the first line on.
@@ -110,8 +131,11 @@ public:
 private:
     bool apply(ReplayBill& bill);
     bool replayAll();
-    void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool);
+    void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch = {});
     bool holds(const QString& goods, const QString& store) const;
+    bool positionHolds(const PositionKey& key) const;
+    void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value);
+    void bookSides(const ReplayBill& bill, int sign);
     std::vector<ReplayBill>::iterator find(qint64 key);
 
     std::vector<ReplayBill> m_bills; // in posting order
@@ -119,6 +143,11 @@ private:
     std::map<std::pair<QString, QString>, StockFigure> m_openingStores;
     std::map<QString, StockFigure> m_pools;
     std::map<std::pair<QString, QString>, StockFigure> m_stores;
+    std::map<BatchKey, StockFigure> m_openingBatches;
+    std::map<BatchKey, StockFigure> m_batches;
+    std::map<PositionKey, StockFigure> m_openingPositions;
+    std::map<PositionKey, StockFigure> m_positions;
+    std::map<QString, std::pair<std::int64_t, std::int64_t>> m_atPrice;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
 };

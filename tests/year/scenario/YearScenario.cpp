@@ -32,6 +32,9 @@ constexpr std::int64_t kYuan = 10000; // money units of one yuan
 constexpr int kSalesTax = 13;         // per cent
 const QString kExpense = QStringLiteral("0000600004");
 const QString kProfit = QStringLiteral("0000400001");
+// The goods with the customers: shipped (key account 1) and consigned out (4).
+const QString kShippedGoods = QStringLiteral("0000100005");
+const QString kConsignedOutGoods = QStringLiteral("0000100006");
 
 double yuan(std::int64_t units)
 {
@@ -95,9 +98,31 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
         m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(prices) * 100); // 1.00 .. 500.00
 }
 
+bool Clerk::isBatchGoods(int i)
+{
+    return i % 20 == 19;
+}
+
+// Goods without batches: the batch goods have bills of their own.
 int Clerk::anyGoods()
 {
-    return m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
+    for (int attempt = 0;; ++attempt) {
+        const int i = m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
+        if (!isBatchGoods(i) || attempt == 40)
+            return i;
+    }
+}
+
+// One of the clerk's batch goods, -1 when it has none.
+int Clerk::anyBatchGoods()
+{
+    std::vector<int> batchGoods;
+    for (int i = m_firstGoods; i < m_firstGoods + m_goodsCount; ++i)
+        if (isBatchGoods(i))
+            batchGoods.push_back(i);
+    if (batchGoods.empty())
+        return -1;
+    return batchGoods[std::size_t(std::uniform_int_distribution<std::size_t>(0, batchGoods.size() - 1)(m_random))];
 }
 
 void Clerk::business(const QString& date)
@@ -107,10 +132,20 @@ void Clerk::business(const QString& date)
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
-    if (kind < 26)
+    if (kind < 24)
         purchase(date);
-    else if (kind < 65)
+    else if (kind < 26)
+        purchase(date, true);
+    else if (kind < 57)
         sale(date);
+    else if (kind < 59)
+        batchSale(date);
+    else if (kind < 62)
+        shipment(date);
+    else if (kind < 64)
+        shipmentSettlement(date);
+    else if (kind < 65)
+        shipmentReturn(date);
     else if (kind < 68)
         assembly(date);
     else if (kind < 74)
@@ -124,6 +159,9 @@ void Clerk::business(const QString& date)
     else
         moneyBill(kind < 93 ? 4 : 66, date);
 }
+
+const QString Clerk::kShippedStore = QStringLiteral("9999900001");
+const QString Clerk::kConsignedOutStore = QStringLiteral("9999900002");
 
 QString Clerk::goods(int i)
 {
@@ -153,6 +191,9 @@ void YearScenario::setUp()
     for (int i = 0; i < kGoods; ++i)
         m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name) VALUES (:p1, '0000100001', 3, :p2)"),
                    {Clerk::goods(i), QStringLiteral("商品%1").arg(i + 1)});
+    for (int i = 0; i < kGoods; ++i)
+        if (Clerk::isBatchGoods(i))
+            m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {Clerk::goods(i)});
     for (int i = 0; i < kStores; ++i)
         m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
                    {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
@@ -173,6 +214,13 @@ void YearScenario::setUp()
                {QStringLiteral("00004"), QStringLiteral("00000"), 1, 1, QStringLiteral("4"), QStringLiteral("权益"), QStringLiteral("l")});
     m_db->exec(insertAccount,
                {kProfit, QStringLiteral("00004"), 2, 0, QStringLiteral("4103"), QStringLiteral("本年利润"), QStringLiteral("l")});
+    m_db->exec(insertAccount,
+               {kShippedGoods, QStringLiteral("00001"), 2, 0, QStringLiteral("1406"), QStringLiteral("发出商品"), QStringLiteral("d")});
+    m_db->exec(insertAccount,
+               {kConsignedOutGoods, QStringLiteral("00001"), 2, 0, QStringLiteral("1407"), QStringLiteral("委托代销商品"),
+                QStringLiteral("d")});
+    for (const auto& [no, acid] : {std::pair{1, kShippedGoods}, {4, kConsignedOutGoods}})
+        m_db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, no});
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
@@ -390,7 +438,7 @@ int YearScenario::billsThisMonth() const
     return std::max(8, int(std::lround(10000.0 / 12.0 * m_options.size)));
 }
 
-void Clerk::purchase(const QString& date)
+void Clerk::purchase(const QString& date, bool batchGoods)
 {
     const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
     QList<BillLine> lines;
@@ -399,69 +447,188 @@ void Clerk::purchase(const QString& date)
     struct In {
         QString goods, store;
         std::int64_t qty, amount;
+        QString batch;
     };
     QList<In> ins;
     const int rows = std::uniform_int_distribution<int>(1, 5)(m_random);
     for (int r = 0; r < rows; ++r) {
-        const int gi = anyGoods();
-        if (used.contains(gi))
+        const int gi = batchGoods ? anyBatchGoods() : anyGoods();
+        if (gi < 0 || used.contains(gi))
             continue;
         used.insert(gi);
         const std::int64_t qty = std::uniform_int_distribution<int>(5, 60)(m_random);
         const std::int64_t price = m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000
             * 100; // whole cents
-        const TaxedLine t = taxedLine(goods(gi), qty, price,
-                                      store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)));
+        TaxedLine t = taxedLine(goods(gi), qty, price, store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)));
+        // Two batches a month, each a goods' own row in its store.
+        if (batchGoods)
+            t.line.batch = QStringLiteral("%1/%2").arg(date.left(7)).arg(std::uniform_int_distribution<int>(1, 2)(m_random));
         lines.append(t.line);
-        ins.append({t.line.goods, t.line.store, qty, t.amount});
+        ins.append({t.line.goods, t.line.store, qty, t.amount, t.line.batch});
         taxIncluded += t.amount + t.tax;
     }
+    if (lines.isEmpty())
+        return;
     const std::int64_t paid = partOnTheBill(lines, taxIncluded, 3);
     const int dcode = postBill(34, date, partner, lines);
     if (dcode <= 0)
         return;
     ReplayBill bill{dcode, {}, partner, 0, taxIncluded - paid};
     for (const In& in : ins)
-        bill.moves.push_back({ReplayMove::Kind::In, in.goods, in.store, {}, in.qty, in.amount});
+        bill.moves.push_back({ReplayMove::Kind::In, in.goods, in.store, {}, in.qty, in.amount, in.batch});
     record(bill, 34, date, lines);
 }
 
-void Clerk::sale(const QString& date)
+// A price at which the goods goes to a customer, in whole cents.
+std::int64_t Clerk::salePrice(const QString& goods)
 {
-    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
-    QList<BillLine> lines;
+    return m_basePrice[size_t(goods.right(5).toInt() - 1)] * std::uniform_int_distribution<int>(120, 150)(m_random) / 10000 * 100;
+}
+
+// Up to maxRows rows of different goods out of stores that hold them, each
+// at most maxQty at a sale's price: the bill's lines and its moves of kind.
+Clerk::OutRows Clerk::outRows(int maxRows, std::int64_t maxQty, ReplayMove::Kind kind, const QString& to)
+{
+    OutRows out;
     QSet<QString> used;
-    struct Out {
-        QString goods, store;
-        std::int64_t qty;
-    };
-    QList<Out> outs;
-    std::int64_t taxIncluded = 0;
-    const int rows = std::uniform_int_distribution<int>(1, 5)(m_random);
+    const int rows = std::uniform_int_distribution<int>(1, maxRows)(m_random);
     for (int r = 0; r < rows; ++r) {
         const auto [g, s] = stockedRow();
         if (g.isEmpty() || used.contains(g))
             continue;
         used.insert(g);
-        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, 12))(
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(m_replay.store(g, s).qty, maxQty))(
             m_random);
-        const std::int64_t price = m_basePrice[size_t(g.right(5).toInt() - 1)] * std::uniform_int_distribution<int>(120, 150)(m_random)
-            / 10000 * 100;
-        const TaxedLine t = taxedLine(g, qty, price, s);
+        const TaxedLine t = taxedLine(g, qty, salePrice(g), s);
+        out.lines.append(t.line);
+        out.moves.push_back({kind, g, s, to, qty});
+        out.taxIncluded += t.amount + t.tax;
+    }
+    return out;
+}
+
+void Clerk::sale(const QString& date)
+{
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    OutRows rows = outRows(5, 12, ReplayMove::Kind::Out, {});
+    if (rows.lines.isEmpty())
+        return;
+    const std::int64_t received = partOnTheBill(rows.lines, rows.taxIncluded, 4);
+    const int dcode = postBill(11, date, partner, rows.lines);
+    if (dcode <= 0)
+        return;
+    record(ReplayBill{dcode, std::move(rows.moves), partner, rows.taxIncluded - received, 0}, 11, date, rows.lines);
+}
+
+// A sale 11 of batch goods: 1 to 3 rows, each from a batch with stock in
+// its store, at the pool's average cost.
+void Clerk::batchSale(const QString& date)
+{
+    struct Held {
+        QString goods, store, batch;
+        std::int64_t qty;
+    };
+    std::vector<Held> held;
+    for (const auto& [key, f] : m_replay.batches())
+        if (f.qty > 0)
+            held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
+    if (held.empty())
+        return;
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    QList<BillLine> lines;
+    std::vector<ReplayMove> moves;
+    QSet<QString> used;
+    std::int64_t taxIncluded = 0;
+    const int rows = std::uniform_int_distribution<int>(1, 3)(m_random);
+    for (int r = 0; r < rows; ++r) {
+        const Held& h = held[std::size_t(std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random))];
+        if (used.contains(h.goods))
+            continue;
+        used.insert(h.goods);
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(h.qty, 8))(m_random);
+        TaxedLine t = taxedLine(h.goods, qty, salePrice(h.goods), h.store);
+        t.line.batch = h.batch;
         lines.append(t.line);
-        outs.append({g, s, qty});
+        moves.push_back({ReplayMove::Kind::Out, h.goods, h.store, {}, qty, 0, h.batch});
         taxIncluded += t.amount + t.tax;
     }
-    if (lines.isEmpty())
-        return;
     const std::int64_t received = partOnTheBill(lines, taxIncluded, 4);
     const int dcode = postBill(11, date, partner, lines);
     if (dcode <= 0)
         return;
-    ReplayBill bill{dcode, {}, partner, taxIncluded - received, 0};
-    for (const Out& o : outs)
-        bill.moves.push_back({ReplayMove::Kind::Out, o.goods, o.store, {}, o.qty});
-    record(bill, 11, date, lines);
+    record(ReplayBill{dcode, std::move(moves), partner, taxIncluded - received, 0}, 11, date, lines);
+}
+
+// A shipment 23 or a consignment out 25 to a customer: rows out of stock
+// into the customer's position at the sale's prices.
+void Clerk::shipment(const QString& date)
+{
+    const bool consigned = std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    OutRows rows = outRows(3, 10, ReplayMove::Kind::Ship, consigned ? kConsignedOutStore : kShippedStore);
+    if (rows.lines.isEmpty())
+        return;
+    const int billstyle = consigned ? 25 : 23;
+    const int dcode = postBill(billstyle, date, partner, rows.lines);
+    if (dcode <= 0)
+        return;
+    ReplayBill bill{dcode, std::move(rows.moves), partner};
+    (consigned ? bill.consigned : bill.shipped) = rows.taxIncluded;
+    record(bill, billstyle, date, rows.lines);
+}
+
+// A customer's position, shipped or consigned out, with goods in it.
+namespace {
+struct HeldPosition {
+    QString goods, store, partner;
+    std::int64_t qty = 0;
+};
+HeldPosition anyPosition(const YearReplay& replay, std::mt19937& random)
+{
+    std::vector<HeldPosition> held;
+    for (const auto& [key, f] : replay.positions())
+        if (f.qty > 0)
+            held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
+    if (held.empty())
+        return {};
+    return held[std::size_t(std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(random))];
+}
+} // namespace
+
+// Some of a customer's position sold there (24 shipped, 26 consigned out:
+// the receivable rises by the tax-included amount) or returned into a
+// store (29, 30); the side at price falls by that amount.
+void Clerk::fromPosition(const QString& date, bool sold)
+{
+    const HeldPosition p = anyPosition(m_replay, m_random);
+    if (p.goods.isEmpty())
+        return;
+    const bool consigned = p.store == kConsignedOutStore;
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, p.qty)(m_random);
+    const std::int64_t price = salePrice(p.goods);
+    const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const TaxedLine t = taxedLine(p.goods, qty, price, into);
+    const QList<BillLine> lines{t.line};
+    const int billstyle = sold ? (consigned ? 26 : 24) : (consigned ? 30 : 29);
+    const int dcode = postBill(billstyle, date, p.partner, lines);
+    if (dcode <= 0)
+        return;
+    ReplayBill bill{dcode,
+                    {{sold ? ReplayMove::Kind::Settle : ReplayMove::Kind::ShipBack, p.goods, into, p.store, qty}},
+                    p.partner,
+                    sold ? t.amount + t.tax : 0};
+    (consigned ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
+    record(bill, billstyle, date, lines);
+}
+
+void Clerk::shipmentSettlement(const QString& date)
+{
+    fromPosition(date, true);
+}
+
+void Clerk::shipmentReturn(const QString& date)
+{
+    fromPosition(date, false);
 }
 
 // An assembly 16: two or three goods out of their stores, one other goods in
@@ -633,11 +800,16 @@ void Clerk::moneyBill(int billstyle, const QString& date)
 // The bill into the replay, and kept for a change, delete or reversal later.
 void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
 {
-    bill.side = billstyle == 11 || billstyle == 45 ? 'R' : billstyle == 34 || billstyle == 6 ? 'P' : 0;
+    bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26 ? 'R'
+        : billstyle == 34 || billstyle == 6                                              ? 'P'
+                                                                                         : 0;
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
         return;
     }
+    ++m_counts.byType[billstyle];
+    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+        ++m_counts.batchBills;
     m_posted.push_back({bill.key, billstyle, date, m_lastNumber, bill.partner, lines});
 }
 
@@ -661,7 +833,10 @@ void Clerk::edit(const QString& date)
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
-    if (what == Change && money)
+    // A change keeps no batches (its rows are made again), so a bill of
+    // batch goods is deleted instead.
+    const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
+    if (what == Change && (money || batches))
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -1288,8 +1463,40 @@ QStringList YearScenario::compareStockAndPartners()
     compareMaps(stores, serverStores, QStringLiteral("stock"), out);
     compareMaps(withoutZeros(m_replay.pools()), serverPools, QStringLiteral("pool"), out);
 
+    // Stock rows keyed by three columns (the batch goods' batches, the
+    // customers' positions) in the replay and in the server's rows.
+    auto compareKeyed = [&](const std::map<std::tuple<QString, QString, QString>, StockFigure>& replay, const QString& select,
+                            const QString& what) {
+        std::map<QString, StockFigure> expected, server;
+        for (const auto& [key, f] : replay)
+            if (!(f == StockFigure{}))
+                expected[std::get<0>(key) + u'@' + std::get<1>(key) + u'/' + std::get<2>(key)] = f;
+        db::SqlQuery q(m_db->c(), select);
+        q.exec();
+        while (q.next()) {
+            const StockFigure f{q.value(3).toLongLong() / 100000000, q.value(4).toLongLong()};
+            if (!(f == StockFigure{}))
+                server[q.value(0).toString() + u'@' + q.value(1).toString() + u'/' + q.value(2).toString()] = f;
+        }
+        compareMaps(expected, server, what, out);
+    };
+    compareKeyed(m_replay.batches(),
+                 QStringLiteral("SELECT scid, ccid, KC_SP_BH, SUM(qty), SUM(total) FROM sckgoods WHERE dcid = '' AND KC_SP_BH <> '' "
+                                "GROUP BY scid, ccid, KC_SP_BH"),
+                 QStringLiteral("batch"));
+    compareKeyed(m_replay.positions(),
+                 QStringLiteral("SELECT scid, ccid, dcid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' GROUP BY scid, ccid, dcid"),
+                 QStringLiteral("position"));
+
     // Partners' receivables and payables.
     std::map<QString, std::int64_t> receivables, payables, serverReceivables, serverPayables;
+    std::map<QString, std::int64_t> shipped, consigned, serverShipped, serverConsigned;
+    for (const auto& [partner, sides] : m_replay.atPrice()) {
+        if (sides.first != 0)
+            shipped[partner] = sides.first;
+        if (sides.second != 0)
+            consigned[partner] = sides.second;
+    }
     for (const auto& [partner, sides] : m_replay.partners()) {
         if (sides.first != 0)
             receivables[partner] = sides.first;
@@ -1297,17 +1504,23 @@ QStringList YearScenario::compareStockAndPartners()
             payables[partner] = sides.second;
     }
     {
-        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT dataid, SKTOTAL, FKTOTAL FROM ction"));
+        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT dataid, SKTOTAL, FKTOTAL, FC_SPJ, WTTOTAL FROM ction"));
         q.exec();
         while (q.next()) {
             if (q.value(1).toLongLong() != 0)
                 serverReceivables[q.value(0).toString()] = q.value(1).toLongLong();
             if (q.value(2).toLongLong() != 0)
                 serverPayables[q.value(0).toString()] = q.value(2).toLongLong();
+            if (q.value(3).toLongLong() != 0)
+                serverShipped[q.value(0).toString()] = q.value(3).toLongLong();
+            if (q.value(4).toLongLong() != 0)
+                serverConsigned[q.value(0).toString()] = q.value(4).toLongLong();
         }
     }
     compareMaps(receivables, serverReceivables, QStringLiteral("receivable of"), out);
     compareMaps(payables, serverPayables, QStringLiteral("payable of"), out);
+    compareMaps(shipped, serverShipped, QStringLiteral("shipped at price of"), out);
+    compareMaps(consigned, serverConsigned, QStringLiteral("consigned out at price of"), out);
     return out;
 }
 
@@ -1331,6 +1544,12 @@ void YearScenario::compareBooks(QStringList& out)
     if (account(test::trade::kStock) != m_replay.stockValue())
         out.append(QStringLiteral("stock account: the bills hold %1, the books %2")
                        .arg(moneyUnitsText(m_replay.stockValue()), moneyUnitsText(account(test::trade::kStock))));
+    for (const auto& [acid, virtualStore] :
+         {std::pair{kShippedGoods, Clerk::kShippedStore}, {kConsignedOutGoods, Clerk::kConsignedOutStore}}) {
+        if (account(acid) != m_replay.positionValue(virtualStore))
+            out.append(QStringLiteral("account %1: the positions hold %2, the books %3")
+                           .arg(acid, moneyUnitsText(m_replay.positionValue(virtualStore)), moneyUnitsText(account(acid))));
+    }
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

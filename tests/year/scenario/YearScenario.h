@@ -9,7 +9,8 @@
 // and the replay differ.
 //
 // Built so far: purchases, sales (with money received on them), purchase
-// and sales returns, transfers, assemblies, stock counts (losses and gains), receipts and payments, changes,
+// and sales returns, transfers, assemblies, stock counts (losses and gains),
+// shipments and consignment out with their settlements and returns, receipts and payments, changes,
 // deletes and red reversals of posted bills; vouchers from the
 // queue, the cost carry-forward, hand vouchers (expenses and the monthly
 // carry of the profit-and-loss accounts). The cashier, payroll and fixed
@@ -74,6 +75,8 @@ struct YearCounts {
     int changes = 0, deletes = 0, reversals = 0; // of posted bills
     int settlements = 0;                         // bills settled by receipts and payments
     int numbers = 0;                             // bill numbers drawn
+    std::map<int, int> byType;                   // bills posted by the clerks, per bill type
+    int batchBills = 0;                          // of them with batch lines
 };
 
 // What the server process holds: resident memory and open files.
@@ -212,7 +215,9 @@ public:
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
 
-    void purchase(const QString& date);
+    // A purchase 34; of batch goods with a batch on every row.
+    void purchase(const QString& date, bool batchGoods = false);
+    void batchSale(const QString& date);
     void sale(const QString& date);
     void purchaseReturn(const QString& date);
     void salesReturn(const QString& date);
@@ -220,12 +225,21 @@ public:
     void assembly(const QString& date);
     void stockCount(const QString& date);
     void moneyBill(int billstyle, const QString& date);
+    // Goods shipped (23) or consigned out (25) to a customer, settled as
+    // sold (24 / 26) and returned (29 / 30).
+    void shipment(const QString& date);
+    void shipmentSettlement(const QString& date);
+    void shipmentReturn(const QString& date);
     void edit(const QString& date);
 
     static QString goods(int i);
     static QString store(int i);
     static QString supplier(int i);
     static QString customer(int i);
+    // Every twentieth goods keeps batches (hz_pz 1).
+    static bool isBatchGoods(int i);
+    // The virtual stores of the partners' positions.
+    static const QString kShippedStore, kConsignedOutStore;
 
 private:
     int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines,
@@ -233,6 +247,7 @@ private:
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
+    int anyBatchGoods();
     // A (goods, store) with stock, or an empty goods when none is found.
     std::pair<QString, QString> stockedRow();
     static test::BillLine cashRow(std::int64_t amount);
@@ -242,6 +257,14 @@ private:
         std::int64_t tax = 0;
     };
     static TaxedLine taxedLine(const QString& goods, std::int64_t qty, std::int64_t price, const QString& store);
+    std::int64_t salePrice(const QString& goods);
+    void fromPosition(const QString& date, bool sold);
+    struct OutRows {
+        QList<test::BillLine> lines;
+        std::vector<ReplayMove> moves;
+        std::int64_t taxIncluded = 0;
+    };
+    OutRows outRows(int maxRows, std::int64_t maxQty, ReplayMove::Kind kind, const QString& to);
     std::int64_t partOnTheBill(QList<test::BillLine>& lines, std::int64_t taxIncluded, int chanceInTen);
     void fault(const QString& text) { m_faults.append(text); }
     void record(ReplayBill bill, int billstyle, const QString& date, const QList<test::BillLine>& lines);

@@ -119,7 +119,8 @@ void clearResidues(Connection& c, const CallerInfo& caller, int period, const QS
 // class, bill type and business purpose, it moves from the class's stock
 // account (Pacid; the consigned-out goods for their settlement 26) to the
 // purpose's account (OType), else the class's cost account (Oacid; the
-// consigned-out goods for consignment shipments 25 and 30). One line per
+// consigned-out goods for consignment shipments 25; their returns 30 the
+// other way round, from the consigned-out goods to the stock). One line per
 // account and side, however many goods were sold: debits first, then
 // credits, each in account order.
 QList<QueueLine> costLines(Connection& c, int period)
@@ -151,10 +152,13 @@ QList<QueueLine> costLines(Connection& c, int period)
         if (!purposes.contains(purposeKey))
             purposes.insert(purposeKey, purposeAccount(c, s.billstyle, s.purpose));
         const QString purpose = purposes.value(purposeKey);
-        const QString debit = (s.billstyle == 25 || s.billstyle == 30) ? accounts.key(keyacct::kConsignedOut)
-            : !purpose.isEmpty()                                       ? purpose
-                                                                       : s.cost;
-        const QString credit = s.billstyle == 26 ? accounts.key(keyacct::kConsignedOut) : s.stock;
+        // A return 30 brings the cost back: its rows' cost is stored as an
+        // issue's (out of the customer's position), so it books the other way.
+        const QString debit = s.billstyle == 30 ? s.stock
+            : s.billstyle == 25                 ? accounts.key(keyacct::kConsignedOut)
+            : !purpose.isEmpty()                ? purpose
+                                                : s.cost;
+        const QString credit = (s.billstyle == 26 || s.billstyle == 30) ? accounts.key(keyacct::kConsignedOut) : s.stock;
         debits.try_emplace(debit, Decimal(0, M)).first->second += s.amount;
         credits.try_emplace(credit, Decimal(0, M)).first->second += s.amount;
     }

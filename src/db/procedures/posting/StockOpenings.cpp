@@ -95,9 +95,10 @@ QList<Opening> splitOverBatches(const Opening& o, const QList<std::pair<QString,
 
 QList<OpeningStockRow> openingStockRows(Connection& c, std::map<QString, CostPool>* pools)
 {
-    // Under cost layers each opening row is a layer (partners' positions in
-    // the virtual stores included); the moving average keeps one row per
-    // goods, store and batch and no positions.
+    // Under cost layers each opening row is a layer; the moving average
+    // keeps one row per goods, store and batch. Both keep the partners'
+    // positions in the virtual stores (the goods with customers and
+    // consignors), outside the pools.
     const int costMode = leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade));
     const bool layers = costMode >= 1 && costMode <= 3;
     const QHash<QString, QList<std::pair<QString, Decimal>>> lines = batchLines(c);
@@ -110,7 +111,7 @@ QList<OpeningStockRow> openingStockRows(Connection& c, std::map<QString, CostPoo
     while (q.next()) {
         const QString ccid = q.value(1).toString();
         const bool position = isVirtualStore(ccid);
-        if (position ? !layers : !q.value(2).toString().isEmpty())
+        if (!position && !q.value(2).toString().isEmpty())
             continue;
         const bool batches = q.value(7).toInt() == 1; // kept apart only for batch goods
         Opening o{q.value(0).toString(),
