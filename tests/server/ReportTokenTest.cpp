@@ -34,7 +34,10 @@ TEST_P(ReportToken, LogsTheReportProgramInOnceAsTheIssuingOperator)
 
     auto report = openSession(*server);
     EXPECT_FALSE(refusal(*report, u"OpenSQL", {QStringLiteral("LoadKeySubjects")}).isEmpty());
-    EXPECT_EQ(report->call(u"RedeemReportToken", {QStringLiteral("00") + token.mid(2)}).result, QVariant(false));
+    // Another token of the same length: its first digit changed (a prefix of
+    // "00" would be the token itself when it starts so, one in 256).
+    const QString tampered = QChar(token.startsWith(u'0') ? u'1' : u'0') + token.mid(1);
+    EXPECT_EQ(report->call(u"RedeemReportToken", {tampered}).result, QVariant(false));
     EXPECT_EQ(report->call(u"RedeemReportToken", {token}).result, QVariant(true));
     EXPECT_EQ(refusal(*report, u"OpenSQL", {QStringLiteral("LoadKeySubjects")}), QString());
     EXPECT_EQ(report->call(u"CheckLimit", {kManager, 1}).result, QVariant(true)); // the manager's own rights
