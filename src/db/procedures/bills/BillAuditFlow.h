@@ -29,6 +29,13 @@ constexpr int kBegun = 5;
 constexpr int kMarkedWrong = 6;
 } // namespace billstate
 
+// The orders (purchase 150, sales 151): stored in sd_leadorder, their
+// drafts in sd_lead like every bill's.
+inline bool isOrderBillType(int billstyle)
+{
+    return billstyle == 150 || billstyle == 151;
+}
+
 // A stored bill that is not posted yet and may be posted: a draft, waiting
 // for audit, in audit or marked wrong (whether the flow lets it go is
 // auditGateOfPosting's answer).

@@ -128,11 +128,6 @@ int stateFromLevels(const QMap<int, int>& levels)
     return audited ? billstate::kBegun : billstate::kWaiting;
 }
 
-bool isOrderType(int billstyle)
-{
-    return billstyle == 150 || billstyle == 151;
-}
-
 // 'F' of an order: the audited draft dCode made the stored order @NewdCode.
 // Orders are kept apart from bills (sd_leadorder, whose codes are not those
 // of sd_lead), so the rows stay on the draft, which points at its order,
@@ -159,7 +154,7 @@ void finishAudit(ProcedureCall& call, qint64 dcode)
     Connection& c = call.connection();
     const qint64 posted = requiredInteger(call, u"@NewdCode");
     const std::optional<BillInFlow> draft = billOf(c, dcode);
-    if (draft && isOrderType(draft->billstyle)) {
+    if (draft && isOrderBillType(draft->billstyle)) {
         finishOrderAudit(call, dcode, *draft);
         return;
     }

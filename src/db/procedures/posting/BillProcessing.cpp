@@ -1295,7 +1295,7 @@ private:
             if (m_store.postedFrom(draft) != 0)
                 return refusal(kPostedOnce);
         }
-        if (p.hasHead && (billstyle == 150 || billstyle == 151))
+        if (p.hasHead && isOrderBillType(billstyle))
             if (const int held = auditGateOfPosting(m_c, draft, billstyle, p.head.dTotal); held != 0)
                 return refusal(held);
         BillPacket fresh = p;
@@ -1317,7 +1317,7 @@ private:
         BillHead h = p.head;
         if (h.billstyle == 0)
             h.billstyle = p.info.billstyle;
-        if (h.billstyle != 150 && h.billstyle != 151)
+        if (!isOrderBillType(h.billstyle))
             throw BillPacketError(QStringLiteral("单据类型 %1 不是订单。").arg(h.billstyle));
         if (!mayUseBillType(h.billstyle))
             return refusal(kRightMissing);
