@@ -667,8 +667,12 @@ void PostingStore::deleteDraftRows(qint64 dcode)
         BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table)))
             .bind(QStringLiteral("d"), dcode)
             .exec();
-    // A draft's fee items (a posted bill keeps its own in the same table).
+    // A draft's fee items and settled delivery lines (a posted bill keeps
+    // its own in the same tables).
     BoundQuery(m_c, QStringLiteral("DELETE FROM J_FYtoMx WHERE dcode IN (SELECT dcode FROM sd_lead WHERE dcode = :d AND Draft <> 2)"))
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
+    BoundQuery(m_c, QStringLiteral("DELETE FROM J_Fhjs_dj WHERE jsdcode IN (SELECT dcode FROM sd_lead WHERE dcode = :d AND Draft <> 2)"))
         .bind(QStringLiteral("d"), dcode)
         .exec();
 }
