@@ -362,6 +362,7 @@ bool BillActions::SaveCurrentBill()
         rightRefused(0, QStringLiteral("保存单据"));
         return false;
     }
+    leaveFocusedAmount();
     m_costRetry = false;
     return saveOnce();
 }
@@ -637,6 +638,7 @@ bool BillActions::StoreAsDraft(bool sourcedReturn)
 
 bool BillActions::SaveAsDraft(bool asDraft)
 {
+    leaveFocusedAmount();
     const int oldDcode = m_doc.dcode();
     const BillStatus status = m_doc.state().billStatus();
     if (!LeavingByDraft && (status == bsDraft || status == bsPosted)) {

@@ -56,6 +56,9 @@ public:
     // The checks of header and rows before a save (`CheckBillBeforeSave`
     // of the window), with the two values the before-save hooks receive.
     std::function<bool(int a, int b)> runChecksBeforeSave = [](int, int) { return true; };
+    // The exit handling of the footer amount that has the focus (抹零,
+    // 实收金额, 结算税率, 金额), run as a save starts.
+    std::function<void()> leaveFocusedAmount = [] {};
     // A settlement entered again (重新结算) that is not stored yet: the
     // reversal is refused, and leaving the bill first stores it
     // (`storePendingSettlement`, false: the bill stays).

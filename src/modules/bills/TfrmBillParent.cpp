@@ -103,6 +103,7 @@ TfrmBillParent::TfrmBillParent(client::TdmClient& dm, int billstyle, bool isOrde
     m_rowFill = std::make_unique<BillRowFill>(BillEntryContext{dm, *m_doc, Conditions, this});
     bindRows();
     m_actions->runChecksBeforeSave = [this](int a, int b) { return CheckBillBeforeSave(a, b); };
+    bindFooterExits();
     HelpTopic = BillHelpTopic(dm, billstyle);
     SetTitle(name);
 }
@@ -331,12 +332,49 @@ void TfrmBillParent::showTotals()
     set(hfSumBeforeDiscount, f.beforeDiscount);
     set(hfAssignable, f.assignable);
     auto edit = [&](int field, bool shown, double value) {
-        if (shown && m_fields[size_t(field)].edit)
-            m_fields[size_t(field)].edit->setText(RoundTo4Str(value));
+        QLineEdit* e = m_fields[size_t(field)].edit;
+        // What the user is typing stays until the field is left.
+        if (shown && e && !(e == focusWidget() && !e->isReadOnly()))
+            e->setText(RoundTo4Str(value));
     };
     edit(hfRealTotal, f.realShown && m_fields[hfRealTotal].box->isVisibleTo(this), f.realTotal);
     edit(hfAccountTotal, f.accountShown, f.accountTotal);
     edit(hfCustomSum, f.customShown, f.customSum);
+}
+
+void TfrmBillParent::bindFooterExits()
+{
+    for (int field : {hfOddment, hfRealTotal, hfAccountTotal})
+        if (QLineEdit* e = m_fields[size_t(field)].edit)
+            connect(e, &QLineEdit::editingFinished, this, [this, field] { leaveFooterAmount(field); });
+    m_actions->leaveFocusedAmount = [this] { leaveFocusedAmount(); };
+}
+
+void TfrmBillParent::leaveFooterAmount(int field)
+{
+    QLineEdit* e = m_fields[size_t(field)].edit;
+    if (!e || e->isReadOnly())
+        return;
+    const int b = billstyle();
+    if (field == hfRealTotal) {
+        const QString oddment = RoundTo4Str(m_doc->billTotal() - StrToMoney(e->text()));
+        m_doc->setHeadValue(hfOddment, oddment, oddment);
+        if (QLineEdit* o = m_fields[size_t(hfOddment)].edit)
+            o->setText(oddment);
+    } else if (field == hfAccountTotal && b != 4 && b != 66) {
+        return;
+    }
+    showTotals();
+}
+
+void TfrmBillParent::leaveFocusedAmount()
+{
+    QWidget* focused = focusWidget();
+    if (!focused)
+        return;
+    for (int field : {hfOddment, hfRealTotal, hfAccountTotal})
+        if (m_fields[size_t(field)].edit == focused)
+            leaveFooterAmount(field); // 结算税率 (edittax) has nothing to do on leaving
 }
 
 QString TfrmBillParent::footerText(int field) const
@@ -585,6 +623,10 @@ void TfrmBillParent::move(int (BillDocument::*step)())
 
 void TfrmBillParent::cancel()
 {
+    // A posted receipt or payment whose settlement was entered again and is
+    // not stored keeps it on screen: leaving would lose it.
+    if (billStatus() == bsPosted && !checkSettlementSaved(services().dataModule(), *m_doc, acSaveSettle && acSaveSettle->isVisible()))
+        return;
     switch (m_doc->state().cancel()) {
     case BillStateMachine::CancelFollowUp::StartNew:
         StartNewBill();
