@@ -346,6 +346,63 @@ TEST_P(BillDeliverySettlementSave, ADraftKeepsItsSettledLinesAndAChangeReplacesT
     EXPECT_EQ(keptLines(*shown), QStringList{deliveryCode + u'/' + goods + u'/' + first + u"/40"_qs});
 }
 
+// Price adjustments of the delivery are settled whole, each by its own
+// line (no goods line): two of them settle in one settlement with the
+// delivery's line; the same one named twice is refused.
+TEST_P(BillDeliverySettlementSave, TwoPriceAdjustmentsAreSettledWholeInOneSettlement)
+{
+    ASSERT_GT(post(34, kSupplier, 10, 6), 0);
+    const int delivery = post(23, kCustomer, 4, 10);
+    ASSERT_GT(delivery, 0);
+    const qint64 deliveryRow = sqlValue(u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {delivery, goods}).toLongLong();
+    QList<int> adjustments;
+    for (int i = 0; i < 2; ++i) {
+        TfrmBillParent* a = newBill(52);
+        ASSERT_NE(a, nullptr);
+        a->document().setHeadValue(hfPartner, kCustomer);
+        a->document().setHeadValue(hfWarehouse, kStore);
+        auto& grid = a->document().mainGrid();
+        grid.SetCell(a->document().formLayout().main.key.idKind, 1, goods);
+        for (int kind : {385, 396, 387})
+            grid.SetCell(kind, 1, u"2.00"_qs);
+        a->document().state().noteChange();
+        ASSERT_TRUE(a->SaveCurrentBill()) << messages.all().toStdString();
+        adjustments << a->dcode();
+    }
+    TfrmBillParent* w = enterSettlement(delivery, deliveryRow);
+    ASSERT_NE(w, nullptr);
+    auto& other = w->OtherGrid->Model();
+    for (int i = 0; i < 2; ++i) {
+        other.SetDataCell(97, 2 + i, QString::number(adjustments[i]));
+        other.SetDataCell(98, 2 + i, u"52"_qs);
+        other.SetDataCell(385, 2 + i, u"2"_qs);
+        other.SetDataCell(418, 2 + i, u"2"_qs);
+        bool handled = false;
+        w->rowFill().otherGridDblClickCol(419, 2 + i, handled);
+        ASSERT_TRUE(handled);
+    }
+    // The same adjustment named twice is refused, and nothing is stored.
+    SideLines& settled = w->document().sideLines(false, false);
+    settled.append(BillDocument::SideLine{QString(), QString::number(adjustments[0]), u"99999"_qs, u"0"_qs, u"2"_qs});
+    const qint64 stored = sqlValue(u"SELECT COUNT(*) FROM J_Fhjs_dj"_qs).toLongLong();
+    messages.shown.clear();
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_TRUE(messages.contains(u"商品[99999]的发货或代销数量不足！"_qs)) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM J_Fhjs_dj"_qs).toLongLong(), stored);
+    settled.removeLast();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int settlement = w->dcode();
+    db::SqlQuery q(*demo->db, u"SELECT sdcode, dj_jlid, HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1 ORDER BY ID"_qs);
+    q.bind(u"p1"_qs, settlement);
+    q.exec();
+    QStringList lines;
+    while (q.next())
+        lines << QStringLiteral("%1/%2/%3").arg(q.value(0).toLongLong()).arg(q.value(1).toLongLong()).arg(q.value(2).toLongLong() / 10000);
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("%1/%2/40").arg(delivery).arg(deliveryRow), QStringLiteral("%1/0/2").arg(adjustments[0]),
+                           QStringLiteral("%1/0/2").arg(adjustments[1])}));
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillDeliverySettlementSave, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -223,8 +223,9 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
 {
     if (h.billstyle == 24 || h.billstyle == 26) {
         // The settled lines the window chose name their delivery bill and
-        // line; a row settling a line named there goes with that line.
-        QSet<qint64> namedLines;
+        // line; a row settling a line named there goes with that line. A
+        // price adjustment settled whole names its bill with line 0.
+        QSet<qint64> namedLines, wholeBills;
         for (const BillSerial& l : lines) {
             if (!isSettledDeliveryLine(h.billstyle, l))
                 continue;
@@ -259,13 +260,15 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                 .bind(QStringLiteral("s3"), l.scid)
                 .bind(QStringLiteral("j2"), dcode)
                 .exec();
-            // Not a live delivery line of this partner, or one settled already.
-            if (q.rowsAffected() != 1 || namedLines.contains(l.lineNo)) {
+            // Not a live delivery line of this partner, settled already, or named twice.
+            QSet<qint64>& named = l.lineNo > 0 ? namedLines : wholeBills;
+            const qint64 key = l.lineNo > 0 ? qint64(l.lineNo) : l.sdcode;
+            if (q.rowsAffected() != 1 || named.contains(key)) {
                 if (refusedGoods)
                     *refusedGoods = l.scid;
                 return kSettledLineNotDelivered;
             }
-            namedLines.insert(l.lineNo);
+            named.insert(key);
         }
         // A settlement row names the delivery row it settles.
         for (int i = 0; i < rows.size(); ++i) {
