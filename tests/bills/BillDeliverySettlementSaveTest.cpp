@@ -12,6 +12,7 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillLayout.h"
+#include "modules/bills/BillStorage.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "session/ClientDataSet.h"
 
@@ -301,6 +302,12 @@ TEST_P(BillDeliverySettlementSave, ADraftKeepsItsSettledLinesAndAChangeReplacesT
     ASSERT_TRUE(opened->StoreAsDraft()) << messages.all().toStdString();
     EXPECT_EQ(opened->dcode(), draft);
     EXPECT_EQ(storedLines(draft), QStringList{second + u"=10"_qs});
+    // A copy of the draft (the bill list's 复制) keeps its lines too.
+    const int copy = CopyBill(processBillOf(dm()), draft, true);
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(storedLines(copy), QStringList{second + u"=10"_qs});
+    ASSERT_GE(DeleteBill(dm(), copy, true, false), 0);
+    EXPECT_TRUE(storedLines(copy).isEmpty()) << "deleted with the copy";
 
     // Another settlement settles the second line; posting the draft is then
     // refused, and the draft keeps its lines.

@@ -1275,6 +1275,8 @@ public:
         }
         if (family && family->moves == GoodsFamily::Moves::Fee)
             keepDraftFeeItems(m_c, dcode, storedFeeItems(m_c, source)); // the fees the rows' shares make up
+        if (h.billstyle == 24)
+            keepDraftSettledLines(m_c, dcode, h, storedSettledLines(m_c, source)); // the delivery lines it settles
         return refusal(int(dcode));
     }
 
