@@ -351,6 +351,10 @@ TEST_P(BillDeliverySettlementSave, ADraftKeepsItsSettledLinesAndAChangeReplacesT
     TfrmBillParent* shown = reopen(settlement);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(keptLines(*shown), QStringList{deliveryCode + u'/' + goods + u'/' + first + u"/40"_qs});
+    // A posted delivery settlement is not changed: its lines stay as posted.
+    EXPECT_FALSE(shown->acModify->isEnabled() && shown->acModify->isVisible());
+    EXPECT_FALSE(shown->BeginModify());
+    EXPECT_EQ(storedLines(settlement), QStringList{first + u"=40"_qs});
 }
 
 // Price adjustments of the delivery are settled whole, each by its own
