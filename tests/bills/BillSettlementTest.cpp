@@ -458,4 +458,38 @@ TEST_P(BillSettlement, CancelKeepsASettlementEnteredAgainUntilItIsStored)
     }
 }
 
+// Leaving a receipt whose settlement was entered again with nothing
+// allocated asks whether to allocate automatically: 否 stays on the bill,
+// 是 allocates the amount, stores it and leaves.
+TEST_P(BillSettlement, LeavingASettlementEnteredAgainWithNothingAllocatedOffersTheAutomaticAllocation)
+{
+    const QString partner = QStringLiteral("0000000001");
+    const TwoSalesSettled settled = receiptOfTwoSales(partner);
+    ASSERT_GT(settled.dcode, 0) << messages.all().toStdString();
+    auto stored = [&] {
+        return sqlValue(u"SELECT COALESCE(SUM(total), 0) FROM Mflow_Gather WHERE dcoded = :p1 AND dcode <> dcoded"_qs, {settled.dcode})
+            .toLongLong();
+    };
+    TfrmBillParent* shown = OpenBill(dm(), settled.dcode, false, false);
+    windows.append(shown);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->ReSettle()) << messages.all().toStdString();
+    EXPECT_EQ(stored(), 0);
+    const QString question = QStringLiteral("您还没有将分配金额全部分配到单据上,是否由系统自动完成分配？");
+    messages.shown.clear();
+    messages.answers = {forms::mrNo};
+    EXPECT_FALSE(shown->StartNewBill());
+    EXPECT_TRUE(messages.contains(question)) << messages.all().toStdString();
+    EXPECT_TRUE(shown->AllocationPending);
+    EXPECT_EQ(shown->dcode(), settled.dcode);
+    EXPECT_EQ(stored(), 0);
+    messages.shown.clear();
+    messages.answers = {forms::mrYes};
+    EXPECT_TRUE(shown->StartNewBill()) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(question));
+    EXPECT_FALSE(shown->AllocationPending);
+    EXPECT_EQ(stored(), 25000) << "the receipt's 2.50 allocated and stored";
+    EXPECT_EQ(shown->billStatus(), bsNew);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillSettlement, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
