@@ -1113,8 +1113,19 @@ void BillRowFill::afterHeaderPick(int field, const QString& id)
         }
         if (!id.trimmed().isEmpty())
             lastPartnerId = id;
-        partnerPriceLevel = id.trimmed().isEmpty() ? -1 : m_c.dm.GetUnitYsPrice(id);
+        readPartnerPriceLevel(id);
     }
+}
+
+void BillRowFill::readPartnerPriceLevel(const QString& partner)
+{
+    partnerPriceLevel = partner.trimmed().isEmpty() ? -1 : m_c.dm.GetUnitYsPrice(partner);
+}
+
+void BillRowFill::clearBillLists()
+{
+    giftRows.clear();
+    gifts.clear();
 }
 
 } // namespace ledra::bills

@@ -79,6 +79,11 @@ public:
     // refreshed when the partner changes and when the window is set up.
     int partnerPriceLevel = -1;
     double defaultTaxRate = 0;
+    // The preset price choice of the partner read again (-1 without one).
+    void readPartnerPriceLevel(const QString& partner);
+    // The lists a bill keeps of its rows (the gift rows and gift lines)
+    // emptied for the next bill.
+    void clearBillLists();
     QStringList giftRows; // "row=goods id" of the main rows of a sales bill with a product
     // The gift lines of a sale with option 78, one per sold product that has
     // one, in the order the products came: the quantity sold on the bill and

@@ -480,9 +480,7 @@ void TfrmBillParent::afterShown()
     t.loadTrackFlags();
     t.fillRowBatchTexts();
     t.fillRowSerialTexts();
-    m_rowFill->partnerPriceLevel = m_doc->headValue(hfPartner).trimmed().isEmpty()
-        ? -1
-        : services().dataModule().GetUnitYsPrice(m_doc->headValue(hfPartner));
+    m_rowFill->readPartnerPriceLevel(m_doc->headValue(hfPartner));
     m_rowFill->lastPartnerId = m_doc->headValue(hfPartner);
 }
 
@@ -525,7 +523,6 @@ bool TfrmBillParent::startNewBillSteps()
     }
     m_rowFill->partnerPriceLevel = -1;
     m_rowFill->lastPartnerId.clear();
-    m_rowFill->giftRows.clear();
     m_custom1Rec = 0;
     m_showing = false;
     showHeader();
