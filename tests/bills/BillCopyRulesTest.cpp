@@ -7,7 +7,6 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillCopy.h"
 #include "modules/bills/BillLayout.h"
-#include "modules/bills/BillStorage.h"
 #include "session/ClientTables.h"
 
 #include <QtCore/QScopeGuard>
@@ -21,47 +20,8 @@ namespace {
 const QString kStore = QStringLiteral("0000000003");
 const QString kSupplier = QStringLiteral("0000000007");
 
-struct StoredRow {
-    QString goods;
-    double qty = 0;
-    int unit = 1;
-    QString batch, madeOn;
-};
-
 class BillCopyRules : public ledra::test::BillSavedWindowTest {
 protected:
-    // A bill of the type posted through the storage calls as the window
-    // posts it, one row per line at 5.00 into the store; its code.
-    int postedBill(int style, const QList<StoredRow>& lines)
-    {
-        TBillTitleData title;
-        title.Date = dm().login().LoginDateText;
-        title.Number = QStringLiteral("COPY-%1-%2").arg(style).arg(++numbered);
-        title.billstyle = style;
-        title.dcid = kSupplier;
-        title.ccid = kStore;
-        title.ZDR = dm().login().LoginOperatorId;
-        TBillDetailDatas rows;
-        for (const StoredRow& line : lines) {
-            title.dTotal += line.qty * 5;
-            TBillDetailData* r = rows.Add();
-            r->billstyle = style;
-            r->Date = title.Date;
-            r->dcid = title.dcid;
-            r->ccid = title.ccid;
-            r->scid = line.goods;
-            r->Red_Z = QStringLiteral("F");
-            r->Unit = line.unit;
-            r->Qty = line.qty;
-            r->SP_PH = line.batch;
-            r->SC_RQ = line.madeOn;
-            r->Price = r->agiPrice = r->HS_Price = 5;
-            r->Total = r->agiTotal = r->CJ_Total = line.qty * 5;
-            r->agi = 1;
-        }
-        controls::TParams out;
-        return SaveBill(processBillOf(dm()), false, title, rows, nullptr, QVariantList{0, style, QString(), QString()}, &out);
-    }
     // A second goods item no bill has moved yet, beside `goods`.
     QString otherGoods()
     {
@@ -71,18 +31,6 @@ protected:
                         {goods})
             .toString();
     }
-    // The goods get a second unit (a box of 12 of the first) for the test.
-    void boxesOf12(const QString& id)
-    {
-        db::SqlQuery q(*demo->db, QStringLiteral("SELECT unit_mc1, unit_mc2, Unit_pec1 FROM gtion WHERE dataid = :p1"));
-        q.bind(QStringLiteral("p1"), id);
-        q.exec();
-        ASSERT_TRUE(q.next());
-        undo.prepend(QStringLiteral("UPDATE gtion SET unit_mc1 = '%1', unit_mc2 = '%2', Unit_pec1 = %3 WHERE dataid = '%4'")
-                         .arg(q.text(0), q.text(1), q.value(2).toString().isEmpty() ? u"NULL"_qs : q.value(2).toString(), id));
-        sql(QStringLiteral("UPDATE gtion SET unit_mc1 = '个', unit_mc2 = '箱', Unit_pec1 = 1200000000 WHERE dataid = '%1'").arg(id));
-    }
-    int numbered = 0;
 };
 
 // The current column of each grid goes back to the key column (the goods'
@@ -115,7 +63,7 @@ TEST_P(BillCopyRules, TheCurrentColumnGoesBackToTheKeyColumnFromItsNeighbours)
 // whatever unit the row was entered in.
 TEST_P(BillCopyRules, ACopiedRowShowsItsUnitNamesByTheUnitColumn)
 {
-    boxesOf12(goods);
+    giveUnits(goods, u"个"_qs, u"箱"_qs, 12);
     const int bought = postedBill(34, {{goods, 24, 2}, {goods, 5, 1}});
     ASSERT_GT(bought, 0) << messages.all().toStdString();
     // The layout's unit column names the second unit, so that only the copy's rule shows the first.

@@ -10,6 +10,7 @@
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "controls/edits/BtnEdit.h"
+#include "forms/base/ToolButtons.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
 #include "modules/bills/BillSettlement.h"
@@ -103,6 +104,7 @@ TfrmBillParent::TfrmBillParent(client::TdmClient& dm, int billstyle, bool isOrde
     m_rowFill = std::make_unique<BillRowFill>(BillEntryContext{dm, *m_doc, Conditions, this});
     bindRows();
     m_actions->runChecksBeforeSave = [this](int a, int b) { return CheckBillBeforeSave(a, b); };
+    applyButtonTypes();
     HelpTopic = BillHelpTopic(dm, billstyle);
     SetTitle(name);
 }
@@ -480,6 +482,9 @@ void TfrmBillParent::afterShown()
     t.loadTrackFlags();
     t.fillRowBatchTexts();
     t.fillRowSerialTexts();
+    // The rows' quantities in both units, where the layout shows them.
+    if (services().dataModule().SysOption(33) && m_doc->layout().Columns[130].Visible)
+        m_rowFill->fillMixedUnitTexts(false);
     m_rowFill->readPartnerPriceLevel(m_doc->headValue(hfPartner));
     m_rowFill->lastPartnerId = m_doc->headValue(hfPartner);
 }
@@ -612,6 +617,7 @@ void TfrmBillParent::RefreshCommands()
     refreshSettlementTaxPanel(k);
     lblBillState->setText(billStateText(billStatus(), m_doc->isOrder()));
     SetReadOnlyMode(m_doc->state().readOnly());
+    forms::hideEmptyGroupSeparators(ToolBar);
 }
 
 // The state of a stored bill in the words of the bill lists' state column
