@@ -258,6 +258,9 @@ int BillDocument::showBill(int dcode)
     readHeader(m_cdsTitle, draft, red, redCancelled, orderDone);
     m_dcode = dcode;
     readRows(m_cdsDetail, draft);
+    // A custom bill's main account is its type's; a draft keeps no money row of it.
+    if (m_billstyle >= 1000 && headValue(hfAccount).isEmpty())
+        setHeadValue(hfAccount, m_customBill.AcID, m_customBill.AcName);
     ShowStoredFeeBill(m_dm, *this); // a fee bill keeps its fee items apart from its rows
     if (m_form.main.visible) {
         m_main.SetRedWord(red);
