@@ -1,7 +1,8 @@
-// The bill window's tool bar and quantity texts against a real server on
+// The bill window's tool bar and quantity units against a real server on
 // both engines: the commands' captions and shortcuts from the button-type
 // table, separators only between groups that show a button, the quantity
-// total by option 110, and the quantities written in both units.
+// total by option 110, the quantities written in both units, and a stored
+// row in the second unit shown and changed in it.
 #include "BillSavedWindowFixture.h"
 
 #include "controls/billgrid/model/GeneralWGridModel.h"
@@ -188,6 +189,34 @@ TEST_P(BillUnitTexts, TheRowsNotesHoldTheirQuantitiesInBothUnits)
         ASSERT_EQ(shown->document().mainGrid().GetDataCell(13, 1), alike);
         EXPECT_EQ(shown->document().mainGrid().GetDataCell(80, 1), twoUnits ? u"5件"_qs : QString());
     }
+}
+
+// With two units (option 33) a posted purchase whose row was entered in the
+// second unit shows it in that unit (2 boxes) and, changed, is stored with
+// the quantity counted back in the first unit (24 pieces), not with the
+// number of boxes.
+TEST_P(BillUnitTexts, AChangedRowInTheSecondUnitKeepsItsQuantityInTheFirst)
+{
+    giveUnits(goods, u"个"_qs, u"箱"_qs, 12);
+    const bool option33 = dm().SysOption(33);
+    const auto restore = qScopeGuard([&] { dm().tables().setSysOption(33, option33); });
+    dm().tables().setSysOption(33, true);
+    const int bought = postedBill(34, {{goods, 24, 2}});
+    ASSERT_GT(bought, 0) << messages.all().toStdString();
+    TfrmBillParent* w = track(OpenBill(dm(), bought, false, false));
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    auto& grid = w->document().mainGrid();
+    ASSERT_EQ(grid.GetDataCell(13, 1), goods);
+    EXPECT_EQ(grid.GetDataCell(6, 1), u"箱"_qs);
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), 2);
+    ASSERT_TRUE(w->BeginModify()) << messages.all().toStdString();
+    grid.SetCurrentCell(grid.ColumnOfKind(40), 1);
+    grid.CellEdited(40, 1, u"changed"_qs);
+    w->document().state().noteChange();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int changed = w->dcode();
+    EXPECT_DOUBLE_EQ(sqlValue(u"SELECT qty FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {changed, goods}).toDouble() / 1e8, 24);
+    EXPECT_EQ(sqlValue(u"SELECT unit FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {changed, goods}).toInt(), 2);
 }
 
 // A quantity in base and auxiliary units.
