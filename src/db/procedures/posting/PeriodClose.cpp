@@ -296,29 +296,53 @@ void snapshotPartners(Connection& c, int period)
                 .exec();
 }
 
+namespace {
+
+// A partner ledger row's share of what a period raised and lowered.
+QString partnerRaiseTerm(const QString& alias)
+{
+    return QStringLiteral("CASE WHEN %1.billstyle IN (11, 26, 45, 6, 34, 161) THEN %1.Amount ELSE 0 END").arg(alias);
+}
+QString partnerLowerTerm(const QString& alias)
+{
+    return QStringLiteral("CASE WHEN %1.billstyle IN (4, 66) THEN -%1.Amount ELSE 0 END").arg(alias);
+}
+
+} // namespace
+
 QString partnerRaiseLowerSums(const QString& alias)
 {
-    return QStringLiteral("CAST(COALESCE(SUM(CASE WHEN %1.billstyle IN (11, 26, 45, 6, 34, 161) THEN %1.Amount ELSE 0 END), 0) AS BIGINT), "
-                          "CAST(COALESCE(SUM(CASE WHEN %1.billstyle IN (4, 66) THEN -%1.Amount ELSE 0 END), 0) AS BIGINT)")
-        .arg(alias);
+    return QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT), CAST(COALESCE(SUM(%2), 0) AS BIGINT)")
+        .arg(partnerRaiseTerm(alias), partnerLowerTerm(alias));
 }
 
 PartnerPeriodMoves partnerPeriodMoves(Connection& c, int period, qint64 dcode)
 {
     // Every bill's rows lie in its date's period; the side index finds the
     // period's rows, the bill index one bill's.
+    const QString rows = QStringLiteral("FROM wl_mx m WHERE m.Side IN ('R', 'P') AND m.Period = :p AND m.Kind <> 'O'%1")
+                             .arg(dcode > 0 ? QStringLiteral(" AND m.dcode = :d") : QString());
+    // SQLite groups by sorting every row (most of a close's partner side):
+    // there the rows' shares are summed here.
+    const bool sumHere = c.kind() == EngineKind::Sqlite;
     BoundQuery q(c,
-                 QStringLiteral("SELECT m.dcid, %1 FROM wl_mx m WHERE m.Side IN ('R', 'P') AND m.Period = :p AND m.Kind <> 'O'%2 "
-                                "GROUP BY m.dcid")
-                     .arg(partnerRaiseLowerSums(QStringLiteral("m")), dcode > 0 ? QStringLiteral(" AND m.dcode = :d") : QString()));
+                 sumHere ? QStringLiteral("SELECT m.dcid, %1, %2 %3")
+                               .arg(partnerRaiseTerm(QStringLiteral("m")), partnerLowerTerm(QStringLiteral("m")), rows)
+                         : QStringLiteral("SELECT m.dcid, %1 %2 GROUP BY m.dcid").arg(partnerRaiseLowerSums(QStringLiteral("m")), rows));
     q.bind(QStringLiteral("p"), period);
     if (dcode > 0)
         q.bind(QStringLiteral("d"), dcode);
     q.exec();
+    QHash<QString, std::pair<qint64, qint64>> sums;
+    while (q.next()) {
+        std::pair<qint64, qint64>& sum = sums[q.text(0)];
+        if (__builtin_add_overflow(sum.first, q.integer(1), &sum.first) || __builtin_add_overflow(sum.second, q.integer(2), &sum.second))
+            throw DbError(QStringLiteral("往来明细的合计超出了范围。"));
+    }
     PartnerPeriodMoves out;
-    while (q.next())
-        if (q.integer(1) != 0 || q.integer(2) != 0)
-            out[q.value(0).toString()] = {q.integer(1), q.integer(2)};
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        if (it->first != 0 || it->second != 0)
+            out[it.key()] = *it;
     return out;
 }
 
