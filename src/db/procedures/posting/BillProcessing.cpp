@@ -390,6 +390,8 @@ private:
             costed = layers.cost(family, costRows);
             postSeq = drawPostSeq();
         } else {
+            if (newBill)
+                m_store.keepStock(); // the session's next bill starts from these rows
             book = m_store.lockAndLoad(goods, costRows);
             if (family.virtualStore)
                 m_store.loadPositions(QString::fromLatin1(family.virtualStore), costRows, book);
