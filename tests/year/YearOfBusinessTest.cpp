@@ -1,6 +1,7 @@
 // A year of business at a tenth of its size (LEDRA_YEAR_SIZE sets another
 // factor), checked after every month against the independent replay, the
 // balance check and the `ledger` program's sum of the posted vouchers.
+#include "MonthCheck.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 
 using namespace ledra;
 using namespace ledra::test;
+using ledra::year::expectMonthAgrees;
 
 namespace {
 
@@ -20,18 +22,6 @@ double sizeFactor()
 }
 
 class YearOfBusiness : public testing::TestWithParam<TestEngine> {};
-
-void expectMonthAgrees(year::YearScenario& s, const QString& month)
-{
-    const QStringList faults = s.faults();
-    EXPECT_TRUE(faults.isEmpty()) << month.toStdString() << ": " << faults.mid(0, 20).join(u'\n').toStdString();
-    const QStringList differences = s.compare();
-    EXPECT_TRUE(differences.isEmpty()) << month.toStdString() << ": " << differences.size() << " figures differ:\n"
-                                       << differences.mid(0, 30).join(u'\n').toStdString();
-    EXPECT_EQ(s.rebuildFindings(), 0) << month.toStdString() << ":\n" << s.rebuildReport();
-    const QStringList ledger = s.ledgerProgramDifferences();
-    EXPECT_TRUE(ledger.isEmpty()) << month.toStdString() << ":\n" << ledger.mid(0, 30).join(u'\n').toStdString();
-}
 
 } // namespace
 

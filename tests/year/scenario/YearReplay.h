@@ -10,10 +10,13 @@
 // The stock is a replay of the bills in posting order: a bill changed in
 // place, deleted or reversed makes the replay cost every bill again from
 // the first one, as the books re-cost the later bills.
+#include "LayerReplay.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -128,7 +131,18 @@ public:
     const std::map<QString, std::int64_t>& accounts() const { return m_accounts; }
     std::int64_t stockValue() const;
 
+    // A company costed by layers, first in, first out (LayerReplay), from
+    // its first bill on: a change or delete takes the bill's moves back off
+    // their own layers and re-costs nothing.
+    void useLayers();
+    const LayerReplay* layers() const { return m_layers ? &*m_layers : nullptr; }
+
 private:
+    bool applyLayered(ReplayBill& bill);
+    bool undoLayered(qint64 key);
+    void bookPiece(const LayerPiece& p);
+    std::optional<LayerReplay> m_layers;
+
     bool apply(ReplayBill& bill);
     bool replayAll();
     void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch = {});

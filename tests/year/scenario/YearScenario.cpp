@@ -1,5 +1,6 @@
 #include "YearScenario.h"
 
+#include "LayerComparison.h"
 #include "LedgerFixture.h"
 #include "TradeAccounts.h"
 
@@ -247,7 +248,13 @@ void YearScenario::setUp()
         };
         m_clerk->setKills(m_kills.get());
     }
-    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", "0"}, {"iniover", "1"}})
+    // The cost method of every goods, as the set-up writes it; a company
+    // under layers is replayed on layers.
+    const QByteArray costMode = QByteArray::number(m_options.costMode);
+    m_db->exec(QStringLiteral("UPDATE gtion SET cbsf = :p1"), {m_options.costMode});
+    if (m_options.costMode != 0)
+        m_replay.useLayers();
+    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", costMode.constData()}, {"iniover", "1"}})
         call(QStringLiteral("X_SET_sysvalue1;1"),
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
@@ -1521,6 +1528,9 @@ QStringList YearScenario::compareStockAndPartners()
     compareMaps(payables, serverPayables, QStringLiteral("payable of"), out);
     compareMaps(shipped, serverShipped, QStringLiteral("shipped at price of"), out);
     compareMaps(consigned, serverConsigned, QStringLiteral("consigned out at price of"), out);
+    // Under cost layers: every layer, in the server's order.
+    if (const LayerReplay* layers = m_replay.layers())
+        compareLayers(*m_db, *layers, out);
     return out;
 }
 

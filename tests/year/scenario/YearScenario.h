@@ -52,6 +52,9 @@ struct YearOptions {
     // The goods the bills use, the first of the base data (0: all of them);
     // few goods give a small year every kind of bill.
     int goodsInUse = 0;
+    // The account set's cost method ("usesamecostmode"): 0 the moving
+    // average, 1 cost layers taken first in, first out.
+    int costMode = 0;
 };
 
 // The kill run's plan and the scenario's hands for it.
