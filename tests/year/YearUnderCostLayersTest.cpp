@@ -78,6 +78,8 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     for (int billstyle : {6, 9, 14, 16, 17, 23, 24, 25, 26, 29, 30, 34, 45})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0);
+    EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
+    EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     const year::YearCounts& c = s.counts();
     for (const auto& [name, value] : {std::pair{"bills", c.bills},
                                       {"vouchers", c.vouchers},
@@ -85,6 +87,8 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
                                       {"changes", c.changes},
                                       {"deletes", c.deletes},
                                       {"reversals", c.reversals},
+                                      {"returns of rows", c.returnsOfRows},
+                                      {"rows of a unit cost", c.rowsOfUnitCost},
                                       {"layers", int(s.replay().layers()->layers().size())}})
         RecordProperty(name, value);
     RecordProperty("stores of several layers", severalLayers);

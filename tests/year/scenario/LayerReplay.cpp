@@ -24,13 +24,26 @@ void LayerReplay::add(ReplayLayer& l, std::int64_t qty, std::int64_t cost)
 }
 
 bool LayerReplay::take(const QString& goods, const QString& store, const QString& partner, const QString& batch, std::int64_t qty,
-                       std::size_t move, std::vector<LayerPiece>& pieces)
+                       std::size_t move, std::vector<LayerPiece>& pieces, const std::vector<std::size_t>& named, std::int64_t unitCost)
 {
+    auto holds = [&](const ReplayLayer& l) {
+        return l.goods == goods && l.store == store && l.partner == partner && l.qty > 0 && (batch.isEmpty() || l.batch == batch);
+    };
+    // The order of the layers it takes: named, of the unit cost, the rest.
+    std::vector<std::size_t> order;
+    for (const std::size_t k : named)
+        if (holds(m_layers[k]) && std::find(order.begin(), order.end(), k) == order.end())
+            order.push_back(k);
+    for (const bool ofUnitCost : {true, false})
+        for (std::size_t k = 0; k < m_layers.size(); ++k)
+            if (holds(m_layers[k]) && (unitCost > 0 && m_layers[k].unitCost == unitCost) == ofUnitCost
+                && std::find(named.begin(), named.end(), k) == named.end())
+                order.push_back(k);
     std::int64_t left = qty;
-    for (std::size_t k = 0; k < m_layers.size() && left > 0; ++k) {
+    for (const std::size_t k : order) {
+        if (left == 0)
+            break;
         ReplayLayer& l = m_layers[k];
-        if (l.goods != goods || l.store != store || l.partner != partner || l.qty <= 0 || (!batch.isEmpty() && l.batch != batch))
-            continue;
         const std::int64_t q = std::min(left, l.qty);
         const std::int64_t cost = q == l.qty ? l.value : mulDivRounded(q, l.unitCost, kUnitScale);
         add(l, -q, -cost);
@@ -122,7 +135,14 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             if (m.kind == K::In || m.kind == K::AssemblyIn)
                 continue;
             const bool fromPosition = m.kind == K::ShipBack || m.kind == K::Settle;
-            ok = trial.take(m.goods, fromPosition ? m.to : m.store, fromPosition ? bill.partner : QString(), m.batch, m.qty, i, taken[i]);
+            // The layers the source row brought in, as the bill names them.
+            std::vector<std::size_t> named;
+            if (const auto source = trial.pieces().find(m.sourceBill); m.sourceBill != 0 && source != trial.pieces().end())
+                for (const LayerPiece& p : source->second)
+                    if (p.move == m.sourceMove && p.qty > 0)
+                        named.push_back(p.layer);
+            ok = trial.take(m.goods, fromPosition ? m.to : m.store, fromPosition ? bill.partner : QString(), m.batch, m.qty, i, taken[i],
+                            named, m.unitCost);
             for (const LayerPiece& p : taken[i])
                 bill.costs[i] -= p.cost;
             if (m.kind == K::Out || m.kind == K::OutAt)

@@ -37,12 +37,13 @@ struct LayerPiece {
 
 class LayerReplay {
 public:
-    // Takes qty out of the live layers of the key, oldest first (the batch
-    // only when one is given); the pieces are appended. False when the
+    // Takes qty out of the live layers of the key (the batch only when one
+    // is given): the named layers first, then those of unitCost (when not
+    // 0), then the oldest first; the pieces are appended. False when the
     // layers hold less (then the layers are left part-taken: the caller
     // throws the attempt away).
     bool take(const QString& goods, const QString& store, const QString& partner, const QString& batch, std::int64_t qty, std::size_t move,
-              std::vector<LayerPiece>& pieces);
+              std::vector<LayerPiece>& pieces, const std::vector<std::size_t>& named = {}, std::int64_t unitCost = 0);
     // Puts qty at cost into the live layer of the key at unitCost, or opens one.
     LayerPiece put(const QString& goods, const QString& store, const QString& partner, const QString& batch, std::int64_t unitCost,
                    std::int64_t qty, std::int64_t cost, std::size_t move);

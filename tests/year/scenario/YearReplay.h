@@ -53,6 +53,12 @@ struct ReplayMove {
     std::int64_t qty = 0;
     std::int64_t amount = 0;
     QString batch; // a batch goods' batch ('' none): its stock row in the store
+    // Under cost layers, where a move out takes from first: the layers the
+    // move sourceMove of the bill sourceBill brought in (a return of that
+    // row), then the layers of unitCost (scale 8, 0 none), then the oldest.
+    std::int64_t unitCost = 0;
+    qint64 sourceBill = 0;
+    std::size_t sourceMove = 0;
 };
 
 // A posted bill: its moves (a reversal's are its original's, negated at

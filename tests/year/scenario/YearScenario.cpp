@@ -254,6 +254,9 @@ void YearScenario::setUp()
     m_db->exec(QStringLiteral("UPDATE gtion SET cbsf = :p1"), {m_options.costMode});
     if (m_options.costMode != 0)
         m_replay.useLayers();
+    m_clerk->setRowLookup([this](qint64 dcode, const QString& goods) {
+        return m_db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong();
+    });
     for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", costMode.constData()}, {"iniover", "1"}})
         call(QStringLiteral("X_SET_sysvalue1;1"),
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
@@ -520,6 +523,7 @@ void Clerk::sale(const QString& date)
     OutRows rows = outRows(5, 12, ReplayMove::Kind::Out, {});
     if (rows.lines.isEmpty())
         return;
+    nameLayersByUnitCost(rows);
     const std::int64_t received = partOnTheBill(rows.lines, rows.taxIncluded, 4);
     const int dcode = postBill(11, date, partner, rows.lines);
     if (dcode <= 0)
@@ -575,6 +579,7 @@ void Clerk::shipment(const QString& date)
     OutRows rows = outRows(3, 10, ReplayMove::Kind::Ship, consigned ? kConsignedOutStore : kShippedStore);
     if (rows.lines.isEmpty())
         return;
+    nameLayersByUnitCost(rows);
     const int billstyle = consigned ? 25 : 23;
     const int dcode = postBill(billstyle, date, partner, rows.lines);
     if (dcode <= 0)
@@ -706,6 +711,9 @@ void Clerk::stockCount(const QString& date)
 
 void Clerk::purchaseReturn(const QString& date)
 {
+    // Under cost layers one in two names the purchase row it returns.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return purchaseReturnOfRow(date);
     const auto [g, s] = stockedRow();
     if (g.isEmpty())
         return;

@@ -80,6 +80,8 @@ struct YearCounts {
     int numbers = 0;                             // bill numbers drawn
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
+    // Under cost layers: returns naming the purchase row, issue rows naming a layer's unit cost.
+    int returnsOfRows = 0, rowsOfUnitCost = 0;
 };
 
 // What the server process holds: resident memory and open files.
@@ -215,6 +217,9 @@ public:
     Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed,
           int firstGoods, int goodsCount);
     void setKills(KillPlan* kills) { m_kills = kills; }
+    // The id of a posted bill's row of a goods (the scenario reads it from
+    // the account set): a return under cost layers names the row it returns.
+    void setRowLookup(std::function<qint64(qint64 dcode, const QString& goods)> rowOf) { m_rowOf = std::move(rowOf); }
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
 
@@ -292,6 +297,13 @@ private:
     std::mt19937 m_random;
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
+
+    // Under cost layers (ClerkOnLayers.cpp): returns of a named purchase
+    // row, and issues that name a layer by its unit cost.
+    void purchaseReturnOfRow(const QString& date);
+    void nameLayersByUnitCost(OutRows& rows);
+    std::function<qint64(qint64, const QString&)> m_rowOf;
+    std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's move, by (bill, move)
 };
 
 } // namespace ledra::year
