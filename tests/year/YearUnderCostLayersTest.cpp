@@ -80,6 +80,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     EXPECT_GT(s.counts().batchBills, 0);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
+    EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";
     const year::YearCounts& c = s.counts();
     for (const auto& [name, value] : {std::pair{"bills", c.bills},
                                       {"vouchers", c.vouchers},
@@ -89,6 +90,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
                                       {"reversals", c.reversals},
                                       {"returns of rows", c.returnsOfRows},
                                       {"rows of a unit cost", c.rowsOfUnitCost},
+                                      {"settlements of rows", c.settlementsOfRows},
                                       {"layers", int(s.replay().layers()->layers().size())}})
         RecordProperty(name, value);
     RecordProperty("stores of several layers", severalLayers);

@@ -620,8 +620,10 @@ void Clerk::fromPosition(const QString& date, bool sold)
     const std::int64_t price = salePrice(p.goods);
     const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const TaxedLine t = taxedLine(p.goods, qty, price, into);
-    const QList<BillLine> lines{t.line};
+    QList<BillLine> lines{t.line};
     const int billstyle = sold ? (consigned ? 26 : 24) : (consigned ? 30 : 29);
+    // Under cost layers a settlement of shipped goods may name the delivery row it settles.
+    const SourceRow delivery = billstyle == 24 ? nameDeliveryRow(p.goods, p.partner, date, lines.first()) : SourceRow{};
     const int dcode = postBill(billstyle, date, p.partner, lines);
     if (dcode <= 0)
         return;
@@ -629,6 +631,8 @@ void Clerk::fromPosition(const QString& date, bool sold)
                     {{sold ? ReplayMove::Kind::Settle : ReplayMove::Kind::ShipBack, p.goods, into, p.store, qty}},
                     p.partner,
                     sold ? t.amount + t.tax : 0};
+    bill.moves.front().sourceBill = delivery.bill;
+    bill.moves.front().sourceMove = delivery.move;
     (consigned ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
     record(bill, billstyle, date, lines);
 }
@@ -713,7 +717,7 @@ void Clerk::purchaseReturn(const QString& date)
 {
     // Under cost layers one in two names the purchase row it returns.
     if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
-        return purchaseReturnOfRow(date);
+        return returnOfRow(6, date);
     const auto [g, s] = stockedRow();
     if (g.isEmpty())
         return;
@@ -736,6 +740,9 @@ void Clerk::purchaseReturn(const QString& date)
 
 void Clerk::salesReturn(const QString& date)
 {
+    // Under cost layers one in two names the sale row it takes back.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return returnOfRow(45, date);
     const int gi = anyGoods();
     const QString g = goods(gi);
     const std::int64_t unitCost = m_replay.averageUnitCost(g);

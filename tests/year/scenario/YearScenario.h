@@ -80,8 +80,9 @@ struct YearCounts {
     int numbers = 0;                             // bill numbers drawn
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
-    // Under cost layers: returns naming the purchase row, issue rows naming a layer's unit cost.
-    int returnsOfRows = 0, rowsOfUnitCost = 0;
+    // Under cost layers: returns naming the row they return, issue rows
+    // naming a layer's unit cost, settlements naming their delivery row.
+    int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
 };
 
 // What the server process holds: resident memory and open files.
@@ -300,10 +301,21 @@ private:
 
     // Under cost layers (ClerkOnLayers.cpp): returns of a named purchase
     // row, and issues that name a layer by its unit cost.
-    void purchaseReturnOfRow(const QString& date);
+    // A return 6 or 45 naming the purchase or sale row it returns.
+    void returnOfRow(int billstyle, const QString& date);
     void nameLayersByUnitCost(OutRows& rows);
+    struct SourceRow {
+        qint64 bill = 0;
+        std::size_t move = 0;
+    };
+    // A delivery (23) of the goods to the partner for a settlement's line
+    // to name (its sourceRow set), none when there is none or by chance.
+    SourceRow nameDeliveryRow(const QString& goods, const QString& partner, const QString& date, test::BillLine& line);
+    // A goods row of a posted bill of the year as posted, of a type, partner
+    // ('' any) and goods ('' any) without batches; none when there is none.
+    SourceRow anyPostedRow(int billstyle, const QString& partner, const QString& goods, const QString& date);
     std::function<qint64(qint64, const QString&)> m_rowOf;
-    std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's move, by (bill, move)
+    std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
 };
 
 } // namespace ledra::year
