@@ -147,6 +147,7 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     auto runYear = [&](int killCount, const QString& journal) {
         year::YearOptions options{GetParam(), sizeFactor(), 20261, dir.path() + journal};
         options.kills = killCount;
+        options.costMode = qEnvironmentVariableIntValue("LEDRA_YEAR_COST_MODE"); // 1: the company under cost layers
         // About the kills asked over the year's bills.
         options.killChance = std::min(1.0, 1.5 * killCount / (10000.0 * sizeFactor()));
         auto s = std::make_unique<year::YearScenario>(options);
@@ -168,6 +169,9 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     EXPECT_TRUE(killed->replay().pools() == whole->replay().pools());
     EXPECT_TRUE(killed->replay().partners() == whole->replay().partners());
     EXPECT_TRUE(killed->replay().accounts() == whole->replay().accounts());
+    if (killed->replay().layers()) {
+        EXPECT_TRUE(killed->replay().layers()->layers() == whole->replay().layers()->layers());
+    }
     RecordProperty("kills", killed->kills());
     RecordProperty("month-end kills", killed->monthEndKills());
     RecordProperty("bills", killed->counts().bills);

@@ -26,6 +26,7 @@ struct ReplayLayer {
     QString goods, store, partner, batch;
     std::int64_t unitCost = 0; // scale 8
     std::int64_t qty = 0, value = 0;
+    bool operator==(const ReplayLayer&) const = default;
 };
 
 // What one move of a bill did to one layer (signed: + into the layer).
