@@ -15,12 +15,45 @@ std::int64_t LayerReplay::unitCostOf(std::int64_t value, std::int64_t qty)
     return qty > 0 ? mulDivRounded(value, kUnitScale, qty) : 0;
 }
 
-void LayerReplay::add(ReplayLayer& l, std::int64_t qty, std::int64_t cost)
+void LayerReplay::add(std::size_t k, std::int64_t qty, std::int64_t cost)
 {
+    if (m_trying && k < m_layersBefore)
+        m_before.try_emplace(k, m_layers[k]);
+    ReplayLayer& l = m_layers[k];
     l.qty += qty;
     l.value += cost;
     if (l.qty > 0)
         l.unitCost = unitCostOf(l.value, l.qty);
+}
+
+std::size_t LayerReplay::open(const ReplayLayer& l)
+{
+    m_layers.push_back(l);
+    m_ofGoods[l.goods].push_back(m_layers.size() - 1);
+    return m_layers.size() - 1;
+}
+
+void LayerReplay::begin()
+{
+    m_trying = true;
+    m_layersBefore = m_layers.size();
+    m_before.clear();
+}
+
+void LayerReplay::rollBack()
+{
+    for (auto& [k, l] : m_before)
+        m_layers[k] = std::move(l);
+    for (std::size_t k = m_layersBefore; k < m_layers.size(); ++k)
+        m_ofGoods[m_layers[k].goods].pop_back();
+    m_layers.resize(m_layersBefore);
+    commit();
+}
+
+void LayerReplay::commit()
+{
+    m_trying = false;
+    m_before.clear();
 }
 
 bool LayerReplay::take(const QString& goods, const QString& store, const QString& partner, const QString& batch, std::int64_t qty,
@@ -34,8 +67,9 @@ bool LayerReplay::take(const QString& goods, const QString& store, const QString
     for (const std::size_t k : named)
         if (holds(m_layers[k]) && std::find(order.begin(), order.end(), k) == order.end())
             order.push_back(k);
+    const std::vector<std::size_t>& ofGoods = m_ofGoods[goods];
     for (const bool ofUnitCost : {true, false})
-        for (std::size_t k = 0; k < m_layers.size(); ++k)
+        for (const std::size_t k : ofGoods)
             if (holds(m_layers[k]) && (unitCost > 0 && m_layers[k].unitCost == unitCost) == ofUnitCost
                 && std::find(named.begin(), named.end(), k) == named.end())
                 order.push_back(k);
@@ -43,10 +77,10 @@ bool LayerReplay::take(const QString& goods, const QString& store, const QString
     for (const std::size_t k : order) {
         if (left == 0)
             break;
-        ReplayLayer& l = m_layers[k];
+        const ReplayLayer& l = m_layers[k];
         const std::int64_t q = std::min(left, l.qty);
         const std::int64_t cost = q == l.qty ? l.value : mulDivRounded(q, l.unitCost, kUnitScale);
-        add(l, -q, -cost);
+        add(k, -q, -cost);
         pieces.push_back({move, k, -q, -cost});
         left -= q;
     }
@@ -56,16 +90,13 @@ bool LayerReplay::take(const QString& goods, const QString& store, const QString
 LayerPiece LayerReplay::put(const QString& goods, const QString& store, const QString& partner, const QString& batch, std::int64_t unitCost,
                             std::int64_t qty, std::int64_t cost, std::size_t move)
 {
-    std::size_t k = 0;
-    while (k < m_layers.size()) {
+    const std::vector<std::size_t>& ofGoods = m_ofGoods[goods];
+    const auto live = std::find_if(ofGoods.begin(), ofGoods.end(), [&](std::size_t k) {
         const ReplayLayer& l = m_layers[k];
-        if (l.goods == goods && l.store == store && l.partner == partner && l.batch == batch && l.unitCost == unitCost && l.qty > 0)
-            break;
-        ++k;
-    }
-    if (k == m_layers.size())
-        m_layers.push_back({goods, store, partner, batch, unitCost});
-    add(m_layers[k], qty, cost);
+        return l.store == store && l.partner == partner && l.batch == batch && l.unitCost == unitCost && l.qty > 0;
+    });
+    const std::size_t k = live != ofGoods.end() ? *live : open({goods, store, partner, batch, unitCost});
+    add(k, qty, cost);
     return {move, k, qty, cost};
 }
 
@@ -77,8 +108,8 @@ bool LayerReplay::mirror(const std::vector<LayerPiece>& pieces, std::vector<Laye
     std::copy_if(pieces.begin(), pieces.end(), std::back_inserter(ordered), [](const LayerPiece& p) { return p.qty < 0; });
     std::copy_if(pieces.begin(), pieces.end(), std::back_inserter(ordered), [](const LayerPiece& p) { return p.qty >= 0; });
     for (const LayerPiece& p : ordered) {
-        ReplayLayer& l = m_layers[p.layer];
-        add(l, -p.qty, -p.cost);
+        add(p.layer, -p.qty, -p.cost);
+        const ReplayLayer& l = m_layers[p.layer];
         if (l.qty < 0 || (l.qty == 0 && l.value != 0) || l.value < 0)
             return false;
         undone.push_back({p.move, p.layer, -p.qty, -p.cost});
@@ -89,6 +120,9 @@ bool LayerReplay::mirror(const std::vector<LayerPiece>& pieces, std::vector<Laye
 void LayerReplay::closeYear()
 {
     std::erase_if(m_layers, [](const ReplayLayer& l) { return l.qty == 0 && l.value == 0; });
+    m_ofGoods.clear();
+    for (std::size_t k = 0; k < m_layers.size(); ++k)
+        m_ofGoods[m_layers[k].goods].push_back(k);
     m_pieces.clear();
 }
 
@@ -113,15 +147,18 @@ void YearReplay::bookPiece(const LayerPiece& p)
 // original's pieces on their own layers. Nothing changes when it fails.
 bool YearReplay::applyLayered(ReplayBill& bill)
 {
-    LayerReplay trial = *m_layers;
+    LayerReplay& book = *m_layers;
+    book.begin();
     std::vector<LayerPiece> pieces;
     bool ok = true;
     if (bill.reverses != 0) {
         const auto original = find(bill.reverses);
-        const auto done = trial.pieces().find(bill.reverses);
-        if (original == m_bills.end() || done == trial.pieces().end())
+        const auto done = book.pieces().find(bill.reverses);
+        if (original == m_bills.end() || done == book.pieces().end()) {
+            book.commit();
             return false;
-        ok = trial.mirror(done->second, pieces);
+        }
+        ok = book.mirror(done->second, pieces);
         bill.costs.clear();
         for (const std::int64_t cost : original->costs)
             bill.costs.push_back(-cost);
@@ -137,12 +174,12 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             const bool fromPosition = m.kind == K::ShipBack || m.kind == K::Settle;
             // The layers the source row brought in, as the bill names them.
             std::vector<std::size_t> named;
-            if (const auto source = trial.pieces().find(m.sourceBill); m.sourceBill != 0 && source != trial.pieces().end())
+            if (const auto source = book.pieces().find(m.sourceBill); m.sourceBill != 0 && source != book.pieces().end())
                 for (const LayerPiece& p : source->second)
                     if (p.move == m.sourceMove && p.qty > 0)
                         named.push_back(p.layer);
-            ok = trial.take(m.goods, fromPosition ? m.to : m.store, fromPosition ? bill.partner : QString(), m.batch, m.qty, i, taken[i],
-                            named, m.unitCost);
+            ok = book.take(m.goods, fromPosition ? m.to : m.store, fromPosition ? bill.partner : QString(), m.batch, m.qty, i, taken[i],
+                           named, m.unitCost);
             for (const LayerPiece& p : taken[i])
                 bill.costs[i] -= p.cost;
             if (m.kind == K::Out || m.kind == K::OutAt)
@@ -155,18 +192,18 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             // unit cost the source layer has after the bill's moves out.
             auto carry = [&](const QString& store, const QString& partner) {
                 for (const LayerPiece& p : taken[i]) {
-                    const ReplayLayer source = trial.layers()[p.layer];
-                    pieces.push_back(trial.put(m.goods, store, partner, source.batch, source.unitCost, -p.qty, -p.cost, i));
+                    const ReplayLayer source = book.layers()[p.layer];
+                    pieces.push_back(book.put(m.goods, store, partner, source.batch, source.unitCost, -p.qty, -p.cost, i));
                 }
             };
             switch (m.kind) {
             case K::In:
                 bill.costs[i] = m.amount;
-                pieces.push_back(trial.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(m.amount, m.qty), m.qty, m.amount, i));
+                pieces.push_back(book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(m.amount, m.qty), m.qty, m.amount, i));
                 break;
             case K::AssemblyIn:
                 bill.costs[i] = issued;
-                pieces.push_back(trial.put(m.goods, m.store, {}, {}, LayerReplay::unitCostOf(issued, m.qty), m.qty, issued, i));
+                pieces.push_back(book.put(m.goods, m.store, {}, {}, LayerReplay::unitCostOf(issued, m.qty), m.qty, issued, i));
                 break;
             case K::Transfer:
                 carry(m.to, {});
@@ -184,9 +221,11 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             }
         }
     }
-    if (!ok)
+    if (!ok) {
+        book.rollBack();
         return false;
-    *m_layers = std::move(trial);
+    }
+    book.commit();
     for (const LayerPiece& p : pieces)
         bookPiece(p);
     m_layers->pieces()[bill.key] = std::move(pieces);

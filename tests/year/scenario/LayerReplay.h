@@ -63,11 +63,22 @@ public:
     // round8(value / qty) in units of 0.00000001 (0 without stock).
     static std::int64_t unitCostOf(std::int64_t value, std::int64_t qty);
 
-private:
-    void add(ReplayLayer& l, std::int64_t qty, std::int64_t cost);
+    // An attempt at a bill: rollBack() puts every layer back as it was at
+    // begin() (the new ones go), commit() keeps what it did.
+    void begin();
+    void rollBack();
+    void commit();
 
-    std::vector<ReplayLayer> m_layers; // oldest first
+private:
+    void add(std::size_t k, std::int64_t qty, std::int64_t cost);
+    std::size_t open(const ReplayLayer& l);
+
+    std::vector<ReplayLayer> m_layers;                     // oldest first
+    std::map<QString, std::vector<std::size_t>> m_ofGoods; // each goods' layers, oldest first
     std::map<qint64, std::vector<LayerPiece>> m_pieces;
+    bool m_trying = false;
+    std::size_t m_layersBefore = 0;
+    std::map<std::size_t, ReplayLayer> m_before; // the layers the attempt changed, as they were
 };
 
 } // namespace ledra::year
