@@ -1,6 +1,7 @@
 // A year of business at a tenth of its size (LEDRA_YEAR_SIZE sets another
 // factor), checked after every month against the independent replay, the
 // balance check and the `ledger` program's sum of the posted vouchers.
+#include "MonthCheck.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 
 using namespace ledra;
 using namespace ledra::test;
+using ledra::year::expectMonthAgrees;
 
 namespace {
 
@@ -20,18 +22,6 @@ double sizeFactor()
 }
 
 class YearOfBusiness : public testing::TestWithParam<TestEngine> {};
-
-void expectMonthAgrees(year::YearScenario& s, const QString& month)
-{
-    const QStringList faults = s.faults();
-    EXPECT_TRUE(faults.isEmpty()) << month.toStdString() << ": " << faults.mid(0, 20).join(u'\n').toStdString();
-    const QStringList differences = s.compare();
-    EXPECT_TRUE(differences.isEmpty()) << month.toStdString() << ": " << differences.size() << " figures differ:\n"
-                                       << differences.mid(0, 30).join(u'\n').toStdString();
-    EXPECT_EQ(s.rebuildFindings(), 0) << month.toStdString() << ":\n" << s.rebuildReport();
-    const QStringList ledger = s.ledgerProgramDifferences();
-    EXPECT_TRUE(ledger.isEmpty()) << month.toStdString() << ":\n" << ledger.mid(0, 30).join(u'\n').toStdString();
-}
 
 } // namespace
 
@@ -157,6 +147,7 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     auto runYear = [&](int killCount, const QString& journal) {
         year::YearOptions options{GetParam(), sizeFactor(), 20261, dir.path() + journal};
         options.kills = killCount;
+        options.costMode = qEnvironmentVariableIntValue("LEDRA_YEAR_COST_MODE"); // 1: the company under cost layers
         // About the kills asked over the year's bills.
         options.killChance = std::min(1.0, 1.5 * killCount / (10000.0 * sizeFactor()));
         auto s = std::make_unique<year::YearScenario>(options);
@@ -178,6 +169,9 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     EXPECT_TRUE(killed->replay().pools() == whole->replay().pools());
     EXPECT_TRUE(killed->replay().partners() == whole->replay().partners());
     EXPECT_TRUE(killed->replay().accounts() == whole->replay().accounts());
+    if (killed->replay().layers()) {
+        EXPECT_TRUE(killed->replay().layers()->layers() == whole->replay().layers()->layers());
+    }
     RecordProperty("kills", killed->kills());
     RecordProperty("month-end kills", killed->monthEndKills());
     RecordProperty("bills", killed->counts().bills);

@@ -1,5 +1,6 @@
 #include "YearScenario.h"
 
+#include "LayerComparison.h"
 #include "LedgerFixture.h"
 #include "TradeAccounts.h"
 
@@ -247,7 +248,16 @@ void YearScenario::setUp()
         };
         m_clerk->setKills(m_kills.get());
     }
-    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", "0"}, {"iniover", "1"}})
+    // The cost method of every goods, as the set-up writes it; a company
+    // under layers is replayed on layers.
+    const QByteArray costMode = QByteArray::number(m_options.costMode);
+    m_db->exec(QStringLiteral("UPDATE gtion SET cbsf = :p1"), {m_options.costMode});
+    if (m_options.costMode != 0)
+        m_replay.useLayers();
+    m_clerk->setRowLookup([this](qint64 dcode, const QString& goods) {
+        return m_db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong();
+    });
+    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", costMode.constData()}, {"iniover", "1"}})
         call(QStringLiteral("X_SET_sysvalue1;1"),
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
@@ -513,6 +523,7 @@ void Clerk::sale(const QString& date)
     OutRows rows = outRows(5, 12, ReplayMove::Kind::Out, {});
     if (rows.lines.isEmpty())
         return;
+    nameLayersByUnitCost(rows);
     const std::int64_t received = partOnTheBill(rows.lines, rows.taxIncluded, 4);
     const int dcode = postBill(11, date, partner, rows.lines);
     if (dcode <= 0)
@@ -568,6 +579,7 @@ void Clerk::shipment(const QString& date)
     OutRows rows = outRows(3, 10, ReplayMove::Kind::Ship, consigned ? kConsignedOutStore : kShippedStore);
     if (rows.lines.isEmpty())
         return;
+    nameLayersByUnitCost(rows);
     const int billstyle = consigned ? 25 : 23;
     const int dcode = postBill(billstyle, date, partner, rows.lines);
     if (dcode <= 0)
@@ -608,8 +620,10 @@ void Clerk::fromPosition(const QString& date, bool sold)
     const std::int64_t price = salePrice(p.goods);
     const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const TaxedLine t = taxedLine(p.goods, qty, price, into);
-    const QList<BillLine> lines{t.line};
+    QList<BillLine> lines{t.line};
     const int billstyle = sold ? (consigned ? 26 : 24) : (consigned ? 30 : 29);
+    // Under cost layers a settlement of shipped goods may name the delivery row it settles.
+    const SourceRow delivery = billstyle == 24 ? nameDeliveryRow(p.goods, p.partner, date, lines.first()) : SourceRow{};
     const int dcode = postBill(billstyle, date, p.partner, lines);
     if (dcode <= 0)
         return;
@@ -617,6 +631,8 @@ void Clerk::fromPosition(const QString& date, bool sold)
                     {{sold ? ReplayMove::Kind::Settle : ReplayMove::Kind::ShipBack, p.goods, into, p.store, qty}},
                     p.partner,
                     sold ? t.amount + t.tax : 0};
+    bill.moves.front().sourceBill = delivery.bill;
+    bill.moves.front().sourceMove = delivery.move;
     (consigned ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
     record(bill, billstyle, date, lines);
 }
@@ -699,6 +715,9 @@ void Clerk::stockCount(const QString& date)
 
 void Clerk::purchaseReturn(const QString& date)
 {
+    // Under cost layers one in two names the purchase row it returns.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return returnOfRow(6, date);
     const auto [g, s] = stockedRow();
     if (g.isEmpty())
         return;
@@ -721,6 +740,9 @@ void Clerk::purchaseReturn(const QString& date)
 
 void Clerk::salesReturn(const QString& date)
 {
+    // Under cost layers one in two names the sale row it takes back.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return returnOfRow(45, date);
     const int gi = anyGoods();
     const QString g = goods(gi);
     const std::int64_t unitCost = m_replay.averageUnitCost(g);
@@ -1521,6 +1543,9 @@ QStringList YearScenario::compareStockAndPartners()
     compareMaps(payables, serverPayables, QStringLiteral("payable of"), out);
     compareMaps(shipped, serverShipped, QStringLiteral("shipped at price of"), out);
     compareMaps(consigned, serverConsigned, QStringLiteral("consigned out at price of"), out);
+    // Under cost layers: every layer, in the server's order.
+    if (const LayerReplay* layers = m_replay.layers())
+        compareLayers(*m_db, *layers, out);
     return out;
 }
 

@@ -52,6 +52,9 @@ struct YearOptions {
     // The goods the bills use, the first of the base data (0: all of them);
     // few goods give a small year every kind of bill.
     int goodsInUse = 0;
+    // The account set's cost method ("usesamecostmode"): 0 the moving
+    // average, 1 cost layers taken first in, first out.
+    int costMode = 0;
 };
 
 // The kill run's plan and the scenario's hands for it.
@@ -77,6 +80,9 @@ struct YearCounts {
     int numbers = 0;                             // bill numbers drawn
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
+    // Under cost layers: returns naming the row they return, issue rows
+    // naming a layer's unit cost, settlements naming their delivery row.
+    int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
 };
 
 // What the server process holds: resident memory and open files.
@@ -212,6 +218,9 @@ public:
     Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed,
           int firstGoods, int goodsCount);
     void setKills(KillPlan* kills) { m_kills = kills; }
+    // The id of a posted bill's row of a goods (the scenario reads it from
+    // the account set): a return under cost layers names the row it returns.
+    void setRowLookup(std::function<qint64(qint64 dcode, const QString& goods)> rowOf) { m_rowOf = std::move(rowOf); }
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
 
@@ -289,6 +298,24 @@ private:
     std::mt19937 m_random;
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
+
+    // Under cost layers (ClerkOnLayers.cpp): returns of a named purchase
+    // row, and issues that name a layer by its unit cost.
+    // A return 6 or 45 naming the purchase or sale row it returns.
+    void returnOfRow(int billstyle, const QString& date);
+    void nameLayersByUnitCost(OutRows& rows);
+    struct SourceRow {
+        qint64 bill = 0;
+        std::size_t move = 0;
+    };
+    // A delivery (23) of the goods to the partner for a settlement's line
+    // to name (its sourceRow set), none when there is none or by chance.
+    SourceRow nameDeliveryRow(const QString& goods, const QString& partner, const QString& date, test::BillLine& line);
+    // A goods row of a posted bill of the year as posted, of a type, partner
+    // ('' any) and goods ('' any) without batches; none when there is none.
+    SourceRow anyPostedRow(int billstyle, const QString& partner, const QString& goods, const QString& date);
+    std::function<qint64(qint64, const QString&)> m_rowOf;
+    std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
 };
 
 } // namespace ledra::year
