@@ -65,6 +65,16 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {23, 24, 29, 25, 26, 30})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
+    // Batch goods went through every kind of bill by batch, serial goods with their serials.
+    for (int billstyle : {34, 11, 17, 6, 45, 16, 23, 24})
+        EXPECT_GT(s.counts().batchByType.count(billstyle) ? s.counts().batchByType.at(billstyle) : 0, 0) << "batch bill type " << billstyle;
+    EXPECT_GT((s.counts().batchByType.count(9) ? s.counts().batchByType.at(9) : 0)
+                  + (s.counts().batchByType.count(14) ? s.counts().batchByType.at(14) : 0),
+              0)
+        << "a batch counted";
+    for (int billstyle : {34, 11, 6, 45, 17})
+        EXPECT_GT(s.counts().serialByType.count(billstyle) ? s.counts().serialByType.at(billstyle) : 0, 0)
+            << "serial bill type " << billstyle;
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -77,6 +87,10 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         shipments += s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
     RecordProperty("shipments", shipments);
     RecordProperty("batch bills", s.counts().batchBills);
+    int serialBills = 0;
+    for (const auto& [billstyle, n] : s.counts().serialByType)
+        serialBills += n;
+    RecordProperty("serial bills", serialBills);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

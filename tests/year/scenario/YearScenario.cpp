@@ -108,7 +108,7 @@ int Clerk::anyGoods()
 {
     for (int attempt = 0;; ++attempt) {
         const int i = m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
-        if (!isBatchGoods(i) || attempt == 40)
+        if ((!isBatchGoods(i) && !isSerialGoods(i)) || attempt == 40)
             return i;
     }
 }
@@ -129,6 +129,11 @@ void Clerk::business(const QString& date)
 {
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
+        return;
+    }
+    // The goods tracked by batch and serial: bills of their own.
+    if (keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 99)(m_random) < 6) {
+        trackedGoods(date);
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
@@ -194,6 +199,11 @@ void YearScenario::setUp()
     for (int i = 0; i < kGoods; ++i)
         if (Clerk::isBatchGoods(i))
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {Clerk::goods(i)});
+    // Serial goods, their serials kept in the book stock (option 64).
+    for (int i = 0; i < kGoods; ++i)
+        if (Clerk::isSerialGoods(i))
+            m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {Clerk::goods(i)});
+    m_db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
     for (int i = 0; i < kStores; ++i)
         m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
                    {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
@@ -340,7 +350,8 @@ QVariant Clerk::numberedHead(int billstyle, const QString& date, const QString& 
     return head;
 }
 
-int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2)
+int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2,
+                    const QList<test::SecondLine>& second)
 {
     QVariantList rows;
     for (const BillLine& l : lines)
@@ -348,7 +359,13 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
     m_lastNumber = number;
-    const QVariant owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows);
+    QVariantList owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows).toList();
+    // The serial lines, the packet's second rows.
+    QVariantList seconds;
+    for (const test::SecondLine& l : second)
+        seconds.append(test::secondRowPacket(billstyle, partner, l));
+    if (!seconds.isEmpty())
+        owner[2] = seconds;
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
         int dcode = 0;
@@ -587,7 +604,7 @@ HeldPosition anyPosition(const YearReplay& replay, std::mt19937& random)
 {
     std::vector<HeldPosition> held;
     for (const auto& [key, f] : replay.positions())
-        if (f.qty > 0)
+        if (f.qty > 0 && !Clerk::isBatchGoods(std::get<0>(key).right(5).toInt() - 1)) // a batch goods' positions: batchFromPosition
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
     if (held.empty())
         return {};
@@ -808,8 +825,10 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
         return;
     }
     ++m_counts.byType[billstyle];
-    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); })) {
         ++m_counts.batchBills;
+        ++m_counts.batchByType[billstyle];
+    }
     m_posted.push_back({bill.key, billstyle, date, m_lastNumber, bill.partner, lines});
 }
 
@@ -836,7 +855,7 @@ void Clerk::edit(const QString& date)
     // A change keeps no batches (its rows are made again), so a bill of
     // batch goods is deleted instead.
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || batches))
+    if (what == Change && (money || batches || !p.second.isEmpty()))
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -1487,6 +1506,12 @@ QStringList YearScenario::compareStockAndPartners()
     compareKeyed(m_replay.positions(),
                  QStringLiteral("SELECT scid, ccid, dcid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' GROUP BY scid, ccid, dcid"),
                  QStringLiteral("position"));
+    // The batch goods' positions per batch, and every serial where it is.
+    compareKeyed(m_replay.batchPositions(),
+                 QStringLiteral("SELECT scid, ccid, dcid || '/' || KC_SP_BH, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' "
+                                "AND KC_SP_BH <> '' GROUP BY scid, ccid, dcid, KC_SP_BH"),
+                 QStringLiteral("batch position"));
+    compareKeyed(m_replay.serialStock(), QStringLiteral("SELECT scid, ccid, xlh_no, 100000000, 0 FROM xb_xlhno"), QStringLiteral("serial"));
 
     // Partners' receivables and payables.
     std::map<QString, std::int64_t> receivables, payables, serverReceivables, serverPayables;

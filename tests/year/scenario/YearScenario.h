@@ -72,11 +72,12 @@ struct YearCounts {
     int vouchers = 0;
     int reads = 0; // checked reads of the soak
     int calls = 0;
-    int changes = 0, deletes = 0, reversals = 0; // of posted bills
-    int settlements = 0;                         // bills settled by receipts and payments
-    int numbers = 0;                             // bill numbers drawn
-    std::map<int, int> byType;                   // bills posted by the clerks, per bill type
-    int batchBills = 0;                          // of them with batch lines
+    int changes = 0, deletes = 0, reversals = 0;  // of posted bills
+    int settlements = 0;                          // bills settled by receipts and payments
+    int numbers = 0;                              // bill numbers drawn
+    std::map<int, int> byType;                    // bills posted by the clerks, per bill type
+    int batchBills = 0;                           // of them with batch lines
+    std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
 };
 
 // What the server process holds: resident memory and open files.
@@ -232,6 +233,23 @@ public:
     void shipmentReturn(const QString& date);
     void edit(const QString& date);
 
+    // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
+    // bill of theirs drawn from their own mix, beside the batch purchases
+    // and sales above.
+    void trackedGoods(const QString& date);
+    // Whether any of the clerk's goods keeps batches or serials.
+    bool keepsTrackedGoods() const;
+    void batchTransfer(const QString& date);
+    void batchReturn(int billstyle, const QString& date); // 6 or 45
+    void batchAssembly(const QString& date);
+    void batchStockCount(const QString& date);
+    void batchShipment(const QString& date);
+    void batchFromPosition(const QString& date, bool sold);
+    // A bill 34, 11, 6, 45 or 17 of serial goods with a serial line a unit.
+    void serialBill(int billstyle, const QString& date);
+    // Every twentieth goods (from the fifteenth) keeps serials (hz_pz 2).
+    static bool isSerialGoods(int i);
+
     static QString goods(int i);
     static QString store(int i);
     static QString supplier(int i);
@@ -242,8 +260,8 @@ public:
     static const QString kShippedStore, kConsignedOutStore;
 
 private:
-    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines,
-                 const QString& store2 = {});
+    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {},
+                 const QList<test::SecondLine>& second = {});
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
@@ -275,6 +293,7 @@ private:
         int billstyle = 0;
         QString date, number, partner;
         QList<test::BillLine> lines;
+        QList<test::SecondLine> second; // its serial lines
     };
 
     std::unique_ptr<ServerConnection>& m_c;
@@ -289,6 +308,18 @@ private:
     std::mt19937 m_random;
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
+    // Tracked goods (TrackedGoods.cpp): a batch with stock of the clerk's
+    // goods, and the serials sold, which customers may bring back.
+    struct HeldBatch {
+        QString goods, store, batch;
+        std::int64_t qty = 0;
+    };
+    HeldBatch anyHeldBatch();
+    int anyOf(bool (*kind)(int));
+    void recordSerials(int dcode, const QList<test::SecondLine>& second);
+    void serialBillOf(int billstyle, const QString& date, const QString& goods, const QString& from, const QString& to,
+                      const QStringList& serials);
+    std::vector<std::pair<QString, QString>> m_soldSerials;
 };
 
 } // namespace ledra::year

@@ -1,0 +1,368 @@
+// The clerk's bills of the goods tracked by batch (hz_pz 1) and by serial
+// number (hz_pz 2): every row of a batch goods names its batch, every unit
+// of a serial goods its serial (a second row of the packet). Each bill is
+// drawn only where the replay's stock holds it (its batch, its serials).
+#include "YearScenario.h"
+
+#include <algorithm>
+
+namespace ledra::year {
+
+using test::BillLine;
+using test::SecondLine;
+
+namespace {
+constexpr std::int64_t kYuan = 10000;
+
+double yuan(std::int64_t units)
+{
+    return double(units) / double(kYuan);
+}
+
+SecondLine serialLine(const QString& goods, const QString& store, const QString& serial)
+{
+    SecondLine l{goods, 1, QString(), QString(), serial};
+    l.store = store;
+    return l;
+}
+} // namespace
+
+bool Clerk::isSerialGoods(int i)
+{
+    return i % 20 == 14;
+}
+
+bool Clerk::keepsTrackedGoods() const
+{
+    for (int i = m_firstGoods; i < m_firstGoods + m_goodsCount; ++i)
+        if (isBatchGoods(i) || isSerialGoods(i))
+            return true;
+    return false;
+}
+
+void Clerk::trackedGoods(const QString& date)
+{
+    const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
+    if (kind < 10)
+        batchTransfer(date);
+    else if (kind < 18)
+        batchReturn(6, date);
+    else if (kind < 26)
+        batchReturn(45, date);
+    else if (kind < 33)
+        batchAssembly(date);
+    else if (kind < 40)
+        batchStockCount(date);
+    else if (kind < 48)
+        batchShipment(date);
+    else if (kind < 52)
+        batchFromPosition(date, true);
+    else if (kind < 55)
+        batchFromPosition(date, false);
+    else if (kind < 72)
+        serialBill(34, date);
+    else if (kind < 84)
+        serialBill(11, date);
+    else if (kind < 88)
+        serialBill(6, date);
+    else if (kind < 93)
+        serialBill(45, date);
+    else
+        serialBill(17, date);
+}
+
+// One of the clerk's goods of a kind, -1 when it has none.
+int Clerk::anyOf(bool (*kind)(int))
+{
+    std::vector<int> of;
+    for (int i = m_firstGoods; i < m_firstGoods + m_goodsCount; ++i)
+        if (kind(i))
+            of.push_back(i);
+    if (of.empty())
+        return -1;
+    return of[std::uniform_int_distribution<std::size_t>(0, of.size() - 1)(m_random)];
+}
+
+Clerk::HeldBatch Clerk::anyHeldBatch()
+{
+    std::vector<HeldBatch> held;
+    for (const auto& [key, f] : m_replay.batches())
+        if (f.qty > 0)
+            held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
+    if (held.empty())
+        return {};
+    return held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
+}
+
+// Part of a batch from its store into another, at the pool's average.
+void Clerk::batchTransfer(const QString& date)
+{
+    const HeldBatch h = anyHeldBatch();
+    if (h.goods.isEmpty())
+        return;
+    QString to = h.store;
+    while (to == h.store)
+        to = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, h.qty)(m_random);
+    BillLine l{h.goods, double(qty), 0, 0, h.store, to};
+    l.batch = h.batch;
+    if (const int dcode = postBill(17, date, QString(), {l}, to); dcode > 0)
+        record({dcode, {{ReplayMove::Kind::Transfer, h.goods, h.store, to, qty, 0, h.batch}}}, 17, date, {l});
+}
+
+// A purchase return 6 of part of a batch at no more than the pool's
+// average (the pool keeps stock and value), or a sales return 45 into one
+// of the goods' batches at its average cost.
+void Clerk::batchReturn(int billstyle, const QString& date)
+{
+    const bool purchase = billstyle == 6;
+    HeldBatch h = anyHeldBatch();
+    if (h.goods.isEmpty())
+        return;
+    const std::int64_t unitCost = m_replay.averageUnitCost(h.goods);
+    const std::int64_t most = purchase ? std::min(h.qty, m_replay.pool(h.goods).qty - 1) : 3;
+    if (most < 1 || unitCost <= 0 || (purchase && unitCost / 100 * 100 <= 0))
+        return;
+    if (!purchase) // back into any store
+        h.store = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(most, 5))(m_random);
+    const QString partner = purchase ? supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random))
+                                     : customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    TaxedLine t = taxedLine(h.goods, qty, purchase ? unitCost / 100 * 100 : salePrice(h.goods), h.store);
+    t.line.batch = h.batch;
+    if (!purchase)
+        t.line.cbPrice = yuan(unitCost);
+    const int dcode = postBill(billstyle, date, partner, {t.line});
+    if (dcode <= 0)
+        return;
+    const std::int64_t taxIncluded = t.amount + t.tax;
+    if (purchase)
+        record({dcode, {{ReplayMove::Kind::OutAt, h.goods, h.store, {}, qty, t.amount, h.batch}}, partner, 0, -taxIncluded}, 6, date,
+               {t.line});
+    else
+        record({dcode, {{ReplayMove::Kind::In, h.goods, h.store, {}, qty, qty * unitCost, h.batch}}, partner, -taxIncluded, 0}, 45, date,
+               {t.line});
+}
+
+// An assembly 16: part of a batch and a goods without batches out, a
+// batch goods in under the month's assembly batch at their cost.
+void Clerk::batchAssembly(const QString& date)
+{
+    const HeldBatch h = anyHeldBatch();
+    const auto [g, s] = stockedRow();
+    const int product = anyOf(&Clerk::isBatchGoods);
+    if (h.goods.isEmpty() || g.isEmpty() || product < 0 || goods(product) == h.goods)
+        return;
+    QList<BillLine> lines;
+    std::int64_t amounts = 0;
+    ReplayBill bill;
+    for (const auto& [goods, store, batch, most] :
+         {std::tuple{h.goods, h.store, h.batch, h.qty}, {g, s, QString(), m_replay.store(g, s).qty}}) {
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(most, 4))(m_random);
+        const std::int64_t price = m_basePrice[size_t(goods.right(5).toInt() - 1)];
+        BillLine l{goods, double(qty), yuan(price), yuan(qty * price), store, {}, 0, 1};
+        l.batch = batch;
+        lines.append(l);
+        amounts += qty * price;
+        bill.moves.push_back({ReplayMove::Kind::Out, goods, store, {}, qty, 0, batch});
+    }
+    const QString into = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
+    BillLine made{goods(product), double(qty), yuan(amounts) / double(qty), yuan(amounts), into, {}, 0, 2};
+    made.batch = QStringLiteral("%1/A").arg(date.left(7));
+    lines.append(made);
+    bill.moves.push_back({ReplayMove::Kind::AssemblyIn, made.goods, into, {}, qty, 0, made.batch});
+    if ((bill.key = postBill(16, date, QString(), lines)) > 0)
+        record(bill, 16, date, lines);
+}
+
+// A count of a batch: a loss 9 out at the average, or a gain 14 in at it.
+void Clerk::batchStockCount(const QString& date)
+{
+    const HeldBatch h = anyHeldBatch();
+    const std::int64_t unitCost = h.goods.isEmpty() ? 0 : m_replay.averageUnitCost(h.goods);
+    if (unitCost <= 0)
+        return;
+    const bool loss = std::uniform_int_distribution<int>(0, 1)(m_random) == 0;
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, loss ? std::min<std::int64_t>(h.qty, 3) : 3)(m_random);
+    BillLine l = loss ? BillLine{h.goods, double(qty), 0, 0, h.store}
+                      : BillLine{h.goods, double(qty), yuan(unitCost), yuan(qty * unitCost), h.store};
+    l.batch = h.batch;
+    if (!loss)
+        l.cbPrice = yuan(unitCost);
+    const ReplayMove m = loss ? ReplayMove{ReplayMove::Kind::Out, h.goods, h.store, {}, qty, 0, h.batch}
+                              : ReplayMove{ReplayMove::Kind::In, h.goods, h.store, {}, qty, qty * unitCost, h.batch};
+    if (const int dcode = postBill(loss ? 9 : 14, date, QString(), {l}); dcode > 0)
+        record({dcode, {m}}, loss ? 9 : 14, date, {l});
+}
+
+// A shipment 23 or consignment out 25 of part of a batch: the customer's
+// position keeps the batch.
+void Clerk::batchShipment(const QString& date)
+{
+    const HeldBatch h = anyHeldBatch();
+    if (h.goods.isEmpty())
+        return;
+    const bool consigned = std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(h.qty, 6))(m_random);
+    TaxedLine t = taxedLine(h.goods, qty, salePrice(h.goods), h.store);
+    t.line.batch = h.batch;
+    const QString virtualStore = consigned ? kConsignedOutStore : kShippedStore;
+    const int billstyle = consigned ? 25 : 23;
+    const int dcode = postBill(billstyle, date, partner, {t.line});
+    if (dcode <= 0)
+        return;
+    ReplayBill bill{dcode, {{ReplayMove::Kind::Ship, h.goods, h.store, virtualStore, qty, 0, h.batch}}, partner};
+    (consigned ? bill.consigned : bill.shipped) = t.amount + t.tax;
+    record(bill, billstyle, date, {t.line});
+}
+
+// Part of a customer's batch position sold there (24 / 26) or returned
+// into a store under its batch (29 / 30), at the batch position's average.
+void Clerk::batchFromPosition(const QString& date, bool sold)
+{
+    std::vector<std::pair<YearReplay::PositionKey, std::int64_t>> held;
+    for (const auto& [key, f] : m_replay.batchPositions())
+        if (f.qty > 0)
+            held.push_back({key, f.qty});
+    if (held.empty())
+        return;
+    const auto& [key, most] = held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
+    const QString goods = std::get<0>(key), virtualStore = std::get<1>(key);
+    const QString partner = std::get<2>(key).section(u'/', 0, 0), batch = std::get<2>(key).section(u'/', 1);
+    const bool consigned = virtualStore == kConsignedOutStore;
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, most)(m_random);
+    const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    TaxedLine t = taxedLine(goods, qty, salePrice(goods), into);
+    t.line.batch = batch;
+    const int billstyle = sold ? (consigned ? 26 : 24) : (consigned ? 30 : 29);
+    const int dcode = postBill(billstyle, date, partner, {t.line});
+    if (dcode <= 0)
+        return;
+    ReplayBill bill{dcode,
+                    {{sold ? ReplayMove::Kind::Settle : ReplayMove::Kind::ShipBack, goods, into, virtualStore, qty, 0, batch}},
+                    partner,
+                    sold ? t.amount + t.tax : 0};
+    (consigned ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
+    record(bill, billstyle, date, {t.line});
+}
+
+// Serial goods, one row a bill: bought under new serials, sold, returned
+// to the supplier or transferred from the serials in a store, and brought
+// back by customers under the serials they bought.
+void Clerk::serialBill(int billstyle, const QString& date)
+{
+    const int gi = anyOf(&Clerk::isSerialGoods);
+    if (gi < 0)
+        return;
+    const QString g = goods(gi);
+    QString from = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)), to;
+    QStringList serials;
+    if (billstyle == 34) {
+        const int qty = std::uniform_int_distribution<int>(1, 4)(m_random);
+        for (int k = 1; k <= qty; ++k)
+            serials.append(QStringLiteral("S%1-%2-%3").arg(m_firstGoods).arg(m_billNumber + 1).arg(k));
+    } else if (billstyle == 45) {
+        if (m_soldSerials.empty())
+            return;
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, m_soldSerials.size() - 1)(m_random);
+        const auto [soldGoods, serial] = m_soldSerials[at];
+        // A sale deleted or reversed since has the serial back in stock.
+        if (m_replay.serials().count({soldGoods, serial}) == 0 && m_replay.averageUnitCost(soldGoods) > 0) {
+            serials.append(serial);
+            return serialBillOf(billstyle, date, soldGoods, from, {}, serials);
+        }
+        m_soldSerials.erase(m_soldSerials.begin() + std::ptrdiff_t(at));
+        return;
+    } else {
+        // The serials of the goods in one store: that store's.
+        std::map<QString, QStringList> inStore;
+        for (const auto& [key, at] : m_replay.serials())
+            if (key.first == g && at.startsWith(QStringLiteral("00001")))
+                inStore[at].append(key.second);
+        if (inStore.empty())
+            return;
+        auto it = inStore.begin();
+        std::advance(it, std::uniform_int_distribution<std::size_t>(0, inStore.size() - 1)(m_random));
+        from = it->first;
+        const int most = billstyle == 6 ? int(std::min<std::int64_t>(it->second.size(), m_replay.pool(g).qty - 1)) : int(it->second.size());
+        if (most < 1)
+            return;
+        serials = it->second.mid(0, std::uniform_int_distribution<int>(1, std::min(most, 3))(m_random));
+        if (billstyle == 17)
+            while (to.isEmpty() || to == from)
+                to = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    }
+    serialBillOf(billstyle, date, g, from, to, serials);
+}
+
+void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, const QString& from, const QString& to,
+                         const QStringList& serials)
+{
+    const std::int64_t qty = serials.size();
+    const std::int64_t unitCost = m_replay.averageUnitCost(g);
+    const bool toSupplier = billstyle == 34 || billstyle == 6;
+    const QString partner = billstyle == 17 ? QString()
+        : toSupplier                        ? supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random))
+                                            : customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    const std::int64_t price = billstyle == 34
+        ? m_basePrice[size_t(g.right(5).toInt() - 1)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000 * 100
+        : billstyle == 6 ? unitCost / 100 * 100
+                         : salePrice(g);
+    if (billstyle == 6 && price <= 0)
+        return;
+    TaxedLine t = taxedLine(g, qty, price, from);
+    if (billstyle == 17)
+        t = {BillLine{g, double(qty), 0, 0, from, to}, 0, 0};
+    if (billstyle == 45)
+        t.line.cbPrice = yuan(unitCost);
+    QList<SecondLine> second;
+    for (const QString& serial : serials)
+        second.append(serialLine(g, from, serial));
+    const int dcode = postBill(billstyle, date, partner, {t.line}, to, second);
+    if (dcode <= 0)
+        return;
+    const std::int64_t taxIncluded = t.amount + t.tax;
+    ReplayBill bill{dcode, {}, partner};
+    ReplayMove m{ReplayMove::Kind::In, g, from, to, qty, t.amount};
+    m.serials = serials;
+    switch (billstyle) {
+    case 34:
+        bill.payable = taxIncluded;
+        break;
+    case 6:
+        m.kind = ReplayMove::Kind::OutAt;
+        bill.payable = -taxIncluded;
+        break;
+    case 11:
+        m.kind = ReplayMove::Kind::Out;
+        bill.receivable = taxIncluded;
+        break;
+    case 45:
+        m.amount = qty * unitCost;
+        bill.receivable = -taxIncluded;
+        break;
+    default:
+        m.kind = ReplayMove::Kind::Transfer;
+    }
+    bill.moves.push_back(m);
+    record(bill, billstyle, date, {t.line});
+    recordSerials(dcode, second);
+    if (billstyle == 11)
+        for (const QString& serial : serials)
+            m_soldSerials.push_back({g, serial});
+    if (billstyle == 45)
+        m_soldSerials.erase(std::remove(m_soldSerials.begin(), m_soldSerials.end(), std::pair{g, serials.first()}), m_soldSerials.end());
+}
+
+// The serial lines go with the recorded bill, for its change later.
+void Clerk::recordSerials(int dcode, const QList<SecondLine>& second)
+{
+    if (m_posted.empty() || m_posted.back().dcode != dcode)
+        return;
+    m_posted.back().second = second;
+    ++m_counts.serialByType[m_posted.back().billstyle];
+}
+
+} // namespace ledra::year
