@@ -75,6 +75,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {34, 11, 6, 45, 17})
         EXPECT_GT(s.counts().serialByType.count(billstyle) ? s.counts().serialByType.at(billstyle) : 0, 0)
             << "serial bill type " << billstyle;
+    EXPECT_GT(s.counts().trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -91,6 +92,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (const auto& [billstyle, n] : s.counts().serialByType)
         serialBills += n;
     RecordProperty("serial bills", serialBills);
+    RecordProperty("changes of tracked goods", s.counts().trackedChanges);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -356,6 +356,26 @@ void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, c
         m_soldSerials.erase(std::remove(m_soldSerials.begin(), m_soldSerials.end(), std::pair{g, serials.first()}), m_soldSerials.end());
 }
 
+QVariant Clerk::withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<SecondLine>& second)
+{
+    if (second.isEmpty())
+        return owner;
+    QVariantList packet = owner.toList(), seconds;
+    for (const SecondLine& l : second)
+        seconds.append(test::secondRowPacket(billstyle, partner, l));
+    packet[2] = seconds;
+    return packet;
+}
+
+void Clerk::keepSerials(const QList<SecondLine>& posted, ReplayMove& move, QList<SecondLine>& kept)
+{
+    for (const SecondLine& l : posted)
+        if (l.goods == move.goods && move.serials.size() < move.qty) {
+            move.serials.append(l.serial);
+            kept.append(l);
+        }
+}
+
 // The serial lines go with the recorded bill, for its change later.
 void Clerk::recordSerials(int dcode, const QList<SecondLine>& second)
 {

@@ -359,13 +359,8 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
     m_lastNumber = number;
-    QVariantList owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows).toList();
-    // The serial lines, the packet's second rows.
-    QVariantList seconds;
-    for (const test::SecondLine& l : second)
-        seconds.append(test::secondRowPacket(billstyle, partner, l));
-    if (!seconds.isEmpty())
-        owner[2] = seconds;
+    const QVariant owner = withSecondRows(test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows),
+                                          billstyle, partner, second);
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
         int dcode = 0;
@@ -852,10 +847,7 @@ void Clerk::edit(const QString& date)
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
-    // A change keeps no batches (its rows are made again), so a bill of
-    // batch goods is deleted instead.
-    const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || batches || !p.second.isEmpty()))
+    if (what == Change && money)
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -896,6 +888,7 @@ void Clerk::edit(const QString& date)
             QList<BillLine> lines;
             std::vector<ReplayMove> moves;
             std::int64_t taxIncluded = 0, onTheBill = 0;
+            QList<test::SecondLine> second;
             for (const BillLine& l : p.lines) {
                 if (l.goods.isEmpty()) {
                     lines.append(l);
@@ -907,11 +900,13 @@ void Clerk::edit(const QString& date)
                     qty = std::max<std::int64_t>(1, qty - 1);
                 if (lines.size() == 0 && p.billstyle == 34)
                     price = price * 105 / 10000 * 100;
-                const TaxedLine t = taxedLine(l.goods, qty, price, l.store);
+                TaxedLine t = taxedLine(l.goods, qty, price, l.store);
+                t.line.batch = l.batch; // the rows are sent again with their batches and serials
                 lines.append(t.line);
                 taxIncluded += t.amount + t.tax;
-                moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount}
-                                                  : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty});
+                moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount, l.batch}
+                                                  : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty, 0, l.batch});
+                keepSerials(p.second, moves.back(), second);
             }
             const bool sale = p.billstyle == 11;
             // The money on the bill stays within its new amount (the server
@@ -923,12 +918,16 @@ void Clerk::edit(const QString& date)
             QVariantList rows;
             for (const BillLine& l : lines)
                 rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
-            const QVariant owner = test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store, {}, p.number), rows,
-                                                   QVariantList{p.dcode, p.billstyle, test::kManager, p.date});
+            const QVariant owner = withSecondRows(test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store, {},
+                                                                               p.number),
+                                                                  rows, QVariantList{p.dcode, p.billstyle, test::kManager, p.date}),
+                                                  p.billstyle, p.partner, second);
             if (!answered("ProcessBill", test::pmUpdate, owner, "change"))
                 return;
             m_replay = std::move(trial);
             ++m_counts.changes;
+            if (!second.isEmpty() || std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+                ++m_counts.trackedChanges;
         }
     } catch (const std::exception& e) {
         fault(QStringLiteral("the edit of bill %1 (%2) on %3 failed: %4")

@@ -78,6 +78,7 @@ struct YearCounts {
     std::map<int, int> byType;                    // bills posted by the clerks, per bill type
     int batchBills = 0;                           // of them with batch lines
     std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
+    int trackedChanges = 0;                       // changes of bills of batch or serial goods
 };
 
 // What the server process holds: resident memory and open files.
@@ -317,6 +318,10 @@ private:
     HeldBatch anyHeldBatch();
     int anyOf(bool (*kind)(int));
     void recordSerials(int dcode, const QList<test::SecondLine>& second);
+    // The packet with its second rows (the serial lines).
+    static QVariant withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<test::SecondLine>& second);
+    // A changed row keeps as many of the bill's serials of its goods as it has units.
+    static void keepSerials(const QList<test::SecondLine>& posted, ReplayMove& move, QList<test::SecondLine>& kept);
     void serialBillOf(int billstyle, const QString& date, const QString& goods, const QString& from, const QString& to,
                       const QStringList& serials);
     std::vector<std::pair<QString, QString>> m_soldSerials;
