@@ -5,6 +5,8 @@
 #include "YearScenario.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace ledra::year {
 
@@ -40,35 +42,45 @@ bool Clerk::keepsTrackedGoods() const
     return false;
 }
 
+// The kinds in turn, so that every kind comes round however the rest of
+// the mix draws: the serial goods' purchases and sales, which the others
+// take from, twice a round.
 void Clerk::trackedGoods(const QString& date)
 {
-    const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
-    if (kind < 10)
-        batchTransfer(date);
-    else if (kind < 18)
-        batchReturn(6, date);
-    else if (kind < 26)
-        batchReturn(45, date);
-    else if (kind < 33)
-        batchAssembly(date);
-    else if (kind < 40)
-        batchStockCount(date);
-    else if (kind < 48)
-        batchShipment(date);
-    else if (kind < 52)
-        batchFromPosition(date, true);
-    else if (kind < 55)
-        batchFromPosition(date, false);
-    else if (kind < 72)
-        serialBill(34, date);
-    else if (kind < 84)
-        serialBill(11, date);
-    else if (kind < 88)
-        serialBill(6, date);
-    else if (kind < 93)
-        serialBill(45, date);
-    else
-        serialBill(17, date);
+    const std::array<std::function<void()>, 20> kinds{
+        [&] { serialBill(34, date); },
+        [&] { batchTransfer(date); },
+        [&] { serialBill(11, date); },
+        [&] { batchReturn(6, date); },
+        [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 23 : 25, date); },
+        [&] { batchReturn(45, date); },
+        [&] { serialBill(24, date); },
+        [&] { batchAssembly(date); },
+        [&] { serialBill(6, date); },
+        [&] { batchStockCount(date); },
+        [&] { serialBill(34, date); },
+        [&] { batchShipment(date); },
+        [&] { serialBill(45, date); },
+        [&] { batchFromPosition(date, true); },
+        [&] { serialBill(11, date); },
+        [&] { batchFromPosition(date, false); },
+        [&] { serialBill(17, date); },
+        [&] { serialBill(29, date); },
+        [&] { edit(date, true); },
+        [&] { batchShipment(date); },
+    };
+    kinds[std::size_t(m_trackedTurn++) % kinds.size()]();
+}
+
+std::size_t Clerk::latestTrackedBill() const
+{
+    for (std::size_t i = m_posted.size(); i-- > 0;) {
+        const PostedBill& p = m_posted[i];
+        if ((p.billstyle == 34 || p.billstyle == 11)
+            && (!p.second.isEmpty() || std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); })))
+            return i;
+    }
+    return m_posted.size();
 }
 
 // One of the clerk's goods of a kind, -1 when it has none.
@@ -249,14 +261,31 @@ void Clerk::batchFromPosition(const QString& date, bool sold)
 }
 
 // Serial goods, one row a bill: bought under new serials, sold, returned
-// to the supplier or transferred from the serials in a store, and brought
-// back by customers under the serials they bought.
+// to the supplier, transferred or shipped from the serials in a store,
+// brought back by customers under the serials they bought, and sold (24)
+// or taken back (29) from a customer's position under the serials shipped.
 void Clerk::serialBill(int billstyle, const QString& date)
 {
+    if (billstyle == 24 || billstyle == 29) {
+        std::vector<std::pair<std::tuple<QString, QString, QString>, QStringList>> held;
+        for (const auto& [key, serials] : m_shippedSerials)
+            if (!serials.isEmpty())
+                held.push_back({key, serials});
+        if (held.empty())
+            return;
+        const auto& [key, serials] = held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
+        const auto& [g, virtualStore, partner] = key;
+        const bool consigned = virtualStore == kConsignedOutStore;
+        const bool sold = billstyle == 24;
+        const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+        const int qty = std::uniform_int_distribution<int>(1, int(std::min<qsizetype>(serials.size(), 3)))(m_random);
+        return serialBillOf(sold ? (consigned ? 26 : 24) : (consigned ? 30 : 29), date, g, into, virtualStore, serials.mid(0, qty),
+                            partner);
+    }
     const int gi = anyOf(&Clerk::isSerialGoods);
     if (gi < 0)
         return;
-    const QString g = goods(gi);
+    QString g = goods(gi);
     QString from = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)), to;
     QStringList serials;
     if (billstyle == 34) {
@@ -276,16 +305,17 @@ void Clerk::serialBill(int billstyle, const QString& date)
         m_soldSerials.erase(m_soldSerials.begin() + std::ptrdiff_t(at));
         return;
     } else {
-        // The serials of the goods in one store: that store's.
-        std::map<QString, QStringList> inStore;
+        // Some of the serials of a goods in one store (a real store's, not a position's).
+        std::map<std::pair<QString, QString>, QStringList> inStore;
         for (const auto& [key, at] : m_replay.serials())
-            if (key.first == g && at.startsWith(QStringLiteral("00001")))
-                inStore[at].append(key.second);
+            if (at.startsWith(QStringLiteral("00001")))
+                inStore[{key.first, at}].append(key.second);
         if (inStore.empty())
             return;
         auto it = inStore.begin();
         std::advance(it, std::uniform_int_distribution<std::size_t>(0, inStore.size() - 1)(m_random));
-        from = it->first;
+        g = it->first.first;
+        from = it->first.second;
         const int most = billstyle == 6 ? int(std::min<std::int64_t>(it->second.size(), m_replay.pool(g).qty - 1)) : int(it->second.size());
         if (most < 1)
             return;
@@ -293,19 +323,23 @@ void Clerk::serialBill(int billstyle, const QString& date)
         if (billstyle == 17)
             while (to.isEmpty() || to == from)
                 to = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+        if (billstyle == 23 || billstyle == 25)
+            to = billstyle == 25 ? kConsignedOutStore : kShippedStore;
     }
     serialBillOf(billstyle, date, g, from, to, serials);
 }
 
+// The bill of serial goods: `from` is the row's store, `to` a transfer's
+// store or the virtual store of a customer's position.
 void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, const QString& from, const QString& to,
-                         const QStringList& serials)
+                         const QStringList& serials, QString partner)
 {
     const std::int64_t qty = serials.size();
     const std::int64_t unitCost = m_replay.averageUnitCost(g);
     const bool toSupplier = billstyle == 34 || billstyle == 6;
-    const QString partner = billstyle == 17 ? QString()
-        : toSupplier                        ? supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random))
-                                            : customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    if (partner.isEmpty() && billstyle != 17)
+        partner = toSupplier ? supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random))
+                             : customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
     const std::int64_t price = billstyle == 34
         ? m_basePrice[size_t(g.right(5).toInt() - 1)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000 * 100
         : billstyle == 6 ? unitCost / 100 * 100
@@ -320,7 +354,7 @@ void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, c
     QList<SecondLine> second;
     for (const QString& serial : serials)
         second.append(serialLine(g, from, serial));
-    const int dcode = postBill(billstyle, date, partner, {t.line}, to, second);
+    const int dcode = postBill(billstyle, date, partner, {t.line}, billstyle == 17 ? to : QString(), second);
     if (dcode <= 0)
         return;
     const std::int64_t taxIncluded = t.amount + t.tax;
@@ -343,12 +377,29 @@ void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, c
         m.amount = qty * unitCost;
         bill.receivable = -taxIncluded;
         break;
-    default:
+    case 17:
         m.kind = ReplayMove::Kind::Transfer;
+        break;
+    case 23:
+    case 25:
+        m.kind = ReplayMove::Kind::Ship;
+        (billstyle == 25 ? bill.consigned : bill.shipped) = taxIncluded;
+        break;
+    default: // 24, 26 sold from the position, 29, 30 back from it
+        m.kind = billstyle == 24 || billstyle == 26 ? ReplayMove::Kind::Settle : ReplayMove::Kind::ShipBack;
+        bill.receivable = m.kind == ReplayMove::Kind::Settle ? taxIncluded : 0;
+        (billstyle == 26 || billstyle == 30 ? bill.consigned : bill.shipped) = -taxIncluded;
     }
     bill.moves.push_back(m);
     record(bill, billstyle, date, {t.line});
-    recordSerials(dcode, second);
+    if (!recordSerials(dcode, second))
+        return;
+    QStringList& shipped = m_shippedSerials[{g, to, partner}];
+    if (m.kind == ReplayMove::Kind::Ship)
+        shipped.append(serials);
+    if (m.kind == ReplayMove::Kind::Settle || m.kind == ReplayMove::Kind::ShipBack)
+        for (const QString& serial : serials)
+            shipped.removeAll(serial);
     if (billstyle == 11)
         for (const QString& serial : serials)
             m_soldSerials.push_back({g, serial});
@@ -377,12 +428,13 @@ void Clerk::keepSerials(const QList<SecondLine>& posted, ReplayMove& move, QList
 }
 
 // The serial lines go with the recorded bill, for its change later.
-void Clerk::recordSerials(int dcode, const QList<SecondLine>& second)
+bool Clerk::recordSerials(int dcode, const QList<SecondLine>& second)
 {
     if (m_posted.empty() || m_posted.back().dcode != dcode)
-        return;
+        return false;
     m_posted.back().second = second;
     ++m_counts.serialByType[m_posted.back().billstyle];
+    return true;
 }
 
 } // namespace ledra::year

@@ -86,6 +86,18 @@ bool YearReplay::moveSerials(const QString& goods, const QStringList& serials, c
 
 namespace ledra::year {
 
+bool YearReplay::serialsGoBack(const ReplayBill& bill) const
+{
+    YearReplay trial;
+    trial.m_serials = m_serials;
+    for (auto m = bill.moves.rbegin(); m != bill.moves.rend(); ++m) {
+        const auto [from, to] = serialWay(*m, true);
+        if (!trial.moveSerials(m->goods, m->serials, from, to))
+            return false;
+    }
+    return true;
+}
+
 std::map<YearReplay::BatchKey, StockFigure> YearReplay::serialStock() const
 {
     std::map<BatchKey, StockFigure> out;

@@ -265,7 +265,7 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
 {
     YearReplay trial = *this;
     const auto it = trial.find(key);
-    if (it == trial.m_bills.end() || it->reverses != 0)
+    if (it == trial.m_bills.end() || it->reverses != 0 || !serialsGoBack(*it))
         return false;
     auto& sides = trial.m_partners[it->partner];
     sides.first += receivable - it->receivable;

@@ -149,6 +149,10 @@ private:
     // Moves the serials from one store to another ('' from: into stock,
     // '' to: out of it); false when a serial is not where the move takes it from.
     bool moveSerials(const QString& goods, const QStringList& serials, const QString& from, const QString& to);
+    // Whether the bill's serials can go back where they came from as the
+    // stock stands (a change takes them back before it moves them again:
+    // a received serial must still be in its store, an issued one out of stock).
+    bool serialsGoBack(const ReplayBill& bill) const;
 
     bool apply(ReplayBill& bill);
     bool replayAll();

@@ -132,7 +132,7 @@ void Clerk::business(const QString& date)
         return;
     }
     // The goods tracked by batch and serial: bills of their own.
-    if (keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 99)(m_random) < 6) {
+    if (keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 99)(m_random) < 10) {
         trackedGoods(date);
         return;
     }
@@ -599,7 +599,8 @@ HeldPosition anyPosition(const YearReplay& replay, std::mt19937& random)
 {
     std::vector<HeldPosition> held;
     for (const auto& [key, f] : replay.positions())
-        if (f.qty > 0 && !Clerk::isBatchGoods(std::get<0>(key).right(5).toInt() - 1)) // a batch goods' positions: batchFromPosition
+        // A batch or serial goods' positions have bills of their own (TrackedGoods.cpp).
+        if (const int i = std::get<0>(key).right(5).toInt() - 1; f.qty > 0 && !Clerk::isBatchGoods(i) && !Clerk::isSerialGoods(i))
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
     if (held.empty())
         return {};
@@ -833,12 +834,16 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
         return;
-    const std::size_t at = m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
+    const std::size_t at = changeOfTrackedGoods
+        ? latestTrackedBill()
+        : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
+    if (at >= m_posted.size())
+        return;
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
     // A bill settled by others, or that settled others, stays as it is.
@@ -846,7 +851,8 @@ void Clerk::edit(const QString& date)
         return;
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7))
-        what = std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
+        what = changeOfTrackedGoods ? Change
+                                    : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
     if (what == Change && money)
         what = Delete;
     YearReplay trial = m_replay;

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace ledra::year {
@@ -232,7 +233,9 @@ public:
     void shipment(const QString& date);
     void shipmentSettlement(const QString& date);
     void shipmentReturn(const QString& date);
-    void edit(const QString& date);
+    // changeOfTrackedGoods: a change of the latest purchase or sale of
+    // batch or serial goods (TrackedGoods.cpp) when it is of this month.
+    void edit(const QString& date, bool changeOfTrackedGoods = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -316,15 +319,19 @@ private:
         std::int64_t qty = 0;
     };
     HeldBatch anyHeldBatch();
+    std::size_t latestTrackedBill() const; // in m_posted, its size when none
+    int m_trackedTurn = 0;
     int anyOf(bool (*kind)(int));
-    void recordSerials(int dcode, const QList<test::SecondLine>& second);
+    bool recordSerials(int dcode, const QList<test::SecondLine>& second);
     // The packet with its second rows (the serial lines).
     static QVariant withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<test::SecondLine>& second);
     // A changed row keeps as many of the bill's serials of its goods as it has units.
     static void keepSerials(const QList<test::SecondLine>& posted, ReplayMove& move, QList<test::SecondLine>& kept);
     void serialBillOf(int billstyle, const QString& date, const QString& goods, const QString& from, const QString& to,
-                      const QStringList& serials);
+                      const QStringList& serials, QString partner = {});
     std::vector<std::pair<QString, QString>> m_soldSerials;
+    // The serials in the customers' positions: (goods, virtual store, partner) -> serials.
+    std::map<std::tuple<QString, QString, QString>, QStringList> m_shippedSerials;
 };
 
 } // namespace ledra::year
