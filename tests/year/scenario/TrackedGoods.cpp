@@ -47,7 +47,7 @@ bool Clerk::keepsTrackedGoods() const
 // take from, twice a round.
 void Clerk::trackedGoods(const QString& date)
 {
-    const std::array<std::function<void()>, 20> kinds{
+    const std::array<std::function<void()>, 22> kinds{
         [&] { serialBill(34, date); },
         [&] { batchTransfer(date); },
         [&] { serialBill(11, date); },
@@ -68,6 +68,8 @@ void Clerk::trackedGoods(const QString& date)
         [&] { serialBill(29, date); },
         [&] { edit(date, true); },
         [&] { batchShipment(date); },
+        [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 9 : 14, date); },
+        [&] { serialBill(34, date); },
     };
     kinds[std::size_t(m_trackedTurn++) % kinds.size()]();
 }
@@ -260,8 +262,9 @@ void Clerk::batchFromPosition(const QString& date, bool sold)
     record(bill, billstyle, date, {t.line});
 }
 
-// Serial goods, one row a bill: bought under new serials, sold, returned
-// to the supplier, transferred or shipped from the serials in a store,
+// Serial goods, one row a bill: bought (and found by a count 14) under new
+// serials; sold, returned to the supplier, transferred, shipped or lost in
+// a count 9 from the serials in a store,
 // brought back by customers under the serials they bought, and sold (24)
 // or taken back (29) from a customer's position under the serials shipped.
 void Clerk::serialBill(int billstyle, const QString& date)
@@ -288,8 +291,8 @@ void Clerk::serialBill(int billstyle, const QString& date)
     QString g = goods(gi);
     QString from = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)), to;
     QStringList serials;
-    if (billstyle == 34) {
-        const int qty = std::uniform_int_distribution<int>(1, 4)(m_random);
+    if (billstyle == 34 || billstyle == 14) {
+        const int qty = std::uniform_int_distribution<int>(1, billstyle == 34 ? 4 : 2)(m_random);
         for (int k = 1; k <= qty; ++k)
             serials.append(QStringLiteral("S%1-%2-%3").arg(m_firstGoods).arg(m_billNumber + 1).arg(k));
     } else if (billstyle == 45) {
@@ -337,18 +340,22 @@ void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, c
     const std::int64_t qty = serials.size();
     const std::int64_t unitCost = m_replay.averageUnitCost(g);
     const bool toSupplier = billstyle == 34 || billstyle == 6;
-    if (partner.isEmpty() && billstyle != 17)
+    if (partner.isEmpty() && billstyle != 17 && billstyle != 9 && billstyle != 14)
         partner = toSupplier ? supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random))
                              : customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
     const std::int64_t price = billstyle == 34
         ? m_basePrice[size_t(g.right(5).toInt() - 1)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000 * 100
         : billstyle == 6 ? unitCost / 100 * 100
                          : salePrice(g);
-    if (billstyle == 6 && price <= 0)
+    if ((billstyle == 6 && price <= 0) || (billstyle == 14 && unitCost <= 0))
         return;
     TaxedLine t = taxedLine(g, qty, price, from);
-    if (billstyle == 17)
+    if (billstyle == 17 || billstyle == 9) // without an amount
         t = {BillLine{g, double(qty), 0, 0, from, to}, 0, 0};
+    if (billstyle == 14) { // a count's gain at the average
+        t = {BillLine{g, double(qty), yuan(unitCost), yuan(qty * unitCost), from}, 0, 0};
+        t.line.cbPrice = yuan(unitCost);
+    }
     if (billstyle == 45)
         t.line.cbPrice = yuan(unitCost);
     QList<SecondLine> second;
@@ -379,6 +386,12 @@ void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, c
         break;
     case 17:
         m.kind = ReplayMove::Kind::Transfer;
+        break;
+    case 9:
+        m.kind = ReplayMove::Kind::Out;
+        break;
+    case 14:
+        m.amount = qty * unitCost;
         break;
     case 23:
     case 25:
