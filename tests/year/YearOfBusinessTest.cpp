@@ -77,7 +77,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
          {std::initializer_list<int>{34}, {11}, {17}, {6}, {45}, {16}, {9, 14}, {23, 25}, {24, 26}, {29, 30}})
         EXPECT_GT(ofTypes(s.counts().batchByType, types), 0) << "batch bills of type " << *types.begin();
     for (const std::initializer_list<int> types :
-         {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {23, 25}, {24, 26}, {29, 30}})
+         {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}})
         EXPECT_GT(ofTypes(s.counts().serialByType, types), 0) << "serial bills of type " << *types.begin();
     EXPECT_GT(s.counts().trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
     RecordProperty("bills", s.counts().bills);

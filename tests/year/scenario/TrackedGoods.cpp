@@ -47,7 +47,7 @@ bool Clerk::keepsTrackedGoods() const
 // take from, twice a round.
 void Clerk::trackedGoods(const QString& date)
 {
-    const std::array<std::function<void()>, 22> kinds{
+    const std::array<std::function<void()>, 25> kinds{
         [&] { serialBill(34, date); },
         [&] { batchTransfer(date); },
         [&] { serialBill(11, date); },
@@ -70,6 +70,9 @@ void Clerk::trackedGoods(const QString& date)
         [&] { batchShipment(date); },
         [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 9 : 14, date); },
         [&] { serialBill(34, date); },
+        [&] { batchAssembly(date, true); },
+        [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 23 : 25, date); },
+        [&] { serialBill(29, date); },
     };
     kinds[std::size_t(m_trackedTurn++) % kinds.size()]();
 }
@@ -124,6 +127,21 @@ void Clerk::batchTransfer(const QString& date)
         record({dcode, {{ReplayMove::Kind::Transfer, h.goods, h.store, to, qty, 0, h.batch}}}, 17, date, {l});
 }
 
+// The serials of a serial goods in one store (a real store's, not a
+// position's), of a goods with at least minStock in its pool.
+Clerk::HeldBatch Clerk::anyHeldSerials(std::int64_t minStock)
+{
+    std::map<std::pair<QString, QString>, QStringList> inStore;
+    for (const auto& [key, at] : m_replay.serials())
+        if (at.startsWith(QStringLiteral("00001")) && m_replay.pool(key.first).qty >= minStock)
+            inStore[{key.first, at}].append(key.second);
+    if (inStore.empty())
+        return {};
+    auto it = inStore.begin();
+    std::advance(it, std::uniform_int_distribution<std::size_t>(0, inStore.size() - 1)(m_random));
+    return {it->first.first, it->first.second, QString(), it->second.size(), it->second};
+}
+
 // A purchase return 6 of part of a batch at no more than the pool's
 // average (the pool keeps stock and value), or a sales return 45 into one
 // of the goods' batches at its average cost.
@@ -158,11 +176,12 @@ void Clerk::batchReturn(int billstyle, const QString& date)
                {t.line});
 }
 
-// An assembly 16: part of a batch and a goods without batches out, a
-// batch goods in under the month's assembly batch at their cost.
-void Clerk::batchAssembly(const QString& date)
+// An assembly 16: part of a batch (or some serials of a serial goods) and
+// a goods without batches out, a batch goods in under the month's assembly
+// batch at their cost.
+void Clerk::batchAssembly(const QString& date, bool serialPart)
 {
-    const HeldBatch h = anyHeldBatch();
+    const HeldBatch h = serialPart ? anyHeldSerials() : anyHeldBatch();
     const auto [g, s] = stockedRow();
     const int product = anyOf(&Clerk::isBatchGoods);
     if (h.goods.isEmpty() || g.isEmpty() || product < 0 || goods(product) == h.goods)
@@ -179,15 +198,22 @@ void Clerk::batchAssembly(const QString& date)
         lines.append(l);
         amounts += qty * price;
         bill.moves.push_back({ReplayMove::Kind::Out, goods, store, {}, qty, 0, batch});
+        if (goods == h.goods)
+            bill.moves.back().serials = h.serials.mid(0, int(qty));
     }
+    QList<SecondLine> second;
+    for (const QString& serial : bill.moves.front().serials)
+        second.append(serialLine(h.goods, h.store, serial));
     const QString into = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const std::int64_t qty = std::uniform_int_distribution<int>(1, 3)(m_random);
     BillLine made{goods(product), double(qty), yuan(amounts) / double(qty), yuan(amounts), into, {}, 0, 2};
     made.batch = QStringLiteral("%1/A").arg(date.left(7));
     lines.append(made);
     bill.moves.push_back({ReplayMove::Kind::AssemblyIn, made.goods, into, {}, qty, 0, made.batch});
-    if ((bill.key = postBill(16, date, QString(), lines)) > 0)
+    if ((bill.key = postBill(16, date, QString(), lines, {}, second)) > 0) {
         record(bill, 16, date, lines);
+        recordSerials(int(bill.key), second);
+    }
 }
 
 // A count of a batch: a loss 9 out at the average, or a gain 14 in at it.
@@ -292,6 +318,9 @@ void Clerk::serialBill(int billstyle, const QString& date)
     QString from = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)), to;
     QStringList serials;
     if (billstyle == 34 || billstyle == 14) {
+        // A count's gain comes in at the average: of a goods with stock.
+        if (billstyle == 14 && (g = anyHeldSerials().goods).isEmpty())
+            return;
         const int qty = std::uniform_int_distribution<int>(1, billstyle == 34 ? 4 : 2)(m_random);
         for (int k = 1; k <= qty; ++k)
             serials.append(QStringLiteral("S%1-%2-%3").arg(m_firstGoods).arg(m_billNumber + 1).arg(k));
@@ -299,30 +328,24 @@ void Clerk::serialBill(int billstyle, const QString& date)
         if (m_soldSerials.empty())
             return;
         const std::size_t at = std::uniform_int_distribution<std::size_t>(0, m_soldSerials.size() - 1)(m_random);
-        const auto [soldGoods, serial] = m_soldSerials[at];
-        // A sale deleted or reversed since has the serial back in stock.
-        if (m_replay.serials().count({soldGoods, serial}) == 0 && m_replay.averageUnitCost(soldGoods) > 0) {
-            serials.append(serial);
-            return serialBillOf(billstyle, date, soldGoods, from, {}, serials);
-        }
+        const SoldSerial sold = m_soldSerials[at];
+        // A sale deleted, changed or reversed since has the serial back in
+        // stock; else it comes back at the cost it went out at.
+        if (m_replay.serials().count({sold.goods, sold.serial}) == 0 && sold.unitCost > 0)
+            return serialBillOf(billstyle, date, sold.goods, from, {}, {sold.serial}, {}, sold.unitCost);
         m_soldSerials.erase(m_soldSerials.begin() + std::ptrdiff_t(at));
         return;
     } else {
-        // Some of the serials of a goods in one store (a real store's, not a position's).
-        std::map<std::pair<QString, QString>, QStringList> inStore;
-        for (const auto& [key, at] : m_replay.serials())
-            if (at.startsWith(QStringLiteral("00001")))
-                inStore[{key.first, at}].append(key.second);
-        if (inStore.empty())
+        // A return to the supplier leaves stock in the pool.
+        const HeldBatch held = anyHeldSerials(billstyle == 6 ? 2 : 1);
+        if (held.goods.isEmpty())
             return;
-        auto it = inStore.begin();
-        std::advance(it, std::uniform_int_distribution<std::size_t>(0, inStore.size() - 1)(m_random));
-        g = it->first.first;
-        from = it->first.second;
-        const int most = billstyle == 6 ? int(std::min<std::int64_t>(it->second.size(), m_replay.pool(g).qty - 1)) : int(it->second.size());
+        g = held.goods;
+        from = held.store;
+        const int most = billstyle == 6 ? int(std::min<std::int64_t>(held.qty, m_replay.pool(g).qty - 1)) : int(held.qty);
         if (most < 1)
             return;
-        serials = it->second.mid(0, std::uniform_int_distribution<int>(1, std::min(most, 3))(m_random));
+        serials = held.serials.mid(0, std::uniform_int_distribution<int>(1, std::min(most, 3))(m_random));
         if (billstyle == 17)
             while (to.isEmpty() || to == from)
                 to = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
@@ -335,10 +358,10 @@ void Clerk::serialBill(int billstyle, const QString& date)
 // The bill of serial goods: `from` is the row's store, `to` a transfer's
 // store or the virtual store of a customer's position.
 void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, const QString& from, const QString& to,
-                         const QStringList& serials, QString partner)
+                         const QStringList& serials, QString partner, std::int64_t unitCostBack)
 {
     const std::int64_t qty = serials.size();
-    const std::int64_t unitCost = m_replay.averageUnitCost(g);
+    const std::int64_t unitCost = unitCostBack > 0 ? unitCostBack : m_replay.averageUnitCost(g);
     const bool toSupplier = billstyle == 34 || billstyle == 6;
     if (partner.isEmpty() && billstyle != 17 && billstyle != 9 && billstyle != 14)
         partner = toSupplier ? supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random))
@@ -415,9 +438,9 @@ void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, c
             shipped.removeAll(serial);
     if (billstyle == 11)
         for (const QString& serial : serials)
-            m_soldSerials.push_back({g, serial});
+            m_soldSerials.push_back({g, serial, unitCost});
     if (billstyle == 45)
-        m_soldSerials.erase(std::remove(m_soldSerials.begin(), m_soldSerials.end(), std::pair{g, serials.first()}), m_soldSerials.end());
+        std::erase_if(m_soldSerials, [&](const SoldSerial& sold) { return sold.goods == g && sold.serial == serials.first(); });
 }
 
 QVariant Clerk::withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<SecondLine>& second)

@@ -245,7 +245,7 @@ public:
     bool keepsTrackedGoods() const;
     void batchTransfer(const QString& date);
     void batchReturn(int billstyle, const QString& date); // 6 or 45
-    void batchAssembly(const QString& date);
+    void batchAssembly(const QString& date, bool serialPart = false);
     void batchStockCount(const QString& date);
     void batchShipment(const QString& date);
     void batchFromPosition(const QString& date, bool sold);
@@ -317,8 +317,10 @@ private:
     struct HeldBatch {
         QString goods, store, batch;
         std::int64_t qty = 0;
+        QStringList serials; // a serial goods' in the store
     };
     HeldBatch anyHeldBatch();
+    HeldBatch anyHeldSerials(std::int64_t minStock = 1);
     std::size_t latestTrackedBill() const; // in m_posted, its size when none
     int m_trackedTurn = 0;
     int anyOf(bool (*kind)(int));
@@ -328,8 +330,12 @@ private:
     // A changed row keeps as many of the bill's serials of its goods as it has units.
     static void keepSerials(const QList<test::SecondLine>& posted, ReplayMove& move, QList<test::SecondLine>& kept);
     void serialBillOf(int billstyle, const QString& date, const QString& goods, const QString& from, const QString& to,
-                      const QStringList& serials, QString partner = {});
-    std::vector<std::pair<QString, QString>> m_soldSerials;
+                      const QStringList& serials, QString partner = {}, std::int64_t unitCostBack = 0);
+    struct SoldSerial {
+        QString goods, serial;
+        std::int64_t unitCost = 0; // the average it went out at, at which it comes back
+    };
+    std::vector<SoldSerial> m_soldSerials;
     // The serials in the customers' positions: (goods, virtual store, partner) -> serials.
     std::map<std::tuple<QString, QString, QString>, QStringList> m_shippedSerials;
 };
