@@ -55,6 +55,21 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {23, 24, 29, 25, 26, 30})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
+    // Batch goods went through every kind of bill by batch, serial goods with their serials: of
+    // each group of bill types (one kind of bill) at least one.
+    auto ofTypes = [](const std::map<int, int>& byType, std::initializer_list<int> types) {
+        int n = 0;
+        for (int billstyle : types)
+            n += byType.count(billstyle) ? byType.at(billstyle) : 0;
+        return n;
+    };
+    for (const std::initializer_list<int> types :
+         {std::initializer_list<int>{34}, {11}, {17}, {6}, {45}, {16}, {9, 14}, {23, 25}, {24, 26}, {29, 30}})
+        EXPECT_GT(ofTypes(s.counts().batchByType, types), 0) << "batch bills of type " << *types.begin();
+    for (const std::initializer_list<int> types :
+         {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}})
+        EXPECT_GT(ofTypes(s.counts().serialByType, types), 0) << "serial bills of type " << *types.begin();
+    EXPECT_GT(s.counts().trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -67,6 +82,11 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         shipments += s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
     RecordProperty("shipments", shipments);
     RecordProperty("batch bills", s.counts().batchBills);
+    int serialBills = 0;
+    for (const auto& [billstyle, n] : s.counts().serialByType)
+        serialBills += n;
+    RecordProperty("serial bills", serialBills);
+    RecordProperty("changes of tracked goods", s.counts().trackedChanges);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -13,6 +13,7 @@
 #include "LayerReplay.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <cstdint>
 #include <map>
@@ -59,6 +60,10 @@ struct ReplayMove {
     std::int64_t unitCost = 0;
     qint64 sourceBill = 0;
     std::size_t sourceMove = 0;
+    // A serial goods' serials of the move, one a unit: where they go as
+    // the goods go (in: into `store`; out: from it; a transfer or a
+    // shipment: from `store` to `to`; back from a position: to `store`).
+    QStringList serials;
 };
 
 // A posted bill: its moves (a reversal's are its original's, negated at
@@ -136,6 +141,15 @@ public:
     // Debit less credit of each account that has any line, from the first line on.
     const std::map<QString, std::int64_t>& accounts() const { return m_accounts; }
     std::int64_t stockValue() const;
+    // The batch goods' positions per batch: (goods, virtual store,
+    // partner/batch) -> figure; a batch position costs out at its own average.
+    const std::map<PositionKey, StockFigure>& batchPositions() const { return m_batchPositions; }
+    // The serials in stock: (goods, serial) -> store (a virtual store for
+    // a position's serials).
+    using SerialKey = std::pair<QString, QString>;
+    const std::map<SerialKey, QString>& serials() const { return m_serials; }
+    // The same as stock rows: (goods, store, serial) -> one unit.
+    std::map<BatchKey, StockFigure> serialStock() const;
 
     // A company costed by layers, first in, first out (LayerReplay), from
     // its first bill on: a change or delete takes the bill's moves back off
@@ -148,13 +162,27 @@ private:
     bool undoLayered(qint64 key);
     void bookPiece(const LayerPiece& p);
     std::optional<LayerReplay> m_layers;
+    // A position's stock row: the batch position for a batch goods.
+    StockFigure positionOf(const PositionKey& key, const QString& batch) const;
+    bool batchHolds(const QString& goods, const QString& store, const QString& batch) const;
+    // Moves the serials from one store to another ('' from: into stock,
+    // '' to: out of it); false when a serial is not where the move takes it from.
+    bool moveSerials(const QString& goods, const QStringList& serials, const QString& from, const QString& to);
+    // Whether the bill's serials can go back where they came from as the
+    // stock stands (a change takes them back before it moves them again:
+    // a received serial must still be in its store, an issued one out of stock).
+    bool serialsGoBack(const ReplayBill& bill) const;
 
     bool apply(ReplayBill& bill);
     bool replayAll();
     void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch = {});
     bool holds(const QString& goods, const QString& store) const;
-    bool positionHolds(const PositionKey& key) const;
-    void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value);
+    bool positionHolds(const PositionKey& key, const QString& batch = {}) const;
+    static bool positionHolds(const PositionKey& key, const std::map<PositionKey, StockFigure>& in);
+    static PositionKey batchPositionKey(const PositionKey& key, const QString& batch);
+    // Where a move's serials go: (from, to); reversed for a reversal.
+    static std::pair<QString, QString> serialWay(const ReplayMove& m, bool reversed);
+    void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value, const QString& batch = {});
     void bookSides(const ReplayBill& bill, int sign);
     std::vector<ReplayBill>::iterator find(qint64 key);
 
@@ -167,6 +195,10 @@ private:
     std::map<BatchKey, StockFigure> m_batches;
     std::map<PositionKey, StockFigure> m_openingPositions;
     std::map<PositionKey, StockFigure> m_positions;
+    std::map<PositionKey, StockFigure> m_openingBatchPositions;
+    std::map<PositionKey, StockFigure> m_batchPositions;
+    std::map<SerialKey, QString> m_openingSerials;
+    std::map<SerialKey, QString> m_serials;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_atPrice;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;

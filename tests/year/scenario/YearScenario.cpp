@@ -109,7 +109,7 @@ int Clerk::anyGoods()
 {
     for (int attempt = 0;; ++attempt) {
         const int i = m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
-        if (!isBatchGoods(i) || attempt == 40)
+        if ((!isBatchGoods(i) && !isSerialGoods(i)) || attempt == 40)
             return i;
     }
 }
@@ -130,6 +130,11 @@ void Clerk::business(const QString& date)
 {
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
+        return;
+    }
+    // The goods tracked by batch and serial: bills of their own.
+    if (keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 99)(m_random) < 10) {
+        trackedGoods(date);
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
@@ -195,6 +200,11 @@ void YearScenario::setUp()
     for (int i = 0; i < kGoods; ++i)
         if (Clerk::isBatchGoods(i))
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {Clerk::goods(i)});
+    // Serial goods, their serials kept in the book stock (option 64).
+    for (int i = 0; i < kGoods; ++i)
+        if (Clerk::isSerialGoods(i))
+            m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {Clerk::goods(i)});
+    m_db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
     for (int i = 0; i < kStores; ++i)
         m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
                    {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
@@ -350,7 +360,8 @@ QVariant Clerk::numberedHead(int billstyle, const QString& date, const QString& 
     return head;
 }
 
-int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2)
+int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2,
+                    const QList<test::SecondLine>& second)
 {
     QVariantList rows;
     for (const BillLine& l : lines)
@@ -358,7 +369,8 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
     m_lastNumber = number;
-    const QVariant owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows);
+    const QVariant owner = withSecondRows(test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows),
+                                          billstyle, partner, second);
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
         int dcode = 0;
@@ -599,7 +611,8 @@ HeldPosition anyPosition(const YearReplay& replay, std::mt19937& random)
 {
     std::vector<HeldPosition> held;
     for (const auto& [key, f] : replay.positions())
-        if (f.qty > 0)
+        // A batch or serial goods' positions have bills of their own (TrackedGoods.cpp).
+        if (const int i = std::get<0>(key).right(5).toInt() - 1; f.qty > 0 && !Clerk::isBatchGoods(i) && !Clerk::isSerialGoods(i))
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
     if (held.empty())
         return {};
@@ -830,8 +843,10 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
         return;
     }
     ++m_counts.byType[billstyle];
-    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); })) {
         ++m_counts.batchBills;
+        ++m_counts.batchByType[billstyle];
+    }
     m_posted.push_back({bill.key, billstyle, date, m_lastNumber, bill.partner, lines});
 }
 
@@ -841,12 +856,16 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
         return;
-    const std::size_t at = m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
+    const std::size_t at = changeOfTrackedGoods
+        ? latestTrackedBill()
+        : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
+    if (at >= m_posted.size())
+        return;
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
     // A bill settled by others, or that settled others, stays as it is.
@@ -854,11 +873,9 @@ void Clerk::edit(const QString& date)
         return;
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7))
-        what = std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
-    // A change keeps no batches (its rows are made again), so a bill of
-    // batch goods is deleted instead.
-    const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || batches))
+        what = changeOfTrackedGoods ? Change
+                                    : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
+    if (what == Change && money)
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -899,6 +916,7 @@ void Clerk::edit(const QString& date)
             QList<BillLine> lines;
             std::vector<ReplayMove> moves;
             std::int64_t taxIncluded = 0, onTheBill = 0;
+            QList<test::SecondLine> second;
             for (const BillLine& l : p.lines) {
                 if (l.goods.isEmpty()) {
                     lines.append(l);
@@ -910,11 +928,13 @@ void Clerk::edit(const QString& date)
                     qty = std::max<std::int64_t>(1, qty - 1);
                 if (lines.size() == 0 && p.billstyle == 34)
                     price = price * 105 / 10000 * 100;
-                const TaxedLine t = taxedLine(l.goods, qty, price, l.store);
+                TaxedLine t = taxedLine(l.goods, qty, price, l.store);
+                t.line.batch = l.batch; // the rows are sent again with their batches and serials
                 lines.append(t.line);
                 taxIncluded += t.amount + t.tax;
-                moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount}
-                                                  : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty});
+                moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount, l.batch}
+                                                  : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty, 0, l.batch});
+                keepSerials(p.second, moves.back(), second);
             }
             const bool sale = p.billstyle == 11;
             // The money on the bill stays within its new amount (the server
@@ -926,12 +946,16 @@ void Clerk::edit(const QString& date)
             QVariantList rows;
             for (const BillLine& l : lines)
                 rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
-            const QVariant owner = test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store, {}, p.number), rows,
-                                                   QVariantList{p.dcode, p.billstyle, test::kManager, p.date});
+            const QVariant owner = withSecondRows(test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store, {},
+                                                                               p.number),
+                                                                  rows, QVariantList{p.dcode, p.billstyle, test::kManager, p.date}),
+                                                  p.billstyle, p.partner, second);
             if (!answered("ProcessBill", test::pmUpdate, owner, "change"))
                 return;
             m_replay = std::move(trial);
             ++m_counts.changes;
+            if (!second.isEmpty() || std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+                ++m_counts.trackedChanges;
         }
     } catch (const std::exception& e) {
         fault(QStringLiteral("the edit of bill %1 (%2) on %3 failed: %4")
@@ -1509,6 +1533,12 @@ QStringList YearScenario::compareStockAndPartners()
     compareKeyed(m_replay.positions(),
                  QStringLiteral("SELECT scid, ccid, dcid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' GROUP BY scid, ccid, dcid"),
                  QStringLiteral("position"));
+    // The batch goods' positions per batch, and every serial where it is.
+    compareKeyed(m_replay.batchPositions(),
+                 QStringLiteral("SELECT scid, ccid, dcid || '/' || KC_SP_BH, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' "
+                                "AND KC_SP_BH <> '' GROUP BY scid, ccid, dcid, KC_SP_BH"),
+                 QStringLiteral("batch position"));
+    compareKeyed(m_replay.serialStock(), QStringLiteral("SELECT scid, ccid, xlh_no, 100000000, 0 FROM xb_xlhno"), QStringLiteral("serial"));
 
     // Partners' receivables and payables.
     std::map<QString, std::int64_t> receivables, payables, serverReceivables, serverPayables;

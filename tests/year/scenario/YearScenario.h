@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace ledra::year {
@@ -83,6 +84,8 @@ struct YearCounts {
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
+    std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
+    int trackedChanges = 0;                       // changes of bills of batch or serial goods
 };
 
 // What the server process holds: resident memory and open files.
@@ -239,7 +242,26 @@ public:
     void shipment(const QString& date);
     void shipmentSettlement(const QString& date);
     void shipmentReturn(const QString& date);
-    void edit(const QString& date);
+    // changeOfTrackedGoods: a change of the latest purchase or sale of
+    // batch or serial goods (TrackedGoods.cpp) when it is of this month.
+    void edit(const QString& date, bool changeOfTrackedGoods = false);
+
+    // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
+    // bill of theirs drawn from their own mix, beside the batch purchases
+    // and sales above.
+    void trackedGoods(const QString& date);
+    // Whether any of the clerk's goods keeps batches or serials.
+    bool keepsTrackedGoods() const;
+    void batchTransfer(const QString& date);
+    void batchReturn(int billstyle, const QString& date); // 6 or 45
+    void batchAssembly(const QString& date, bool serialPart = false);
+    void batchStockCount(const QString& date);
+    void batchShipment(const QString& date);
+    void batchFromPosition(const QString& date, bool sold);
+    // A bill 34, 11, 6, 45 or 17 of serial goods with a serial line a unit.
+    void serialBill(int billstyle, const QString& date);
+    // Every twentieth goods (from the fifteenth) keeps serials (hz_pz 2).
+    static bool isSerialGoods(int i);
 
     static QString goods(int i);
     static QString store(int i);
@@ -251,8 +273,8 @@ public:
     static const QString kShippedStore, kConsignedOutStore;
 
 private:
-    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines,
-                 const QString& store2 = {});
+    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {},
+                 const QList<test::SecondLine>& second = {});
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
@@ -284,6 +306,7 @@ private:
         int billstyle = 0;
         QString date, number, partner;
         QList<test::BillLine> lines;
+        QList<test::SecondLine> second; // its serial lines
     };
 
     std::unique_ptr<ServerConnection>& m_c;
@@ -316,6 +339,32 @@ private:
     SourceRow anyPostedRow(int billstyle, const QString& partner, const QString& goods, const QString& date);
     std::function<qint64(qint64, const QString&)> m_rowOf;
     std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
+    // Tracked goods (TrackedGoods.cpp): a batch with stock of the clerk's
+    // goods, and the serials sold, which customers may bring back.
+    struct HeldBatch {
+        QString goods, store, batch;
+        std::int64_t qty = 0;
+        QStringList serials; // a serial goods' in the store
+    };
+    HeldBatch anyHeldBatch();
+    HeldBatch anyHeldSerials(std::int64_t minStock = 1);
+    std::size_t latestTrackedBill() const; // in m_posted, its size when none
+    int m_trackedTurn = 0;
+    int anyOf(bool (*kind)(int));
+    bool recordSerials(int dcode, const QList<test::SecondLine>& second);
+    // The packet with its second rows (the serial lines).
+    static QVariant withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<test::SecondLine>& second);
+    // A changed row keeps as many of the bill's serials of its goods as it has units.
+    static void keepSerials(const QList<test::SecondLine>& posted, ReplayMove& move, QList<test::SecondLine>& kept);
+    void serialBillOf(int billstyle, const QString& date, const QString& goods, const QString& from, const QString& to,
+                      const QStringList& serials, QString partner = {}, std::int64_t unitCostBack = 0);
+    struct SoldSerial {
+        QString goods, serial;
+        std::int64_t unitCost = 0; // the average it went out at, at which it comes back
+    };
+    std::vector<SoldSerial> m_soldSerials;
+    // The serials in the customers' positions: (goods, virtual store, partner) -> serials.
+    std::map<std::tuple<QString, QString, QString>, QStringList> m_shippedSerials;
 };
 
 } // namespace ledra::year

@@ -671,6 +671,9 @@ public:
             mirrored = mirrorMoves(*family, originalMoves, int(rows.size()), book);
             if (mirrored.code != costcode::kOk)
                 return refusal(mirrored.code, mirrored.scid, mirrored.ccid);
+            // The serials go back with the goods, as under cost layers.
+            if (const StockRefusal r = undoSerials(m_c, original, *family, dcode, serialcode::kReversalNotInStock); r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
         }
 
         QHash<qint64, qint64> newRowOf;
