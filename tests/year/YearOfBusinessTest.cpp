@@ -65,6 +65,8 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {23, 24, 29, 25, 26, 30})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
+    // The books beside the goods.
+    EXPECT_GT(s.counts().cashierLines, 0) << "the cashier's journals had lines";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -77,6 +79,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         shipments += s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
     RecordProperty("shipments", shipments);
     RecordProperty("batch bills", s.counts().batchBills);
+    RecordProperty("cashier lines", s.counts().cashierLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -1,5 +1,7 @@
 #include "YearScenario.h"
 
+#include "BooksBeside.h"
+
 #include "LedgerFixture.h"
 #include "TradeAccounts.h"
 
@@ -252,6 +254,8 @@ void YearScenario::setUp()
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
+    m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed);
+    m_books->setUp();
 }
 
 std::unique_ptr<ServerConnection> YearScenario::managerSession()
@@ -1085,8 +1089,7 @@ void YearScenario::businessOfMonth(int year, int month)
     const int days = QDate(year, month, 1).daysInMonth();
     for (int i = 0; i < bills; ++i)
         m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
-    // The cashier's lines, payroll and the depreciation of fixed assets
-    // come here once the server keeps those books.
+    m_books->month(year, month, bills);
     for (int i = 0; i < std::max(1, bills / 20); ++i)
         expenseVoucher(QDate(year, month, 1 + i % days).toString(Qt::ISODate));
 }
@@ -1403,6 +1406,7 @@ QStringList YearScenario::compare()
     QStringList out = compareStockAndPartners();
     compareOpenItems(out);
     compareBooks(out);
+    m_books->compare(m_replay, out);
     return out;
 }
 

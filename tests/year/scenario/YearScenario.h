@@ -77,6 +77,8 @@ struct YearCounts {
     int numbers = 0;                             // bill numbers drawn
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
+    // The books beside the goods.
+    int cashierLines = 0; // lines entered, changed or deleted in the cashier's journals
 };
 
 // What the server process holds: resident memory and open files.
@@ -101,6 +103,7 @@ struct LoadFigures {
 ServerUse serverUse(qint64 pid);
 
 class Clerk;
+class BooksBeside;
 
 class YearScenario {
 public:
@@ -198,6 +201,7 @@ private:
     std::unique_ptr<LedgerJournal> m_journal;
     std::unique_ptr<Clerk> m_clerk;
     std::unique_ptr<KillPlan> m_kills;
+    std::unique_ptr<BooksBeside> m_books; // the cashier, payroll and fixed assets
     QSet<qint64> m_seenVouchers;
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;

@@ -1,0 +1,39 @@
+#include "BooksBeside.h"
+
+#include "YearScenario.h"
+
+#include <QtCore/QDate>
+
+#include <algorithm>
+
+namespace ledra::year {
+
+BooksBeside::BooksBeside(std::unique_ptr<ServerConnection>& connection, test::AccountSetDb& db, QStringList& faults, YearCounts& counts,
+                         unsigned seed)
+    : m_cashier(connection, db, faults, counts, seed + 11)
+{
+}
+
+void BooksBeside::setUp()
+{
+    m_cashier.setUp();
+}
+
+void BooksBeside::month(int year, int month, int bills)
+{
+    m_year = year;
+    m_month = month;
+    const QDate first(year, month, 1);
+    m_cashier.month(year, month, std::max(6, bills / 10));
+    m_cashier.closeDays(first.addMonths(1).addDays(-1).toString(Qt::ISODate));
+}
+
+void BooksBeside::compare(const YearReplay& replay, QStringList& out)
+{
+    (void)replay;
+    if (m_year == 0)
+        return;
+    m_cashier.compare(m_year, m_month, out);
+}
+
+} // namespace ledra::year
