@@ -1,5 +1,6 @@
 #include "BooksBeside.h"
 
+#include "YearReplay.h"
 #include "YearScenario.h"
 
 #include <QtCore/QDate>
@@ -10,13 +11,15 @@ namespace ledra::year {
 
 BooksBeside::BooksBeside(std::unique_ptr<ServerConnection>& connection, test::AccountSetDb& db, QStringList& faults, YearCounts& counts,
                          unsigned seed)
-    : m_cashier(connection, db, faults, counts, seed + 11)
+    : m_cashier({connection, db, faults, counts}, seed + 11)
+    , m_payroll({connection, db, faults, counts}, seed + 12)
 {
 }
 
 void BooksBeside::setUp()
 {
     m_cashier.setUp();
+    m_payroll.setUp();
 }
 
 void BooksBeside::month(int year, int month, int bills)
@@ -25,15 +28,16 @@ void BooksBeside::month(int year, int month, int bills)
     m_month = month;
     const QDate first(year, month, 1);
     m_cashier.month(year, month, std::max(6, bills / 10));
+    m_payroll.month(year, month, m_cashier, CashierClerk::kBank);
     m_cashier.closeDays(first.addMonths(1).addDays(-1).toString(Qt::ISODate));
 }
 
 void BooksBeside::compare(const YearReplay& replay, QStringList& out)
 {
-    (void)replay;
     if (m_year == 0)
         return;
     m_cashier.compare(m_year, m_month, out);
+    m_payroll.compare(replay.accounts(), out);
 }
 
 } // namespace ledra::year

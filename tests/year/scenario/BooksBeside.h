@@ -4,6 +4,7 @@
 // payroll and the fixed assets, each with its own replay and month check.
 // The scenario calls these three hands; the areas keep the rest.
 #include "CashierBooks.h"
+#include "PayrollBooks.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ public:
 
 private:
     CashierClerk m_cashier;
+    PayrollClerk m_payroll;
     int m_year = 0, m_month = 0; // the last month run
 };
 

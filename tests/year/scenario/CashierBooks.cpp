@@ -6,8 +6,6 @@
 
 #include "support/LedgerBooks.h"
 
-#include "common/numeric/Decimal.h"
-
 #include <QtCore/QDate>
 
 #include <algorithm>
@@ -21,27 +19,20 @@ namespace {
 constexpr std::int64_t kYuan = 10000;
 constexpr int kCash = 0, kBankBook = 1, kStatement = 2;
 
-std::int64_t unitsOf(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>().unitsAt(Decimal::kMoneyScale);
-    return Decimal::fromDouble(v.toDouble(), Decimal::kMoneyScale).unitsAt(Decimal::kMoneyScale);
-}
-
 } // namespace
 
 const QString CashierClerk::kBank = QStringLiteral("0000100007");
 const QString CashierClerk::kSecondBank = QStringLiteral("0000100008");
 
-CashierReplay::Line* CashierReplay::line(qint64 id)
+CashierReplay::Line* CashierReplay::line(int book, qint64 id)
 {
-    const auto it = std::find_if(m_lines.begin(), m_lines.end(), [id](const Line& l) { return l.id == id; });
+    const auto it = std::find_if(m_lines.begin(), m_lines.end(), [book, id](const Line& l) { return l.book == book && l.id == id; });
     return it == m_lines.end() ? nullptr : &*it;
 }
 
-void CashierReplay::remove(qint64 id)
+void CashierReplay::remove(int book, qint64 id)
 {
-    std::erase_if(m_lines, [id](const Line& l) { return l.id == id; });
+    std::erase_if(m_lines, [book, id](const Line& l) { return l.book == book && l.id == id; });
 }
 
 std::int64_t CashierReplay::balance(int book, const QString& account, const QString& date) const
@@ -67,12 +58,8 @@ CashierReplay::Movement CashierReplay::movement(int book, const QString& account
     return m;
 }
 
-CashierClerk::CashierClerk(std::unique_ptr<ServerConnection>& connection, test::AccountSetDb& db, QStringList& faults, YearCounts& counts,
-                           unsigned seed)
-    : m_c(connection)
-    , m_db(db)
-    , m_faults(faults)
-    , m_counts(counts)
+CashierClerk::CashierClerk(AreaHands hands, unsigned seed)
+    : m_h(hands)
     , m_random(seed)
 {
 }
@@ -82,16 +69,16 @@ void CashierClerk::setUp()
     // Two bank accounts beside the cash account, and the classes the
     // cashier's books take their accounts from.
     for (const auto& [acid, code, name] : {std::tuple{kBank, "1002", "银行存款"}, {kSecondBank, "1012", "其他货币资金"}})
-        m_db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
-                                 "VALUES (:p1, '00001', 2, 0, :p2, :p3, :p3, 'd')"),
-                  {acid, QString::fromLatin1(code), QString::fromUtf8(name)});
-    m_db.exec(QStringLiteral("INSERT INTO Pz_szationlb (acid, SX_ID) VALUES (:p1, 1), (:p2, 2), (:p3, 2)"),
-              {test::trade::kCashAccount, kBank, kSecondBank});
+        m_h.db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                                   "VALUES (:p1, '00001', 2, 0, :p2, :p3, :p3, 'd')"),
+                    {acid, QString::fromLatin1(code), QString::fromUtf8(name)});
+    m_h.db.exec(QStringLiteral("INSERT INTO Pz_szationlb (acid, SX_ID) VALUES (:p1, 1), (:p2, 2), (:p3, 2)"),
+                {test::trade::kCashAccount, kBank, kSecondBank});
 
     auto setValue = [&](const char* name, const QString& value) {
-        ++m_counts.calls;
+        ++m_h.counts.calls;
         try {
-            test::execProc(*m_c, QStringLiteral("X_SET_sysvalue1CW;1"),
+            test::execProc(*m_h.c, QStringLiteral("X_SET_sysvalue1CW;1"),
                            test::pairs({{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), value}}));
         } catch (const std::exception& e) {
             fault(QStringLiteral("cashier value %1 failed: %2").arg(QString::fromLatin1(name), QString::fromUtf8(e.what())));
@@ -105,10 +92,10 @@ void CashierClerk::setUp()
                                                                {kBankBook, kSecondBank, 80000 * kYuan},
                                                                {kStatement, kSecondBank, 80000 * kYuan}};
     for (const auto& [book, acid, amount] : openings) {
-        ++m_counts.calls;
+        ++m_h.counts.calls;
         int r = -999999;
         try {
-            r = test::execProc(*m_c, QStringLiteral("N_Set_SFxx;1"),
+            r = test::execProc(*m_h.c, QStringLiteral("N_Set_SFxx;1"),
                                test::pairs({{QStringLiteral("@Type"), book},
                                             {QStringLiteral("@AcID"), acid},
                                             {QStringLiteral("@JF_TTotal"), test::moneyText(amount)},
@@ -127,9 +114,9 @@ void CashierClerk::setUp()
 
 bool CashierClerk::saveLine(int mode, CashierReplay::Line& line, const QString& other)
 {
-    ++m_counts.calls;
+    ++m_h.counts.calls;
     try {
-        const CallResult r = test::execProc(*m_c, QStringLiteral("N_XG_RjzNew"),
+        const CallResult r = test::execProc(*m_h.c, QStringLiteral("N_XG_RjzNew"),
                                             test::pairs({{QStringLiteral("@Type"), line.book},
                                                          {QStringLiteral("@UpdateType"), mode},
                                                          {QStringLiteral("@DailyAcntID"), line.id},
@@ -159,7 +146,7 @@ bool CashierClerk::saveLine(int mode, CashierReplay::Line& line, const QString& 
         }
         if (mode == 0)
             line.id = test::packetValue(r.args.at(2), QStringLiteral("@OutDailyAcntID")).toLongLong();
-        ++m_counts.cashierLines;
+        ++m_h.counts.cashierLines;
         return true;
     } catch (const std::exception& e) {
         fault(QStringLiteral("cashier line of %1 on %2 failed: %3").arg(line.account, line.date, QString::fromUtf8(e.what())));
@@ -195,17 +182,17 @@ void CashierClerk::month(int year, int month, int lines)
 // half the months; the days of the month are still open.
 void CashierClerk::editOne(const QString& from, const QString& to)
 {
-    std::vector<qint64> open;
+    std::vector<CashierReplay::Line> open;
     for (const CashierReplay::Line& l : m_replay.lines())
         if (l.date >= from && l.date <= to && l.debit > 0)
-            open.push_back(l.id);
+            open.push_back(l);
     if (open.empty() || std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
         return;
-    CashierReplay::Line changed = *m_replay.line(open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(m_random)]);
+    CashierReplay::Line changed = open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(m_random)];
     if (std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
         changed.debit += changed.debit / 10;
         if (saveLine(1, changed, test::trade::kReceivable))
-            *m_replay.line(changed.id) = changed;
+            *m_replay.line(changed.book, changed.id) = changed;
         return;
     }
     // A receipt deleted only when no later balance of its journal goes below nothing.
@@ -216,14 +203,14 @@ void CashierClerk::editOne(const QString& from, const QString& to)
     if (lowest < changed.debit)
         return;
     if (saveLine(2, changed, {}))
-        m_replay.remove(changed.id);
+        m_replay.remove(changed.book, changed.id);
 }
 
 void CashierClerk::closeDays(const QString& date)
 {
-    ++m_counts.calls;
+    ++m_h.counts.calls;
     try {
-        test::execProc(*m_c, QStringLiteral("X_SET_sysvalue1CW;1"),
+        test::execProc(*m_h.c, QStringLiteral("X_SET_sysvalue1CW;1"),
                        test::pairs({{QStringLiteral("@szName"), QStringLiteral("RPSettleDate")}, {QStringLiteral("@szValue"), date}}));
     } catch (const std::exception& e) {
         fault(QStringLiteral("the cashier's days closed to %1 failed: %2").arg(date, QString::fromUtf8(e.what())));
@@ -237,20 +224,20 @@ void CashierClerk::compare(int year, int month, QStringList& out)
     try {
         for (const auto& [key, opening] : m_replay.openings()) {
             const auto& [book, account] = key;
-            ++m_counts.calls;
-            const CallResult r = test::execProc(*m_c, QStringLiteral("N_HQ_SFWL"),
+            ++m_h.counts.calls;
+            const CallResult r = test::execProc(*m_h.c, QStringLiteral("N_HQ_SFWL"),
                                                 test::pairs({{QStringLiteral("@Type"), book},
                                                              {QStringLiteral("@acID"), account},
                                                              {QStringLiteral("@EndDate"), to}}));
-            const std::int64_t got = unitsOf(test::packetValue(r.args.at(2), QStringLiteral("@Balance")));
+            const std::int64_t got = moneyUnitsOf(test::packetValue(r.args.at(2), QStringLiteral("@Balance")));
             if (const std::int64_t expected = m_replay.balance(book, account, to); got != expected)
                 out.append(QStringLiteral("cashier book %1 of %2 at %3: expected %4, got %5")
                                .arg(book)
                                .arg(account, to, moneyUnitsText(expected), moneyUnitsText(got)));
         }
         // The fund status of the month: each journal's opening, receipts, payments and closing.
-        ++m_counts.calls;
-        const DataPacket funds = test::openProc(*m_c, QStringLiteral("N_HQ_ZJZKB"),
+        ++m_h.counts.calls;
+        const DataPacket funds = test::openProc(*m_h.c, QStringLiteral("N_HQ_ZJZKB"),
                                                 test::pairs({{QStringLiteral("@QCDate"), first.addDays(-1).toString(Qt::ISODate)},
                                                              {QStringLiteral("@StartDate"), from},
                                                              {QStringLiteral("@EndDate"), to}}));
@@ -260,7 +247,7 @@ void CashierClerk::compare(int year, int month, QStringList& out)
             std::array<std::int64_t, 4>& row = got[funds.value(r, code).toString()];
             int i = 0;
             for (const char* field : {"qctotal", "JFTotal", "DFTotal", "YTotal"})
-                row[std::size_t(i++)] = unitsOf(funds.value(r, funds.fieldIndex(QString::fromLatin1(field))));
+                row[std::size_t(i++)] = moneyUnitsOf(funds.value(r, funds.fieldIndex(QString::fromLatin1(field))));
         }
         const std::tuple<int, QString, QString> journals[] = {{kCash, test::trade::kCashAccount, QStringLiteral("1001")},
                                                               {kBankBook, kBank, QStringLiteral("1002")},

@@ -5,7 +5,7 @@
 // then, the days closed at each month's end; and the journals' own replay,
 // kept apart from the server's cashier code, against which the month check
 // reads each journal's balance and the month's fund status.
-#include "ServerSession.h"
+#include "AreaHands.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -17,8 +17,6 @@
 #include <vector>
 
 namespace ledra::year {
-
-struct YearCounts;
 
 // The journals as the replay keeps them: per book (0 cash, 1 bank) and
 // account the opening and every line; a balance is the opening plus the
@@ -37,8 +35,9 @@ public:
     };
     void open(int book, const QString& account, std::int64_t opening) { m_openings[{book, account}] = opening; }
     void add(const Line& line) { m_lines.push_back(line); }
-    Line* line(qint64 id);
-    void remove(qint64 id);
+    // A line by its book and id (each book numbers its own lines).
+    Line* line(int book, qint64 id);
+    void remove(int book, qint64 id);
     std::int64_t balance(int book, const QString& account, const QString& date) const;
     // The lines dated from..to (inclusive), with the balance before them.
     Movement movement(int book, const QString& account, const QString& from, const QString& to) const;
@@ -52,8 +51,7 @@ private:
 
 class CashierClerk {
 public:
-    CashierClerk(std::unique_ptr<ServerConnection>& connection, test::AccountSetDb& db, QStringList& faults, YearCounts& counts,
-                 unsigned seed);
+    CashierClerk(AreaHands hands, unsigned seed);
     // The bank accounts in the chart, the cash and bank classes, the
     // cashier started in period 1 with the journals' openings.
     void setUp();
@@ -74,12 +72,9 @@ private:
     bool saveLine(int mode, CashierReplay::Line& line, const QString& other);
     void editOne(const QString& from, const QString& to);
     int nextSerial(int book, const QString& date) { return ++m_serials[{book, date}]; }
-    void fault(const QString& text) { m_faults.append(text); }
+    void fault(const QString& text) { m_h.faults.append(text); }
 
-    std::unique_ptr<ServerConnection>& m_c;
-    test::AccountSetDb& m_db;
-    QStringList& m_faults;
-    YearCounts& m_counts;
+    AreaHands m_h;
     std::mt19937 m_random;
     CashierReplay m_replay;
     std::map<std::pair<int, QString>, int> m_serials;

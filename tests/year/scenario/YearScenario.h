@@ -78,7 +78,8 @@ struct YearCounts {
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
     // The books beside the goods.
-    int cashierLines = 0; // lines entered, changed or deleted in the cashier's journals
+    int cashierLines = 0;  // lines entered, changed or deleted in the cashier's journals
+    int payrollMonths = 0; // months paid
 };
 
 // What the server process holds: resident memory and open files.

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the clerks of the books beside the goods (the cashier, payroll and
+// fixed assets) work with: the scenario's session, its account set for the
+// base data and its reads, and where faults and counts go.
+#include "ServerSession.h"
+
+#include "common/numeric/Decimal.h"
+
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <memory>
+
+namespace ledra::year {
+
+struct YearCounts;
+
+struct AreaHands {
+    std::unique_ptr<ServerConnection>& c; // replaced when a kill run restarts the server
+    test::AccountSetDb& db;
+    QStringList& faults;
+    YearCounts& counts;
+};
+
+// A money cell or output (a decimal, or a number) in money units.
+inline std::int64_t moneyUnitsOf(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().unitsAt(Decimal::kMoneyScale);
+    return Decimal::fromDouble(v.toDouble(), Decimal::kMoneyScale).unitsAt(Decimal::kMoneyScale);
+}
+
+} // namespace ledra::year
