@@ -68,6 +68,8 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     // The books beside the goods.
     EXPECT_GT(s.counts().cashierLines, 0) << "the cashier's journals had lines";
     EXPECT_EQ(s.counts().payrollMonths, 13) << "the employees were paid every month";
+    EXPECT_EQ(s.counts().assets, 4) << "fixed assets were bought";
+    EXPECT_EQ(s.counts().depreciationRuns, 12) << "and depreciated every month after the first";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

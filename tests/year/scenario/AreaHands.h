@@ -31,4 +31,10 @@ inline std::int64_t moneyUnitsOf(const QVariant& v)
     return Decimal::fromDouble(v.toDouble(), Decimal::kMoneyScale).unitsAt(Decimal::kMoneyScale);
 }
 
+// The system's own texts (item, account and base-record names) as written here.
+inline QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
 } // namespace ledra::year

@@ -13,6 +13,7 @@ BooksBeside::BooksBeside(std::unique_ptr<ServerConnection>& connection, test::Ac
                          unsigned seed)
     : m_cashier({connection, db, faults, counts}, seed + 11)
     , m_payroll({connection, db, faults, counts}, seed + 12)
+    , m_assets({connection, db, faults, counts}, seed + 13)
 {
 }
 
@@ -20,6 +21,7 @@ void BooksBeside::setUp()
 {
     m_cashier.setUp();
     m_payroll.setUp();
+    m_assets.setUp(CashierClerk::kBank, PayrollClerk::kWageCost);
 }
 
 void BooksBeside::month(int year, int month, int bills)
@@ -29,6 +31,7 @@ void BooksBeside::month(int year, int month, int bills)
     const QDate first(year, month, 1);
     m_cashier.month(year, month, std::max(6, bills / 10));
     m_payroll.month(year, month, m_cashier, CashierClerk::kBank);
+    m_assets.month(year, month, m_cashier);
     m_cashier.closeDays(first.addMonths(1).addDays(-1).toString(Qt::ISODate));
 }
 
@@ -38,6 +41,7 @@ void BooksBeside::compare(const YearReplay& replay, QStringList& out)
         return;
     m_cashier.compare(m_year, m_month, out);
     m_payroll.compare(replay.accounts(), out);
+    m_assets.compare(replay.accounts(), out);
 }
 
 } // namespace ledra::year

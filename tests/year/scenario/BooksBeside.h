@@ -3,6 +3,7 @@
 // The books beside the goods in the year: the cashier's journals, the
 // payroll and the fixed assets, each with its own replay and month check.
 // The scenario calls these three hands; the areas keep the rest.
+#include "AssetBooks.h"
 #include "CashierBooks.h"
 #include "PayrollBooks.h"
 
@@ -29,6 +30,7 @@ public:
 private:
     CashierClerk m_cashier;
     PayrollClerk m_payroll;
+    AssetClerk m_assets;
     int m_year = 0, m_month = 0; // the last month run
 };
 

@@ -21,11 +21,6 @@ namespace {
 constexpr std::int64_t kYuan = 10000;
 constexpr int kTaxItem = 1, kBasicItem = 2, kPieceItem = 3; // the built-in items
 
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 const QString PayrollClerk::kAccruedWages = QStringLiteral("0000200003");

@@ -78,8 +78,9 @@ struct YearCounts {
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
     // The books beside the goods.
-    int cashierLines = 0;  // lines entered, changed or deleted in the cashier's journals
-    int payrollMonths = 0; // months paid
+    int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
+    int payrollMonths = 0;                // months paid
+    int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
 };
 
 // What the server process holds: resident memory and open files.
