@@ -10,7 +10,9 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace ledra::year {
 
@@ -30,6 +32,10 @@ inline std::int64_t moneyUnitsOf(const QVariant& v)
         return v.value<Decimal>().unitsAt(Decimal::kMoneyScale);
     return Decimal::fromDouble(v.toDouble(), Decimal::kMoneyScale).unitsAt(Decimal::kMoneyScale);
 }
+
+// A voucher's lines summed per account: (debit, credit) in money units.
+using VoucherSides = std::map<QString, std::pair<std::int64_t, std::int64_t>>;
+VoucherSides voucherSides(test::AccountSetDb& db, qint64 dcode);
 
 // The system's own texts (item, account and base-record names) as written here.
 inline QString u8(const char* text)

@@ -7,8 +7,6 @@
 
 #include "support/LedgerBooks.h"
 
-#include "db/engine/SqlQuery.h"
-
 #include <QtCore/QDate>
 
 #include <algorithm>
@@ -305,17 +303,8 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
             const qint64 voucher = test::execProc(*m_h.c, QStringLiteral("Pz_FGdcode"),
                                                   test::pairs({{QStringLiteral("@olddcode"), m_run}, {QStringLiteral("@nMode"), 2}}))
                                        .result.toLongLong();
-            std::map<QString, std::pair<std::int64_t, std::int64_t>> got;
-            db::SqlQuery q(m_h.db.c(), QStringLiteral("SELECT acid, JF_TTotal, DF_TTotal FROM Pz_sd WHERE dcode = :p1"));
-            q.bind(QStringLiteral("p1"), voucher);
-            q.exec();
-            while (q.next()) {
-                auto& s = got[q.value(0).toString()];
-                s.first += q.value(1).toLongLong();
-                s.second += q.value(2).toLongLong();
-            }
-            const std::map<QString, std::pair<std::int64_t, std::int64_t>> expected{{m_depreciationAccount, {m_runAmount, 0}},
-                                                                                    {kAccumulated, {0, m_runAmount}}};
+            const VoucherSides got = voucherSides(m_h.db, voucher);
+            const VoucherSides expected{{m_depreciationAccount, {m_runAmount, 0}}, {kAccumulated, {0, m_runAmount}}};
             if (got != expected)
                 out.append(QStringLiteral("the depreciation voucher of %1 (%2): expected %3 on each side, got other lines")
                                .arg(m_runMonth)

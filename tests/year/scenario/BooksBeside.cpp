@@ -14,14 +14,16 @@ BooksBeside::BooksBeside(std::unique_ptr<ServerConnection>& connection, test::Ac
     : m_cashier({connection, db, faults, counts}, seed + 11)
     , m_payroll({connection, db, faults, counts}, seed + 12)
     , m_assets({connection, db, faults, counts}, seed + 13)
+    , m_profit({connection, db, faults, counts})
 {
 }
 
-void BooksBeside::setUp()
+void BooksBeside::setUp(const QString& profitAccount)
 {
     m_cashier.setUp();
     m_payroll.setUp();
     m_assets.setUp(CashierClerk::kBank, PayrollClerk::kWageCost);
+    m_profit.setUp(profitAccount);
 }
 
 void BooksBeside::month(int year, int month, int bills)

@@ -7,8 +7,6 @@
 
 #include "support/LedgerBooks.h"
 
-#include "db/engine/SqlQuery.h"
-
 #include <QtCore/QDate>
 
 #include <array>
@@ -271,19 +269,7 @@ void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStr
         tax += row.tax;
         net += row.net();
     }
-    using Sides = std::map<QString, std::pair<std::int64_t, std::int64_t>>;
-    auto linesOf = [&](qint64 dcode) {
-        Sides sides;
-        db::SqlQuery q(m_h.db.c(), QStringLiteral("SELECT acid, JF_TTotal, DF_TTotal FROM Pz_sd WHERE dcode = :p1"));
-        q.bind(QStringLiteral("p1"), dcode);
-        q.exec();
-        while (q.next()) {
-            auto& s = sides[q.value(0).toString()];
-            s.first += q.value(1).toLongLong();
-            s.second += q.value(2).toLongLong();
-        }
-        return sides;
-    };
+    using Sides = VoucherSides;
     const Sides accrual{{kWageCost, {gross, 0}},
                         {kAccruedWages, {insurance + tax, gross}},
                         {kInsurancePayable, {0, insurance}},
@@ -291,7 +277,7 @@ void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStr
     const Sides payment{{kAccruedWages, {net, 0}}, {CashierClerk::kBank, {0, net}}};
     for (const auto& [what, dcode, expected] :
          {std::tuple{QStringLiteral("accrual"), m_accrual, accrual}, {QStringLiteral("pay-out"), m_payment, payment}}) {
-        const Sides got = linesOf(dcode);
+        const Sides got = voucherSides(m_h.db, dcode);
         if (got != expected)
             for (const auto& [acid, sides] : expected) {
                 const auto it = got.find(acid);

@@ -255,7 +255,7 @@ void YearScenario::setUp()
              QStringLiteral("system value"));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
     m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed);
-    m_books->setUp();
+    m_books->setUp(kProfit);
 }
 
 std::unique_ptr<ServerConnection> YearScenario::managerSession()
@@ -934,25 +934,11 @@ void YearScenario::expenseVoucher(const QString& date)
         fault(QStringLiteral("expense voucher of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
 }
 
-// The month's income, cost and expense carried to the year's profit by a
-// hand voucher, from the posted balances the replay holds.
-void YearScenario::carryProfitAndLoss(const QString& date)
+// The month's income, cost and expense carried to the year's profit by the
+// books' own carry-forward, checked against the posted balances the replay holds.
+void YearScenario::carryProfitAndLoss()
 {
-    QList<test::TestLine> lines;
-    std::int64_t profit = 0;
-    for (const auto& [account, balance] : m_replay.accounts()) {
-        if (!account.startsWith(QStringLiteral("00006")) || balance == 0)
-            continue;
-        lines.append(balance > 0 ? test::TestLine{account, 0, balance} : test::TestLine{account, -balance, 0});
-        profit += balance;
-    }
-    if (lines.isEmpty())
-        return;
-    lines.append(profit > 0 ? test::TestLine{kProfit, profit, 0} : test::TestLine{kProfit, 0, -profit});
-    const test::SaveAnswer a = test::saveVoucher(*m_c, date, lines);
-    ++m_counts.calls;
-    if (a.code < 0)
-        fault(QStringLiteral("profit carry of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
+    m_books->carryProfitAndLoss(m_replay.accounts());
 }
 
 void YearScenario::carryCostForward(const QString& endDate)
@@ -1102,7 +1088,7 @@ void YearScenario::bookMonth(int year, int month, bool carryCost)
     takeQueue(end);
     auditAndPost();
     readPostedLines(year);
-    carryProfitAndLoss(end);
+    carryProfitAndLoss();
     auditAndPost();
     readPostedLines(year);
 }

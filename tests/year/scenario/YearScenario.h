@@ -81,6 +81,7 @@ struct YearCounts {
     int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
     int payrollMonths = 0;                // months paid
     int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
+    int profitCarries = 0;                // months carried to profit by the books' carry-forward
 };
 
 // What the server process holds: resident memory and open files.
@@ -175,7 +176,7 @@ private:
     void compareBooks(QStringList& out);
     void compareOpenItems(QStringList& out);
     void expenseVoucher(const QString& date);
-    void carryProfitAndLoss(const QString& date);
+    void carryProfitAndLoss();
     void carryCostForward(const QString& endDate);
     void takeQueue(const QString& endDate);
     void auditAndPost();
