@@ -12,10 +12,10 @@
 // and sales returns, transfers, assemblies, stock counts (losses and gains),
 // shipments and consignment out with their settlements and returns, receipts and payments, changes,
 // deletes and red reversals of posted bills; vouchers from the
-// queue, the cost carry-forward, hand vouchers (expenses and the monthly
-// carry of the profit-and-loss accounts). The cashier, payroll and fixed
-// assets have their place in runMonth() and are empty until those areas
-// exist on the server.
+// queue, the cost carry-forward, hand vouchers (expenses), the monthly
+// carry of the profit-and-loss accounts by the books' carry-forward; the
+// cashier's journals, payroll and fixed assets beside the goods
+// (BooksBeside).
 #include "LedgerJournal.h"
 #include "YearReplay.h"
 
