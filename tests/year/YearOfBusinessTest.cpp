@@ -70,6 +70,12 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
          {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}})
         EXPECT_GT(ofTypes(s.counts().serialByType, types), 0) << "serial bills of type " << *types.begin();
     EXPECT_GT(s.counts().trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
+    // The books beside the goods.
+    EXPECT_GT(s.counts().cashierLines, 0) << "the cashier's journals had lines";
+    EXPECT_EQ(s.counts().payrollMonths, 13) << "the employees were paid every month";
+    EXPECT_EQ(s.counts().assets, 4) << "fixed assets were bought";
+    EXPECT_EQ(s.counts().depreciationRuns, 12) << "and depreciated every month after the first";
+    EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -87,6 +93,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         serialBills += n;
     RecordProperty("serial bills", serialBills);
     RecordProperty("changes of tracked goods", s.counts().trackedChanges);
+    RecordProperty("cashier lines", s.counts().cashierLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

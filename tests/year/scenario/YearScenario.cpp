@@ -1,6 +1,8 @@
 #include "YearScenario.h"
 
 #include "LayerComparison.h"
+#include "BooksBeside.h"
+
 #include "LedgerFixture.h"
 #include "TradeAccounts.h"
 
@@ -272,6 +274,8 @@ void YearScenario::setUp()
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
+    m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed);
+    m_books->setUp(kProfit);
 }
 
 std::unique_ptr<ServerConnection> YearScenario::managerSession()
@@ -976,25 +980,11 @@ void YearScenario::expenseVoucher(const QString& date)
         fault(QStringLiteral("expense voucher of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
 }
 
-// The month's income, cost and expense carried to the year's profit by a
-// hand voucher, from the posted balances the replay holds.
-void YearScenario::carryProfitAndLoss(const QString& date)
+// The month's income, cost and expense carried to the year's profit by the
+// books' own carry-forward, checked against the posted balances the replay holds.
+void YearScenario::carryProfitAndLoss()
 {
-    QList<test::TestLine> lines;
-    std::int64_t profit = 0;
-    for (const auto& [account, balance] : m_replay.accounts()) {
-        if (!account.startsWith(QStringLiteral("00006")) || balance == 0)
-            continue;
-        lines.append(balance > 0 ? test::TestLine{account, 0, balance} : test::TestLine{account, -balance, 0});
-        profit += balance;
-    }
-    if (lines.isEmpty())
-        return;
-    lines.append(profit > 0 ? test::TestLine{kProfit, profit, 0} : test::TestLine{kProfit, 0, -profit});
-    const test::SaveAnswer a = test::saveVoucher(*m_c, date, lines);
-    ++m_counts.calls;
-    if (a.code < 0)
-        fault(QStringLiteral("profit carry of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
+    m_books->carryProfitAndLoss(m_replay.accounts());
 }
 
 void YearScenario::carryCostForward(const QString& endDate)
@@ -1131,8 +1121,7 @@ void YearScenario::businessOfMonth(int year, int month)
     const int days = QDate(year, month, 1).daysInMonth();
     for (int i = 0; i < bills; ++i)
         m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
-    // The cashier's lines, payroll and the depreciation of fixed assets
-    // come here once the server keeps those books.
+    m_books->month(year, month, bills);
     for (int i = 0; i < std::max(1, bills / 20); ++i)
         expenseVoucher(QDate(year, month, 1 + i % days).toString(Qt::ISODate));
 }
@@ -1145,7 +1134,7 @@ void YearScenario::bookMonth(int year, int month, bool carryCost)
     takeQueue(end);
     auditAndPost();
     readPostedLines(year);
-    carryProfitAndLoss(end);
+    carryProfitAndLoss();
     auditAndPost();
     readPostedLines(year);
 }
@@ -1449,6 +1438,7 @@ QStringList YearScenario::compare()
     QStringList out = compareStockAndPartners();
     compareOpenItems(out);
     compareBooks(out);
+    m_books->compare(m_replay, out);
     return out;
 }
 

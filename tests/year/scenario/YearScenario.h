@@ -12,10 +12,10 @@
 // and sales returns, transfers, assemblies, stock counts (losses and gains),
 // shipments and consignment out with their settlements and returns, receipts and payments, changes,
 // deletes and red reversals of posted bills; vouchers from the
-// queue, the cost carry-forward, hand vouchers (expenses and the monthly
-// carry of the profit-and-loss accounts). The cashier, payroll and fixed
-// assets have their place in runMonth() and are empty until those areas
-// exist on the server.
+// queue, the cost carry-forward, hand vouchers (expenses), the monthly
+// carry of the profit-and-loss accounts by the books' carry-forward; the
+// cashier's journals, payroll and fixed assets beside the goods
+// (BooksBeside).
 #include "LedgerJournal.h"
 #include "YearReplay.h"
 
@@ -86,6 +86,11 @@ struct YearCounts {
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
     std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
     int trackedChanges = 0;                       // changes of bills of batch or serial goods
+    // The books beside the goods.
+    int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
+    int payrollMonths = 0;                // months paid
+    int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
+    int profitCarries = 0;                // months carried to profit by the books' carry-forward
 };
 
 // What the server process holds: resident memory and open files.
@@ -110,6 +115,7 @@ struct LoadFigures {
 ServerUse serverUse(qint64 pid);
 
 class Clerk;
+class BooksBeside;
 
 class YearScenario {
 public:
@@ -179,7 +185,7 @@ private:
     void compareBooks(QStringList& out);
     void compareOpenItems(QStringList& out);
     void expenseVoucher(const QString& date);
-    void carryProfitAndLoss(const QString& date);
+    void carryProfitAndLoss();
     void carryCostForward(const QString& endDate);
     void takeQueue(const QString& endDate);
     void auditAndPost();
@@ -207,6 +213,7 @@ private:
     std::unique_ptr<LedgerJournal> m_journal;
     std::unique_ptr<Clerk> m_clerk;
     std::unique_ptr<KillPlan> m_kills;
+    std::unique_ptr<BooksBeside> m_books; // the cashier, payroll and fixed assets
     QSet<qint64> m_seenVouchers;
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;
