@@ -4,10 +4,15 @@
 // total by option 110, the quantities written in both units, and a stored
 // row in the second unit shown and changed in it.
 #include "BillSavedWindowFixture.h"
+#include "basedata/BaseDataFixture.h"
 
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "controls/edits/Buttons.h"
+#include "controls/grid/GeneralGrid.h"
 #include "forms/base/ToolButtons.h"
+#include "forms/conditions/TfrmCondBox.h"
 #include "modules/bills/BillRowFill.h"
+#include "modules/bills/TfrmGetPtypeProdureList.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "session/ClientTables.h"
 
@@ -189,6 +194,47 @@ TEST_P(BillUnitTexts, TheRowsNotesHoldTheirQuantitiesInBothUnits)
         ASSERT_EQ(shown->document().mainGrid().GetDataCell(13, 1), alike);
         EXPECT_EQ(shown->document().mainGrid().GetDataCell(80, 1), twoUnits ? u"5件"_qs : QString());
     }
+}
+
+// 调用模板 with two units (option 33) and the layout's column of both units
+// (130) shown writes the quantities of both grids in both units: assembling
+// 6 of a product of 2 pieces of a part sold in boxes of 12 takes 12 pieces,
+// one box.
+TEST_P(BillUnitTexts, ATemplateWritesTheQuantitiesOfBothGridsInBothUnits)
+{
+    const QString part = sqlValue(u"SELECT MIN(dataid) FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid > :p1"_qs, {goods}).toString();
+    ASSERT_FALSE(part.isEmpty());
+    giveUnits(part, u"个"_qs, u"箱"_qs, 12);
+    giveUnits(goods, u"台"_qs, QString(), 1);
+    sql(QStringLiteral("INSERT INTO mb_ndx (TypeACode, wh_mc, BZ, scid, TypeKind) VALUES ('TPL-UNITS', '模板单位', '', '%1', 1)")
+            .arg(goods));
+    undo.prepend(u"DELETE FROM mb_ndx WHERE TypeACode = 'TPL-UNITS'"_qs);
+    const qint64 id = sqlValue(u"SELECT ID FROM mb_ndx WHERE TypeACode = 'TPL-UNITS'"_qs).toLongLong();
+    undo.prepend(QStringLiteral("DELETE FROM mb_dly WHERE NdxId = %1").arg(id));
+    sql(QStringLiteral("INSERT INTO mb_dly (NdxId, scid, Qty, Rate, cMode) VALUES (%1, '%2', 0, 0, 0), (%1, '%3', 200000000, 0, 1)")
+            .arg(id)
+            .arg(goods, part));
+    changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc) VALUES (16, 0, 130, '辅助数量', 20, '')"_qs,
+                 u"DELETE FROM J_Dj_col WHERE billstyle = 16 AND SJ_dq = 0 AND columnno = 130"_qs);
+    const bool option33 = dm().SysOption(33);
+    const auto restore = qScopeGuard([&] { dm().tables().setSysOption(33, option33); });
+    dm().tables().setSysOption(33, true);
+
+    TfrmBillParent* w = newBill(16);
+    test::whenModal<forms::TfrmCondBox>([](forms::TfrmCondBox& box) { box.btnOKClick(); });
+    test::whenModal<TfrmGetPtypeProdureList>([&](TfrmGetPtypeProdureList& p) {
+        for (int r = 1; r <= p.rowCount(); ++r)
+            if (p.cell(u"单内编"_qs, r).toLongLong() == id)
+                p.MainGrid->SetCurrentRow(r);
+        p.edtNewQty->setText(u"6"_qs);
+        p.btnSelected->click();
+    });
+    ASSERT_TRUE(w->LoadProductionTemplate()) << messages.all().toStdString();
+    BillDocument& doc = w->document();
+    ASSERT_EQ(doc.mainGrid().GetDataCell(13, 1), part);
+    EXPECT_EQ(doc.mainGrid().GetDataCell(80, 1), u"1箱"_qs);
+    ASSERT_EQ(doc.otherGrid().GetDataCell(13, 1), goods);
+    EXPECT_EQ(doc.otherGrid().GetDataCell(80, 1), u"6台"_qs);
 }
 
 // With two units (option 33) a posted purchase whose row was entered in the
