@@ -16,6 +16,7 @@
 #include "session/messages/Messages.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
+#include "modules/bills/BillRowFill.h"
 #include "modules/bills/BillTrackingDialogs.h"
 #include "modules/bills/TfrmBillParent.h"
 
@@ -225,6 +226,60 @@ TEST_P(BillEntryTest, ASaleBringsTheGiftLinesOfItsGoods)
     const auto close = qScopeGuard([&] { delete guard.data(); });
     EXPECT_EQ(shown->document().otherGrid().GetDataCell(13, 1), pen);
     EXPECT_DOUBLE_EQ(shown->document().otherGrid().GetDataCell(311, 1).toDouble(), 3.0);
+}
+
+// A new bill empties the gift lists of the bill before, once leaving that
+// bill is allowed: 取消 at the question keeps the bill and its lists, 否
+// starts the new bill without them.
+TEST_P(BillEntryTest, ANewBillEmptiesTheGiftListsOnceLeavingTheBillIsAllowed)
+{
+    const auto [paper, pen] = penPerTenSheetsRule();
+    ASSERT_FALSE(paper.isEmpty() || pen.isEmpty());
+    const auto dropRule = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM Sale_Gifts WHERE scid = '%1'").arg(paper)); });
+    dm().tables().setSysOption(78, true);
+    open(11);
+    pickHeader(hfPartner, QStringLiteral("C001"));
+    pickHeader(hfWarehouse, QStringLiteral("01"));
+    pickRow(1, QStringLiteral("0101"), QStringLiteral("10"));
+    BillRowFill& fill = window->rowFill();
+    ASSERT_EQ(fill.gifts.size(), 1) << messages.all().toStdString();
+    ASSERT_EQ(fill.giftRows.size(), 1);
+
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(window->StartNewBill());
+    EXPECT_EQ(fill.gifts.size(), 1);
+    EXPECT_EQ(fill.giftRows.size(), 1);
+    EXPECT_EQ(window->document().mainGrid().GetDataCell(13, 1), paper);
+
+    messages.answers = {forms::mrNo};
+    ASSERT_TRUE(window->StartNewBill()) << messages.all().toStdString();
+    EXPECT_TRUE(fill.gifts.isEmpty());
+    EXPECT_TRUE(fill.giftRows.isEmpty());
+    EXPECT_TRUE(window->document().mainGrid().GetDataCell(13, 1).isEmpty());
+}
+
+// A stored bill opened for change reads its partner's price level again:
+// a level changed since the bill was shown is the one the rows then take.
+TEST_P(BillEntryTest, AChangeReadsThePartnersPriceLevelAgain)
+{
+    const int sale = storedBill(11, 2);
+    ASSERT_GT(sale, 0);
+    delete window;
+    window = OpenBill(dm(), sale, false, false);
+    ASSERT_TRUE(window) << messages.all().toStdString();
+    const QString partner = window->document().headValue(hfPartner);
+    ASSERT_FALSE(partner.isEmpty());
+    const int level = sqlValue(QStringLiteral("SELECT COALESCE(ysPrice, -1) FROM ction WHERE dataid = :p1"), {partner}).toInt();
+    ASSERT_EQ(window->rowFill().partnerPriceLevel, level);
+    const int changed = level == 3 ? 4 : 3;
+    sql(QStringLiteral("UPDATE ction SET ysPrice = %1 WHERE dataid = '%2'").arg(changed).arg(partner));
+    const auto restore = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE ction SET ysPrice = %1 WHERE dataid = '%2'")
+                .arg(level < 0 ? u"NULL"_qs : QString::number(level), partner));
+    });
+    EXPECT_EQ(window->rowFill().partnerPriceLevel, level) << "read when shown";
+    ASSERT_TRUE(window->BeginModify()) << messages.all().toStdString();
+    EXPECT_EQ(window->rowFill().partnerPriceLevel, changed);
 }
 
 TEST_P(BillEntryTest, ASaleTakesThePartnersPriceLevelAndThePickedWarehouseGoesToTheRows)

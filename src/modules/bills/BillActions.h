@@ -51,6 +51,12 @@ public:
     // (the window's status bar).
     std::function<void(const QString& text)> confirm;
     std::function<bool(int dcode)> showStoredBill; // the stored bill on screen
+    // The lists the window keeps of a bill's rows (the gift lists), emptied
+    // when a new bill may start.
+    std::function<void()> clearBillLists = [] {};
+    // A bill opened for change: the partner's price level read again where
+    // the partner is shown.
+    std::function<void()> readPartnerPriceLevel = [] {};
     // The input box: the text entered, nothing when cancelled.
     std::function<std::optional<QString>(const QString& caption, const QString& prompt)> askText;
     // The checks of header and rows before a save (`CheckBillBeforeSave`

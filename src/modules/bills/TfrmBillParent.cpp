@@ -10,6 +10,7 @@
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "controls/edits/BtnEdit.h"
+#include "forms/base/ToolButtons.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
 #include "modules/bills/BillSettlement.h"
@@ -104,6 +105,7 @@ TfrmBillParent::TfrmBillParent(client::TdmClient& dm, int billstyle, bool isOrde
     bindRows();
     m_actions->runChecksBeforeSave = [this](int a, int b) { return CheckBillBeforeSave(a, b); };
     bindFooterExits();
+    applyButtonTypes();
     HelpTopic = BillHelpTopic(dm, billstyle);
     SetTitle(name);
 }
@@ -518,9 +520,10 @@ void TfrmBillParent::afterShown()
     t.loadTrackFlags();
     t.fillRowBatchTexts();
     t.fillRowSerialTexts();
-    m_rowFill->partnerPriceLevel = m_doc->headValue(hfPartner).trimmed().isEmpty()
-        ? -1
-        : services().dataModule().GetUnitYsPrice(m_doc->headValue(hfPartner));
+    // The rows' quantities in both units, where the layout shows them.
+    if (services().dataModule().SysOption(33) && m_doc->layout().Columns[130].Visible)
+        m_rowFill->fillMixedUnitTexts(false);
+    m_rowFill->readPartnerPriceLevel(m_doc->headValue(hfPartner));
     m_rowFill->lastPartnerId = m_doc->headValue(hfPartner);
 }
 
@@ -563,7 +566,6 @@ bool TfrmBillParent::startNewBillSteps()
     }
     m_rowFill->partnerPriceLevel = -1;
     m_rowFill->lastPartnerId.clear();
-    m_rowFill->giftRows.clear();
     m_custom1Rec = 0;
     m_showing = false;
     showHeader();
@@ -657,6 +659,7 @@ void TfrmBillParent::RefreshCommands()
     refreshSettlementTaxPanel(k);
     lblBillState->setText(billStateText(billStatus(), m_doc->isOrder()));
     SetReadOnlyMode(m_doc->state().readOnly());
+    forms::hideEmptyGroupSeparators(ToolBar);
 }
 
 // The state of a stored bill in the words of the bill lists' state column

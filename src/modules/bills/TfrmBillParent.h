@@ -287,6 +287,7 @@ private:
     void refreshPrintCommands(const BillCommands& k);
     void buildViewCommands();
     void buildEditAndToolCommands();
+    void applyButtonTypes();
     QPointer<QLineEdit> m_lastTextField; // the field 复制 / 剪切 / 粘贴 act on
     // The allocation of a receipt, payment or adjustment: 自动分配 and its
     // storing after the post.

@@ -390,6 +390,8 @@ private:
             costed = layers.cost(family, costRows);
             postSeq = drawPostSeq();
         } else {
+            if (newBill)
+                m_store.keepStock(); // the session's next bill starts from these rows
             book = m_store.lockAndLoad(goods, costRows);
             if (family.virtualStore)
                 m_store.loadPositions(QString::fromLatin1(family.virtualStore), costRows, book);
@@ -669,6 +671,9 @@ public:
             mirrored = mirrorMoves(*family, originalMoves, int(rows.size()), book);
             if (mirrored.code != costcode::kOk)
                 return refusal(mirrored.code, mirrored.scid, mirrored.ccid);
+            // The serials go back with the goods, as under cost layers.
+            if (const StockRefusal r = undoSerials(m_c, original, *family, dcode, serialcode::kReversalNotInStock); r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
         }
 
         QHash<qint64, qint64> newRowOf;
