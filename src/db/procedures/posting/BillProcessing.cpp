@@ -384,6 +384,8 @@ private:
             costed.rowCost = QList<Decimal>(costRows.size(), Decimal(0, Decimal::kMoneyScale));
             costed.rowUnit = QList<Decimal>(costRows.size(), Decimal(0, Decimal::kQuantityScale));
         } else if (s.costMode != 0) {
+            if (newBill)
+                m_store.keepLayers(); // the session's next bill starts from these pools and layers
             LayerPosting layers(m_c, m_store, s.costMode);
             if (const int code = layers.prepare(family, rows, goodsIndex, m_lines, costRows); code != 0)
                 return fail(code, rows[goodsIndex.value(0)].scid);

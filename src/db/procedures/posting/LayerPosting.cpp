@@ -100,17 +100,36 @@ int LayerPosting::prepare(const GoodsFamily& f, const QList<BillRow>& rows, cons
     return 0;
 }
 
-LayerBook LayerPosting::load(QStringList goods, const QStringList& stores, const QList<qint64>& layerIds)
+LayerBook LayerPosting::load(QStringList goods, const QStringList& stores, const QList<qint64>& layerIds, KeptStock* kept)
 {
     goods = distinctSorted(goods);
     const QStringList wantedStores = distinctSorted(stores);
     LayerBook book;
     book.mode = m_mode;
-    if (!loadPoolsWithLayers(goods, wantedStores, book)) {
-        book.layers.clear();
-        book.pools.clear();
+    QStringList unknown = goods; // the goods read here
+    if (kept) {
+        unknown.clear();
+        for (const QString& scid : std::as_const(goods)) {
+            const auto pool = kept->layerPools.constFind(scid);
+            const bool whole = pool != kept->layerPools.constEnd()
+                && std::all_of(wantedStores.begin(), wantedStores.end(), [&](const QString& ccid) {
+                                   return kept->layersInStore.contains({scid, ccid});
+                               });
+            if (!whole) {
+                unknown.append(scid);
+                continue;
+            }
+            m_store.notePool(scid, pool->first);
+            book.pools.insert(scid, pool->second);
+            for (const QString& ccid : wantedStores)
+                book.layers += kept->layersInStore.value({scid, ccid});
+        }
+    }
+    const LayerBook known = book;
+    if (!unknown.isEmpty() && !loadPoolsWithLayers(unknown, wantedStores, book)) {
+        book = known;
         // The goods' pool rows first, in the one lock order of every posting.
-        const StockBook pools = m_store.lockAndLoad(goods, {});
+        const StockBook pools = m_store.lockAndLoad(unknown, {});
         for (auto it = pools.pools.constBegin(); it != pools.pools.constEnd(); ++it)
             book.pools.insert(it.key(), it->value);
         // The layers with stock of the goods in the stores the bill moves (a
@@ -119,7 +138,19 @@ LayerBook LayerPosting::load(QStringList goods, const QStringList& stores, const
                                                     .arg(kLayerColumns, QStringLiteral("%1"), QStringLiteral("%2")),
                                                 2);
         layersOfGoods.run(
-            m_c, {goods, wantedStores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
+            m_c, {unknown, wantedStores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { book.layers.append(readLayer(q)); });
+    }
+    if (kept && !unknown.isEmpty()) {
+        // What was read of the other goods is kept as read: every layer with stock of the goods in the stores.
+        const QSet<QString> read(unknown.begin(), unknown.end());
+        for (const QString& scid : std::as_const(unknown)) {
+            kept->layerPools.insert(scid, {m_store.poolId(scid), book.pools.value(scid)});
+            for (const QString& ccid : wantedStores)
+                kept->layersInStore.insert({scid, ccid}, {});
+        }
+        for (const Layer& l : std::as_const(book.layers))
+            if (read.contains(l.scid))
+                kept->layersInStore[{l.scid, l.ccid}].append(l);
     }
     // The named layers that are empty now (a fee or settlement names them).
     QSet<qint64> loaded;
@@ -182,10 +213,11 @@ bool LayerPosting::loadPoolsWithLayers(const QStringList& goods, const QStringLi
             m_c, {goods, stores}, [](BoundQuery&) {}, [&](const SqlQuery& q) { take(q.text(0), q, 1); });
     }
     // A goods posted for the first time has no pool yet: the locking read creates it.
-    return book.pools.size() == goods.size();
+    return std::all_of(goods.begin(), goods.end(), [&](const QString& scid) { return book.pools.contains(scid); });
 }
 
-void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves)
+void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves, KeptStock* kept,
+                        const QStringList& stores)
 {
     QList<const Layer*> created;
     KeyedUpdate changed(m_c, QStringLiteral("sckgoods"), QStringLiteral("ID"), 3, QStringLiteral("qty = v.c1, total = v.c2, price = v.c3"));
@@ -226,6 +258,38 @@ void LayerPosting::save(const LayerBook& before, const LayerBook& after, QList<S
         pools.add(m_store.poolId(it.key()), {it->qty.unitsAt(Q), it->total.unitsAt(M), it->price().unitsAt(Q)});
     }
     pools.flush();
+    if (!kept)
+        return;
+    // The kept pools and layers hold what is stored now, at the stored scales:
+    // the layers of the bill's goods in its stores that still hold stock.
+    auto stored = [](const StockValue& v) { return StockValue{Decimal(v.qty.unitsAt(Q), Q), Decimal(v.total.unitsAt(M), M)}; };
+    const QStringList wantedStores = distinctSorted(stores);
+    for (auto it = after.pools.constBegin(); it != after.pools.constEnd(); ++it) {
+        kept->layerPools.insert(it.key(), {m_store.poolId(it.key()), stored(*it)});
+        for (const QString& ccid : wantedStores)
+            kept->layersInStore.insert({it.key(), ccid}, {});
+    }
+    for (const Layer& l : after.layers) {
+        const auto list = kept->layersInStore.find({l.scid, l.ccid});
+        if (list == kept->layersInStore.end())
+            continue;
+        if (!after.pools.contains(l.scid) || !std::binary_search(wantedStores.begin(), wantedStores.end(), l.ccid)) {
+            kept->layersInStore.erase(list); // a layer outside the bill's goods and stores: read again
+            continue;
+        }
+        if (l.value.qty.isZero())
+            continue;
+        Layer s = l;
+        if (s.id < 0)
+            s.id = realId.value(l.id);
+        s.price = Decimal(l.price.unitsAt(Q), Q);
+        s.value = stored(l.value);
+        list->append(s);
+    }
+    for (const QString& scid : after.pools.keys())
+        for (const QString& ccid : wantedStores)
+            if (const auto list = kept->layersInStore.find({scid, ccid}); list != kept->layersInStore.end())
+                std::sort(list->begin(), list->end(), [](const Layer& a, const Layer& b) { return a.id < b.id; });
 }
 
 CostedBill LayerPosting::cost(const GoodsFamily& f, const QList<CostRow>& rows)
@@ -241,11 +305,15 @@ CostedBill LayerPosting::cost(const GoodsFamily& f, const QList<CostRow>& rows)
     }
     if (f.virtualStore)
         stores.append(QString::fromLatin1(f.virtualStore));
-    LayerBook book = load(goods, stores, named);
+    // A layer the rows name may lie outside the goods and stores the kept stock holds.
+    KeptStock* kept = named.isEmpty() ? m_store.keptLayers() : nullptr;
+    if (!kept)
+        m_store.forgetKeptStock();
+    LayerBook book = load(goods, stores, named, kept);
     const LayerBook before = book;
     CostedBill costed = costLayerBill(f, rows, book);
     if (costed.code == costcode::kOk)
-        save(before, book, costed.moves);
+        save(before, book, costed.moves, kept, stores);
     return costed;
 }
 
@@ -257,6 +325,7 @@ CostedBill LayerPosting::mirror(const QList<StockMove>& moves, int rowCount, int
         goods.append(m.scid);
         ids.append(m.layer);
     }
+    m_store.forgetKeptStock();
     LayerBook book = load(goods, {}, ids); // the moves' own layers only
     const LayerBook before = book;
     CostedBill back = mirrorLayerMoves(moves, rowCount, book, shortCode);

@@ -38,11 +38,15 @@ public:
 private:
     // The pools of the goods (locked), their layers with stock in the
     // stores given and the layers of the ids given (whatever they hold).
-    LayerBook load(QStringList goods, const QStringList& stores, const QList<qint64>& layerIds);
+    // kept: the session's kept pools and layers, taken where they hold the
+    // goods in every store given, and given what was read.
+    LayerBook load(QStringList goods, const QStringList& stores, const QList<qint64>& layerIds, KeptStock* kept = nullptr);
     // On SQLite: the pools and the layers with stock in the stores in one
     // read; false when a goods has no pool yet (nothing of the book kept).
     bool loadPoolsWithLayers(const QStringList& goods, const QStringList& stores, LayerBook& book);
-    void save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves);
+    // kept: given what the goods' pools and layers in the stores hold now.
+    void save(const LayerBook& before, const LayerBook& after, QList<StockMove>& moves, KeptStock* kept = nullptr,
+              const QStringList& stores = {});
     QList<qint64> inLayersOfRow(qint64 rowId, const QString& store = {});
 
     Connection& m_c;

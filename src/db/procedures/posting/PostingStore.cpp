@@ -263,7 +263,7 @@ void KeptPostingReads::settle(Connection& c, std::shared_ptr<Goods> goods, std::
         k.m_stamp.reset(); // read again next time
         return;
     }
-    if (!stock || stock->pools.size() + stock->warehouses.size() > kMaxStockRows)
+    if (!stock || stock->size() > kMaxStockRows)
         k.m_stock = std::make_shared<KeptStock>(); // the posting may have written stock rows another way
     k.m_stamp = c.dataStamp();
 }
@@ -310,7 +310,7 @@ PostingSettings PostingStore::settingsOn(const QString& date, int& period, const
 
 void PostingStore::keepReadsForNextCall()
 {
-    KeptPostingReads::settle(m_c, m_goods, m_keepStock ? m_keptStock : nullptr);
+    KeptPostingReads::settle(m_c, m_goods, (m_keepStock || m_keepLayers) && !m_stockForgotten ? m_keptStock : nullptr);
 }
 
 void PostingStore::takeKeptReads(KeptPostingReads& kept)
@@ -1207,6 +1207,19 @@ void PostingStore::keepStock()
         return;
     goodsRead(); // the kept reads taken
     m_keepStock = true;
+    // The same tables written the layers' way are not kept that way.
+    m_keptStock->layerPools.clear();
+    m_keptStock->layersInStore.clear();
+}
+
+void PostingStore::keepLayers()
+{
+    if (m_c.kind() != EngineKind::Sqlite)
+        return;
+    goodsRead();
+    m_keepLayers = true;
+    m_keptStock->pools.clear();
+    m_keptStock->warehouses.clear();
 }
 
 QList<PostedMove> PostingStore::postedMoves(qint64 dcode)

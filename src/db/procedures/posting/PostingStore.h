@@ -4,6 +4,7 @@
 #include "db/procedures/posting/BillPacket.h"
 #include "db/procedures/posting/GoodsAccounts.h"
 #include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/LayerCosting.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -108,6 +109,11 @@ struct KeptStock {
     };
     QHash<QString, Pool> pools;
     QHash<WarehouseKey, Row> warehouses;
+    // Under cost layers: each goods' pool (its id and value) and its layers
+    // with stock in a store, by id.
+    QHash<QString, std::pair<qint64, StockValue>> layerPools;
+    QHash<std::pair<QString, QString>, QList<Layer>> layersInStore;
+    qsizetype size() const { return pools.size() + warehouses.size() + layerPools.size() + layersInStore.size(); }
 };
 
 // A new bill's settings read (PostingStore::settingsOn), the goods read
@@ -263,6 +269,12 @@ public:
     // it, so that the session's next bill finds them there (KeptPostingReads).
     // A posting that does not call this keeps no stock rows.
     void keepStock();
+    // The same under cost layers: the pools and layers LayerPosting reads
+    // and writes go into the kept stock (keptLayers()).
+    void keepLayers();
+    KeptStock* keptLayers() const { return m_keepLayers ? m_keptStock.get() : nullptr; }
+    // The posting wrote stock rows the kept stock does not show: it keeps none.
+    void forgetKeptStock() { m_stockForgotten = true; }
 
     QList<PostedMove> postedMoves(qint64 dcode);
     // rowIdOf(k) and rowIndexOf(k) give the row id and the bill's row number of move k.
@@ -314,6 +326,8 @@ private:
     std::shared_ptr<QHash<QString, GoodsInfo>> m_goods; // goodsRead()
     std::shared_ptr<KeptStock> m_keptStock;             // held while the reads are kept
     bool m_keepStock = false;                           // keepStock()
+    bool m_keepLayers = false;                          // keepLayers()
+    bool m_stockForgotten = false;                      // forgetKeptStock()
     QHash<QString, bool> m_storeUsable;
     std::optional<std::pair<QString, bool>> m_partnerRead; // the partner settingsOn read, and whether it is usable
     QHash<QString, qint64> m_poolIds;
