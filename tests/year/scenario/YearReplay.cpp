@@ -75,6 +75,8 @@ bool YearReplay::positionHolds(const PositionKey& key, const QString& batch) con
 // reversal takes its original's moves back at the cost they had.
 bool YearReplay::apply(ReplayBill& bill)
 {
+    if (m_layers)
+        return applyLayered(bill);
     bool ok = true;
     bill.costs.clear();
     if (bill.reverses != 0) {
@@ -244,6 +246,8 @@ void YearReplay::closeYear()
     m_openingBatchPositions = m_batchPositions;
     m_openingSerials = m_serials;
     m_bills.clear();
+    if (m_layers)
+        m_layers->closeYear();
 }
 
 // Every bill costed again in posting order, from the year's openings.
@@ -267,13 +271,16 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
     const auto it = trial.find(key);
     if (it == trial.m_bills.end() || it->reverses != 0 || !serialsGoBack(*it))
         return false;
+    // On layers the bill's old moves come off their own layers first.
+    if (m_layers && !trial.undoLayered(key))
+        return false;
     auto& sides = trial.m_partners[it->partner];
     sides.first += receivable - it->receivable;
     sides.second += payable - it->payable;
     it->moves = std::move(moves);
     it->receivable = receivable;
     it->payable = payable;
-    if (!trial.replayAll())
+    if (!(m_layers ? trial.applyLayered(*it) : trial.replayAll()))
         return false;
     *this = std::move(trial);
     return true;
@@ -285,9 +292,11 @@ bool YearReplay::remove(qint64 key)
     const auto it = trial.find(key);
     if (it == trial.m_bills.end())
         return false;
+    if (m_layers && !trial.undoLayered(key))
+        return false;
     trial.bookSides(*it, -1);
     trial.m_bills.erase(it);
-    if (!trial.replayAll())
+    if (!m_layers && !trial.replayAll())
         return false;
     *this = std::move(trial);
     return true;

@@ -10,11 +10,14 @@
 // The stock is a replay of the bills in posting order: a bill changed in
 // place, deleted or reversed makes the replay cost every bill again from
 // the first one, as the books re-cost the later bills.
+#include "LayerReplay.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -51,6 +54,12 @@ struct ReplayMove {
     std::int64_t qty = 0;
     std::int64_t amount = 0;
     QString batch; // a batch goods' batch ('' none): its stock row in the store
+    // Under cost layers, where a move out takes from first: the layers the
+    // move sourceMove of the bill sourceBill brought in (a return of that
+    // row), then the layers of unitCost (scale 8, 0 none), then the oldest.
+    std::int64_t unitCost = 0;
+    qint64 sourceBill = 0;
+    std::size_t sourceMove = 0;
     // A serial goods' serials of the move, one a unit: where they go as
     // the goods go (in: into `store`; out: from it; a transfer or a
     // shipment: from `store` to `to`; back from a position: to `store`).
@@ -142,7 +151,17 @@ public:
     // The same as stock rows: (goods, store, serial) -> one unit.
     std::map<BatchKey, StockFigure> serialStock() const;
 
+    // A company costed by layers, first in, first out (LayerReplay), from
+    // its first bill on: a change or delete takes the bill's moves back off
+    // their own layers and re-costs nothing.
+    void useLayers();
+    const LayerReplay* layers() const { return m_layers ? &*m_layers : nullptr; }
+
 private:
+    bool applyLayered(ReplayBill& bill);
+    bool undoLayered(qint64 key);
+    void bookPiece(const LayerPiece& p);
+    std::optional<LayerReplay> m_layers;
     // A position's stock row: the batch position for a batch goods.
     StockFigure positionOf(const PositionKey& key, const QString& batch) const;
     bool batchHolds(const QString& goods, const QString& store, const QString& batch) const;

@@ -1,5 +1,8 @@
 #include "YearScenario.h"
 
+#include "LayerComparison.h"
+#include "BooksBeside.h"
+
 #include "LedgerFixture.h"
 #include "TradeAccounts.h"
 
@@ -257,11 +260,22 @@ void YearScenario::setUp()
         };
         m_clerk->setKills(m_kills.get());
     }
-    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", "0"}, {"iniover", "1"}})
+    // The cost method of every goods, as the set-up writes it; a company
+    // under layers is replayed on layers.
+    const QByteArray costMode = QByteArray::number(m_options.costMode);
+    m_db->exec(QStringLiteral("UPDATE gtion SET cbsf = :p1"), {m_options.costMode});
+    if (m_options.costMode != 0)
+        m_replay.useLayers();
+    m_clerk->setRowLookup([this](qint64 dcode, const QString& goods) {
+        return m_db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong();
+    });
+    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", costMode.constData()}, {"iniover", "1"}})
         call(QStringLiteral("X_SET_sysvalue1;1"),
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
+    m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed);
+    m_books->setUp(kProfit);
 }
 
 std::unique_ptr<ServerConnection> YearScenario::managerSession()
@@ -525,6 +539,7 @@ void Clerk::sale(const QString& date)
     OutRows rows = outRows(5, 12, ReplayMove::Kind::Out, {});
     if (rows.lines.isEmpty())
         return;
+    nameLayersByUnitCost(rows);
     const std::int64_t received = partOnTheBill(rows.lines, rows.taxIncluded, 4);
     const int dcode = postBill(11, date, partner, rows.lines);
     if (dcode <= 0)
@@ -580,6 +595,7 @@ void Clerk::shipment(const QString& date)
     OutRows rows = outRows(3, 10, ReplayMove::Kind::Ship, consigned ? kConsignedOutStore : kShippedStore);
     if (rows.lines.isEmpty())
         return;
+    nameLayersByUnitCost(rows);
     const int billstyle = consigned ? 25 : 23;
     const int dcode = postBill(billstyle, date, partner, rows.lines);
     if (dcode <= 0)
@@ -621,8 +637,10 @@ void Clerk::fromPosition(const QString& date, bool sold)
     const std::int64_t price = salePrice(p.goods);
     const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const TaxedLine t = taxedLine(p.goods, qty, price, into);
-    const QList<BillLine> lines{t.line};
+    QList<BillLine> lines{t.line};
     const int billstyle = sold ? (consigned ? 26 : 24) : (consigned ? 30 : 29);
+    // Under cost layers a settlement of shipped goods may name the delivery row it settles.
+    const SourceRow delivery = billstyle == 24 ? nameDeliveryRow(p.goods, p.partner, date, lines.first()) : SourceRow{};
     const int dcode = postBill(billstyle, date, p.partner, lines);
     if (dcode <= 0)
         return;
@@ -630,6 +648,8 @@ void Clerk::fromPosition(const QString& date, bool sold)
                     {{sold ? ReplayMove::Kind::Settle : ReplayMove::Kind::ShipBack, p.goods, into, p.store, qty}},
                     p.partner,
                     sold ? t.amount + t.tax : 0};
+    bill.moves.front().sourceBill = delivery.bill;
+    bill.moves.front().sourceMove = delivery.move;
     (consigned ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
     record(bill, billstyle, date, lines);
 }
@@ -712,6 +732,9 @@ void Clerk::stockCount(const QString& date)
 
 void Clerk::purchaseReturn(const QString& date)
 {
+    // Under cost layers one in two names the purchase row it returns.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return returnOfRow(6, date);
     const auto [g, s] = stockedRow();
     if (g.isEmpty())
         return;
@@ -734,6 +757,9 @@ void Clerk::purchaseReturn(const QString& date)
 
 void Clerk::salesReturn(const QString& date)
 {
+    // Under cost layers one in two names the sale row it takes back.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return returnOfRow(45, date);
     const int gi = anyGoods();
     const QString g = goods(gi);
     const std::int64_t unitCost = m_replay.averageUnitCost(g);
@@ -954,25 +980,11 @@ void YearScenario::expenseVoucher(const QString& date)
         fault(QStringLiteral("expense voucher of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
 }
 
-// The month's income, cost and expense carried to the year's profit by a
-// hand voucher, from the posted balances the replay holds.
-void YearScenario::carryProfitAndLoss(const QString& date)
+// The month's income, cost and expense carried to the year's profit by the
+// books' own carry-forward, checked against the posted balances the replay holds.
+void YearScenario::carryProfitAndLoss()
 {
-    QList<test::TestLine> lines;
-    std::int64_t profit = 0;
-    for (const auto& [account, balance] : m_replay.accounts()) {
-        if (!account.startsWith(QStringLiteral("00006")) || balance == 0)
-            continue;
-        lines.append(balance > 0 ? test::TestLine{account, 0, balance} : test::TestLine{account, -balance, 0});
-        profit += balance;
-    }
-    if (lines.isEmpty())
-        return;
-    lines.append(profit > 0 ? test::TestLine{kProfit, profit, 0} : test::TestLine{kProfit, 0, -profit});
-    const test::SaveAnswer a = test::saveVoucher(*m_c, date, lines);
-    ++m_counts.calls;
-    if (a.code < 0)
-        fault(QStringLiteral("profit carry of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
+    m_books->carryProfitAndLoss(m_replay.accounts());
 }
 
 void YearScenario::carryCostForward(const QString& endDate)
@@ -1109,8 +1121,7 @@ void YearScenario::businessOfMonth(int year, int month)
     const int days = QDate(year, month, 1).daysInMonth();
     for (int i = 0; i < bills; ++i)
         m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
-    // The cashier's lines, payroll and the depreciation of fixed assets
-    // come here once the server keeps those books.
+    m_books->month(year, month, bills);
     for (int i = 0; i < std::max(1, bills / 20); ++i)
         expenseVoucher(QDate(year, month, 1 + i % days).toString(Qt::ISODate));
 }
@@ -1123,7 +1134,7 @@ void YearScenario::bookMonth(int year, int month, bool carryCost)
     takeQueue(end);
     auditAndPost();
     readPostedLines(year);
-    carryProfitAndLoss(end);
+    carryProfitAndLoss();
     auditAndPost();
     readPostedLines(year);
 }
@@ -1427,6 +1438,7 @@ QStringList YearScenario::compare()
     QStringList out = compareStockAndPartners();
     compareOpenItems(out);
     compareBooks(out);
+    m_books->compare(m_replay, out);
     return out;
 }
 
@@ -1551,6 +1563,9 @@ QStringList YearScenario::compareStockAndPartners()
     compareMaps(payables, serverPayables, QStringLiteral("payable of"), out);
     compareMaps(shipped, serverShipped, QStringLiteral("shipped at price of"), out);
     compareMaps(consigned, serverConsigned, QStringLiteral("consigned out at price of"), out);
+    // Under cost layers: every layer, in the server's order.
+    if (const LayerReplay* layers = m_replay.layers())
+        compareLayers(*m_db, *layers, out);
     return out;
 }
 

@@ -12,10 +12,10 @@
 // and sales returns, transfers, assemblies, stock counts (losses and gains),
 // shipments and consignment out with their settlements and returns, receipts and payments, changes,
 // deletes and red reversals of posted bills; vouchers from the
-// queue, the cost carry-forward, hand vouchers (expenses and the monthly
-// carry of the profit-and-loss accounts). The cashier, payroll and fixed
-// assets have their place in runMonth() and are empty until those areas
-// exist on the server.
+// queue, the cost carry-forward, hand vouchers (expenses), the monthly
+// carry of the profit-and-loss accounts by the books' carry-forward; the
+// cashier's journals, payroll and fixed assets beside the goods
+// (BooksBeside).
 #include "LedgerJournal.h"
 #include "YearReplay.h"
 
@@ -53,6 +53,9 @@ struct YearOptions {
     // The goods the bills use, the first of the base data (0: all of them);
     // few goods give a small year every kind of bill.
     int goodsInUse = 0;
+    // The account set's cost method ("usesamecostmode"): 0 the moving
+    // average, 1 cost layers taken first in, first out.
+    int costMode = 0;
 };
 
 // The kill run's plan and the scenario's hands for it.
@@ -73,13 +76,21 @@ struct YearCounts {
     int vouchers = 0;
     int reads = 0; // checked reads of the soak
     int calls = 0;
-    int changes = 0, deletes = 0, reversals = 0;  // of posted bills
-    int settlements = 0;                          // bills settled by receipts and payments
-    int numbers = 0;                              // bill numbers drawn
-    std::map<int, int> byType;                    // bills posted by the clerks, per bill type
-    int batchBills = 0;                           // of them with batch lines
+    int changes = 0, deletes = 0, reversals = 0; // of posted bills
+    int settlements = 0;                         // bills settled by receipts and payments
+    int numbers = 0;                             // bill numbers drawn
+    std::map<int, int> byType;                   // bills posted by the clerks, per bill type
+    int batchBills = 0;                          // of them with batch lines
+    // Under cost layers: returns naming the row they return, issue rows
+    // naming a layer's unit cost, settlements naming their delivery row.
+    int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
     std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
     int trackedChanges = 0;                       // changes of bills of batch or serial goods
+    // The books beside the goods.
+    int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
+    int payrollMonths = 0;                // months paid
+    int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
+    int profitCarries = 0;                // months carried to profit by the books' carry-forward
 };
 
 // What the server process holds: resident memory and open files.
@@ -104,6 +115,7 @@ struct LoadFigures {
 ServerUse serverUse(qint64 pid);
 
 class Clerk;
+class BooksBeside;
 
 class YearScenario {
 public:
@@ -173,7 +185,7 @@ private:
     void compareBooks(QStringList& out);
     void compareOpenItems(QStringList& out);
     void expenseVoucher(const QString& date);
-    void carryProfitAndLoss(const QString& date);
+    void carryProfitAndLoss();
     void carryCostForward(const QString& endDate);
     void takeQueue(const QString& endDate);
     void auditAndPost();
@@ -201,6 +213,7 @@ private:
     std::unique_ptr<LedgerJournal> m_journal;
     std::unique_ptr<Clerk> m_clerk;
     std::unique_ptr<KillPlan> m_kills;
+    std::unique_ptr<BooksBeside> m_books; // the cashier, payroll and fixed assets
     QSet<qint64> m_seenVouchers;
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;
@@ -215,6 +228,9 @@ public:
     Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed,
           int firstGoods, int goodsCount);
     void setKills(KillPlan* kills) { m_kills = kills; }
+    // The id of a posted bill's row of a goods (the scenario reads it from
+    // the account set): a return under cost layers names the row it returns.
+    void setRowLookup(std::function<qint64(qint64 dcode, const QString& goods)> rowOf) { m_rowOf = std::move(rowOf); }
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
 
@@ -312,6 +328,24 @@ private:
     std::mt19937 m_random;
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
+
+    // Under cost layers (ClerkOnLayers.cpp): returns of a named purchase
+    // row, and issues that name a layer by its unit cost.
+    // A return 6 or 45 naming the purchase or sale row it returns.
+    void returnOfRow(int billstyle, const QString& date);
+    void nameLayersByUnitCost(OutRows& rows);
+    struct SourceRow {
+        qint64 bill = 0;
+        std::size_t move = 0;
+    };
+    // A delivery (23) of the goods to the partner for a settlement's line
+    // to name (its sourceRow set), none when there is none or by chance.
+    SourceRow nameDeliveryRow(const QString& goods, const QString& partner, const QString& date, test::BillLine& line);
+    // A goods row of a posted bill of the year as posted, of a type, partner
+    // ('' any) and goods ('' any) without batches; none when there is none.
+    SourceRow anyPostedRow(int billstyle, const QString& partner, const QString& goods, const QString& date);
+    std::function<qint64(qint64, const QString&)> m_rowOf;
+    std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
     // Tracked goods (TrackedGoods.cpp): a batch with stock of the clerk's
     // goods, and the serials sold, which customers may bring back.
     struct HeldBatch {
