@@ -36,6 +36,11 @@ bool Clerk::isSerialGoods(int i)
 
 bool Clerk::keepsTrackedGoods() const
 {
+    // Under cost layers the replay keeps neither the batch positions nor
+    // the serials: there the batch goods are only bought and sold, and the
+    // serial goods are goods like the others.
+    if (m_replay.layers())
+        return false;
     for (int i = m_firstGoods; i < m_firstGoods + m_goodsCount; ++i)
         if (isBatchGoods(i) || isSerialGoods(i))
             return true;

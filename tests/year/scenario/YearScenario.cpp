@@ -111,7 +111,7 @@ int Clerk::anyGoods()
 {
     for (int attempt = 0;; ++attempt) {
         const int i = m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
-        if ((!isBatchGoods(i) && !isSerialGoods(i)) || attempt == 40)
+        if ((!isBatchGoods(i) && !keepsSerials(i, m_replay)) || attempt == 40)
             return i;
     }
 }
@@ -206,7 +206,7 @@ void YearScenario::setUp()
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {Clerk::goods(i)});
     // Serial goods, their serials kept in the book stock (option 64).
     for (int i = 0; i < kGoods; ++i)
-        if (Clerk::isSerialGoods(i))
+        if (Clerk::isSerialGoods(i) && m_options.costMode == 0)
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {Clerk::goods(i)});
     m_db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
     for (int i = 0; i < kStores; ++i)
@@ -618,7 +618,7 @@ HeldPosition anyPosition(const YearReplay& replay, std::mt19937& random)
     std::vector<HeldPosition> held;
     for (const auto& [key, f] : replay.positions())
         // A batch or serial goods' positions have bills of their own (TrackedGoods.cpp).
-        if (const int i = std::get<0>(key).right(5).toInt() - 1; f.qty > 0 && !Clerk::isBatchGoods(i) && !Clerk::isSerialGoods(i))
+        if (const int i = std::get<0>(key).right(5).toInt() - 1; f.qty > 0 && !Clerk::isBatchGoods(i) && !Clerk::keepsSerials(i, replay))
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
     if (held.empty())
         return {};
@@ -881,7 +881,9 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
     if (p.date.left(7) == date.left(7))
         what = changeOfTrackedGoods ? Change
                                     : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
-    if (what == Change && money)
+    // Under cost layers a bill of batch goods is deleted instead of changed.
+    const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
+    if (what == Change && (money || (batches && m_replay.layers())))
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;

@@ -269,6 +269,9 @@ public:
     void serialBill(int billstyle, const QString& date);
     // Every twentieth goods (from the fifteenth) keeps serials (hz_pz 2).
     static bool isSerialGoods(int i);
+    // Serial goods keep serials under the moving average; under cost
+    // layers they are goods like the others (the replay keeps no serials there).
+    static bool keepsSerials(int i, const YearReplay& replay) { return isSerialGoods(i) && !replay.layers(); }
 
     static QString goods(int i);
     static QString store(int i);
