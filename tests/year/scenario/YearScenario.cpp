@@ -134,10 +134,8 @@ void Clerk::business(const QString& date)
         edit(date);
         return;
     }
-    // The goods tracked by batch and serial: bills of their own (not yet
-    // under cost layers, whose replay keeps no serials and no batches
-    // beyond purchases and sales).
-    if (keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 99)(m_random) < 10 && !m_replay.layers()) {
+    // The goods tracked by batch and serial: bills of their own.
+    if (keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 99)(m_random) < 10) {
         trackedGoods(date);
         return;
     }
