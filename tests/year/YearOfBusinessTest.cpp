@@ -157,8 +157,11 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     auto runYear = [&](int killCount, const QString& journal) {
         year::YearOptions options{GetParam(), sizeFactor(), 20261, dir.path() + journal};
         options.kills = killCount;
-        // About the kills asked over the year's bills.
-        options.killChance = std::min(1.0, 1.5 * killCount / (10000.0 * sizeFactor()));
+        // About the kills asked spread over the year's calls that change
+        // the books (some three and a half a bill: the bill, its queue
+        // entry, its voucher's audit, the settlements, edits and the
+        // month ends).
+        options.killChance = std::min(1.0, killCount / (3.5 * 10000.0 * sizeFactor()));
         auto s = std::make_unique<year::YearScenario>(options);
         s->setUp();
         for (int month = 1; month <= 12 && !HasFailure(); ++month) {
@@ -180,5 +183,16 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     EXPECT_TRUE(killed->replay().accounts() == whole->replay().accounts());
     RecordProperty("kills", killed->kills());
     RecordProperty("month-end kills", killed->monthEndKills());
+    // The kills fell in every kind of changing call of the year.
+    QStringList where;
+    for (const auto& [kind, count] : killed->killsByKind())
+        where.append(QStringLiteral("%1 %2").arg(kind).arg(count));
+    RecordProperty("kills by call", where.join(u", ").toStdString());
+    if (kills >= 200) {
+        for (const char* kind : {"bill", "change", "delete", "reversal", "settlement", "hand voucher", "Pz_Qc_MergVoucher001", "Pz_HQ_JC",
+                                 "Pz_Keep_Accounts", "Pz_pzcbjz", "Jb_Jxcjz", "Pz_JC_out", "X_NJC"})
+            EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
+                << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
+    }
     RecordProperty("bills", killed->counts().bills);
 }

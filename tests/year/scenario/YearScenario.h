@@ -16,11 +16,13 @@
 // carry of the profit-and-loss accounts). The cashier, payroll and fixed
 // assets have their place in runMonth() and are empty until those areas
 // exist on the server.
+#include "KillRecovery.h"
 #include "LedgerJournal.h"
 #include "YearReplay.h"
 
 #include "BillPackets.h"
 #include "ServerSession.h"
+#include "support/LedgerBooks.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -65,6 +67,12 @@ struct KillPlan {
     std::function<qint64()> pid;
     std::function<void()> restart;                      // reaps, restarts, logs every session in again
     std::function<int(const QString& number)> findBill; // the posted bill of a number, 0 none
+    // Kills kept for the calls of the year's end (the year close), the
+    // kills that fell per kind of call, and a read of the account set
+    // (SQL with :p1, :p2 ...) that tells whether a killed call took effect.
+    int reserved = 0;
+    std::map<QString, int> byKind;
+    std::function<QVariant(const QString& sql, const QVariantList& values)> read;
 };
 
 struct YearCounts {
@@ -163,6 +171,8 @@ public:
     const YearReplay& replay() const { return m_replay; }
     int kills() const { return m_kills ? m_kills->done : 0; }
     int monthEndKills() const { return m_kills ? m_kills->monthEnd : 0; }
+    // The kills that fell per kind of call (none without a kill plan).
+    std::map<QString, int> killsByKind() const { return m_kills ? m_kills->byKind : std::map<QString, int>{}; }
 
 private:
     struct PostedLine;
@@ -170,6 +180,8 @@ private:
     void compareBooks(QStringList& out);
     void compareOpenItems(QStringList& out);
     void expenseVoucher(const QString& date);
+    // A hand voucher saved through the kill run: kept once, however often killed.
+    void saveHandVoucher(const QString& date, const QList<test::TestLine>& lines, const QString& what);
     void carryProfitAndLoss(const QString& date);
     void carryCostForward(const QString& endDate);
     void takeQueue(const QString& endDate);
