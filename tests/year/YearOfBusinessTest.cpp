@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+
 using namespace ledra;
 using namespace ledra::test;
 
@@ -183,16 +186,83 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     EXPECT_TRUE(killed->replay().accounts() == whole->replay().accounts());
     RecordProperty("kills", killed->kills());
     RecordProperty("month-end kills", killed->monthEndKills());
-    // The kills fell in every kind of changing call of the year.
+    // The kills fell in every kind of changing call of the year (the first
+    // of each kind is killed, the year close has a kill kept for it).
     QStringList where;
     for (const auto& [kind, count] : killed->killsByKind())
-        where.append(QStringLiteral("%1 %2").arg(kind).arg(count));
+        where.append(QStringLiteral("%1 %2 (%3 kept)").arg(kind).arg(count).arg(killed->keptKillsByKind()[kind]));
     RecordProperty("kills by call", where.join(u", ").toStdString());
-    if (kills >= 200) {
+    std::cout << "kills by call: " << where.join(u", ").toStdString() << '\n';
+    if (kills >= 20) {
         for (const char* kind : {"bill", "change", "delete", "reversal", "settlement", "hand voucher", "Pz_Qc_MergVoucher001", "Pz_HQ_JC",
                                  "Pz_Keep_Accounts", "Pz_pzcbjz", "Jb_Jxcjz", "Pz_JC_out", "X_NJC"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
     }
     RecordProperty("bills", killed->counts().bills);
+}
+
+// The year with its bills posted by LEDRA_YEAR_SESSIONS sessions at once
+// (twenty clerks of their own goods; the hand vouchers and the month ends
+// by one session), checked after every month as the single-session year
+// is, and then the same clerks' year on one session: the final figures
+// are the same, and the bills' throughput of the two is compared.
+TEST_P(YearOfBusiness, SessionsAtOncePostTheYearOfOneSession)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    const int sessions = qEnvironmentVariableIntValue("LEDRA_YEAR_SESSIONS");
+    if (sessions <= 0)
+        GTEST_SKIP() << "the year on several sessions is long: LEDRA_YEAR_SESSIONS sets their number";
+    constexpr int kClerks = 20;
+    TempDir dir;
+    struct Run {
+        std::unique_ptr<year::YearScenario> scenario;
+        double seconds = 0;
+    };
+    auto runYear = [&](int sessionCount, const QString& journal) {
+        Run run;
+        run.scenario = std::make_unique<year::YearScenario>(year::YearOptions{GetParam(), sizeFactor(), 20264, dir.path() + journal});
+        year::YearScenario& s = *run.scenario;
+        s.setUp();
+        s.postBySessions(kClerks, std::min(sessionCount, kClerks));
+        const auto start = std::chrono::steady_clock::now();
+        for (int month = 1; month <= 13 && !HasFailure(); ++month) {
+            const int y = month <= 12 ? 2026 : 2027, m = month <= 12 ? month : 1;
+            s.runMonth(y, m);
+            expectMonthAgrees(s, QStringLiteral("%1-%2 on %3 sessions").arg(y).arg(m).arg(sessionCount));
+            s.closeMonth(y, m);
+        }
+        EXPECT_TRUE(s.faults().isEmpty()) << s.faults().mid(0, 20).join(u'\n').toStdString();
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return run;
+    };
+    const Run many = runYear(sessions, QStringLiteral("/many.ledger"));
+    ASSERT_FALSE(HasFailure());
+    const Run one = runYear(1, QStringLiteral("/one.ledger"));
+    ASSERT_FALSE(HasFailure());
+    const year::YearReplay& a = many.scenario->replay();
+    const year::YearReplay& b = one.scenario->replay();
+    EXPECT_TRUE(a.stores() == b.stores());
+    EXPECT_TRUE(a.pools() == b.pools());
+    EXPECT_TRUE(a.batches() == b.batches());
+    EXPECT_TRUE(a.positions() == b.positions());
+    EXPECT_TRUE(a.partners() == b.partners());
+    EXPECT_TRUE(a.accounts() == b.accounts());
+    EXPECT_EQ(many.scenario->counts().bills, one.scenario->counts().bills);
+    EXPECT_GT(many.scenario->counts().settlements, 0);
+    const auto rate = [](const Run& r) { return r.scenario->businessBills() / std::max(1e-9, r.scenario->businessSeconds()); };
+    const std::string figures = QStringLiteral("%1 bills; %2 sessions: bills %3 s (%4 bills/s), year %5 s; one session: bills %6 s "
+                                               "(%7 bills/s), year %8 s; ratio %9")
+                                    .arg(many.scenario->counts().bills)
+                                    .arg(sessions)
+                                    .arg(many.scenario->businessSeconds(), 0, 'f', 1)
+                                    .arg(rate(many), 0, 'f', 1)
+                                    .arg(many.seconds, 0, 'f', 1)
+                                    .arg(one.scenario->businessSeconds(), 0, 'f', 1)
+                                    .arg(rate(one), 0, 'f', 1)
+                                    .arg(one.seconds, 0, 'f', 1)
+                                    .arg(rate(many) / std::max(1e-9, rate(one)), 0, 'f', 2)
+                                    .toStdString();
+    RecordProperty("figures", figures);
+    std::cout << figures << '\n';
 }

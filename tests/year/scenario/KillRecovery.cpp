@@ -2,13 +2,14 @@
 
 #include "YearScenario.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
 namespace ledra::year {
 
-bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved)
+bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved, int maxDelayUs)
 {
     const bool killing = allowed && plan && plan->left > (reserved ? 0 : plan->reserved)
         && std::uniform_real_distribution<double>(0, 1)(plan->random) < chance;
@@ -19,7 +20,7 @@ bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::func
             --plan->reserved;
         ++plan->done;
         const qint64 pid = plan->pid();
-        const int delayUs = std::uniform_int_distribution<int>(0, plan->maxDelayUs)(plan->random);
+        const int delayUs = std::uniform_int_distribution<int>(0, std::max(plan->maxDelayUs, maxDelayUs))(plan->random);
         killer = std::thread([pid, delayUs] {
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
             ::kill(pid_t(pid), SIGKILL);
@@ -41,14 +42,32 @@ double fewCallsChance(const KillPlan* plan)
 CallOutcome callThroughKills(KillPlan* plan, const QString& kind, double chance, const std::function<std::optional<bool>()>& call,
                              const std::function<bool()>& tookEffect, bool reserved)
 {
+    // A kind not answered yet (the year close) may take as long as the longest kind seen.
+    int typicalUs = 0;
+    if (plan)
+        for (const auto& [k, us] : plan->typicalUs)
+            if (k == kind || !plan->typicalUs.count(kind))
+                typicalUs = std::max(typicalUs, us);
+    // The first call of each kind is killed, so that a kill run falls in every kind.
+    if (plan && !plan->byKind.count(kind))
+        chance = 1;
     for (int attempt = 0;; ++attempt) {
         std::optional<bool> answer;
-        if (!runMaybeKilled(
-                plan, attempt < 3, chance, [&] { answer = call(); }, reserved))
+        const auto start = std::chrono::steady_clock::now();
+        const auto run = [&] { answer = call(); };
+        if (!runMaybeKilled(plan, attempt < 3, chance, run, reserved, typicalUs + typicalUs / 4)) {
+            if (plan && answer) {
+                const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+                int& typical = plan->typicalUs[kind];
+                typical = typical == 0 ? int(us) : int((7 * qint64(typical) + us) / 8);
+            }
             return answer ? CallOutcome::Answered : CallOutcome::Failed;
+        }
         ++plan->byKind[kind];
-        if (tookEffect())
+        if (tookEffect()) {
+            ++plan->keptByKind[kind];
             return CallOutcome::KeptAfterKill;
+        }
         if (answer)
             return *answer ? CallOutcome::LostAfterKill : CallOutcome::Answered;
         // Neither answered nor kept: made again.

@@ -14,11 +14,12 @@ namespace ledra::year {
 struct KillPlan;
 
 // When `allowed` and the plan's chance say so, the server is killed at a
-// random moment within the plan's delay of the call's start and started
-// again with every session logged in anew. `run` makes the call and keeps
-// its own answer or error. A reserved kill is one the plan keeps for a call
-// of the year's end. True when killed.
-bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved = false);
+// random moment within maxDelayUs (at least the plan's delay) of the
+// call's start and started again with every session logged in anew. `run`
+// makes the call and keeps its own answer or error. A reserved kill is one
+// the plan keeps for a call of the year's end. True when killed.
+bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved = false,
+                    int maxDelayUs = 0);
 
 // The chance of a kill in a call that comes a few times a month (the
 // month end's single calls, the edits, the hand vouchers), so that a kill
@@ -36,7 +37,8 @@ enum class CallOutcome {
 // was answered (nothing: no answer; true: done; false: refused); after a
 // kill `tookEffect` reads the account set, and the call is made again
 // while it did not take effect and had no answer (killed at most three
-// times running). `kind` counts the kill in the plan.
+// times running). `kind` counts the kill in the plan; the first call of a
+// kind is killed whenever the plan has a kill left.
 CallOutcome callThroughKills(KillPlan* plan, const QString& kind, double chance, const std::function<std::optional<bool>()>& call,
                              const std::function<bool()>& tookEffect, bool reserved = false);
 

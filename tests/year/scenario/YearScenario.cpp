@@ -1,5 +1,7 @@
 #include "YearScenario.h"
 
+#include "SessionYear.h"
+
 #include "LedgerFixture.h"
 #include "TradeAccounts.h"
 
@@ -1153,8 +1155,11 @@ void YearScenario::businessOfMonth(int year, int month)
 {
     const int bills = billsThisMonth();
     const int days = QDate(year, month, 1).daysInMonth();
-    for (int i = 0; i < bills; ++i)
-        m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
+    if (m_sessions)
+        sessionsBusiness(year, month);
+    else
+        for (int i = 0; i < bills; ++i)
+            m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
     // The cashier's lines, payroll and the depreciation of fixed assets
     // come here once the server keeps those books.
     for (int i = 0; i < std::max(1, bills / 20); ++i)
@@ -1198,8 +1203,7 @@ void YearScenario::closeMonth(int year, int month)
     const QString currentYear = sysValue("CurrentYear");
     const int r = monthEndCall(
         QStringLiteral("X_NJC"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("year close"),
-        [this, currentYear] { return sysValue("CurrentYear") != currentYear; },
-        m_kills && m_kills->reserved > 0 ? 1.0 : fewCallsChance(m_kills.get()));
+        [this, currentYear] { return sysValue("CurrentYear") != currentYear; }, fewCallsChance(m_kills.get()));
     if (r != 0)
         fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));
     yearClosedElsewhere();
@@ -1209,6 +1213,9 @@ void YearScenario::yearClosedElsewhere()
 {
     m_seenVouchers.clear();
     m_replay.closeYear();
+    if (m_sessions)
+        for (const auto& desk : m_sessions->desks)
+            desk->replay.closeYear();
     ++m_bookYear;
 }
 

@@ -71,7 +71,11 @@ struct KillPlan {
     // kills that fell per kind of call, and a read of the account set
     // (SQL with :p1, :p2 ...) that tells whether a killed call took effect.
     int reserved = 0;
-    std::map<QString, int> byKind;
+    std::map<QString, int> byKind, keptByKind; // kills, and of them those whose call had taken effect
+    // How long an answered call of each kind takes (microseconds, a moving
+    // mean): a kill falls at a random moment of a call as long, so also in
+    // its commit.
+    std::map<QString, int> typicalUs;
     std::function<QVariant(const QString& sql, const QVariantList& values)> read;
 };
 
@@ -109,6 +113,7 @@ struct LoadFigures {
 ServerUse serverUse(qint64 pid);
 
 class Clerk;
+struct ClerkSessions;
 
 class YearScenario {
 public:
@@ -154,6 +159,15 @@ public:
     // numbers ("Suc_HQ_djnumber" 3), which must never repeat.
     void startSecondServer();
 
+    // From now on each month's bills are posted by `clerks` clerks of their
+    // own goods on `sessions` sessions at once (1: one session posts them
+    // all, clerk after clerk); the hand vouchers and the month end stay
+    // with the scenario's own session.
+    void postBySessions(int clerks, int sessions);
+    // The wall-clock time of the months' bills and how many were posted.
+    double businessSeconds() const;
+    int businessBills() const;
+
     // Every figure that differs between the server and the replay (empty
     // when they agree to the cent).
     QStringList compare();
@@ -173,6 +187,7 @@ public:
     int monthEndKills() const { return m_kills ? m_kills->monthEnd : 0; }
     // The kills that fell per kind of call (none without a kill plan).
     std::map<QString, int> killsByKind() const { return m_kills ? m_kills->byKind : std::map<QString, int>{}; }
+    std::map<QString, int> keptKillsByKind() const { return m_kills ? m_kills->keptByKind : std::map<QString, int>{}; }
 
 private:
     struct PostedLine;
@@ -210,6 +225,9 @@ private:
     std::unique_ptr<LedgerJournal> m_journal;
     std::unique_ptr<Clerk> m_clerk;
     std::unique_ptr<KillPlan> m_kills;
+    // The clerks on sessions of their own (postBySessions).
+    void sessionsBusiness(int year, int month);
+    std::unique_ptr<ClerkSessions> m_sessions;
     QSet<qint64> m_seenVouchers;
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;
