@@ -172,6 +172,11 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
             expectMonthAgrees(*s, QStringLiteral("2026-%1 (%2 kills so far)").arg(month).arg(s->kills()));
             s->closeMonth(2026, month);
         }
+        // January of the next year on the openings the (killed) year close carried.
+        if (!HasFailure()) {
+            s->runMonth(2027, 1);
+            expectMonthAgrees(*s, QStringLiteral("2027-1 (%1 kills so far)").arg(s->kills()));
+        }
         return s;
     };
     const auto killed = runYear(kills, QStringLiteral("/killed.ledger"));
