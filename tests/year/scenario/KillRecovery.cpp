@@ -9,7 +9,8 @@
 
 namespace ledra::year {
 
-bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved, int maxDelayUs)
+bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved, int maxDelayUs,
+                    bool afterAnswer)
 {
     const bool killing = allowed && plan && plan->left > (reserved ? 0 : plan->reserved)
         && std::uniform_real_distribution<double>(0, 1)(plan->random) < chance;
@@ -21,12 +22,15 @@ bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::func
         ++plan->done;
         const qint64 pid = plan->pid();
         const int delayUs = std::uniform_int_distribution<int>(0, std::max(plan->maxDelayUs, maxDelayUs))(plan->random);
-        killer = std::thread([pid, delayUs] {
-            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-            ::kill(pid_t(pid), SIGKILL);
-        });
+        if (!afterAnswer)
+            killer = std::thread([pid, delayUs] {
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                ::kill(pid_t(pid), SIGKILL);
+            });
     }
     run();
+    if (killing && afterAnswer)
+        ::kill(pid_t(plan->pid()), SIGKILL);
     if (killer.joinable())
         killer.join();
     if (killing)
@@ -55,7 +59,9 @@ CallOutcome callThroughKills(KillPlan* plan, const QString& kind, double chance,
         std::optional<bool> answer;
         const auto start = std::chrono::steady_clock::now();
         const auto run = [&] { answer = call(); };
-        if (!runMaybeKilled(plan, attempt < 3, chance, run, reserved, typicalUs + typicalUs / 4)) {
+        // A reserved call's second kill comes just after its answer, so
+        // that the set is asked also after the call was surely done.
+        if (!runMaybeKilled(plan, attempt < 3, chance, run, reserved, typicalUs + typicalUs / 4, reserved && attempt == 1)) {
             if (plan && answer) {
                 const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
                 int& typical = plan->typicalUs[kind];

@@ -17,9 +17,10 @@ struct KillPlan;
 // random moment within maxDelayUs (at least the plan's delay) of the
 // call's start and started again with every session logged in anew. `run`
 // makes the call and keeps its own answer or error. A reserved kill is one
-// the plan keeps for a call of the year's end. True when killed.
+// the plan keeps for a call of the year's end; `afterAnswer` kills just
+// after the answer instead. True when killed.
 bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved = false,
-                    int maxDelayUs = 0);
+                    int maxDelayUs = 0, bool afterAnswer = false);
 
 // The chance of a kill in a call that comes a few times a month (the
 // month end's single calls, the edits, the hand vouchers), so that a kill

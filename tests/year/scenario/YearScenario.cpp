@@ -221,7 +221,7 @@ void YearScenario::setUp()
             return m_db->scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1 AND Draft = 2"), {number}).toInt();
         };
         m_kills->read = [this](const QString& sql, const QVariantList& values) { return m_db->scalar(sql, values); };
-        m_kills->reserved = 1; // the year close
+        m_kills->reserved = 2; // the year close: during the call, and after its answer when that one was not done
         m_clerk->setKills(m_kills.get());
     }
     for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", "0"}, {"iniover", "1"}})
