@@ -80,4 +80,26 @@ CallOutcome callThroughKills(KillPlan* plan, const QString& kind, double chance,
     }
 }
 
+// A PostgreSQL backend of the killed server ends its statement (and a
+// commit it was given) before it sees its client gone: the set tells what a
+// call did only once every such backend has ended. Before the restart, the
+// account set's only other connection is this scenario's own.
+void YearScenario::waitForKilledBackends()
+{
+    if (m_options.engine != test::TestEngine::Postgres)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (
+        m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                                    "AND backend_type = 'client backend'"))
+            .toLongLong()
+        > 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            fault(QStringLiteral("the killed server's connections to the account set did not end in 30 s"));
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 } // namespace ledra::year

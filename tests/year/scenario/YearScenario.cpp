@@ -213,6 +213,7 @@ void YearScenario::setUp()
         m_kills->pid = [this] { return server().pid(); };
         m_kills->restart = [this] {
             server().kill();
+            waitForKilledBackends();
             server().restart();
             m_c = managerSession();
             m_auditor = test::openSession(server(), test::acct::kOperatorB, test::acct::kPasswordB);

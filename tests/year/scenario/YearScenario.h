@@ -228,6 +228,8 @@ private:
     // The clerks on sessions of their own (postBySessions).
     void sessionsBusiness(int year, int month);
     std::unique_ptr<ClerkSessions> m_sessions;
+    // After a kill: the killed server's database connections ended.
+    void waitForKilledBackends();
     QSet<qint64> m_seenVouchers;
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;
