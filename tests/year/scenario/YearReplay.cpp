@@ -49,26 +49,34 @@ bool YearReplay::holds(const QString& goods, const QString& store) const
     return s.qty >= 0 && p.qty >= 0 && !(p.qty > 0 && p.value < 0) && !(p.qty == 0 && p.value != 0);
 }
 
-void YearReplay::movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value)
+void YearReplay::movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value, const QString& batch)
 {
     StockFigure& f = m_positions[key];
     f.qty += qty;
     f.value += value;
+    if (!batch.isEmpty()) {
+        StockFigure& b = m_batchPositions[batchPositionKey(key, batch)];
+        b.qty += qty;
+        b.value += value;
+    }
 }
 
-bool YearReplay::positionHolds(const PositionKey& key) const
+bool YearReplay::positionHolds(const PositionKey& key, const QString& batch) const
 {
     const auto it = m_positions.find(key);
     if (it == m_positions.end())
         return true;
     const StockFigure& f = it->second;
-    return f.qty >= 0 && !(f.qty > 0 && f.value < 0) && !(f.qty == 0 && f.value != 0);
+    return f.qty >= 0 && !(f.qty > 0 && f.value < 0) && !(f.qty == 0 && f.value != 0)
+        && (batch.isEmpty() || positionHolds(batchPositionKey(key, batch), m_batchPositions));
 }
 
 // Costs the bill's moves on the stock as it stands and books them; a
 // reversal takes its original's moves back at the cost they had.
 bool YearReplay::apply(ReplayBill& bill)
 {
+    if (m_layers)
+        return applyLayered(bill);
     bool ok = true;
     bill.costs.clear();
     if (bill.reverses != 0) {
@@ -78,6 +86,8 @@ bool YearReplay::apply(ReplayBill& bill)
         for (std::size_t i = 0; i < original->moves.size(); ++i) {
             const ReplayMove& m = original->moves[i];
             const std::int64_t cost = original->costs[i];
+            const auto [serialsFrom, serialsTo] = serialWay(m, true);
+            ok = moveSerials(m.goods, m.serials, serialsFrom, serialsTo) && ok;
             switch (m.kind) {
             case ReplayMove::Kind::In:
             case ReplayMove::Kind::AssemblyIn:
@@ -88,24 +98,25 @@ bool YearReplay::apply(ReplayBill& bill)
                 move(m.goods, m.store, m.qty, cost, true, m.batch);
                 break;
             case ReplayMove::Kind::Transfer:
-                move(m.goods, m.to, -m.qty, -cost, false);
-                move(m.goods, m.store, m.qty, cost, false);
-                ok = ok && holds(m.goods, m.to);
+                move(m.goods, m.to, -m.qty, -cost, false, m.batch);
+                move(m.goods, m.store, m.qty, cost, false, m.batch);
+                ok = ok && holds(m.goods, m.to) && batchHolds(m.goods, m.to, m.batch);
                 break;
             case ReplayMove::Kind::Ship:
-                move(m.goods, m.store, m.qty, cost, true);
-                movePosition({m.goods, m.to, original->partner}, -m.qty, -cost);
+                move(m.goods, m.store, m.qty, cost, true, m.batch);
+                movePosition({m.goods, m.to, original->partner}, -m.qty, -cost, m.batch);
                 break;
             case ReplayMove::Kind::ShipBack:
-                move(m.goods, m.store, -m.qty, -cost, true);
-                movePosition({m.goods, m.to, original->partner}, m.qty, cost);
+                move(m.goods, m.store, -m.qty, -cost, true, m.batch);
+                movePosition({m.goods, m.to, original->partner}, m.qty, cost, m.batch);
                 break;
             case ReplayMove::Kind::Settle:
-                movePosition({m.goods, m.to, original->partner}, m.qty, cost);
+                movePosition({m.goods, m.to, original->partner}, m.qty, cost, m.batch);
                 break;
             }
-            ok = ok && holds(m.goods, m.store) && (m.to.isEmpty() || positionHolds({m.goods, m.to, original->partner}))
-                && (m.batch.isEmpty() || m_batches[{m.goods, m.store, m.batch}].qty >= 0);
+            ok = ok && holds(m.goods, m.store)
+                && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, original->partner}, m.batch))
+                && batchHolds(m.goods, m.store, m.batch);
             bill.costs.push_back(-cost);
         }
         return ok;
@@ -115,6 +126,8 @@ bool YearReplay::apply(ReplayBill& bill)
         std::int64_t cost = 0;
         const StockFigure p = pool(m.goods);
         const std::int64_t average = m.qty == p.qty ? p.value : (p.qty > 0 ? mulDivRounded(m.qty, p.value, p.qty) : 0);
+        const auto [serialsFrom, serialsTo] = serialWay(m, false);
+        ok = moveSerials(m.goods, m.serials, serialsFrom, serialsTo) && ok;
         switch (m.kind) {
         case ReplayMove::Kind::In:
             cost = m.amount;
@@ -122,12 +135,12 @@ bool YearReplay::apply(ReplayBill& bill)
             break;
         case ReplayMove::Kind::AssemblyIn:
             cost = issued;
-            move(m.goods, m.store, m.qty, cost, true);
+            move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
         case ReplayMove::Kind::OutAt:
             ok = ok && m.qty <= p.qty;
             cost = m.amount;
-            move(m.goods, m.store, -m.qty, -cost, true);
+            move(m.goods, m.store, -m.qty, -cost, true, m.batch);
             break;
         case ReplayMove::Kind::Out:
             ok = ok && m.qty <= p.qty;
@@ -137,29 +150,29 @@ bool YearReplay::apply(ReplayBill& bill)
             break;
         case ReplayMove::Kind::Transfer:
             cost = average;
-            move(m.goods, m.store, -m.qty, -cost, false);
-            move(m.goods, m.to, m.qty, cost, false);
+            move(m.goods, m.store, -m.qty, -cost, false, m.batch);
+            move(m.goods, m.to, m.qty, cost, false, m.batch);
             break;
         case ReplayMove::Kind::Ship:
             ok = ok && m.qty <= p.qty;
             cost = average;
-            move(m.goods, m.store, -m.qty, -cost, true);
-            movePosition({m.goods, m.to, bill.partner}, m.qty, cost);
+            move(m.goods, m.store, -m.qty, -cost, true, m.batch);
+            movePosition({m.goods, m.to, bill.partner}, m.qty, cost, m.batch);
             break;
         case ReplayMove::Kind::ShipBack:
         case ReplayMove::Kind::Settle: {
-            // The position's average: all of it takes its whole value.
-            const StockFigure at = position(m.goods, m.to, bill.partner);
+            // The position's average (a batch goods': its batch's): all of it takes its whole value.
+            const StockFigure at = positionOf({m.goods, m.to, bill.partner}, m.batch);
             ok = ok && m.qty <= at.qty;
             cost = m.qty == at.qty ? at.value : (at.qty > 0 ? mulDivRounded(m.qty, at.value, at.qty) : 0);
-            movePosition({m.goods, m.to, bill.partner}, -m.qty, -cost);
+            movePosition({m.goods, m.to, bill.partner}, -m.qty, -cost, m.batch);
             if (m.kind == ReplayMove::Kind::ShipBack)
-                move(m.goods, m.store, m.qty, cost, true);
+                move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
         }
         }
-        ok = ok && holds(m.goods, m.store)
-            && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, bill.partner}));
+        ok = ok && holds(m.goods, m.store) && batchHolds(m.goods, m.store, m.batch)
+            && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, bill.partner}, m.batch));
         bill.costs.push_back(cost);
     }
     return ok;
@@ -183,9 +196,13 @@ bool YearReplay::post(ReplayBill bill)
     }
     const auto positions = m_positions;
     const auto batches = m_batches;
+    const auto batchPositions = m_batchPositions;
+    const auto serials = m_serials;
     if (!apply(bill)) {
         m_positions = positions;
         m_batches = batches;
+        m_batchPositions = batchPositions;
+        m_serials = serials;
         for (const auto& [goods, figure] : pools)
             figure ? void(m_pools[goods] = *figure) : void(m_pools.erase(goods));
         for (const auto& [key, figure] : stores)
@@ -226,7 +243,11 @@ void YearReplay::closeYear()
     m_openingStores = m_stores;
     m_openingPositions = m_positions;
     m_openingBatches = m_batches;
+    m_openingBatchPositions = m_batchPositions;
+    m_openingSerials = m_serials;
     m_bills.clear();
+    if (m_layers)
+        m_layers->closeYear();
 }
 
 // Every bill costed again in posting order, from the year's openings.
@@ -236,6 +257,8 @@ bool YearReplay::replayAll()
     m_stores = m_openingStores;
     m_positions = m_openingPositions;
     m_batches = m_openingBatches;
+    m_batchPositions = m_openingBatchPositions;
+    m_serials = m_openingSerials;
     bool ok = true;
     for (ReplayBill& b : m_bills)
         ok = apply(b) && ok;
@@ -246,7 +269,10 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
 {
     YearReplay trial = *this;
     const auto it = trial.find(key);
-    if (it == trial.m_bills.end() || it->reverses != 0)
+    if (it == trial.m_bills.end() || it->reverses != 0 || !serialsGoBack(*it))
+        return false;
+    // On layers the bill's old moves come off their own layers first.
+    if (m_layers && !trial.undoLayered(key))
         return false;
     auto& sides = trial.m_partners[it->partner];
     sides.first += receivable - it->receivable;
@@ -254,7 +280,7 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
     it->moves = std::move(moves);
     it->receivable = receivable;
     it->payable = payable;
-    if (!trial.replayAll())
+    if (!(m_layers ? trial.applyLayered(*it) : trial.replayAll()))
         return false;
     *this = std::move(trial);
     return true;
@@ -266,9 +292,11 @@ bool YearReplay::remove(qint64 key)
     const auto it = trial.find(key);
     if (it == trial.m_bills.end())
         return false;
+    if (m_layers && !trial.undoLayered(key))
+        return false;
     trial.bookSides(*it, -1);
     trial.m_bills.erase(it);
-    if (!trial.replayAll())
+    if (!m_layers && !trial.replayAll())
         return false;
     *this = std::move(trial);
     return true;
@@ -344,6 +372,8 @@ void YearReplay::merge(const YearReplay& other)
     addInto(m_partners, other.m_partners);
     addInto(m_positions, other.m_positions);
     addInto(m_batches, other.m_batches);
+    addInto(m_batchPositions, other.m_batchPositions);
+    m_serials.insert(other.m_serials.begin(), other.m_serials.end());
     addInto(m_atPrice, other.m_atPrice);
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
