@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+
 using namespace ledra;
 using namespace ledra::test;
 using ledra::year::expectMonthAgrees;
@@ -175,14 +178,22 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
         year::YearOptions options{GetParam(), sizeFactor(), 20261, dir.path() + journal};
         options.kills = killCount;
         options.costMode = qEnvironmentVariableIntValue("LEDRA_YEAR_COST_MODE"); // 1: the company under cost layers
-        // About the kills asked over the year's bills.
-        options.killChance = std::min(1.0, 1.5 * killCount / (10000.0 * sizeFactor()));
+        // About the kills asked spread over the year's calls that change
+        // the books (some three and a half a bill: the bill, its queue
+        // entry, its voucher's audit, the settlements, edits and the
+        // month ends).
+        options.killChance = std::min(1.0, killCount / (3.5 * 10000.0 * sizeFactor()));
         auto s = std::make_unique<year::YearScenario>(options);
         s->setUp();
         for (int month = 1; month <= 12 && !HasFailure(); ++month) {
             s->runMonth(2026, month);
             expectMonthAgrees(*s, QStringLiteral("2026-%1 (%2 kills so far)").arg(month).arg(s->kills()));
             s->closeMonth(2026, month);
+        }
+        // January of the next year on the openings the (killed) year close carried.
+        if (!HasFailure()) {
+            s->runMonth(2027, 1);
+            expectMonthAgrees(*s, QStringLiteral("2027-1 (%1 kills so far)").arg(s->kills()));
         }
         return s;
     };
@@ -201,5 +212,83 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     }
     RecordProperty("kills", killed->kills());
     RecordProperty("month-end kills", killed->monthEndKills());
+    // The kills fell in every kind of changing call of the year (the first
+    // of each kind is killed, the year close has a kill kept for it).
+    QStringList where;
+    for (const auto& [kind, count] : killed->killsByKind())
+        where.append(QStringLiteral("%1 %2 (%3 kept)").arg(kind).arg(count).arg(killed->keptKillsByKind()[kind]));
+    RecordProperty("kills by call", where.join(u", ").toStdString());
+    std::cout << "kills by call: " << where.join(u", ").toStdString() << '\n';
+    if (kills >= 20) {
+        for (const char* kind : {"bill", "change", "delete", "reversal", "settlement", "hand voucher", "Pz_Qc_MergVoucher001", "Pz_HQ_JC",
+                                 "Pz_Keep_Accounts", "Pz_pzcbjz", "Jb_Jxcjz", "Pz_JC_out", "X_NJC"})
+            EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
+                << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
+    }
     RecordProperty("bills", killed->counts().bills);
+}
+
+// The year with its bills posted by LEDRA_YEAR_SESSIONS sessions at once
+// (twenty clerks of their own goods; the hand vouchers and the month ends
+// by one session), checked after every month as the single-session year
+// is, and then the same clerks' year on one session: the final figures
+// are the same, and the bills' throughput of the two is compared.
+TEST_P(YearOfBusiness, SessionsAtOncePostTheYearOfOneSession)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    const int sessions = qEnvironmentVariableIntValue("LEDRA_YEAR_SESSIONS");
+    if (sessions <= 0)
+        GTEST_SKIP() << "the year on several sessions is long: LEDRA_YEAR_SESSIONS sets their number";
+    constexpr int kClerks = 20;
+    TempDir dir;
+    struct Run {
+        std::unique_ptr<year::YearScenario> scenario;
+        double seconds = 0;
+    };
+    auto runYear = [&](int sessionCount, const QString& journal) {
+        Run run;
+        run.scenario = std::make_unique<year::YearScenario>(year::YearOptions{GetParam(), sizeFactor(), 20264, dir.path() + journal});
+        year::YearScenario& s = *run.scenario;
+        s.setUp();
+        s.postBySessions(kClerks, std::min(sessionCount, kClerks));
+        const auto start = std::chrono::steady_clock::now();
+        for (int month = 1; month <= 13 && !HasFailure(); ++month) {
+            const int y = month <= 12 ? 2026 : 2027, m = month <= 12 ? month : 1;
+            s.runMonth(y, m);
+            expectMonthAgrees(s, QStringLiteral("%1-%2 on %3 sessions").arg(y).arg(m).arg(sessionCount));
+            s.closeMonth(y, m);
+        }
+        EXPECT_TRUE(s.faults().isEmpty()) << s.faults().mid(0, 20).join(u'\n').toStdString();
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return run;
+    };
+    const Run many = runYear(sessions, QStringLiteral("/many.ledger"));
+    ASSERT_FALSE(HasFailure());
+    const Run one = runYear(1, QStringLiteral("/one.ledger"));
+    ASSERT_FALSE(HasFailure());
+    const year::YearReplay& a = many.scenario->replay();
+    const year::YearReplay& b = one.scenario->replay();
+    EXPECT_TRUE(a.stores() == b.stores());
+    EXPECT_TRUE(a.pools() == b.pools());
+    EXPECT_TRUE(a.batches() == b.batches());
+    EXPECT_TRUE(a.positions() == b.positions());
+    EXPECT_TRUE(a.partners() == b.partners());
+    EXPECT_TRUE(a.accounts() == b.accounts());
+    EXPECT_EQ(many.scenario->counts().bills, one.scenario->counts().bills);
+    EXPECT_GT(many.scenario->counts().settlements, 0);
+    const auto rate = [](const Run& r) { return r.scenario->businessBills() / std::max(1e-9, r.scenario->businessSeconds()); };
+    const std::string figures = QStringLiteral("%1 bills; %2 sessions: bills %3 s (%4 bills/s), year %5 s; one session: bills %6 s "
+                                               "(%7 bills/s), year %8 s; ratio %9")
+                                    .arg(many.scenario->counts().bills)
+                                    .arg(sessions)
+                                    .arg(many.scenario->businessSeconds(), 0, 'f', 1)
+                                    .arg(rate(many), 0, 'f', 1)
+                                    .arg(many.seconds, 0, 'f', 1)
+                                    .arg(one.scenario->businessSeconds(), 0, 'f', 1)
+                                    .arg(rate(one), 0, 'f', 1)
+                                    .arg(one.seconds, 0, 'f', 1)
+                                    .arg(rate(many) / std::max(1e-9, rate(one)), 0, 'f', 2)
+                                    .toStdString();
+    RecordProperty("figures", figures);
+    std::cout << figures << '\n';
 }

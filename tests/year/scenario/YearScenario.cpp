@@ -2,6 +2,7 @@
 
 #include "LayerComparison.h"
 #include "BooksBeside.h"
+#include "SessionYear.h"
 
 #include "LedgerFixture.h"
 #include "TradeAccounts.h"
@@ -42,33 +43,6 @@ const QString kConsignedOutGoods = QStringLiteral("0000100006");
 double yuan(std::int64_t units)
 {
     return double(units) / double(kYuan);
-}
-
-// The kill run's hand on one call: when `allowed` and the plan's chance
-// say so, the server is killed (SIGKILL, from a thread) at a random moment
-// within the plan's delay of the call's start, during the call or just
-// after its answer, and started again with every session logged in anew.
-// `run` makes the call and keeps its own answer or error. True when killed.
-bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run)
-{
-    const bool killing = allowed && plan && plan->left > 0 && std::uniform_real_distribution<double>(0, 1)(plan->random) < chance;
-    std::thread killer;
-    if (killing) {
-        --plan->left;
-        ++plan->done;
-        const qint64 pid = plan->pid();
-        const int delayUs = std::uniform_int_distribution<int>(0, plan->maxDelayUs)(plan->random);
-        killer = std::thread([pid, delayUs] {
-            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-            ::kill(pid_t(pid), SIGKILL);
-        });
-    }
-    run();
-    if (killer.joinable())
-        killer.join();
-    if (killing)
-        plan->restart();
-    return killing;
 }
 
 QString monthEnd(int year, int month)
@@ -251,6 +225,7 @@ void YearScenario::setUp()
         m_kills->pid = [this] { return server().pid(); };
         m_kills->restart = [this] {
             server().kill();
+            waitForKilledBackends();
             server().restart();
             m_c = managerSession();
             m_auditor = test::openSession(server(), test::acct::kOperatorB, test::acct::kPasswordB);
@@ -258,6 +233,8 @@ void YearScenario::setUp()
         m_kills->findBill = [this](const QString& number) {
             return m_db->scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1 AND Draft = 2"), {number}).toInt();
         };
+        m_kills->read = [this](const QString& sql, const QVariantList& values) { return m_db->scalar(sql, values); };
+        m_kills->reserved = 2; // the year close: during the call, and after its answer when that one was not done
         m_clerk->setKills(m_kills.get());
     }
     // The cost method of every goods, as the set-up writes it; a company
@@ -316,22 +293,31 @@ int YearScenario::tryCall(const QString& procedure, const QList<std::pair<QStrin
 int YearScenario::monthEndCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
                                const std::function<bool()>& done, double chance, bool auditor)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        int answer = 0;
-        QString error;
-        const bool killed = runMaybeKilled(m_kills.get(), attempt < 3, chance,
-                                           [&] { answer = tryCall(procedure, inputs, auditor ? *m_auditor : *m_c, error); });
-        if (!killed) {
-            if (!error.isEmpty())
-                fault(QStringLiteral("%1: %2 failed: %3").arg(context, procedure, error));
-            return answer;
-        }
-        ++m_kills->monthEnd;
-        if (done())
-            return 0;
+    int answer = 0;
+    QString error;
+    const CallOutcome outcome = callThroughKills(
+        m_kills.get(), procedure.section(u';', 0, 0), chance,
+        [&] {
+            error.clear();
+            answer = tryCall(procedure, inputs, auditor ? *m_auditor : *m_c, error);
+            return error.isEmpty() ? std::optional<bool>(true) : std::nullopt;
+        },
+        [&] {
+            ++m_kills->monthEnd;
+            return done();
+        },
+        procedure == u"X_NJC");
+    switch (outcome) {
+    case CallOutcome::KeptAfterKill:
+        return 0;
+    case CallOutcome::LostAfterKill:
+        fault(QStringLiteral("%1: %2 answered %3, and after the restart the set does not hold it").arg(context, procedure).arg(answer));
+        return -999999;
+    default:
+        if (!error.isEmpty())
+            fault(QStringLiteral("%1: %2 failed: %3").arg(context, procedure, error));
+        return answer;
     }
-    fault(QStringLiteral("%1: %2 not done in five attempts").arg(context, procedure));
-    return -999999;
 }
 
 // The chance of a kill in a month-end call: the queue's and the audit's
@@ -341,7 +327,7 @@ double YearScenario::monthEndChance(bool perItem) const
 {
     if (!m_kills)
         return 0;
-    return perItem ? m_kills->chance : std::min(1.0, 20 * m_kills->chance);
+    return perItem ? m_kills->chance : fewCallsChance(m_kills.get());
 }
 
 QString YearScenario::sysValue(const char* name)
@@ -375,46 +361,46 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     m_lastNumber = number;
     const QVariant owner = withSecondRows(test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows),
                                           billstyle, partner, second);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ++m_counts.calls;
-        int dcode = 0;
-        QString error;
-        // A bill is killed at most three times running, so that it gets through.
-        const bool killed = runMaybeKilled(m_kills, attempt < 3, m_kills ? m_kills->chance : 0, [&] {
+    int dcode = 0, found = 0;
+    QString error;
+    const CallOutcome outcome = callThroughKills(
+        m_kills, QStringLiteral("bill"), m_kills ? m_kills->chance : 0,
+        [&] {
+            ++m_counts.calls;
+            dcode = 0;
+            error.clear();
             try {
                 dcode = m_c->call(u"ProcessBill", {test::pmSave, false, owner, QVariant()}).result.toInt();
             } catch (const std::exception& e) {
                 error = QString::fromUtf8(e.what());
+                return std::optional<bool>();
             }
-        });
-        if (!killed) {
-            if (!error.isEmpty())
-                fault(QStringLiteral("bill %1 of %2 failed: %3").arg(billstyle).arg(date, error));
-            else if (dcode <= 0)
-                fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
-            else
-                ++m_counts.bills;
-            return error.isEmpty() ? dcode : -1;
-        }
-        // Killed during or just after the call: the server is back, and
-        // what it kept decides. An answered bill must have been kept.
-        const int found = m_kills->findBill(number);
+            return std::optional<bool>(dcode > 0);
+        },
+        // A bill whose answer was lost is found by its own number.
+        [&] { return (found = m_kills->findBill(number)) > 0; });
+    switch (outcome) {
+    case CallOutcome::KeptAfterKill:
         if (dcode > 0 && found != dcode) {
             fault(QStringLiteral("bill %1 (%2) answered %3, after the restart found %4").arg(number).arg(billstyle).arg(dcode).arg(found));
             return -1;
         }
-        if (found > 0) {
-            ++m_counts.bills;
-            return found;
-        }
-        if (error.isEmpty()) {
-            fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
-            return dcode;
-        }
-        // Not kept: posted again.
+        ++m_counts.bills;
+        return found;
+    case CallOutcome::LostAfterKill:
+        fault(QStringLiteral("bill %1 (%2) answered %3, after the restart not found").arg(number).arg(billstyle).arg(dcode));
+        return -1;
+    case CallOutcome::Failed:
+        fault(QStringLiteral("bill %1 of %2 failed: %3").arg(billstyle).arg(date, error));
+        return -1;
+    case CallOutcome::Answered:
+        break;
     }
-    fault(QStringLiteral("bill %1 not posted in five attempts").arg(number));
-    return -1;
+    if (dcode <= 0)
+        fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
+    else
+        ++m_counts.bills;
+    return dcode;
 }
 
 // A goods row of qty at a price in whole cents, with the sales tax on its amount.
@@ -815,15 +801,45 @@ void Clerk::moneyBill(int billstyle, const QString& date)
         if (left <= 0)
             break;
         const std::int64_t part = std::min(left, open);
-        ++m_counts.calls;
-        const int r = test::execProc(*m_c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
-                                     test::pairs({{QStringLiteral("@szdcID"), partner},
-                                                  {QStringLiteral("@ndCode"), key},
-                                                  {QStringLiteral("@ndcoded"), dcode},
-                                                  {QStringLiteral("@dTotal"), yuan(receipt ? part : -part)},
-                                                  {QStringLiteral("@nType"), receipt ? 1 : 2},
-                                                  {QStringLiteral("@nMode"), 1}}))
-                          .result.toInt();
+        // Through a kill: the settlement's row of the two bills shows it stored.
+        const auto rowsOfPair = [&] {
+            return m_kills->read(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p2"), {key, dcode})
+                .toLongLong();
+        };
+        const qint64 rowsBefore = m_kills ? rowsOfPair() : 0;
+        int r = 0;
+        QString error;
+        const CallOutcome outcome = callThroughKills(
+            m_kills, QStringLiteral("settlement"), m_kills ? m_kills->chance : 0,
+            [&] {
+                ++m_counts.calls;
+                error.clear();
+                try {
+                    r = test::execProc(*m_c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
+                                       test::pairs({{QStringLiteral("@szdcID"), partner},
+                                                    {QStringLiteral("@ndCode"), key},
+                                                    {QStringLiteral("@ndcoded"), dcode},
+                                                    {QStringLiteral("@dTotal"), yuan(receipt ? part : -part)},
+                                                    {QStringLiteral("@nType"), receipt ? 1 : 2},
+                                                    {QStringLiteral("@nMode"), 1}}))
+                            .result.toInt();
+                } catch (const std::exception& e) {
+                    error = QString::fromUtf8(e.what());
+                    return std::optional<bool>();
+                }
+                return std::optional<bool>(r == 0);
+            },
+            [&] { return rowsOfPair() != rowsBefore; });
+        if (outcome == CallOutcome::KeptAfterKill)
+            r = 0;
+        if (outcome == CallOutcome::Failed || outcome == CallOutcome::LostAfterKill) {
+            fault(QStringLiteral("bill %1 settling %2 of bill %3: %4")
+                      .arg(dcode)
+                      .arg(moneyUnitsText(part))
+                      .arg(key)
+                      .arg(outcome == CallOutcome::Failed ? error : QStringLiteral("answered, and after the restart not stored")));
+            return;
+        }
         if (r != 0) {
             fault(QStringLiteral("bill %1 settling %2 of bill %3 answered %4").arg(dcode).arg(moneyUnitsText(part)).arg(key).arg(r));
             return;
@@ -886,25 +902,56 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
     YearReplay trial = m_replay;
     ++m_counts.calls;
     // The server's answer to the edit: the bill's code (a reversal: its
-    // own, > 0), else a fault.
-    auto answered = [&](const char* method, int mode, const QVariant& owner, const char* what) {
-        const int r = m_c->call(QString::fromLatin1(method), {mode, false, owner, QVariant()}).result.toInt();
-        const bool ok = what == std::string_view("reversal") ? r > 0 : r == p.dcode;
+    // own, > 0), else a fault. Through a kill, `kept` reads the code the
+    // set shows for the edit done (0 not done).
+    auto answered = [&](const char* method, int mode, const QVariant& owner, const char* what, const std::function<int()>& kept) {
+        const bool reversal = what == std::string_view("reversal");
+        int r = 0;
+        QString error;
+        const CallOutcome outcome = callThroughKills(
+            m_kills, QString::fromLatin1(what), fewCallsChance(m_kills),
+            [&] {
+                error.clear();
+                try {
+                    r = m_c->call(QString::fromLatin1(method), {mode, false, owner, QVariant()}).result.toInt();
+                } catch (const std::exception& e) {
+                    error = QString::fromUtf8(e.what());
+                    return std::optional<bool>();
+                }
+                return std::optional<bool>(reversal ? r > 0 : r == p.dcode);
+            },
+            [&] { return (r = kept()) > 0; });
+        if (outcome == CallOutcome::Failed)
+            throw std::runtime_error(error.toStdString());
+        const bool ok = outcome != CallOutcome::LostAfterKill && (reversal ? r > 0 : r == p.dcode);
         if (!ok)
-            fault(QStringLiteral("the %1 of bill %2 (%3) on %4 answered %5")
+            fault(QStringLiteral("the %1 of bill %2 (%3) on %4 answered %5%6")
                       .arg(QLatin1StringView(what))
                       .arg(p.dcode)
                       .arg(p.billstyle)
                       .arg(date)
-                      .arg(r));
+                      .arg(r)
+                      .arg(outcome == CallOutcome::LostAfterKill ? QStringLiteral(", and after the restart the set does not hold it")
+                                                                 : QString()));
         return ok ? r : 0;
     };
+    // What shows each edit done: the red bill of the original, the bill
+    // gone, its lock counter moved on by the change.
+    const auto read = [this](const char* sql, const QVariantList& values) {
+        return m_kills->read(QString::fromLatin1(sql), values).toLongLong();
+    };
+    const auto redBill = [&] {
+        return int(read("SELECT dcode FROM sd_lead WHERE Sourcedcode = :p1 AND Red_Z = 'T' AND Draft = 2", {p.dcode}));
+    };
+    const auto gone = [&] { return read("SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1", {p.dcode}) == 0 ? int(p.dcode) : 0; };
+    const qint64 lockBefore = m_kills ? read("SELECT GXZT FROM sd_lead WHERE dcode = :p1", {p.dcode}) : 0;
+    const auto changed = [&] { return read("SELECT GXZT FROM sd_lead WHERE dcode = :p1", {p.dcode}) != lockBefore ? int(p.dcode) : 0; };
     try {
         if (what == Reverse) {
             if (!trial.reverse(p.dcode, -1))
                 return;
             const int red = answered("ProcessBill", test::pmRed,
-                                     test::ownerData(QVariant(), {}, QVariantList{p.dcode, 0, test::kManager, date}), "reversal");
+                                     test::ownerData(QVariant(), {}, QVariantList{p.dcode, 0, test::kManager, date}), "reversal", redBill);
             if (red <= 0 || !m_replay.reverse(p.dcode, red))
                 return;
             ++m_counts.reversals;
@@ -912,7 +959,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
             if (!trial.remove(p.dcode))
                 return;
             if (!answered("ModifyBill", test::pmDelete,
-                          test::ownerData(QVariant(), {}, QVariantList{p.dcode, p.billstyle, test::kManager, date}), "delete"))
+                          test::ownerData(QVariant(), {}, QVariantList{p.dcode, p.billstyle, test::kManager, date}), "delete", gone))
                 return;
             m_replay = std::move(trial);
             ++m_counts.deletes;
@@ -956,7 +1003,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
                                                                                p.number),
                                                                   rows, QVariantList{p.dcode, p.billstyle, test::kManager, p.date}),
                                                   p.billstyle, p.partner, second);
-            if (!answered("ProcessBill", test::pmUpdate, owner, "change"))
+            if (!answered("ProcessBill", test::pmUpdate, owner, "change", changed))
                 return;
             m_replay = std::move(trial);
             ++m_counts.changes;
@@ -976,10 +1023,38 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
 void YearScenario::expenseVoucher(const QString& date)
 {
     const std::int64_t amount = std::uniform_int_distribution<int>(100, 5000)(m_random) * kYuan;
-    const test::SaveAnswer a = test::saveVoucher(*m_c, date, {{kExpense, amount, 0}, {test::trade::kCashAccount, 0, amount}});
-    ++m_counts.calls;
-    if (a.code < 0)
-        fault(QStringLiteral("expense voucher of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
+    saveHandVoucher(date, {{kExpense, amount, 0}, {test::trade::kCashAccount, 0, amount}}, QStringLiteral("expense voucher"));
+}
+
+// Staged and saved on the session (its staging is the session's own, so a
+// kill loses all of it); through a kill the voucher is there when the
+// set holds one more.
+void YearScenario::saveHandVoucher(const QString& date, const QList<test::TestLine>& lines, const QString& what)
+{
+    const auto vouchers = [this] { return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead")).toLongLong(); };
+    const qint64 before = m_kills ? vouchers() : 0;
+    test::SaveAnswer a;
+    QString error;
+    const CallOutcome outcome = callThroughKills(
+        m_kills.get(), QStringLiteral("hand voucher"), fewCallsChance(m_kills.get()),
+        [&] {
+            ++m_counts.calls;
+            error.clear();
+            try {
+                a = test::saveVoucher(*m_c, date, lines);
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+                return std::optional<bool>();
+            }
+            return std::optional<bool>(a.code >= 0);
+        },
+        [&] { return vouchers() > before; });
+    if (outcome == CallOutcome::Failed)
+        fault(QStringLiteral("%1 of %2 failed: %3").arg(what, date, error));
+    else if (outcome == CallOutcome::LostAfterKill)
+        fault(QStringLiteral("%1 of %2 answered %3, and after the restart the set does not hold it").arg(what, date).arg(a.code));
+    else if (outcome == CallOutcome::Answered && a.code < 0)
+        fault(QStringLiteral("%1 of %2 refused: %3 %4").arg(what, date).arg(a.code).arg(a.message));
 }
 
 // The month's income, cost and expense carried to the year's profit by the
@@ -1121,8 +1196,11 @@ void YearScenario::businessOfMonth(int year, int month)
 {
     const int bills = billsThisMonth();
     const int days = QDate(year, month, 1).daysInMonth();
-    for (int i = 0; i < bills; ++i)
-        m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
+    if (m_sessions)
+        sessionsBusiness(year, month);
+    else
+        for (int i = 0; i < bills; ++i)
+            m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
     m_books->month(year, month, bills);
     for (int i = 0; i < std::max(1, bills / 20); ++i)
         expenseVoucher(QDate(year, month, 1 + i % days).toString(Qt::ISODate));
@@ -1161,7 +1239,11 @@ void YearScenario::closeMonth(int year, int month)
         fault(QStringLiteral("accounting close of %1-%2 answered %3").arg(year).arg(month).arg(closed));
     if (month < 12)
         return;
-    const int r = call(QStringLiteral("X_NJC"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("year close"));
+    // Closed: the books' current year moved on (a kill kept for it falls in the year close).
+    const QString currentYear = sysValue("CurrentYear");
+    const int r = monthEndCall(
+        QStringLiteral("X_NJC"), {{QStringLiteral("@lMode"), 0}}, QStringLiteral("year close"),
+        [this, currentYear] { return sysValue("CurrentYear") != currentYear; }, fewCallsChance(m_kills.get()));
     if (r != 0)
         fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));
     yearClosedElsewhere();
@@ -1171,6 +1253,9 @@ void YearScenario::yearClosedElsewhere()
 {
     m_seenVouchers.clear();
     m_replay.closeYear();
+    if (m_sessions)
+        for (const auto& desk : m_sessions->desks)
+            desk->replay.closeYear();
     ++m_bookYear;
 }
 

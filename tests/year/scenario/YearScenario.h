@@ -16,11 +16,13 @@
 // carry of the profit-and-loss accounts by the books' carry-forward; the
 // cashier's journals, payroll and fixed assets beside the goods
 // (BooksBeside).
+#include "KillRecovery.h"
 #include "LedgerJournal.h"
 #include "YearReplay.h"
 
 #include "BillPackets.h"
 #include "ServerSession.h"
+#include "support/LedgerBooks.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -69,6 +71,16 @@ struct KillPlan {
     std::function<qint64()> pid;
     std::function<void()> restart;                      // reaps, restarts, logs every session in again
     std::function<int(const QString& number)> findBill; // the posted bill of a number, 0 none
+    // Kills kept for the calls of the year's end (the year close), the
+    // kills that fell per kind of call, and a read of the account set
+    // (SQL with :p1, :p2 ...) that tells whether a killed call took effect.
+    int reserved = 0;
+    std::map<QString, int> byKind, keptByKind; // kills, and of them those whose call had taken effect
+    // How long an answered call of each kind takes (microseconds, a moving
+    // mean): a kill falls at a random moment of a call as long, so also in
+    // its commit.
+    std::map<QString, int> typicalUs;
+    std::function<QVariant(const QString& sql, const QVariantList& values)> read;
 };
 
 struct YearCounts {
@@ -116,6 +128,7 @@ ServerUse serverUse(qint64 pid);
 
 class Clerk;
 class BooksBeside;
+struct ClerkSessions;
 
 class YearScenario {
 public:
@@ -161,6 +174,15 @@ public:
     // numbers ("Suc_HQ_djnumber" 3), which must never repeat.
     void startSecondServer();
 
+    // From now on each month's bills are posted by `clerks` clerks of their
+    // own goods on `sessions` sessions at once (1: one session posts them
+    // all, clerk after clerk); the hand vouchers and the month end stay
+    // with the scenario's own session.
+    void postBySessions(int clerks, int sessions);
+    // The wall-clock time of the months' bills and how many were posted.
+    double businessSeconds() const;
+    int businessBills() const;
+
     // Every figure that differs between the server and the replay (empty
     // when they agree to the cent).
     QStringList compare();
@@ -178,6 +200,9 @@ public:
     const YearReplay& replay() const { return m_replay; }
     int kills() const { return m_kills ? m_kills->done : 0; }
     int monthEndKills() const { return m_kills ? m_kills->monthEnd : 0; }
+    // The kills that fell per kind of call (none without a kill plan).
+    std::map<QString, int> killsByKind() const { return m_kills ? m_kills->byKind : std::map<QString, int>{}; }
+    std::map<QString, int> keptKillsByKind() const { return m_kills ? m_kills->keptByKind : std::map<QString, int>{}; }
 
 private:
     struct PostedLine;
@@ -185,6 +210,8 @@ private:
     void compareBooks(QStringList& out);
     void compareOpenItems(QStringList& out);
     void expenseVoucher(const QString& date);
+    // A hand voucher saved through the kill run: kept once, however often killed.
+    void saveHandVoucher(const QString& date, const QList<test::TestLine>& lines, const QString& what);
     void carryProfitAndLoss();
     void carryCostForward(const QString& endDate);
     void takeQueue(const QString& endDate);
@@ -214,6 +241,11 @@ private:
     std::unique_ptr<Clerk> m_clerk;
     std::unique_ptr<KillPlan> m_kills;
     std::unique_ptr<BooksBeside> m_books; // the cashier, payroll and fixed assets
+    // The clerks on sessions of their own (postBySessions).
+    void sessionsBusiness(int year, int month);
+    std::unique_ptr<ClerkSessions> m_sessions;
+    // After a kill: the killed server's database connections ended.
+    void waitForKilledBackends();
     QSet<qint64> m_seenVouchers;
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;
