@@ -112,5 +112,25 @@ TEST_P(PostingOpening, OpeningsHeldByPartnersOnlyAreBookStockAsOfADate)
     }
 }
 
+// Under cost layers a sale that leaves an opening layer at another unit
+// cost (3 for 1,109.36 are 369.78666667 a unit; 2 sold at 739.5733 leave
+// 1 at 369.7867) leaves it the opening's layer: the balance check finds
+// nothing, and its repair keeps the layer and the openings' snapshot.
+TEST_P(PostingOpening, AnOpeningLayerPartlySoldStaysTheOpeningsLayer)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("1"));
+    opening(kP, kW1, 3 * kQty, 110936 * kMoney / 100);
+    ASSERT_EQ(openBooks(1), 0);
+    ASSERT_GT(sell(kP, 2), 0);
+    const Stock left{1 * kQty, 3697867}; // 1,109.36 less 739.5733
+    ASSERT_EQ(warehouse(kP, kW1), left);
+    const DataPacket found = openProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}}));
+    EXPECT_EQ(column(found, QStringLiteral("TableName")), QStringList())
+        << column(found, QStringLiteral("KeyText")).join(u'\n').toStdString();
+    EXPECT_EQ(execProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), 0);
+    EXPECT_EQ(warehouse(kP, kW1), left) << "the repair keeps the layer";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Qty) FROM kc_qm WHERE scid = :p1"), {kP}), 3 * kQty) << "and the openings' snapshot";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingOpening, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

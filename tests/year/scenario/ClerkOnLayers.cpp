@@ -6,6 +6,7 @@
 #include "YearScenario.h"
 
 #include <algorithm>
+#include <map>
 
 namespace ledra::year {
 
@@ -80,18 +81,91 @@ void Clerk::returnOfRow(int billstyle, const QString& date)
     m_settled.insert(source.bill);
 }
 
-Clerk::SourceRow Clerk::nameDeliveryRow(const QString& goods, const QString& partner, const QString& date, test::BillLine& line)
+void Clerk::settleNamedDelivery(const QString& date)
 {
-    if (!m_replay.layers() || std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
-        return {};
-    const SourceRow delivery = anyPostedRow(23, partner, goods, date);
-    if (delivery.bill == 0)
-        return {};
-    line.sourceRow = m_rowOf ? m_rowOf(delivery.bill, goods) : 0;
-    if (line.sourceRow <= 0)
-        return {};
+    const LayerReplay& book = *m_replay.layers();
+    const std::vector<ReplayLayer>& layers = book.layers();
+    // Delivery rows of the year whose first live layer in the position (of
+    // those the row brought in, which it names) has an older live layer
+    // beside it that the row did not bring in: naming the row changes what
+    // goes first.
+    std::vector<std::pair<SourceRow, std::size_t>> rows, ownOrder; // with that first layer
+    for (const PostedBill& p : m_posted) {
+        const auto done = book.pieces().find(p.dcode);
+        if (p.billstyle != 23 || p.date.left(4) != date.left(4) || done == book.pieces().end())
+            continue;
+        std::map<std::size_t, std::vector<std::size_t>> namedOf; // move -> the layers it brought in
+        for (const LayerPiece& piece : done->second)
+            if (piece.qty > 0)
+                namedOf[piece.move].push_back(piece.layer);
+        for (const auto& [move, named] : namedOf) {
+            const auto first = std::find_if(named.begin(), named.end(), [&](std::size_t k) { return layers[k].qty > 0; });
+            if (first == named.end())
+                continue;
+            const ReplayLayer& l = layers[*first];
+            for (std::size_t k = 0; k < *first; ++k)
+                if (layers[k].goods == l.goods && layers[k].store == l.store && layers[k].partner == l.partner && layers[k].qty > 0) {
+                    // The row's own older layers name the same order: kept
+                    // only when nothing better turns up.
+                    const bool own = std::find(named.begin(), named.end(), k) != named.end();
+                    (own ? ownOrder : rows).push_back({{p.dcode, move}, *first});
+                    break;
+                }
+        }
+    }
+    if (rows.empty())
+        rows = ownOrder;
+    if (rows.empty())
+        return;
+    const auto [delivery, layer] = rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(m_random)];
+    const ReplayLayer& named = layers[layer];
+    // Within the named layer: taken first, it alone goes.
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, named.qty)(m_random);
+    const qint64 row = m_rowOf ? m_rowOf(delivery.bill, named.goods) : 0;
+    if (row <= 0) {
+        fault(QStringLiteral("the row of %1 in delivery %2 is not found").arg(named.goods).arg(delivery.bill));
+        return;
+    }
+    TaxedLine t = taxedLine(named.goods, qty, salePrice(named.goods), store(0));
+    t.line.sourceRow = row;
+    const QString partner = named.partner, goods = named.goods, shippedStore = named.store;
+    const int dcode = postBill(24, date, partner, {t.line});
+    if (dcode <= 0)
+        return;
+    ReplayMove settled{ReplayMove::Kind::Settle, goods, store(0), shippedStore, qty};
+    settled.sourceBill = delivery.bill;
+    settled.sourceMove = delivery.move;
+    ReplayBill bill{dcode, {settled}, partner, t.amount + t.tax};
+    bill.shipped = -(t.amount + t.tax);
+    record(bill, 24, date, {t.line});
     ++m_counts.settlementsOfRows;
-    return delivery;
+}
+
+void Clerk::shipAgain(const QString& date)
+{
+    const SourceRow delivery = anyPostedRow(23, {}, {}, date);
+    if (delivery.bill == 0)
+        return;
+    const ReplayBill& shipped = *m_replay.bill(delivery.bill);
+    const ReplayMove& before = shipped.moves[delivery.move];
+    // From a store other than the delivery's where one holds the goods: its
+    // layers likely stand at another unit cost.
+    QString from = before.store;
+    for (int k = 0; k < YearScenario::kStores; ++k)
+        if (store(k) != before.store && m_replay.store(before.goods, store(k)).qty > 0)
+            from = store(k);
+    const std::int64_t held = m_replay.store(before.goods, from).qty;
+    if (held < 1)
+        return;
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(held, 10))(m_random);
+    const TaxedLine t = taxedLine(before.goods, qty, salePrice(before.goods), from);
+    const QString partner = shipped.partner, goods = before.goods;
+    const int dcode = postBill(23, date, partner, {t.line});
+    if (dcode <= 0)
+        return;
+    ReplayBill bill{dcode, {{ReplayMove::Kind::Ship, goods, from, kShippedStore, qty}}, partner};
+    bill.shipped = t.amount + t.tax;
+    record(bill, 23, date, {t.line});
 }
 
 void Clerk::nameLayersByUnitCost(OutRows& rows)

@@ -3,6 +3,7 @@
 #include "YearReplay.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace ledra::year {
 
@@ -119,7 +120,21 @@ bool LayerReplay::mirror(const std::vector<LayerPiece>& pieces, std::vector<Laye
 
 void LayerReplay::closeYear()
 {
-    std::erase_if(m_layers, [](const ReplayLayer& l) { return l.qty == 0 && l.value == 0; });
+    // Layers of one key and unit cost open as one, where the first stood.
+    std::vector<ReplayLayer> opened;
+    std::map<std::tuple<QString, QString, QString, QString, std::int64_t>, std::size_t> indexOf;
+    for (const ReplayLayer& l : m_layers) {
+        if (l.qty == 0 && l.value == 0)
+            continue;
+        const auto [at, fresh] = indexOf.try_emplace({l.goods, l.store, l.partner, l.batch, l.unitCost}, opened.size());
+        if (fresh)
+            opened.push_back(l);
+        else {
+            opened[at->second].qty += l.qty;
+            opened[at->second].value += l.value;
+        }
+    }
+    m_layers = std::move(opened);
     m_ofGoods.clear();
     for (std::size_t k = 0; k < m_layers.size(); ++k)
         m_ofGoods[m_layers[k].goods].push_back(k);

@@ -52,13 +52,15 @@ public:
     // first): false when a layer would be left below nothing or with value
     // and no stock. The undoing pieces are appended to `undone`.
     bool mirror(const std::vector<LayerPiece>& pieces, std::vector<LayerPiece>& undone);
-    // The year closed: the layers with stock or value open the new year,
-    // each a layer of its own, in their order; the bills' pieces go.
+    // The year closed: the layers with stock or value open the new year in
+    // their order (those of one key and unit cost as one); the bills'
+    // pieces go.
     void closeYear();
 
     const std::vector<ReplayLayer>& layers() const { return m_layers; }
     // Each posted bill's pieces, by the server's bill code.
     std::map<qint64, std::vector<LayerPiece>>& pieces() { return m_pieces; }
+    const std::map<qint64, std::vector<LayerPiece>>& pieces() const { return m_pieces; }
 
     // round8(value / qty) in units of 0.00000001 (0 without stock).
     static std::int64_t unitCostOf(std::int64_t value, std::int64_t qty);

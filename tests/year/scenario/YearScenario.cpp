@@ -576,6 +576,9 @@ void Clerk::batchSale(const QString& date)
 // into the customer's position at the sale's prices.
 void Clerk::shipment(const QString& date)
 {
+    // Under cost layers one in three ships a delivered goods to its customer again.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 2)(m_random) == 0)
+        return shipAgain(date);
     const bool consigned = std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
     const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
     OutRows rows = outRows(3, 10, ReplayMove::Kind::Ship, consigned ? kConsignedOutStore : kShippedStore);
@@ -623,10 +626,8 @@ void Clerk::fromPosition(const QString& date, bool sold)
     const std::int64_t price = salePrice(p.goods);
     const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const TaxedLine t = taxedLine(p.goods, qty, price, into);
-    QList<BillLine> lines{t.line};
+    const QList<BillLine> lines{t.line};
     const int billstyle = sold ? (consigned ? 26 : 24) : (consigned ? 30 : 29);
-    // Under cost layers a settlement of shipped goods may name the delivery row it settles.
-    const SourceRow delivery = billstyle == 24 ? nameDeliveryRow(p.goods, p.partner, date, lines.first()) : SourceRow{};
     const int dcode = postBill(billstyle, date, p.partner, lines);
     if (dcode <= 0)
         return;
@@ -634,14 +635,15 @@ void Clerk::fromPosition(const QString& date, bool sold)
                     {{sold ? ReplayMove::Kind::Settle : ReplayMove::Kind::ShipBack, p.goods, into, p.store, qty}},
                     p.partner,
                     sold ? t.amount + t.tax : 0};
-    bill.moves.front().sourceBill = delivery.bill;
-    bill.moves.front().sourceMove = delivery.move;
     (consigned ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
     record(bill, billstyle, date, lines);
 }
 
 void Clerk::shipmentSettlement(const QString& date)
 {
+    // Under cost layers one in two settles a delivery row it names.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return settleNamedDelivery(date);
     fromPosition(date, true);
 }
 

@@ -373,9 +373,13 @@ private:
         qint64 bill = 0;
         std::size_t move = 0;
     };
-    // A delivery (23) of the goods to the partner for a settlement's line
-    // to name (its sourceRow set), none when there is none or by chance.
-    SourceRow nameDeliveryRow(const QString& goods, const QString& partner, const QString& date, test::BillLine& line);
+    // A settlement 24 of part of a delivery row it names, whose layer in the
+    // customer's position is not the oldest there.
+    void settleNamedDelivery(const QString& date);
+    // A shipment 23 of a goods a delivery row of the year shipped, from its
+    // store to its customer: the position gains a layer of the store's
+    // unit cost now.
+    void shipAgain(const QString& date);
     // A goods row of a posted bill of the year as posted, of a type, partner
     // ('' any) and goods ('' any) without batches; none when there is none.
     SourceRow anyPostedRow(int billstyle, const QString& partner, const QString& goods, const QString& date);

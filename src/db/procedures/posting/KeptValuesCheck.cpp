@@ -670,17 +670,29 @@ void checkOpeningSnapshot(Connection& c, bool repair, DataPacket& differences)
     Differences out(differences);
     // Each opening row is the maintained row of its key that opening the
     // books made: the first of that key (a layer's key holds its unit cost).
+    // A layer's unit cost is the one it was opened at, its stock before the
+    // year's moves: a move that leaves part of it recomputes its price.
     std::map<std::tuple<QString, QString, QString, QString, QString, qint64>, qint64> rowOf;
     const bool layers = [&] {
         const int mode = leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade));
         return mode >= 1 && mode <= 3;
     }();
-    BoundQuery maintained(c, QStringLiteral("SELECT ID, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, price FROM sckgoods ORDER BY ID"));
+    BoundQuery maintained(c,
+                          QStringLiteral("SELECT s.ID, s.scid, s.ccid, s.dcid, s.KC_SP_BH, s.KC_SC_RQ, s.price, "
+                                         "s.qty - COALESCE(m.q, 0), s.total - COALESCE(m.t, 0) FROM sckgoods s "
+                                         "LEFT JOIN (SELECT Orderid, SUM(Qty) AS q, SUM(cbTotal) AS t FROM kc_mx GROUP BY Orderid) m "
+                                         "ON m.Orderid = s.ID ORDER BY s.ID"));
     maintained.exec();
-    while (maintained.next())
-        rowOf.emplace(std::tuple(maintained.text(1), maintained.text(2), maintained.text(3), maintained.text(4), maintained.text(5),
-                                 layers ? maintained.integer(6) : 0),
+    while (maintained.next()) {
+        qint64 unit = 0;
+        if (layers) {
+            const qint64 openedQty = maintained.integer(7), openedTotal = maintained.integer(8);
+            unit = openedQty != 0 ? Decimal::mulDiv(Decimal(openedTotal, M), Decimal::fromInt(1), Decimal(openedQty, Q), Q).unitsAt(Q)
+                                  : maintained.integer(6);
+        }
+        rowOf.emplace(std::tuple(maintained.text(1), maintained.text(2), maintained.text(3), maintained.text(4), maintained.text(5), unit),
                       maintained.integer(0));
+    }
     SnapshotRows computed;
     for (const OpeningStockRow& r : openingStockRows(c)) {
         const auto it = rowOf.find({r.scid, r.ccid, r.dcid, r.batch, r.expiry, r.unit});
