@@ -79,6 +79,7 @@ struct YearCounts {
     int batchBills = 0;                          // of them with batch lines
     // The books beside the goods.
     int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
+    int reconciliations = 0;              // months the bank journals were reconciled with the statement
     int payrollMonths = 0;                // months paid
     int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
     int profitCarries = 0;                // months carried to profit by the books' carry-forward
