@@ -103,7 +103,7 @@ void PayrollClerk::setUp()
     m_mealItem = item("A", 0, "餐补", "I", 5, {});
     m_insuranceItem = item("A", 0, "社保", "D", 6, kInsurancePayable);
     // The bonus is taxed, the meal allowance not; the insurance lowers the taxable pay.
-    for (const auto& [id, taxable] : {std::pair{m_bonusItem, 1}, {m_mealItem, 0}, {m_insuranceItem, 1}, {kBasicItem, 1}}) {
+    for (const auto& [id, taxable] : {std::pair{m_bonusItem, 1}, {m_mealItem, 0}, {m_insuranceItem, 1}, {kBasicItem, 1}, {kPieceItem, 1}}) {
         ++m_h.counts.calls;
         try {
             m_h.c->call(u"AS_Execute",
@@ -113,6 +113,62 @@ void PayrollClerk::setUp()
             fault(QStringLiteral("the taxable flag of item %1 failed: %2").arg(id).arg(QString::fromUtf8(e.what())));
         }
     }
+    // A work kind with two work orders for the piece-work.
+    saved("Z_new_gx1",
+          {{QStringLiteral("@lId"), 0},
+           {QStringLiteral("@szdataId"), QStringLiteral("01")},
+           {QStringLiteral("@szName"), u8("装配")},
+           {QStringLiteral("@szMemo"), QString()},
+           {QStringLiteral("@lUnDel"), 0},
+           {QStringLiteral("@cModal"), QStringLiteral("A")}},
+          QStringLiteral("work kind"));
+    for (const auto& [code, name, price] : {std::tuple{"0101", "组装", 12 * kYuan + 5000}, {"0102", "包装", 3 * kYuan + 7500}}) {
+        const int id = saved("Z_new_gzone1",
+                             {{QStringLiteral("@lId"), 0},
+                              {QStringLiteral("@szdataId"), QString::fromLatin1(code)},
+                              {QStringLiteral("@szWorkKinds"), u8("装配")},
+                              {QStringLiteral("@szName"), u8(name)},
+                              {QStringLiteral("@dCost"), test::moneyText(price)},
+                              {QStringLiteral("@lUnDel"), 0},
+                              {QStringLiteral("@cModal"), QStringLiteral("A")}},
+                             QStringLiteral("work order"));
+        if (id > 0)
+            m_workOrders.push_back({id, price});
+    }
+}
+
+int PayrollClerk::saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context)
+{
+    QVariantList list;
+    for (const auto& [n, v] : inputs)
+        list.append(QVariant(QVariantList{n, v}));
+    ++m_h.counts.calls;
+    try {
+        const int r = test::execProc(*m_h.c, QString::fromLatin1(procedure), QVariant(list)).result.toInt();
+        if (r <= 0)
+            fault(QStringLiteral("%1: %2 answered %3").arg(context, QString::fromLatin1(procedure)).arg(r));
+        return r;
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("%1: %2 failed: %3").arg(context, QString::fromLatin1(procedure), QString::fromUtf8(e.what())));
+        return 0;
+    }
+}
+
+std::int64_t PayrollClerk::pieceWork(int employee, const QString& date)
+{
+    const auto& [order, price] = m_workOrders[std::uniform_int_distribution<std::size_t>(0, m_workOrders.size() - 1)(m_random)];
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(10, 200)(m_random);
+    const std::int64_t pay = price * qty;
+    const int id = saved("Z_new_jjgzone",
+                         {{QStringLiteral("@lId"), 0},
+                          {QStringLiteral("@szzcId"), PayrollClerk::employee(employee)},
+                          {QStringLiteral("@szDate"), date},
+                          {QStringLiteral("@lWorkOId"), order},
+                          {QStringLiteral("@dQty"), QString::number(qty)},
+                          {QStringLiteral("@dTotal"), test::moneyText(pay)},
+                          {QStringLiteral("@cModal"), QStringLiteral("A")}},
+                         QStringLiteral("piece-work of %1 on %2").arg(PayrollClerk::employee(employee), date));
+    return id > 0 ? pay : 0;
 }
 
 bool PayrollClerk::stage(int rec, int item, std::int64_t amount, const QString& firstDay)
@@ -172,8 +228,12 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         row.basic = m_basic[std::size_t(i)];
         row.bonus = std::uniform_int_distribution<std::int64_t>(0, 300000)(m_random) * 100; // 0 .. 3,000.00
         row.meal = 300 * kYuan;
+        // The first three also work by the piece, on a few days of the month.
+        if (i < 3 && !m_workOrders.empty())
+            for (int day : {5, 15, 25})
+                row.piece += pieceWork(i, first.addDays(day - 1).toString(Qt::ISODate));
         row.insurance = mulDivRounded(row.basic, 8, 100 * 100) * 100; // 8 % to the cent
-        row.tax = wageTax(row.basic + row.bonus - row.insurance);
+        row.tax = wageTax(row.basic + row.piece + row.bonus - row.insurance);
         m_rows.push_back(row);
         net += row.net();
         const int rec = 1001 + i;
@@ -234,10 +294,11 @@ void PayrollClerk::comparePaySheet(int period, const QString& when, QStringList&
                 out.append(QStringLiteral("pay sheet of %1 (%2): no row of employee %3").arg(m_firstDay.left(7), when, employee(i)));
                 continue;
             }
-            const std::pair<const char*, std::int64_t> cells[] =
-                {{"基本工资", e.basic},        {"奖金", e.bonus},     {"餐补", e.meal},
-                 {"社保", e.insurance},        {"个人所得税", e.tax}, {"应发合计", e.gross()},
-                 {"应扣合计", e.deductions()}, {"实发合计", e.net()}, {"含税合计", e.net() + e.tax}};
+            const std::pair<const char*, std::int64_t> cells[] = {{"基本工资", e.basic},   {"计件工资", e.piece},
+                                                                  {"奖金", e.bonus},       {"餐补", e.meal},
+                                                                  {"社保", e.insurance},   {"个人所得税", e.tax},
+                                                                  {"应发合计", e.gross()}, {"应扣合计", e.deductions()},
+                                                                  {"实发合计", e.net()},   {"含税合计", e.net() + e.tax}};
             for (const auto& [field, expected] : cells) {
                 const int f = p.fieldIndex(u8(field));
                 const std::int64_t got = f < 0 ? -1 : moneyUnitsOf(p.value(it->second, f));
