@@ -71,6 +71,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_EQ(s.counts().payrollMonths, 13) << "the employees were paid every month";
     EXPECT_EQ(s.counts().assets, 4) << "fixed assets were bought";
     EXPECT_EQ(s.counts().depreciationRuns, 12) << "and depreciated every month after the first";
+    EXPECT_EQ(s.counts().assetDecreases, 1) << "one was scrapped";
     EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);

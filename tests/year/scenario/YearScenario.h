@@ -82,6 +82,7 @@ struct YearCounts {
     int reconciliations = 0;              // months the bank journals were reconciled with the statement
     int payrollMonths = 0;                // months paid
     int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
+    int assetDecreases = 0;               // assets scrapped
     int profitCarries = 0;                // months carried to profit by the books' carry-forward
 };
 
