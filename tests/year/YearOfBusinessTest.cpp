@@ -69,6 +69,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_GT(s.counts().cashierLines, 0) << "the cashier's journals had lines";
     EXPECT_EQ(s.counts().reconciliations, 13) << "the bank journals were reconciled every month";
     EXPECT_EQ(s.counts().payrollMonths, 13) << "the employees were paid every month";
+    EXPECT_EQ(s.counts().payrollUndone, 1) << "June's accrual was undone and made again";
     EXPECT_EQ(s.counts().assets, 4) << "fixed assets were bought";
     EXPECT_EQ(s.counts().depreciationRuns, 12) << "and depreciated every month after the first";
     EXPECT_EQ(s.counts().assetDecreases, 1) << "one was scrapped";

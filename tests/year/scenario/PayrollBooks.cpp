@@ -222,7 +222,6 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         for (std::int64_t& basic : m_basic)
             basic = mulDivRounded(basic, 21, 20 * 100) * 100;
     m_rows.clear();
-    std::int64_t net = 0;
     for (int i = 0; i < kEmployees; ++i) {
         PayRow row;
         row.basic = m_basic[std::size_t(i)];
@@ -235,30 +234,66 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         row.insurance = mulDivRounded(row.basic, 8, 100 * 100) * 100; // 8 % to the cent
         row.tax = wageTax(row.basic + row.piece + row.bonus - row.insurance);
         m_rows.push_back(row);
-        net += row.net();
-        const int rec = 1001 + i;
-        // The piece-work pay is the records' (none here): the window stores 0 for it.
-        for (const auto& [id, amount] : {std::pair{kBasicItem, row.basic},
-                                         {kPieceItem, std::int64_t(0)},
-                                         {m_bonusItem, row.bonus},
-                                         {m_mealItem, row.meal},
-                                         {m_insuranceItem, row.insurance},
-                                         {kTaxItem, row.tax}})
-            stage(rec, id, amount, m_firstDay);
     }
-    stage(-100, -100, net, m_firstDay);
+    // The month saved as the salary window saves it: every employee's items and the total.
+    auto saveMonth = [&] {
+        std::int64_t net = 0;
+        for (int i = 0; i < kEmployees; ++i) {
+            const PayRow& row = m_rows[std::size_t(i)];
+            net += row.net();
+            // The piece-work pay is the records': the window stores 0 for it.
+            for (const auto& [id, amount] : {std::pair{kBasicItem, row.basic},
+                                             {kPieceItem, std::int64_t(0)},
+                                             {m_bonusItem, row.bonus},
+                                             {m_mealItem, row.meal},
+                                             {m_insuranceItem, row.insurance},
+                                             {kTaxItem, row.tax}})
+                stage(1001 + i, id, amount, m_firstDay);
+        }
+        stage(-100, -100, net, m_firstDay);
+        return net;
+    };
+    std::int64_t net = saveMonth();
     // The open month's pay sheet is the server's own computation of the tax.
     m_beforeAccrual.clear();
     comparePaySheet(month, QStringLiteral("saved"), m_beforeAccrual);
 
     const QString handler = employee(0);
-    m_accrual = voucherCall(QStringLiteral("Z_GZ_AllotVoucher"),
-                            {{QStringLiteral("@nPeriod"), month},
-                             {QStringLiteral("@szDate"), m_lastDay},
-                             {QStringLiteral("@szHandler"), handler},
-                             {QStringLiteral("@nVoucher"), 0},
-                             {QStringLiteral("@ErrorMessage"), QString()}},
-                            QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)));
+    auto accrue = [&] {
+        return voucherCall(QStringLiteral("Z_GZ_AllotVoucher"),
+                           {{QStringLiteral("@nPeriod"), month},
+                            {QStringLiteral("@szDate"), m_lastDay},
+                            {QStringLiteral("@szHandler"), handler},
+                            {QStringLiteral("@nVoucher"), 0},
+                            {QStringLiteral("@ErrorMessage"), QString()}},
+                           QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)));
+    };
+    // In June the accrual is undone ("Z_rapay", its voucher not yet audited),
+    // the last employee's bonus raised by 100.00 and the month saved and accrued again.
+    if (year == 2026 && month == 6 && accrue() > 0) {
+        ++m_h.counts.calls;
+        int undone = -999999;
+        try {
+            undone = test::execProc(*m_h.c, QStringLiteral("Z_rapay"),
+                                    test::pairs({{QStringLiteral("@prm_StartDate"), m_firstDay},
+                                                 {QStringLiteral("@prm_EndDate"), m_lastDay},
+                                                 {QStringLiteral("@prm_AppCode"), 0},
+                                                 {QStringLiteral("@prm_ErrorMsg"), QString()}}))
+                         .result.toInt();
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("the accrual of %1 undone failed: %2").arg(m_firstDay.left(7), QString::fromUtf8(e.what())));
+        }
+        if (undone != 0) {
+            fault(QStringLiteral("the accrual of %1 undone answered %2").arg(m_firstDay.left(7)).arg(undone));
+        } else {
+            PayRow& last = m_rows.back();
+            last.bonus += 100 * kYuan;
+            last.tax = wageTax(last.basic + last.piece + last.bonus - last.insurance);
+            net = saveMonth();
+            ++m_h.counts.payrollUndone;
+        }
+    }
+    m_accrual = accrue();
     m_payment = voucherCall(QStringLiteral("Z_GZ_PayVoucher"),
                             {{QStringLiteral("@nPeriod"), month},
                              {QStringLiteral("@szDate"), m_lastDay},
