@@ -75,9 +75,12 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_GT(s.counts().trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
     // The books beside the goods.
     EXPECT_GT(s.counts().cashierLines, 0) << "the cashier's journals had lines";
+    EXPECT_EQ(s.counts().reconciliations, 13) << "the bank journals were reconciled every month";
     EXPECT_EQ(s.counts().payrollMonths, 13) << "the employees were paid every month";
+    EXPECT_EQ(s.counts().payrollUndone, 1) << "June's accrual was undone and made again";
     EXPECT_EQ(s.counts().assets, 4) << "fixed assets were bought";
     EXPECT_EQ(s.counts().depreciationRuns, 12) << "and depreciated every month after the first";
+    EXPECT_EQ(s.counts().assetDecreases, 1) << "one was scrapped";
     EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);

@@ -92,6 +92,7 @@ void AssetClerk::setUp(const QString& bank, const QString& depreciationAccount)
     m_category = baseRecord("C", "办公设备", 0, {});
     m_bought = baseRecord("A", "购入", 0, bank);
     m_inUse = baseRecord("U", "在用", 0, {});
+    m_scrapped = baseRecord("A", "报废", 1, {});
 }
 
 qint64 AssetClerk::assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode)
@@ -132,6 +133,9 @@ void AssetClerk::month(int year, int month, CashierClerk& cashier)
         m_year = year;
     }
     depreciate(year, month);
+    // The forklift of March scrapped in November.
+    if (year == 2026 && month == 11 && m_assets.size() >= 3 && !m_assets[2].decreased)
+        scrap(m_assets[2], QDate(year, month, 20).toString(Qt::ISODate));
     // Four assets in the year, none in the next year's January.
     if (year == 2026 && (month == 1 || month == 3 || month == 6 || month == 9))
         buy(year, month, cashier);
@@ -216,6 +220,35 @@ void AssetClerk::buy(int year, int month, CashierClerk& cashier)
     cashier.enter(1, m_bank, date.toString(Qt::ISODate), 0, a.initial, kAssets);
 }
 
+void AssetClerk::scrap(ReplayAsset& a, const QString& date)
+{
+    const qint64 voucher = assetVoucher("D", date, QDate::fromString(date, Qt::ISODate).month(), a.initial, a.accumulated, 0);
+    if (voucher <= 0)
+        return;
+    ++m_h.counts.calls;
+    try {
+        const int r = test::execProc(*m_h.c, QStringLiteral("G_Newmx"),
+                                     test::pairs({{QStringLiteral("@szType"), QStringLiteral("D")},
+                                                  {QStringLiteral("@dcode"), 0},
+                                                  {QStringLiteral("@acode"), a.code},
+                                                  {QStringLiteral("@Date"), date},
+                                                  {QStringLiteral("@Fixdataid"), a.card},
+                                                  {QStringLiteral("@A_minus"), m_scrapped},
+                                                  {QStringLiteral("@HW"), u8("报废")},
+                                                  {QStringLiteral("@Acc_code"), voucher}}))
+                          .result.toInt();
+        if (r <= 0) {
+            fault(QStringLiteral("the decrease of asset %1 answered %2").arg(a.code).arg(r));
+            return;
+        }
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the decrease of asset %1 failed: %2").arg(a.code, QString::fromUtf8(e.what())));
+        return;
+    }
+    a.decreased = true;
+    ++m_h.counts.assetDecreases;
+}
+
 void AssetClerk::depreciate(int year, int month)
 {
     m_run = 0;
@@ -224,8 +257,8 @@ void AssetClerk::depreciate(int year, int month)
     const int runNumber = (year - 2000) * 100 + month;
     int staged = 0;
     for (ReplayAsset& a : m_assets) {
-        if (!(a.boughtYear < year || a.boughtPeriod < month))
-            continue; // it depreciates from the month after its purchase
+        if (a.decreased || !(a.boughtYear < year || a.boughtPeriod < month))
+            continue; // it depreciates from the month after its purchase while on the books
         const std::int64_t amount = monthlyDepreciation(a);
         if (amount <= 0)
             continue;
@@ -280,6 +313,11 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
             rowOf[list.value(r, list.fieldIndex(QStringLiteral("acode"))).toString()] = r;
         for (const ReplayAsset& a : m_assets) {
             const auto it = rowOf.find(a.code);
+            if (a.decreased) {
+                if (it != rowOf.end())
+                    out.append(QStringLiteral("asset %1 is scrapped but still in the asset list").arg(a.code));
+                continue;
+            }
             if (it == rowOf.end()) {
                 out.append(QStringLiteral("asset %1 is not in the asset list").arg(a.code));
                 continue;
@@ -315,8 +353,12 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
         out.append(QStringLiteral("the assets after %1 could not be read: %2").arg(m_runMonth, QString::fromUtf8(e.what())));
     }
     // The asset accounts hold the cards' sums.
-    std::int64_t initial = 0, accumulated = 0;
+    std::int64_t initial = 0, accumulated = 0, disposed = 0;
     for (const ReplayAsset& a : m_assets) {
+        if (a.decreased) {
+            disposed += a.net();
+            continue;
+        }
         initial += a.initial;
         accumulated += a.accumulated;
     }
@@ -324,7 +366,7 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
         const auto it = accounts.find(acid);
         return it == accounts.end() ? std::int64_t(0) : it->second;
     };
-    for (const auto& [acid, expected] : {std::pair{kAssets, initial}, {kAccumulated, -accumulated}})
+    for (const auto& [acid, expected] : {std::pair{kAssets, initial}, {kAccumulated, -accumulated}, {kDisposal, disposed}})
         if (balance(acid) != expected)
             out.append(QStringLiteral("account %1: the asset cards hold %2, the books %3")
                            .arg(acid, moneyUnitsText(expected), moneyUnitsText(balance(acid))));

@@ -7,7 +7,8 @@
 // The monthly amounts are worked out again here by each asset's method,
 // apart from the server's depreciation code; the month check compares each
 // asset's accumulated depreciation, net value and the year's depreciation
-// as the asset list shows them, the run's voucher and the accounts.
+// as the asset list shows them, the run's voucher and the accounts. One
+// asset is scrapped in November.
 #include "AreaHands.h"
 
 #include <QtCore/QString>
@@ -28,6 +29,7 @@ struct ReplayAsset {
     std::int64_t initial = 0, salvage = 0, accumulated = 0, yearDepreciation = 0;
     int life = 0, used = 0; // months
     int boughtYear = 0, boughtPeriod = 0;
+    bool decreased = false; // scrapped: off the books at its net value
     std::int64_t net() const { return initial - accumulated; }
 };
 
@@ -56,13 +58,17 @@ private:
     qint64 assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode);
     void buy(int year, int month, CashierClerk& cashier);
     void depreciate(int year, int month);
+    // The asset scrapped after the month's run: its decrease voucher (Dr
+    // accumulated depreciation, Dr disposal the net value, Cr the initial
+    // value) and record.
+    void scrap(ReplayAsset& asset, const QString& date);
     int baseRecord(const char* kind, const char* name, int flag, const QString& acid);
     void fault(const QString& text) { m_h.faults.append(text); }
 
     AreaHands m_h;
     std::mt19937 m_random;
     QString m_bank, m_depreciationAccount;
-    int m_category = 0, m_bought = 0, m_inUse = 0;
+    int m_category = 0, m_bought = 0, m_inUse = 0, m_scrapped = 0;
     std::vector<ReplayAsset> m_assets;
     int m_year = 0;
     qint64 m_run = 0;             // the last run's asset voucher

@@ -34,6 +34,7 @@ void BooksBeside::month(int year, int month, int bills)
     m_cashier.month(year, month, std::max(6, bills / 10));
     m_payroll.month(year, month, m_cashier, CashierClerk::kBank);
     m_assets.month(year, month, m_cashier);
+    m_cashier.reconcile(year, month);
     m_cashier.closeDays(first.addMonths(1).addDays(-1).toString(Qt::ISODate));
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <utility>
 
 namespace ledra::year {
 
@@ -41,7 +42,7 @@ std::int64_t CashierReplay::balance(int book, const QString& account, const QStr
     std::int64_t sum = it == m_openings.end() ? 0 : it->second;
     for (const Line& l : m_lines)
         if (l.book == book && l.account == account && l.date <= date)
-            sum += l.debit - l.credit;
+            sum += book == kStatement ? l.credit - l.debit : l.debit - l.credit; // the statement as the bank sees it
     return sum;
 }
 
@@ -56,6 +57,27 @@ CashierReplay::Movement CashierReplay::movement(int book, const QString& account
         }
     m.closing = m.opening + m.debit - m.credit;
     return m;
+}
+
+CashierReplay::Adjustment CashierReplay::adjustment(const QString& account, const QString& date) const
+{
+    Adjustment a;
+    a.company[0] = balance(kBankBook, account, date);
+    a.bank[0] = balance(kStatement, account, date);
+    for (const Line& l : m_lines) {
+        if (l.account != account || l.date > date || (!l.reconciled.isEmpty() && l.reconciled <= date))
+            continue;
+        if (l.book == kStatement) {
+            a.company[1] += l.credit;
+            a.company[2] += l.debit;
+        } else if (l.book == kBankBook) {
+            a.bank[1] += l.debit;
+            a.bank[2] += l.credit;
+        }
+    }
+    a.company[3] = a.company[0] + a.company[1] - a.company[2];
+    a.bank[3] = a.bank[0] + a.bank[1] - a.bank[2];
+    return a;
 }
 
 CashierClerk::CashierClerk(AreaHands hands, unsigned seed)
@@ -106,8 +128,7 @@ void CashierClerk::setUp()
         }
         if (r != 0)
             fault(QStringLiteral("cashier opening of %1 in book %2 answered %3").arg(acid).arg(book).arg(r));
-        if (book != kStatement)
-            m_replay.open(book, acid, amount);
+        m_replay.open(book, acid, amount);
     }
     setValue("RPInitOver", QStringLiteral("1"));
 }
@@ -166,6 +187,20 @@ void CashierClerk::month(int year, int month, int lines)
 {
     const QDate first(year, month, 1);
     const int days = first.daysInMonth();
+    // Last month's late bank lines reach the statement, its charges the journals.
+    for (const auto& [book, id] : std::exchange(m_waiting, {})) {
+        const CashierReplay::Line waiting = *m_replay.line(book, id);
+        const bool charge = book == kStatement;
+        const int otherBook = charge ? kBankBook : kStatement;
+        const QString date = first.addDays(charge ? 2 : 1).toString(Qt::ISODate);
+        CashierReplay::Line other{0, otherBook, waiting.account, date, nextSerial(otherBook, date), waiting.credit, waiting.debit};
+        if (!saveLine(0, other, {}))
+            continue;
+        m_replay.add(other);
+        if (charge)
+            m_paired.insert({kBankBook, other.id});
+        m_pairs.push_back(charge ? std::pair{other.id, waiting.id} : std::pair{waiting.id, other.id});
+    }
     const std::pair<int, QString> journals[] = {{kCash, test::trade::kCashAccount}, {kBankBook, kBank}, {kBankBook, kSecondBank}};
     for (int i = 0; i < lines; ++i) {
         const auto& [book, account] = journals[std::size_t(i) % std::size(journals)];
@@ -184,7 +219,7 @@ void CashierClerk::editOne(const QString& from, const QString& to)
 {
     std::vector<CashierReplay::Line> open;
     for (const CashierReplay::Line& l : m_replay.lines())
-        if (l.date >= from && l.date <= to && l.debit > 0)
+        if (l.date >= from && l.date <= to && l.debit > 0 && l.book != kStatement && !m_paired.count({l.book, l.id}))
             open.push_back(l);
     if (open.empty() || std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
         return;
@@ -204,6 +239,93 @@ void CashierClerk::editOne(const QString& from, const QString& to)
         return;
     if (saveLine(2, changed, {}))
         m_replay.remove(changed.book, changed.id);
+}
+
+bool CashierClerk::mark(int book, qint64 id, const QString& date)
+{
+    ++m_h.counts.calls;
+    try {
+        const int r = test::execProc(*m_h.c, QStringLiteral("N_JC_YH"),
+                                     test::pairs({{QStringLiteral("@Type"), book},
+                                                  {QStringLiteral("@if_Jc"), 3},
+                                                  {QStringLiteral("@if_zdjc"), 1},
+                                                  {QStringLiteral("@DailyAcntID"), id},
+                                                  {QStringLiteral("@JC_RQ"), date},
+                                                  {QStringLiteral("@EndDate"), date}}))
+                          .result.toInt();
+        if (r != 0)
+            fault(QStringLiteral("the mark of bank line %1 (book %2) on %3 answered %4").arg(id).arg(book).arg(date).arg(r));
+        return r == 0;
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the mark of bank line %1 (book %2) failed: %3").arg(id).arg(book).arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+void CashierClerk::reconcile(int year, int month)
+{
+    const QDate first(year, month, 1);
+    const QString from = first.toString(Qt::ISODate), end = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+    const QString late = first.addDays(25).toString(Qt::ISODate);
+    // The month's bank lines on the statement, those of the last days next month.
+    std::vector<CashierReplay::Line> journal;
+    for (const CashierReplay::Line& l : m_replay.lines())
+        if (l.book == kBankBook && l.date >= from && l.date <= end && !m_paired.count({kBankBook, l.id}))
+            journal.push_back(l);
+    for (const CashierReplay::Line& l : journal) {
+        m_paired.insert({kBankBook, l.id});
+        if (l.date >= late) {
+            m_waiting.push_back({kBankBook, l.id});
+            continue;
+        }
+        CashierReplay::Line other{0, kStatement, l.account, l.date, nextSerial(kStatement, l.date), l.credit, l.debit};
+        if (!saveLine(0, other, {}))
+            continue;
+        m_replay.add(other);
+        m_pairs.push_back({l.id, other.id});
+    }
+    // The bank's charge of each account at the month's end.
+    for (const QString& account : {kBank, kSecondBank}) {
+        CashierReplay::Line charge{0,
+                                   kStatement,
+                                   account,
+                                   end,
+                                   nextSerial(kStatement, end),
+                                   std::uniform_int_distribution<std::int64_t>(500, 5000)(m_random) * 100,
+                                   0};
+        if (!saveLine(0, charge, {}))
+            continue;
+        m_replay.add(charge);
+        m_waiting.push_back({kStatement, charge.id});
+    }
+    // Each pair marked on both sides, then the marks saved on the month's end.
+    bool marked = false;
+    for (const auto& [journalLine, statementLine] : std::exchange(m_pairs, {})) {
+        if (!mark(kBankBook, journalLine, end) || !mark(kStatement, statementLine, end))
+            continue;
+        marked = true;
+        m_replay.line(kBankBook, journalLine)->reconciled = end;
+        m_replay.line(kStatement, statementLine)->reconciled = end;
+    }
+    if (!marked)
+        return;
+    ++m_h.counts.calls;
+    try {
+        const int r = test::execProc(*m_h.c, QStringLiteral("N_JC_YH"),
+                                     test::pairs({{QStringLiteral("@Type"), 3},
+                                                  {QStringLiteral("@if_Jc"), 1},
+                                                  {QStringLiteral("@if_zdjc"), 1},
+                                                  {QStringLiteral("@DailyAcntID"), 0},
+                                                  {QStringLiteral("@JC_RQ"), end},
+                                                  {QStringLiteral("@EndDate"), end}}))
+                          .result.toInt();
+        if (r != 0)
+            fault(QStringLiteral("the reconciliation of %1 answered %2").arg(end).arg(r));
+        else
+            ++m_h.counts.reconciliations;
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the reconciliation of %1 failed: %2").arg(end, QString::fromUtf8(e.what())));
+    }
 }
 
 void CashierClerk::closeDays(const QString& date)
@@ -234,6 +356,26 @@ void CashierClerk::compare(int year, int month, QStringList& out)
                 out.append(QStringLiteral("cashier book %1 of %2 at %3: expected %4, got %5")
                                .arg(book)
                                .arg(account, to, moneyUnitsText(expected), moneyUnitsText(got)));
+        }
+        // Each bank account's adjustment statement at the month's end.
+        for (const QString& account : {kBank, kSecondBank}) {
+            ++m_h.counts.calls;
+            const DataPacket st = test::openProc(*m_h.c, QStringLiteral("N_HQ_YHwl"),
+                                                 test::pairs({{QStringLiteral("@szacID"), account}, {QStringLiteral("@szEndDate"), to}}));
+            const CashierReplay::Adjustment expected = m_replay.adjustment(account, to);
+            CashierReplay::Adjustment got;
+            for (qsizetype r = 0; r < std::min<qsizetype>(st.rowCount(), 4); ++r) {
+                got.company[std::size_t(r)] = moneyUnitsOf(st.value(r, st.fieldIndex(QStringLiteral("CoTotal"))));
+                got.bank[std::size_t(r)] = moneyUnitsOf(st.value(r, st.fieldIndex(QStringLiteral("BankTotal"))));
+            }
+            auto text = [](const std::array<std::int64_t, 4>& v) {
+                return QStringLiteral("%1 + %2 - %3 = %4")
+                    .arg(moneyUnitsText(v[0]), moneyUnitsText(v[1]), moneyUnitsText(v[2]), moneyUnitsText(v[3]));
+            };
+            if (st.rowCount() != 4 || got.company != expected.company || got.bank != expected.bank)
+                out.append(QStringLiteral("adjustment statement of %1 at %2: expected %3 | %4, got %5 | %6 (%7 rows)")
+                               .arg(account, to, text(expected.company), text(expected.bank), text(got.company), text(got.bank))
+                               .arg(st.rowCount()));
         }
         // The fund status of the month: each journal's opening, receipts, payments and closing.
         ++m_h.counts.calls;

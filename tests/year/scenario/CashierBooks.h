@@ -10,17 +10,20 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace ledra::year {
 
 // The journals as the replay keeps them: per book (0 cash, 1 bank) and
-// account the opening and every line; a balance is the opening plus the
-// debits less the credits of the lines up to a date.
+// account the opening and every line, and the bank's statement (2); a
+// balance is the opening plus the debits less the credits of the lines up
+// to a date (the statement's the credits less the debits, the bank's view).
 class CashierReplay {
 public:
     struct Line {
@@ -29,6 +32,7 @@ public:
         QString account, date;
         int serial = 0;
         std::int64_t debit = 0, credit = 0;
+        QString reconciled; // the date a bank line was reconciled on ('' open)
     };
     struct Movement {
         std::int64_t opening = 0, debit = 0, credit = 0, closing = 0;
@@ -41,6 +45,14 @@ public:
     std::int64_t balance(int book, const QString& account, const QString& date) const;
     // The lines dated from..to (inclusive), with the balance before them.
     Movement movement(int book, const QString& account, const QString& from, const QString& to) const;
+    // A bank account's adjustment statement at a date: the journal's balance
+    // with what the bank received and paid and the company not, the
+    // statement's with what the company received and paid and the bank not
+    // (the lines open at the date), each last the adjusted balance.
+    struct Adjustment {
+        std::array<std::int64_t, 4> company{}, bank{};
+    };
+    Adjustment adjustment(const QString& account, const QString& date) const;
     const std::map<std::pair<int, QString>, std::int64_t>& openings() const { return m_openings; }
     std::vector<Line>& lines() { return m_lines; }
 
@@ -59,6 +71,12 @@ public:
     void month(int year, int month, int lines);
     // A line the cashier enters for money moved elsewhere (the wages paid).
     void enter(int book, const QString& account, const QString& date, std::int64_t debit, std::int64_t credit, const QString& other);
+    // The bank's statement of the month and its reconciliation with the
+    // bank journals: a bank line of the month reaches the statement on its
+    // day, one after the 25th on the next month's second day; the bank's
+    // charge of the month's end reaches the journal on the next month's
+    // third day; every pair on the statement reconciled on the month's end.
+    void reconcile(int year, int month);
     // The days closed up to the month's end.
     void closeDays(const QString& date);
     // Each journal's balance at the month's end ("N_HQ_SFWL") and the
@@ -78,6 +96,12 @@ private:
     std::mt19937 m_random;
     CashierReplay m_replay;
     std::map<std::pair<int, QString>, int> m_serials;
+    // Bank journal lines waiting for their statement line, bank charges
+    // waiting for their journal line: (book, id) of the line waiting.
+    std::vector<std::pair<int, qint64>> m_waiting;
+    std::vector<std::pair<qint64, qint64>> m_pairs; // (journal, statement) of the month, to reconcile
+    std::set<std::pair<int, qint64>> m_paired;      // bank lines with their other side
+    bool mark(int book, qint64 id, const QString& date);
 };
 
 } // namespace ledra::year

@@ -103,7 +103,7 @@ void PayrollClerk::setUp()
     m_mealItem = item("A", 0, "餐补", "I", 5, {});
     m_insuranceItem = item("A", 0, "社保", "D", 6, kInsurancePayable);
     // The bonus is taxed, the meal allowance not; the insurance lowers the taxable pay.
-    for (const auto& [id, taxable] : {std::pair{m_bonusItem, 1}, {m_mealItem, 0}, {m_insuranceItem, 1}, {kBasicItem, 1}}) {
+    for (const auto& [id, taxable] : {std::pair{m_bonusItem, 1}, {m_mealItem, 0}, {m_insuranceItem, 1}, {kBasicItem, 1}, {kPieceItem, 1}}) {
         ++m_h.counts.calls;
         try {
             m_h.c->call(u"AS_Execute",
@@ -113,6 +113,62 @@ void PayrollClerk::setUp()
             fault(QStringLiteral("the taxable flag of item %1 failed: %2").arg(id).arg(QString::fromUtf8(e.what())));
         }
     }
+    // A work kind with two work orders for the piece-work.
+    saved("Z_new_gx1",
+          {{QStringLiteral("@lId"), 0},
+           {QStringLiteral("@szdataId"), QStringLiteral("01")},
+           {QStringLiteral("@szName"), u8("装配")},
+           {QStringLiteral("@szMemo"), QString()},
+           {QStringLiteral("@lUnDel"), 0},
+           {QStringLiteral("@cModal"), QStringLiteral("A")}},
+          QStringLiteral("work kind"));
+    for (const auto& [code, name, price] : {std::tuple{"0101", "组装", 12 * kYuan + 5000}, {"0102", "包装", 3 * kYuan + 7500}}) {
+        const int id = saved("Z_new_gzone1",
+                             {{QStringLiteral("@lId"), 0},
+                              {QStringLiteral("@szdataId"), QString::fromLatin1(code)},
+                              {QStringLiteral("@szWorkKinds"), u8("装配")},
+                              {QStringLiteral("@szName"), u8(name)},
+                              {QStringLiteral("@dCost"), test::moneyText(price)},
+                              {QStringLiteral("@lUnDel"), 0},
+                              {QStringLiteral("@cModal"), QStringLiteral("A")}},
+                             QStringLiteral("work order"));
+        if (id > 0)
+            m_workOrders.push_back({id, price});
+    }
+}
+
+int PayrollClerk::saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context)
+{
+    QVariantList list;
+    for (const auto& [n, v] : inputs)
+        list.append(QVariant(QVariantList{n, v}));
+    ++m_h.counts.calls;
+    try {
+        const int r = test::execProc(*m_h.c, QString::fromLatin1(procedure), QVariant(list)).result.toInt();
+        if (r <= 0)
+            fault(QStringLiteral("%1: %2 answered %3").arg(context, QString::fromLatin1(procedure)).arg(r));
+        return r;
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("%1: %2 failed: %3").arg(context, QString::fromLatin1(procedure), QString::fromUtf8(e.what())));
+        return 0;
+    }
+}
+
+std::int64_t PayrollClerk::pieceWork(int employee, const QString& date)
+{
+    const auto& [order, price] = m_workOrders[std::uniform_int_distribution<std::size_t>(0, m_workOrders.size() - 1)(m_random)];
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(10, 200)(m_random);
+    const std::int64_t pay = price * qty;
+    const int id = saved("Z_new_jjgzone",
+                         {{QStringLiteral("@lId"), 0},
+                          {QStringLiteral("@szzcId"), PayrollClerk::employee(employee)},
+                          {QStringLiteral("@szDate"), date},
+                          {QStringLiteral("@lWorkOId"), order},
+                          {QStringLiteral("@dQty"), QString::number(qty)},
+                          {QStringLiteral("@dTotal"), test::moneyText(pay)},
+                          {QStringLiteral("@cModal"), QStringLiteral("A")}},
+                         QStringLiteral("piece-work of %1 on %2").arg(PayrollClerk::employee(employee), date));
+    return id > 0 ? pay : 0;
 }
 
 bool PayrollClerk::stage(int rec, int item, std::int64_t amount, const QString& firstDay)
@@ -166,39 +222,78 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         for (std::int64_t& basic : m_basic)
             basic = mulDivRounded(basic, 21, 20 * 100) * 100;
     m_rows.clear();
-    std::int64_t net = 0;
     for (int i = 0; i < kEmployees; ++i) {
         PayRow row;
         row.basic = m_basic[std::size_t(i)];
         row.bonus = std::uniform_int_distribution<std::int64_t>(0, 300000)(m_random) * 100; // 0 .. 3,000.00
         row.meal = 300 * kYuan;
+        // The first three also work by the piece, on a few days of the month.
+        if (i < 3 && !m_workOrders.empty())
+            for (int day : {5, 15, 25})
+                row.piece += pieceWork(i, first.addDays(day - 1).toString(Qt::ISODate));
         row.insurance = mulDivRounded(row.basic, 8, 100 * 100) * 100; // 8 % to the cent
-        row.tax = wageTax(row.basic + row.bonus - row.insurance);
+        row.tax = wageTax(row.basic + row.piece + row.bonus - row.insurance);
         m_rows.push_back(row);
-        net += row.net();
-        const int rec = 1001 + i;
-        // The piece-work pay is the records' (none here): the window stores 0 for it.
-        for (const auto& [id, amount] : {std::pair{kBasicItem, row.basic},
-                                         {kPieceItem, std::int64_t(0)},
-                                         {m_bonusItem, row.bonus},
-                                         {m_mealItem, row.meal},
-                                         {m_insuranceItem, row.insurance},
-                                         {kTaxItem, row.tax}})
-            stage(rec, id, amount, m_firstDay);
     }
-    stage(-100, -100, net, m_firstDay);
+    // The month saved as the salary window saves it: every employee's items and the total.
+    auto saveMonth = [&] {
+        std::int64_t net = 0;
+        for (int i = 0; i < kEmployees; ++i) {
+            const PayRow& row = m_rows[std::size_t(i)];
+            net += row.net();
+            // The piece-work pay is the records': the window stores 0 for it.
+            for (const auto& [id, amount] : {std::pair{kBasicItem, row.basic},
+                                             {kPieceItem, std::int64_t(0)},
+                                             {m_bonusItem, row.bonus},
+                                             {m_mealItem, row.meal},
+                                             {m_insuranceItem, row.insurance},
+                                             {kTaxItem, row.tax}})
+                stage(1001 + i, id, amount, m_firstDay);
+        }
+        stage(-100, -100, net, m_firstDay);
+        return net;
+    };
+    std::int64_t net = saveMonth();
     // The open month's pay sheet is the server's own computation of the tax.
     m_beforeAccrual.clear();
     comparePaySheet(month, QStringLiteral("saved"), m_beforeAccrual);
 
     const QString handler = employee(0);
-    m_accrual = voucherCall(QStringLiteral("Z_GZ_AllotVoucher"),
-                            {{QStringLiteral("@nPeriod"), month},
-                             {QStringLiteral("@szDate"), m_lastDay},
-                             {QStringLiteral("@szHandler"), handler},
-                             {QStringLiteral("@nVoucher"), 0},
-                             {QStringLiteral("@ErrorMessage"), QString()}},
-                            QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)));
+    auto accrue = [&] {
+        return voucherCall(QStringLiteral("Z_GZ_AllotVoucher"),
+                           {{QStringLiteral("@nPeriod"), month},
+                            {QStringLiteral("@szDate"), m_lastDay},
+                            {QStringLiteral("@szHandler"), handler},
+                            {QStringLiteral("@nVoucher"), 0},
+                            {QStringLiteral("@ErrorMessage"), QString()}},
+                           QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)));
+    };
+    // In June the accrual is undone ("Z_rapay", its voucher not yet audited),
+    // the last employee's bonus raised by 100.00 and the month saved and accrued again.
+    if (year == 2026 && month == 6 && accrue() > 0) {
+        ++m_h.counts.calls;
+        int undone = -999999;
+        try {
+            undone = test::execProc(*m_h.c, QStringLiteral("Z_rapay"),
+                                    test::pairs({{QStringLiteral("@prm_StartDate"), m_firstDay},
+                                                 {QStringLiteral("@prm_EndDate"), m_lastDay},
+                                                 {QStringLiteral("@prm_AppCode"), 0},
+                                                 {QStringLiteral("@prm_ErrorMsg"), QString()}}))
+                         .result.toInt();
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("the accrual of %1 undone failed: %2").arg(m_firstDay.left(7), QString::fromUtf8(e.what())));
+        }
+        if (undone != 0) {
+            fault(QStringLiteral("the accrual of %1 undone answered %2").arg(m_firstDay.left(7)).arg(undone));
+        } else {
+            PayRow& last = m_rows.back();
+            last.bonus += 100 * kYuan;
+            last.tax = wageTax(last.basic + last.piece + last.bonus - last.insurance);
+            net = saveMonth();
+            ++m_h.counts.payrollUndone;
+        }
+    }
+    m_accrual = accrue();
     m_payment = voucherCall(QStringLiteral("Z_GZ_PayVoucher"),
                             {{QStringLiteral("@nPeriod"), month},
                              {QStringLiteral("@szDate"), m_lastDay},
@@ -234,10 +329,11 @@ void PayrollClerk::comparePaySheet(int period, const QString& when, QStringList&
                 out.append(QStringLiteral("pay sheet of %1 (%2): no row of employee %3").arg(m_firstDay.left(7), when, employee(i)));
                 continue;
             }
-            const std::pair<const char*, std::int64_t> cells[] =
-                {{"基本工资", e.basic},        {"奖金", e.bonus},     {"餐补", e.meal},
-                 {"社保", e.insurance},        {"个人所得税", e.tax}, {"应发合计", e.gross()},
-                 {"应扣合计", e.deductions()}, {"实发合计", e.net()}, {"含税合计", e.net() + e.tax}};
+            const std::pair<const char*, std::int64_t> cells[] = {{"基本工资", e.basic},   {"计件工资", e.piece},
+                                                                  {"奖金", e.bonus},       {"餐补", e.meal},
+                                                                  {"社保", e.insurance},   {"个人所得税", e.tax},
+                                                                  {"应发合计", e.gross()}, {"应扣合计", e.deductions()},
+                                                                  {"实发合计", e.net()},   {"含税合计", e.net() + e.tax}};
             for (const auto& [field, expected] : cells) {
                 const int f = p.fieldIndex(u8(field));
                 const std::int64_t got = f < 0 ? -1 : moneyUnitsOf(p.value(it->second, f));

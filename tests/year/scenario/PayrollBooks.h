@@ -1,7 +1,7 @@
 #pragma once
 
-// The payroll of the year: ten employees paid every month. The month's
-// items are saved for each employee with the month's total, the accrual
+// The payroll of the year: ten employees paid every month, three of them
+// also by piece-work recorded in the month. The month's items are saved for each employee with the month's total, the accrual
 // voucher made by employee ("Z_GZ_AllotVoucher"), the net pay paid from
 // the bank ("Z_GZ_PayVoucher") and entered in the bank journal. The pay
 // is worked out again here from the items and the wage tax table, apart
@@ -25,8 +25,9 @@ class CashierClerk;
 // One employee's month as the pay sheet shows it (money units).
 struct PayRow {
     std::int64_t basic = 0, bonus = 0, meal = 0, insurance = 0; // the items
+    std::int64_t piece = 0;                                     // the month's piece-work records
     std::int64_t tax = 0;
-    std::int64_t gross() const { return basic + bonus + meal; }
+    std::int64_t gross() const { return basic + piece + bonus + meal; }
     std::int64_t deductions() const { return insurance + tax; }
     std::int64_t net() const { return gross() - deductions(); }
     bool operator==(const PayRow&) const = default;
@@ -55,6 +56,9 @@ public:
 
 private:
     bool stage(int rec, int item, std::int64_t amount, const QString& firstDay);
+    // The piece-work of an employee recorded on a date: its pay.
+    std::int64_t pieceWork(int employee, const QString& date);
+    int saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
     void comparePaySheet(int period, const QString& when, QStringList& out);
     qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
     void fault(const QString& text) { m_h.faults.append(text); }
@@ -62,13 +66,14 @@ private:
     AreaHands m_h;
     std::mt19937 m_random;
     int m_bonusItem = 0, m_mealItem = 0, m_insuranceItem = 0;
-    std::vector<std::int64_t> m_basic;          // each employee's basic pay
-    std::vector<PayRow> m_rows;                 // the last month's
-    int m_period = 0;                           // of the last month
-    QString m_firstDay, m_lastDay;              // of the last month
-    qint64 m_accrual = 0, m_payment = 0;        // its vouchers
-    QStringList m_beforeAccrual;                // what the open month's pay sheet differed in
-    std::int64_t m_taxes = 0, m_insurances = 0; // withheld since the start, as the accounts hold them
+    std::vector<std::pair<int, std::int64_t>> m_workOrders; // id, unit price
+    std::vector<std::int64_t> m_basic;                      // each employee's basic pay
+    std::vector<PayRow> m_rows;                             // the last month's
+    int m_period = 0;                                       // of the last month
+    QString m_firstDay, m_lastDay;                          // of the last month
+    qint64 m_accrual = 0, m_payment = 0;                    // its vouchers
+    QStringList m_beforeAccrual;                            // what the open month's pay sheet differed in
+    std::int64_t m_taxes = 0, m_insurances = 0;             // withheld since the start, as the accounts hold them
 };
 
 } // namespace ledra::year

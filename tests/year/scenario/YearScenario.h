@@ -100,8 +100,11 @@ struct YearCounts {
     int trackedChanges = 0;                       // changes of bills of batch or serial goods
     // The books beside the goods.
     int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
+    int reconciliations = 0;              // months the bank journals were reconciled with the statement
     int payrollMonths = 0;                // months paid
+    int payrollUndone = 0;                // accruals undone and made again
     int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
+    int assetDecreases = 0;               // assets scrapped
     int profitCarries = 0;                // months carried to profit by the books' carry-forward
 };
 
