@@ -65,6 +65,9 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {23, 24, 29, 25, 26, 30})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
+    // Goods came in on consignment, were settled and returned, and positions were repriced.
+    for (int billstyle : {27, 28, 31, 50, 51, 52})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -77,6 +80,16 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         shipments += s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
     RecordProperty("shipments", shipments);
     RecordProperty("batch bills", s.counts().batchBills);
+    // The goods with and from partners were reversed too.
+    int partnerGoodsReversed = 0;
+    for (const auto& [billstyle, count] : s.counts().reversedByType)
+        if ((billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52)) {
+            partnerGoodsReversed += count;
+            RecordProperty("reversed bill type " + std::to_string(billstyle), count);
+        }
+    EXPECT_GT(partnerGoodsReversed, 0) << "goods with and from partners reversed";
+    for (int billstyle : {27, 28, 31, 50, 51, 52})
+        RecordProperty("bill type " + std::to_string(billstyle), s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -49,6 +49,16 @@ bool YearReplay::holds(const QString& goods, const QString& store) const
     return s.qty >= 0 && p.qty >= 0 && !(p.qty > 0 && p.value < 0) && !(p.qty == 0 && p.value != 0);
 }
 
+// A batch row never goes below zero: a later issue of the batch holds
+// only while the batch has it (the books refuse a delete that leaves it short).
+bool YearReplay::batchHolds(const ReplayMove& m) const
+{
+    if (m.batch.isEmpty())
+        return true;
+    const auto it = m_batches.find({m.goods, m.store, m.batch});
+    return it == m_batches.end() || it->second.qty >= 0;
+}
+
 void YearReplay::movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value)
 {
     StockFigure& f = m_positions[key];
@@ -103,9 +113,11 @@ bool YearReplay::apply(ReplayBill& bill)
             case ReplayMove::Kind::Settle:
                 movePosition({m.goods, m.to, original->partner}, m.qty, cost);
                 break;
+            case ReplayMove::Kind::IntoPosition:
+                movePosition({m.goods, m.to, original->partner}, -m.qty, -cost);
+                break;
             }
-            ok = ok && holds(m.goods, m.store) && (m.to.isEmpty() || positionHolds({m.goods, m.to, original->partner}))
-                && (m.batch.isEmpty() || m_batches[{m.goods, m.store, m.batch}].qty >= 0);
+            ok = ok && holds(m.goods, m.store) && (m.to.isEmpty() || positionHolds({m.goods, m.to, original->partner})) && batchHolds(m);
             bill.costs.push_back(-cost);
         }
         return ok;
@@ -157,9 +169,13 @@ bool YearReplay::apply(ReplayBill& bill)
                 move(m.goods, m.store, m.qty, cost, true);
             break;
         }
+        case ReplayMove::Kind::IntoPosition:
+            cost = m.amount;
+            movePosition({m.goods, m.to, bill.partner}, m.qty, cost);
+            break;
         }
         ok = ok && holds(m.goods, m.store)
-            && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, bill.partner}));
+            && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, bill.partner})) && batchHolds(m);
         bill.costs.push_back(cost);
     }
     return ok;
@@ -207,6 +223,8 @@ void YearReplay::bookSides(const ReplayBill& bill, int sign)
         atPrice.first += sign * bill.shipped;
         atPrice.second += sign * bill.consigned;
     }
+    if (bill.consignedIn != 0)
+        m_consignedIn[bill.partner] += sign * bill.consignedIn;
 }
 
 std::vector<ReplayBill>::iterator YearReplay::find(qint64 key)
@@ -226,6 +244,16 @@ void YearReplay::closeYear()
     m_openingStores = m_stores;
     m_openingPositions = m_positions;
     m_openingBatches = m_batches;
+    // What the off-books bills moved stays with the next year's openings.
+    std::map<QString, std::int64_t> offBooks{{QString(), offBooksValue({})}};
+    for (const ReplayBill& b : m_bills)
+        for (const ReplayMove& m : b.moves)
+            if (!m.to.isEmpty())
+                offBooks.emplace(m.to, offBooksValue(m.to));
+    for (const auto& [store, value] : m_openingOffBooks)
+        offBooks.emplace(store, value);
+    m_openingOffBooks = std::move(offBooks);
+    m_openingBookedConsignedIn = bookedConsignedIn();
     m_bills.clear();
 }
 
@@ -287,6 +315,9 @@ bool YearReplay::reverse(qint64 key, qint64 red)
     reversal.payable = -original->payable;
     reversal.shipped = -original->shipped;
     reversal.consigned = -original->consigned;
+    reversal.consignedIn = -original->consignedIn;
+    reversal.bookedConsignedIn = -original->bookedConsignedIn;
+    reversal.offBooks = original->offBooks;
     reversal.side = original->side;
     if (!post(std::move(reversal)))
         return false;
@@ -345,6 +376,11 @@ void YearReplay::merge(const YearReplay& other)
     addInto(m_positions, other.m_positions);
     addInto(m_batches, other.m_batches);
     addInto(m_atPrice, other.m_atPrice);
+    for (const auto& [partner, atPrice] : other.m_consignedIn)
+        m_consignedIn[partner] += atPrice;
+    for (const auto& [store, value] : other.m_openingOffBooks)
+        m_openingOffBooks[store] += value;
+    m_openingBookedConsignedIn += other.m_openingBookedConsignedIn;
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
@@ -374,6 +410,41 @@ std::int64_t YearReplay::positionValue(const QString& virtualStore) const
     for (const auto& [key, f] : m_positions)
         if (std::get<1>(key) == virtualStore)
             sum += f.value;
+    return sum;
+}
+
+std::int64_t YearReplay::offBooksValue(const QString& virtualStore) const
+{
+    const auto opening = m_openingOffBooks.find(virtualStore);
+    std::int64_t sum = opening == m_openingOffBooks.end() ? 0 : opening->second;
+    for (const ReplayBill& b : m_bills) {
+        if (!b.offBooks)
+            continue;
+        // A reversal's moves are its original's, at the negated costs.
+        const ReplayBill* original = b.reverses != 0 ? bill(b.reverses) : &b;
+        if (!original)
+            continue;
+        for (std::size_t i = 0; i < original->moves.size() && i < b.costs.size(); ++i) {
+            const ReplayMove& m = original->moves[i];
+            const bool pool = virtualStore.isEmpty();
+            if (pool && m.kind == ReplayMove::Kind::In)
+                sum += b.costs[i];
+            else if (pool && (m.kind == ReplayMove::Kind::Out || m.kind == ReplayMove::Kind::OutAt))
+                sum -= b.costs[i];
+            else if (!pool && m.to == virtualStore && m.kind == ReplayMove::Kind::IntoPosition)
+                sum += b.costs[i];
+            else if (!pool && m.to == virtualStore && m.kind == ReplayMove::Kind::Settle)
+                sum -= b.costs[i];
+        }
+    }
+    return sum;
+}
+
+std::int64_t YearReplay::bookedConsignedIn() const
+{
+    std::int64_t sum = m_openingBookedConsignedIn;
+    for (const ReplayBill& b : m_bills)
+        sum += b.bookedConsignedIn;
     return sum;
 }
 

@@ -44,6 +44,10 @@ struct ReplayMove {
         Ship,     // out of `store` at the pool's average into the position
         ShipBack, // out of the position at its average back into `store` and the pool
         Settle,   // out of the position at its average (sold)
+        // Into the partner's position `to` at `amount`: goods consigned in
+        // (the store's side is a move In beside it), or with qty 0 a price
+        // adjustment of the position's value (amount signed).
+        IntoPosition,
     };
     Kind kind = Kind::In;
     QString goods, store, to;
@@ -62,6 +66,13 @@ struct ReplayBill {
     // What it moved of the partner's goods shipped (F) and consigned out
     // (W), at their tax-included price.
     std::int64_t shipped = 0, consigned = 0;
+    // The goods from partners: what it moved of the supplier's goods
+    // consigned in at price (T); what it booked on the consigned-in goods
+    // account (a settlement: its amount before tax); and whether its stock
+    // moves have no voucher line (consignment in and its return, price
+    // adjustments), so that the stock and position accounts leave them out.
+    std::int64_t consignedIn = 0, bookedConsignedIn = 0;
+    bool offBooks = false;
     // An open item of the partner ledger on its side ('R' a sale or its
     // return, 'P' a purchase or its return; 0 none): open is what the bill
     // moved on that side less what receipts and payments settled of it.
@@ -122,6 +133,13 @@ public:
     std::int64_t positionValue(const QString& virtualStore) const;
     // Shipped (F) and consigned out (W) at price per partner.
     const std::map<QString, std::pair<std::int64_t, std::int64_t>>& atPrice() const { return m_atPrice; }
+    // Consigned in at price (T) per partner.
+    const std::map<QString, std::int64_t>& consignedInAtPrice() const { return m_consignedIn; }
+    // The value the off-books bills moved into the pools (store '') or
+    // into the positions of a virtual store, less what they took out.
+    std::int64_t offBooksValue(const QString& virtualStore) const;
+    // What the settlements of consigned-in goods booked on its account.
+    std::int64_t bookedConsignedIn() const;
     // Receivable and payable per partner.
     const std::map<QString, std::pair<std::int64_t, std::int64_t>>& partners() const { return m_partners; }
     // Debit less credit of each account that has any line, from the first line on.
@@ -134,6 +152,7 @@ private:
     void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch = {});
     bool holds(const QString& goods, const QString& store) const;
     bool positionHolds(const PositionKey& key) const;
+    bool batchHolds(const ReplayMove& m) const;
     void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value);
     void bookSides(const ReplayBill& bill, int sign);
     std::vector<ReplayBill>::iterator find(qint64 key);
@@ -148,6 +167,9 @@ private:
     std::map<PositionKey, StockFigure> m_openingPositions;
     std::map<PositionKey, StockFigure> m_positions;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_atPrice;
+    std::map<QString, std::int64_t> m_consignedIn;
+    std::map<QString, std::int64_t> m_openingOffBooks; // the years before, per store ('' the pools)
+    std::int64_t m_openingBookedConsignedIn = 0;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
 };

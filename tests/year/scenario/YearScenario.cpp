@@ -1,6 +1,7 @@
 #include "YearScenario.h"
 
 #include "LedgerFixture.h"
+#include "PartnerGoods.h"
 #include "TradeAccounts.h"
 
 #include "support/BalanceCheck.h"
@@ -131,6 +132,11 @@ void Clerk::business(const QString& date)
         edit(date);
         return;
     }
+    // The goods from partners: 6 in 100 of the bills.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_random); drawn < 6) {
+        partnerGoods(date, drawn);
+        return;
+    }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
     if (kind < 24)
         purchase(date);
@@ -221,6 +227,7 @@ void YearScenario::setUp()
                 QStringLiteral("d")});
     for (const auto& [no, acid] : {std::pair{1, kShippedGoods}, {4, kConsignedOutGoods}})
         m_db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, no});
+    partnergoods::setUpAccounts(*m_db);
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
@@ -345,7 +352,12 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     QVariantList rows;
     for (const BillLine& l : lines)
         rows.append(test::rowPacket(billstyle, date, partner, l));
-    const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
+    return postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2);
+}
+
+int Clerk::postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
+                    const QString& store2)
+{
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
     m_lastNumber = number;
     const QVariant owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows);
@@ -365,7 +377,7 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
             if (!error.isEmpty())
                 fault(QStringLiteral("bill %1 of %2 failed: %3").arg(billstyle).arg(date, error));
             else if (dcode <= 0)
-                fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
+                fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(rows.size()).arg(dcode));
             else
                 ++m_counts.bills;
             return error.isEmpty() ? dcode : -1;
@@ -382,7 +394,7 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
             return found;
         }
         if (error.isEmpty()) {
-            fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
+            fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(rows.size()).arg(dcode));
             return dcode;
         }
         // Not kept: posted again.
@@ -587,7 +599,7 @@ HeldPosition anyPosition(const YearReplay& replay, std::mt19937& random)
 {
     std::vector<HeldPosition> held;
     for (const auto& [key, f] : replay.positions())
-        if (f.qty > 0)
+        if (f.qty > 0 && std::get<1>(key) != Clerk::kConsignedInStore) // the suppliers' have bills of their own
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
     if (held.empty())
         return {};
@@ -801,7 +813,7 @@ void Clerk::moneyBill(int billstyle, const QString& date)
 void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
 {
     bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26 ? 'R'
-        : billstyle == 34 || billstyle == 6                                              ? 'P'
+        : billstyle == 34 || billstyle == 6 || billstyle == 28                           ? 'P'
                                                                                          : 0;
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
@@ -827,11 +839,14 @@ void Clerk::edit(const QString& date)
     const std::size_t at = m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
+    // The goods with and from partners are reversed only: once posted they
+    // are neither changed nor deleted (-8112).
+    const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
     // A bill settled by others, or that settled others, stays as it is.
-    if ((p.billstyle != 34 && p.billstyle != 11 && !money) || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
+    if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly) || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
-    if (p.date.left(7) == date.left(7))
+    if (p.date.left(7) == date.left(7) && !reverseOnly)
         what = std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
     // A change keeps no batches (its rows are made again), so a bill of
     // batch goods is deleted instead.
@@ -863,6 +878,7 @@ void Clerk::edit(const QString& date)
             if (red <= 0 || !m_replay.reverse(p.dcode, red))
                 return;
             ++m_counts.reversals;
+            ++m_counts.reversedByType[p.billstyle];
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))
                 return;
@@ -1521,6 +1537,7 @@ QStringList YearScenario::compareStockAndPartners()
     compareMaps(payables, serverPayables, QStringLiteral("payable of"), out);
     compareMaps(shipped, serverShipped, QStringLiteral("shipped at price of"), out);
     compareMaps(consigned, serverConsigned, QStringLiteral("consigned out at price of"), out);
+    partnergoods::compareSides(*m_db, m_replay, out);
     return out;
 }
 
@@ -1541,15 +1558,19 @@ void YearScenario::compareBooks(QStringList& out)
         allReceivable += sides.first;
         allPayable += sides.second;
     }
-    if (account(test::trade::kStock) != m_replay.stockValue())
-        out.append(QStringLiteral("stock account: the bills hold %1, the books %2")
-                       .arg(moneyUnitsText(m_replay.stockValue()), moneyUnitsText(account(test::trade::kStock))));
+    // Less what the bills without voucher lines moved (PartnerGoods.h).
+    if (account(test::trade::kStock) != m_replay.stockValue() - m_replay.offBooksValue({}))
+        out.append(QStringLiteral("stock account: the bills hold %1 (%2 of it off the books), the books %3")
+                       .arg(moneyUnitsText(m_replay.stockValue()), moneyUnitsText(m_replay.offBooksValue({})),
+                            moneyUnitsText(account(test::trade::kStock))));
     for (const auto& [acid, virtualStore] :
          {std::pair{kShippedGoods, Clerk::kShippedStore}, {kConsignedOutGoods, Clerk::kConsignedOutStore}}) {
-        if (account(acid) != m_replay.positionValue(virtualStore))
-            out.append(QStringLiteral("account %1: the positions hold %2, the books %3")
-                           .arg(acid, moneyUnitsText(m_replay.positionValue(virtualStore)), moneyUnitsText(account(acid))));
+        if (account(acid) != m_replay.positionValue(virtualStore) - m_replay.offBooksValue(virtualStore))
+            out.append(QStringLiteral("account %1: the positions hold %2 (%3 of it off the books), the books %4")
+                           .arg(acid, moneyUnitsText(m_replay.positionValue(virtualStore)),
+                                moneyUnitsText(m_replay.offBooksValue(virtualStore)), moneyUnitsText(account(acid))));
     }
+    partnergoods::tieAccounts(m_replay, account(partnergoods::kConsignedInGoods), out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

@@ -10,7 +10,9 @@
 //
 // Built so far: purchases, sales (with money received on them), purchase
 // and sales returns, transfers, assemblies, stock counts (losses and gains),
-// shipments and consignment out with their settlements and returns, receipts and payments, changes,
+// shipments and consignment out with their settlements and returns,
+// consignment in with its settlements and returns, price adjustments of
+// the partners' positions, receipts and payments, changes,
 // deletes and red reversals of posted bills; vouchers from the
 // queue, the cost carry-forward, hand vouchers (expenses and the monthly
 // carry of the profit-and-loss accounts). The cashier, payroll and fixed
@@ -77,6 +79,7 @@ struct YearCounts {
     int numbers = 0;                             // bill numbers drawn
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
+    std::map<int, int> reversedByType;           // red reversals per bill type
 };
 
 // What the server process holds: resident memory and open files.
@@ -231,6 +234,16 @@ public:
     void shipmentSettlement(const QString& date);
     void shipmentReturn(const QString& date);
     void edit(const QString& date);
+    // Goods from partners (PartnerGoods.cpp): goods consigned in by a
+    // supplier (27), settled as sold (28) and returned (31), and price
+    // adjustments of a position consigned out (50), consigned in (51) or
+    // shipped (52); `partnerGoods` draws one of them (kind 0 to 5).
+    void consignmentIn(const QString& date);
+    void consignmentInSettlement(const QString& date);
+    void consignmentInReturn(const QString& date);
+    void positionAdjustment(const QString& date);
+    void partnerGoods(const QString& date, int kind);
+    static const QString kConsignedInStore;
 
     static QString goods(int i);
     static QString store(int i);
@@ -243,6 +256,8 @@ public:
 
 private:
     int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines,
+                 const QString& store2 = {});
+    int postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
                  const QString& store2 = {});
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
