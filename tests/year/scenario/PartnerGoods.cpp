@@ -36,7 +36,8 @@ double yuanOf(std::int64_t units)
 } // namespace
 
 // One of the goods from partners: consignment in twice as often as each of
-// the others, since the settlements and returns need its positions.
+// the others, since the settlements and returns need its positions; kind
+// 6 a purchase's fee.
 void Clerk::partnerGoods(const QString& date, int kind)
 {
     if (kind < 2)
@@ -45,8 +46,10 @@ void Clerk::partnerGoods(const QString& date, int kind)
         consignmentInSettlement(date);
     else if (kind < 4)
         consignmentInReturn(date);
-    else
+    else if (kind < 6)
         positionAdjustment(date);
+    else
+        purchaseFee(date);
 }
 
 // Goods consigned in by a supplier (27): 1 to 3 rows into the stores and

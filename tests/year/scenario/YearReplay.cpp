@@ -129,6 +129,8 @@ bool YearReplay::apply(ReplayBill& bill)
         const std::int64_t average = m.qty == p.qty ? p.value : (p.qty > 0 ? mulDivRounded(m.qty, p.value, p.qty) : 0);
         switch (m.kind) {
         case ReplayMove::Kind::In:
+            // A value move (a fee's share) needs stock in its store.
+            ok = ok && (m.qty > 0 || store(m.goods, m.store).qty > 0);
             cost = m.amount;
             move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;

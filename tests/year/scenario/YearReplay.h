@@ -34,7 +34,7 @@ std::int64_t percentOf(std::int64_t a, int percent);
 // One stock move of a bill as the replay costs it (qty > 0 always).
 struct ReplayMove {
     enum class Kind {
-        In,         // in at `amount`
+        In,         // in at `amount` (qty 0: a value move, a fee's share)
         OutAt,      // out at `amount` (a purchase return)
         Out,        // out at the pool's average: all of the pool takes its whole value
         Transfer,   // out of `store` at the average into `to`; the pool stays

@@ -132,8 +132,8 @@ void Clerk::business(const QString& date)
         edit(date);
         return;
     }
-    // The goods from partners: 6 in 100 of the bills.
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_random); drawn < 6) {
+    // The goods from partners and the fees of purchases: 7 in 100 of the bills.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_random); drawn < 7) {
         partnerGoods(date, drawn);
         return;
     }
@@ -356,11 +356,13 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
 }
 
 int Clerk::postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
-                    const QString& store2)
+                    const QString& store2, const QVariantList& secondRows)
 {
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
     m_lastNumber = number;
-    const QVariant owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows);
+    QVariantList owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows).toList();
+    if (!secondRows.isEmpty())
+        owner[2] = secondRows; // a fee bill's fee items
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
         int dcode = 0;
@@ -813,7 +815,7 @@ void Clerk::moneyBill(int billstyle, const QString& date)
 void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
 {
     bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26 ? 'R'
-        : billstyle == 34 || billstyle == 6 || billstyle == 28                           ? 'P'
+        : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160       ? 'P'
                                                                                          : 0;
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));

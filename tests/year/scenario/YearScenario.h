@@ -237,12 +237,15 @@ public:
     // Goods from partners (PartnerGoods.cpp): goods consigned in by a
     // supplier (27), settled as sold (28) and returned (31), and price
     // adjustments of a position consigned out (50), consigned in (51) or
-    // shipped (52); `partnerGoods` draws one of them (kind 0 to 5).
+    // shipped (52); `partnerGoods` draws one of them (kind 0 to 5) or a
+    // purchase's fee (6).
     void consignmentIn(const QString& date);
     void consignmentInSettlement(const QString& date);
     void consignmentInReturn(const QString& date);
     void positionAdjustment(const QString& date);
     void partnerGoods(const QString& date, int kind);
+    // A fee (160) allocated over a recent purchase's goods (PurchaseFees.cpp).
+    void purchaseFee(const QString& date);
     static const QString kConsignedInStore;
 
     static QString goods(int i);
@@ -258,7 +261,7 @@ private:
     int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines,
                  const QString& store2 = {});
     int postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
-                 const QString& store2 = {});
+                 const QString& store2 = {}, const QVariantList& secondRows = {});
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
@@ -298,6 +301,7 @@ private:
     QString m_lastNumber;
     std::vector<PostedBill> m_posted;
     QSet<qint64> m_settled; // bills settled by receipts and payments, and those that settled them
+                            // (and purchases a fee was allocated to): left unedited
     YearReplay& m_replay;
     YearCounts& m_counts;
     QStringList& m_faults;

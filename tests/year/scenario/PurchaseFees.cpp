@@ -1,0 +1,95 @@
+// The fees of a purchase (160): a supplier's fee allocated over the goods
+// rows of one of the clerk's purchases, by amount or by quantity, the way
+// the fee bill window allocates it.
+#include "YearScenario.h"
+
+namespace ledra::year {
+
+using test::BillLine;
+
+namespace {
+constexpr int kFeeTax = 6; // per cent
+}
+
+// A fee of 1 to 5 % of a recent purchase of the year (without batches) from
+// a supplier, allocated over its rows whose store still holds the goods:
+// each share in whole cents by the row's amount or quantity, the last row
+// taking the rest, with its tax. Each share raises the stock of its row's
+// store and the pool by its amount (a value move); the payable rises by
+// the fees and their tax. The purchase is left as it is afterwards (a
+// change or delete would take the rows the fee names).
+void Clerk::purchaseFee(const QString& date)
+{
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = m_posted.size() > 60 ? m_posted.size() - 60 : 0; i < m_posted.size(); ++i) {
+        const PostedBill& p = m_posted[i];
+        if (p.billstyle == 34 && p.date.left(4) == date.left(4)
+            && std::none_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+            candidates.push_back(i);
+    }
+    if (candidates.empty())
+        return;
+    const PostedBill& purchase = m_posted[candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(m_random)]];
+    // The purchase's goods rows as the window's pick reads them.
+    DataPacket rows;
+    ++m_counts.calls;
+    try {
+        rows = test::openProc(*m_c, QStringLiteral("p_jxc_GetFeeAllotGoodsDetail"),
+                              test::pairs({{QStringLiteral("@nMode"), 1}, {QStringLiteral("@vchcode"), purchase.dcode}}));
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the rows of purchase %1 for a fee failed: %2").arg(purchase.dcode).arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    struct Target {
+        QString goods, store;
+        qint64 row = 0;
+        std::int64_t basis = 0;
+    };
+    const bool byQuantity = std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
+    std::vector<Target> targets;
+    std::int64_t amount = 0, basisTotal = 0;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        const QString g = rows.value(r, rows.fieldIndex(u"scid")).toString();
+        const auto line = std::find_if(purchase.lines.begin(), purchase.lines.end(), [&](const BillLine& l) { return l.goods == g; });
+        const std::int64_t rowAmount = rows.value(r, rows.fieldIndex(u"total")).value<Decimal>().unitsAt(Decimal::kMoneyScale);
+        amount += rowAmount;
+        if (line == purchase.lines.end() || m_replay.store(g, line->store).qty <= 0)
+            continue;
+        const std::int64_t qty = rows.value(r, rows.fieldIndex(u"qty")).value<Decimal>().unitsAt(0);
+        targets.push_back({g, line->store, rows.value(r, rows.fieldIndex(u"DlyOrder")).toLongLong(), byQuantity ? qty : rowAmount});
+        basisTotal += targets.back().basis;
+    }
+    const std::int64_t fee = amount / 100 * std::uniform_int_distribution<int>(1, 5)(m_random) / 100 * 100; // whole cents
+    if (targets.empty() || basisTotal <= 0 || fee <= 0)
+        return;
+    QVariantList shares;
+    QList<BillLine> lines;
+    ReplayBill bill{0, {}, purchase.partner};
+    std::int64_t left = fee;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        const std::int64_t share = i + 1 == targets.size() ? left : mulDivRounded(fee / 100, t.basis, basisTotal) * 100;
+        left -= share;
+        BillLine l{t.goods, 0, 0, double(share) / 10000.0, t.store};
+        l.sourceRow = t.row;
+        l.usedType = 7;
+        const std::int64_t tax = percentOf(share / 100, kFeeTax) * 100;
+        l.taxRate = kFeeTax;
+        l.taxAmount = double(tax) / 10000.0;
+        shares.append(test::rowPacket(160, date, purchase.partner, l));
+        lines.append(l);
+        bill.moves.push_back({ReplayMove::Kind::In, t.goods, t.store, {}, 0, share});
+        bill.payable += share + tax;
+    }
+    test::SecondLine item{QString(), 0};
+    item.total = double(fee) / 10000.0;
+    item.feeItem = 1;
+    bill.key = postRows(160, date, purchase.partner, shares, targets.front().store, {},
+                        {test::secondRowPacket(160, purchase.partner, item)});
+    if (bill.key <= 0)
+        return;
+    m_settled.insert(purchase.dcode);
+    record(bill, 160, date, lines);
+}
+
+} // namespace ledra::year
