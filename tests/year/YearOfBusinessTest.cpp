@@ -67,7 +67,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
     // Goods came in on consignment, were settled and returned, positions
     // were repriced, and fees raised the cost of purchases.
-    for (int billstyle : {27, 28, 31, 50, 51, 52, 160})
+    for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
@@ -89,7 +89,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
             RecordProperty("reversed bill type " + std::to_string(billstyle), count);
         }
     EXPECT_GT(partnerGoodsReversed, 0) << "goods with and from partners reversed";
-    for (int billstyle : {27, 28, 31, 50, 51, 52, 160})
+    for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
         RecordProperty("bill type " + std::to_string(billstyle), s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0);
 }
 

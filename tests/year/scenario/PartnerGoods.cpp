@@ -5,6 +5,8 @@
 
 #include "db/engine/SqlQuery.h"
 
+#include <QtCore/QScopeGuard>
+
 namespace ledra::year {
 
 using test::BillLine;
@@ -37,9 +39,12 @@ double yuanOf(std::int64_t units)
 
 // One of the goods from partners: consignment in twice as often as each of
 // the others, since the settlements and returns need its positions; kind
-// 6 a purchase's fee.
+// 6 a purchase's fee, 7 an outsourced-processing receipt, 8 its fee.
 void Clerk::partnerGoods(const QString& date, int kind)
 {
+    // Their bills draw from their own stream (the clerk's helpers draw from m_random).
+    std::swap(m_random, m_partnerRandom);
+    const auto back = qScopeGuard([this] { std::swap(m_random, m_partnerRandom); });
     if (kind < 2)
         consignmentIn(date);
     else if (kind < 3)
@@ -48,8 +53,26 @@ void Clerk::partnerGoods(const QString& date, int kind)
         consignmentInReturn(date);
     else if (kind < 6)
         positionAdjustment(date);
+    else if (kind < 7)
+        purchaseFee(date, false);
+    else if (kind < 8)
+        outsourcedReceipt(date);
     else
-        purchaseFee(date);
+        purchaseFee(date, true);
+}
+
+// 1 to most rows of different goods without batches: row(goods index) each.
+void Clerk::forSomeGoods(int most, const std::function<void(int)>& row)
+{
+    QSet<int> used;
+    const int rows = std::uniform_int_distribution<int>(1, most)(m_random);
+    for (int r = 0; r < rows; ++r) {
+        const int gi = anyGoods();
+        if (isBatchGoods(gi) || used.contains(gi))
+            continue;
+        used.insert(gi);
+        row(gi);
+    }
 }
 
 // Goods consigned in by a supplier (27): 1 to 3 rows into the stores and
@@ -60,13 +83,7 @@ void Clerk::consignmentIn(const QString& date)
     const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
     ReplayBill bill{0, {}, partner};
     QList<BillLine> lines;
-    QSet<int> used;
-    const int rows = std::uniform_int_distribution<int>(1, 3)(m_random);
-    for (int r = 0; r < rows; ++r) {
-        const int gi = anyGoods();
-        if (isBatchGoods(gi) || used.contains(gi))
-            continue;
-        used.insert(gi);
+    forSomeGoods(3, [&](int gi) {
         const std::int64_t qty = std::uniform_int_distribution<int>(5, 30)(m_random);
         const std::int64_t price = m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(90, 110)(m_random) / 10000 * 100;
         const TaxedLine t = taxedLine(goods(gi), qty, price,
@@ -75,7 +92,7 @@ void Clerk::consignmentIn(const QString& date)
         bill.moves.push_back({ReplayMove::Kind::In, t.line.goods, t.line.store, {}, qty, t.amount});
         bill.moves.push_back({ReplayMove::Kind::IntoPosition, t.line.goods, t.line.store, kConsignedInStore, qty, t.amount});
         bill.consignedIn += t.amount + t.tax;
-    }
+    });
     if (lines.isEmpty())
         return;
     bill.key = postBill(27, date, partner, lines);
@@ -110,7 +127,7 @@ void Clerk::consignmentInSettlement(const QString& date)
         return;
     ReplayBill bill{dcode, {{ReplayMove::Kind::Settle, p.goods, store(0), kConsignedInStore, qty}}, p.partner, 0, t.amount + t.tax - paid};
     bill.consignedIn = -(t.amount + t.tax);
-    bill.bookedConsignedIn = t.amount;
+    bill.booked[partnergoods::kConsignedInGoods] = t.amount;
     record(bill, 28, date, lines);
 }
 
@@ -182,13 +199,16 @@ void Clerk::positionAdjustment(const QString& date)
 namespace partnergoods {
 
 const QString kConsignedInGoods = QStringLiteral("0000100031");
+const QString kOutsourcing = QStringLiteral("0000100032");
 
 void setUpAccounts(test::AccountSetDb& db)
 {
-    db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
-                           "VALUES (:p1, '00001', 2, 0, '1321', :p2, :p2, 'd')"),
-            {kConsignedInGoods, QStringLiteral("受托代销商品")});
+    for (const auto& [acid, code, name] : {std::tuple{kConsignedInGoods, "1321", "受托代销商品"}, {kOutsourcing, "1408", "委托加工物资"}})
+        db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                               "VALUES (:p1, '00001', 2, 0, :p2, :p3, :p3, 'd')"),
+                {acid, QString::fromLatin1(code), QString::fromUtf8(name)});
     db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 5"), {kConsignedInGoods});
+    db.exec(QStringLiteral("UPDATE xb_sp_pro SET Wacid = :p1"), {kOutsourcing});
 }
 
 void compareSides(test::AccountSetDb& db, const YearReplay& replay, QStringList& out)
@@ -210,11 +230,15 @@ void compareSides(test::AccountSetDb& db, const YearReplay& replay, QStringList&
             out.append(QStringLiteral("consigned in at price of %1: expected nothing, got %2").arg(partner, moneyUnitsText(got)));
 }
 
-void tieAccounts(const YearReplay& replay, std::int64_t consignedInAccount, QStringList& out)
+void tieAccounts(const YearReplay& replay, QStringList& out)
 {
-    if (consignedInAccount != replay.bookedConsignedIn())
-        out.append(QStringLiteral("consigned-in goods account: the settlements booked %1, the books %2")
-                       .arg(moneyUnitsText(replay.bookedConsignedIn()), moneyUnitsText(consignedInAccount)));
+    for (const QString& acid : {kConsignedInGoods, kOutsourcing}) {
+        const auto it = replay.accounts().find(acid);
+        const std::int64_t books = it == replay.accounts().end() ? 0 : it->second;
+        if (books != replay.booked(acid))
+            out.append(QStringLiteral("account %1: the bills booked %2, the books %3")
+                           .arg(acid, moneyUnitsText(replay.booked(acid)), moneyUnitsText(books)));
+    }
 }
 
 } // namespace partnergoods

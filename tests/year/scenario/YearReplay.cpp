@@ -255,7 +255,9 @@ void YearReplay::closeYear()
     for (const auto& [store, value] : m_openingOffBooks)
         offBooks.emplace(store, value);
     m_openingOffBooks = std::move(offBooks);
-    m_openingBookedConsignedIn = bookedConsignedIn();
+    for (const ReplayBill& b : m_bills)
+        for (const auto& [account, amount] : b.booked)
+            m_openingBooked[account] += amount;
     m_bills.clear();
 }
 
@@ -318,7 +320,8 @@ bool YearReplay::reverse(qint64 key, qint64 red)
     reversal.shipped = -original->shipped;
     reversal.consigned = -original->consigned;
     reversal.consignedIn = -original->consignedIn;
-    reversal.bookedConsignedIn = -original->bookedConsignedIn;
+    for (const auto& [account, amount] : original->booked)
+        reversal.booked[account] = -amount;
     reversal.offBooks = original->offBooks;
     reversal.side = original->side;
     if (!post(std::move(reversal)))
@@ -382,7 +385,8 @@ void YearReplay::merge(const YearReplay& other)
         m_consignedIn[partner] += atPrice;
     for (const auto& [store, value] : other.m_openingOffBooks)
         m_openingOffBooks[store] += value;
-    m_openingBookedConsignedIn += other.m_openingBookedConsignedIn;
+    for (const auto& [account, amount] : other.m_openingBooked)
+        m_openingBooked[account] += amount;
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
@@ -442,11 +446,13 @@ std::int64_t YearReplay::offBooksValue(const QString& virtualStore) const
     return sum;
 }
 
-std::int64_t YearReplay::bookedConsignedIn() const
+std::int64_t YearReplay::booked(const QString& account) const
 {
-    std::int64_t sum = m_openingBookedConsignedIn;
+    const auto opening = m_openingBooked.find(account);
+    std::int64_t sum = opening == m_openingBooked.end() ? 0 : opening->second;
     for (const ReplayBill& b : m_bills)
-        sum += b.bookedConsignedIn;
+        if (const auto it = b.booked.find(account); it != b.booked.end())
+            sum += it->second;
     return sum;
 }
 

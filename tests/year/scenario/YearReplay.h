@@ -67,11 +67,15 @@ struct ReplayBill {
     // (W), at their tax-included price.
     std::int64_t shipped = 0, consigned = 0;
     // The goods from partners: what it moved of the supplier's goods
-    // consigned in at price (T); what it booked on the consigned-in goods
-    // account (a settlement: its amount before tax); and whether its stock
-    // moves have no voucher line (consignment in and its return, price
-    // adjustments), so that the stock and position accounts leave them out.
-    std::int64_t consignedIn = 0, bookedConsignedIn = 0;
+    // consigned in at price (T); what it books on the accounts the month
+    // check ties to the bills (a settlement of consigned-in goods its
+    // amount before tax on their account, an outsourced processing fee its
+    // shares on the processing account); and whether its stock moves have
+    // no voucher line on the stock or position accounts (consignment in and
+    // its return, price adjustments, outsourced processing fees), so that
+    // the ties of those accounts leave them out.
+    std::int64_t consignedIn = 0;
+    std::map<QString, std::int64_t> booked;
     bool offBooks = false;
     // An open item of the partner ledger on its side ('R' a sale or its
     // return, 'P' a purchase or its return; 0 none): open is what the bill
@@ -138,8 +142,8 @@ public:
     // The value the off-books bills moved into the pools (store '') or
     // into the positions of a virtual store, less what they took out.
     std::int64_t offBooksValue(const QString& virtualStore) const;
-    // What the settlements of consigned-in goods booked on its account.
-    std::int64_t bookedConsignedIn() const;
+    // What the bills booked on an account the month check ties to them.
+    std::int64_t booked(const QString& account) const;
     // Receivable and payable per partner.
     const std::map<QString, std::pair<std::int64_t, std::int64_t>>& partners() const { return m_partners; }
     // Debit less credit of each account that has any line, from the first line on.
@@ -169,7 +173,7 @@ private:
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_atPrice;
     std::map<QString, std::int64_t> m_consignedIn;
     std::map<QString, std::int64_t> m_openingOffBooks; // the years before, per store ('' the pools)
-    std::int64_t m_openingBookedConsignedIn = 0;
+    std::map<QString, std::int64_t> m_openingBooked;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
 };

@@ -91,6 +91,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_counts(counts)
     , m_faults(faults)
     , m_random(seed)
+    , m_partnerRandom(seed + 105)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -132,8 +133,8 @@ void Clerk::business(const QString& date)
         edit(date);
         return;
     }
-    // The goods from partners and the fees of purchases: 7 in 100 of the bills.
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_random); drawn < 7) {
+    // The goods from partners and the fees of purchases: 9 in 100 of the bills.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 9) {
         partnerGoods(date, drawn);
         return;
     }
@@ -814,9 +815,9 @@ void Clerk::moneyBill(int billstyle, const QString& date)
 // The bill into the replay, and kept for a change, delete or reversal later.
 void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
 {
-    bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26 ? 'R'
-        : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160       ? 'P'
-                                                                                         : 0;
+    bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26               ? 'R'
+        : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160 || billstyle == 165 ? 'P'
+                                                                                                       : 0;
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
         return;
@@ -1572,7 +1573,7 @@ void YearScenario::compareBooks(QStringList& out)
                            .arg(acid, moneyUnitsText(m_replay.positionValue(virtualStore)),
                                 moneyUnitsText(m_replay.offBooksValue(virtualStore)), moneyUnitsText(account(acid))));
     }
-    partnergoods::tieAccounts(m_replay, account(partnergoods::kConsignedInGoods), out);
+    partnergoods::tieAccounts(m_replay, out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

@@ -237,15 +237,18 @@ public:
     // Goods from partners (PartnerGoods.cpp): goods consigned in by a
     // supplier (27), settled as sold (28) and returned (31), and price
     // adjustments of a position consigned out (50), consigned in (51) or
-    // shipped (52); `partnerGoods` draws one of them (kind 0 to 5) or a
-    // purchase's fee (6).
+    // shipped (52); `partnerGoods` draws one of them (kind 0 to 5), a
+    // purchase's fee (6), an outsourced-processing receipt (7) or its fee (8).
     void consignmentIn(const QString& date);
     void consignmentInSettlement(const QString& date);
     void consignmentInReturn(const QString& date);
     void positionAdjustment(const QString& date);
     void partnerGoods(const QString& date, int kind);
-    // A fee (160) allocated over a recent purchase's goods (PurchaseFees.cpp).
-    void purchaseFee(const QString& date);
+    // A fee allocated over a recent purchase's goods (160), or over an
+    // outsourced-processing receipt's (165), and such a receipt (163)
+    // (PurchaseFees.cpp).
+    void purchaseFee(const QString& date, bool outsourced);
+    void outsourcedReceipt(const QString& date);
     static const QString kConsignedInStore;
 
     static QString goods(int i);
@@ -265,6 +268,7 @@ private:
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
+    void forSomeGoods(int most, const std::function<void(int)>& row);
     int anyBatchGoods();
     // A (goods, store) with stock, or an empty goods when none is found.
     std::pair<QString, QString> stockedRow();
@@ -306,6 +310,9 @@ private:
     YearCounts& m_counts;
     QStringList& m_faults;
     std::mt19937 m_random;
+    // The goods from partners and the fees draw from a stream of their own,
+    // so that the rest of the mix keeps its draws.
+    std::mt19937 m_partnerRandom;
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 };
