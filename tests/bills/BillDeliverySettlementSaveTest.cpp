@@ -12,7 +12,9 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillLayout.h"
+#include "modules/bills/BillStorage.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "session/ClientDataSet.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QPushButton>
@@ -44,21 +46,21 @@ protected:
                      u"DELETE FROM J_Dj_col WHERE billstyle = 24 AND SJ_dq = 1"_qs);
     }
     // One goods row as the user enters it; `deliveryRow` the delivery line it settles.
-    void setRow(TfrmBillParent& w, double qty, double price, qint64 deliveryRow = 0)
+    void setRow(TfrmBillParent& w, double qty, double price, qint64 deliveryRow = 0, int row = 1)
     {
         BillDocument& doc = w.document();
         auto& grid = doc.mainGrid();
         const QString amount = QString::number(qty * price, 'f', 2);
-        grid.SetCell(doc.formLayout().main.key.idKind, 1, goods);
-        grid.SetCell(311, 1, QString::number(qty));
+        grid.SetCell(doc.formLayout().main.key.idKind, row, goods);
+        grid.SetCell(311, row, QString::number(qty));
         for (int kind : {361, 363, 362})
-            grid.SetCell(kind, 1, QString::number(price, 'f', 2));
-        grid.SetCell(187, 1, QStringLiteral("1"));
-        grid.SetCell(188, 1, QStringLiteral("0"));
+            grid.SetCell(kind, row, QString::number(price, 'f', 2));
+        grid.SetCell(187, row, QStringLiteral("1"));
+        grid.SetCell(188, row, QStringLiteral("0"));
         for (int kind : {385, 396, 387})
-            grid.SetCell(kind, 1, amount);
+            grid.SetCell(kind, row, amount);
         if (deliveryRow > 0)
-            grid.SetDataCell(173, 1, QString::number(deliveryRow));
+            grid.SetDataCell(173, row, QString::number(deliveryRow));
         doc.state().noteChange();
     }
     int post(int billstyle, const QString& partner, double qty, double price)
@@ -79,27 +81,69 @@ protected:
     }
     // A settlement of the whole delivery: its row, and in the second grid
     // the delivery with the line ticked in 发货结算明细.
-    TfrmBillParent* enterSettlement(int delivery, qint64 deliveryRow)
+    TfrmBillParent* enterSettlement(int delivery, qint64 deliveryRow, double qty = 4, double price = 10, int line = 1,
+                                    const QString& deliveryTotal = u"40"_qs)
     {
         TfrmBillParent* w = newBill(24);
         if (!w)
             return nullptr;
         w->document().setHeadValue(hfPartner, kCustomer);
         w->document().setHeadValue(hfWarehouse, kStore);
-        setRow(*w, 4, 10, deliveryRow);
+        setRow(*w, qty, price, deliveryRow);
         auto& other = w->OtherGrid->Model();
         other.SetDataCell(97, 1, QString::number(delivery));
         other.SetDataCell(98, 1, u"23"_qs);
-        other.SetDataCell(385, 1, u"40"_qs);
-        other.SetDataCell(418, 1, u"40"_qs);
-        test::whenModal<TfrmVchSendJie>([](TfrmVchSendJie& d) {
-            d.toggle(1);
+        other.SetDataCell(385, 1, deliveryTotal);
+        other.SetDataCell(418, 1, deliveryTotal);
+        tickInDialog(*w, {line});
+        return w;
+    }
+    // A double click on the delivery's 金额2 with the lines `toggled` of
+    // 发货结算明细 clicked (1 the delivery's first line), then 确定.
+    void tickInDialog(TfrmBillParent& w, QList<int> toggled)
+    {
+        test::whenModal<TfrmVchSendJie>([toggled](TfrmVchSendJie& d) {
+            for (int line : toggled)
+                d.toggle(line);
             d.GBitbtn1->click();
         });
         bool handled = false;
-        w->rowFill().otherGridDblClickCol(419, 1, handled);
+        w.rowFill().otherGridDblClickCol(419, 1, handled);
         EXPECT_TRUE(handled);
-        return w;
+    }
+    // What is still open of the delivery for another settlement
+    // ("sy_GetSendBalance"; 0 when it is settled whole and left out), and
+    // which of its lines another settlement could not tick any more.
+    double openOf(int delivery)
+    {
+        client::ClientDataSet rows(QStringLiteral("cds"));
+        EXPECT_GE(dm().OpenProcData(u"sy_GetSendBalance"_qs, {u"@szdcid"_qs, u"@zdy1"_qs, u"@zdy2"_qs}, {kCustomer, 4, 0}, rows), 0);
+        for (rows.first(); !rows.eof(); rows.next())
+            if (rows.fieldByName(u"dcode").asInteger() == delivery)
+                return rows.fieldByName(u"BalanceTotal").asFloat();
+        return 0;
+    }
+    QString settledElsewhere(int delivery)
+    {
+        client::ClientDataSet rows(QStringLiteral("cds"));
+        EXPECT_GE(dm().OpenProcData(u"Suc_HQ_djSendDetail"_qs, {u"@dcode"_qs, u"@cMode"_qs, u"@zdy1"_qs, u"@zdy9"_qs},
+                                    {delivery, u"ALL"_qs, 0, 0}, rows),
+                  0);
+        QString used;
+        for (rows.first(); !rows.eof(); rows.next())
+            used += rows.fieldByName(u"used").asString().trimmed();
+        return used;
+    }
+    // The settled lines a settlement keeps: "line=amount", whole amounts.
+    QStringList storedLines(int settlement)
+    {
+        db::SqlQuery q(*demo->db, u"SELECT dj_jlid, HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1 ORDER BY dj_jlid"_qs);
+        q.bind(u"p1"_qs, settlement);
+        q.exec();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + u'=' + QString::number(q.value(1).toLongLong() / 10000);
+        return out;
     }
 };
 
@@ -197,6 +241,177 @@ TEST_P(BillDeliverySettlementSave, ASettledLineOfNoDeliveryOfTheCustomerOrSettle
         EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM J_Fhjs_dj"_qs).toLongLong(), lines) << c.what;
         EXPECT_EQ(side("SKTOTAL"), receivable) << c.what;
     }
+}
+
+// A draft keeps its settled lines and shows them again; changed, the lines
+// it stores replace the old ones; posted from the draft it settles them (a
+// line it dropped stays open for another settlement). A post the server
+// refuses leaves the draft's lines and the customer as they were.
+TEST_P(BillDeliverySettlementSave, ADraftKeepsItsSettledLinesAndAChangeReplacesTheStoredOnes)
+{
+    ASSERT_GT(post(34, kSupplier, 10, 6), 0);
+    // A delivery of two lines: 4 at 10.00 and 2 at 5.00.
+    TfrmBillParent* d = newBill(23);
+    ASSERT_NE(d, nullptr);
+    d->document().setHeadValue(hfPartner, kCustomer);
+    d->document().setHeadValue(hfWarehouse, kStore);
+    setRow(*d, 4, 10);
+    setRow(*d, 2, 5, 0, 2);
+    ASSERT_TRUE(d->SaveCurrentBill()) << messages.all().toStdString();
+    const int delivery = d->dcode();
+    db::SqlQuery lq(*demo->db, u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid <> '' ORDER BY dj_jlid"_qs);
+    lq.bind(u"p1"_qs, delivery);
+    lq.exec();
+    QList<qint64> line;
+    while (lq.next())
+        line << lq.value(0).toLongLong();
+    ASSERT_EQ(line.size(), 2);
+    const QString first = QString::number(line[0]), second = QString::number(line[1]);
+    const qint64 shipped = side("FC_SPJ"), receivable = side("SKTOTAL");
+    EXPECT_DOUBLE_EQ(openOf(delivery), 50.0);
+    auto reopen = [&](int dcode) { return track(OpenBill(dm(), dcode, false, false)); };
+    auto keptLines = [](TfrmBillParent& w) {
+        QStringList out;
+        for (const BillDocument::SideLine& l : w.document().batches(false))
+            out << QStringList{l[1], l[2], l[3], l[4]}.join(u'/');
+        return out;
+    };
+    const QString deliveryCode = QString::number(delivery);
+
+    // Kept as a draft with the first line: nothing is settled yet.
+    TfrmBillParent* w = enterSettlement(delivery, line[0], 4, 10, 1, u"50"_qs);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->StoreAsDraft()) << messages.all().toStdString();
+    const int draft = w->dcode();
+    EXPECT_EQ(storedLines(draft), QStringList{first + u"=40"_qs});
+    EXPECT_DOUBLE_EQ(openOf(delivery), 50.0) << "a draft settles nothing";
+    EXPECT_EQ(settledElsewhere(delivery), u"FF"_qs);
+    EXPECT_EQ(side("SKTOTAL"), receivable);
+
+    // Opened again: its settled lines and the second grid are back. Changed
+    // to the second line (the dialog shows the first ticked) and kept again.
+    TfrmBillParent* opened = reopen(draft);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(keptLines(*opened), QStringList{deliveryCode + u'/' + goods + u'/' + first + u"/40"_qs});
+    EXPECT_EQ(opened->OtherGrid->Model().GetDataCell(97, 1).trimmed(), deliveryCode);
+    EXPECT_DOUBLE_EQ(opened->OtherGrid->Model().GetDataCell(419, 1).toDouble(), 40.0);
+    ASSERT_TRUE(opened->BeginModify()) << messages.all().toStdString();
+    setRow(*opened, 2, 5, line[1]);
+    tickInDialog(*opened, {1, 2});
+    EXPECT_DOUBLE_EQ(opened->OtherGrid->Model().GetDataCell(419, 1).toDouble(), 10.0);
+    ASSERT_TRUE(opened->StoreAsDraft()) << messages.all().toStdString();
+    EXPECT_EQ(opened->dcode(), draft);
+    EXPECT_EQ(storedLines(draft), QStringList{second + u"=10"_qs});
+    // A copy of the draft (the bill list's 复制) keeps its lines too.
+    const int copy = CopyBill(processBillOf(dm()), draft, true);
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(storedLines(copy), QStringList{second + u"=10"_qs});
+    ASSERT_GE(DeleteBill(dm(), copy, true, false), 0);
+    EXPECT_TRUE(storedLines(copy).isEmpty()) << "deleted with the copy";
+
+    // Another settlement settles the second line; posting the draft is then
+    // refused, and the draft keeps its lines.
+    TfrmBillParent* other = enterSettlement(delivery, line[1], 2, 5, 2, u"50"_qs);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(openOf(delivery), 40.0);
+    EXPECT_EQ(settledElsewhere(delivery), u"FT"_qs);
+    const qint64 receivableBefore = side("SKTOTAL"), shippedBefore = side("FC_SPJ");
+    const qint64 settlements = sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24 AND Draft = 2"_qs).toLongLong();
+    TfrmBillParent* refused = reopen(draft);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(keptLines(*refused), QStringList{deliveryCode + u'/' + goods + u'/' + second + u"/10"_qs});
+    ASSERT_TRUE(refused->BeginModify()) << messages.all().toStdString();
+    messages.shown.clear();
+    EXPECT_FALSE(refused->SaveCurrentBill());
+    const QString goodsName = sqlValue(u"SELECT wh_mc FROM gtion WHERE dataid = :p1"_qs, {goods}).toString().trimmed();
+    EXPECT_TRUE(messages.contains(QStringLiteral("商品[%1]的发货或代销数量不足！").arg(goodsName))) << messages.all().toStdString();
+    EXPECT_EQ(storedLines(draft), QStringList{second + u"=10"_qs});
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24 AND Draft = 2"_qs).toLongLong(), settlements);
+    EXPECT_EQ(side("SKTOTAL"), receivableBefore);
+    EXPECT_EQ(side("FC_SPJ"), shippedBefore);
+
+    // Changed back to the first line, the draft posts: the line is settled,
+    // the draft goes with its lines, and the posted bill shows its line.
+    TfrmBillParent* posted = reopen(draft);
+    ASSERT_NE(posted, nullptr);
+    ASSERT_TRUE(posted->BeginModify()) << messages.all().toStdString();
+    setRow(*posted, 4, 10, line[0]);
+    tickInDialog(*posted, {2, 1});
+    ASSERT_TRUE(posted->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(posted->billStatus(), bsPosted);
+    const int settlement = posted->dcode();
+    EXPECT_EQ(storedLines(settlement), QStringList{first + u"=40"_qs});
+    EXPECT_TRUE(storedLines(draft).isEmpty());
+    EXPECT_FALSE(sqlValue(u"SELECT dcode FROM sd_lead WHERE dcode = :p1"_qs, {draft}).isValid());
+    EXPECT_DOUBLE_EQ(openOf(delivery), 0.0);
+    EXPECT_EQ(settledElsewhere(delivery), u"TT"_qs);
+    EXPECT_EQ(side("SKTOTAL") - receivable, 500000);
+    EXPECT_EQ(side("FC_SPJ") - shipped, -500000);
+    TfrmBillParent* shown = reopen(settlement);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(keptLines(*shown), QStringList{deliveryCode + u'/' + goods + u'/' + first + u"/40"_qs});
+    // A posted delivery settlement is not changed: its lines stay as posted.
+    EXPECT_FALSE(shown->acModify->isEnabled() && shown->acModify->isVisible());
+    EXPECT_FALSE(shown->BeginModify());
+    EXPECT_EQ(storedLines(settlement), QStringList{first + u"=40"_qs});
+}
+
+// Price adjustments of the delivery are settled whole, each by its own
+// line (no goods line): two of them settle in one settlement with the
+// delivery's line; the same one named twice is refused.
+TEST_P(BillDeliverySettlementSave, TwoPriceAdjustmentsAreSettledWholeInOneSettlement)
+{
+    ASSERT_GT(post(34, kSupplier, 10, 6), 0);
+    const int delivery = post(23, kCustomer, 4, 10);
+    ASSERT_GT(delivery, 0);
+    const qint64 deliveryRow = sqlValue(u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {delivery, goods}).toLongLong();
+    QList<int> adjustments;
+    for (int i = 0; i < 2; ++i) {
+        TfrmBillParent* a = newBill(52);
+        ASSERT_NE(a, nullptr);
+        a->document().setHeadValue(hfPartner, kCustomer);
+        a->document().setHeadValue(hfWarehouse, kStore);
+        auto& grid = a->document().mainGrid();
+        grid.SetCell(a->document().formLayout().main.key.idKind, 1, goods);
+        for (int kind : {385, 396, 387})
+            grid.SetCell(kind, 1, u"2.00"_qs);
+        a->document().state().noteChange();
+        ASSERT_TRUE(a->SaveCurrentBill()) << messages.all().toStdString();
+        adjustments << a->dcode();
+    }
+    TfrmBillParent* w = enterSettlement(delivery, deliveryRow);
+    ASSERT_NE(w, nullptr);
+    auto& other = w->OtherGrid->Model();
+    for (int i = 0; i < 2; ++i) {
+        other.SetDataCell(97, 2 + i, QString::number(adjustments[i]));
+        other.SetDataCell(98, 2 + i, u"52"_qs);
+        other.SetDataCell(385, 2 + i, u"2"_qs);
+        other.SetDataCell(418, 2 + i, u"2"_qs);
+        bool handled = false;
+        w->rowFill().otherGridDblClickCol(419, 2 + i, handled);
+        ASSERT_TRUE(handled);
+    }
+    // The same adjustment named twice is refused, and nothing is stored.
+    SideLines& settled = w->document().sideLines(false, false);
+    settled.append(BillDocument::SideLine{QString(), QString::number(adjustments[0]), u"99999"_qs, u"0"_qs, u"2"_qs});
+    const qint64 stored = sqlValue(u"SELECT COUNT(*) FROM J_Fhjs_dj"_qs).toLongLong();
+    messages.shown.clear();
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_TRUE(messages.contains(u"商品[99999]的发货或代销数量不足！"_qs)) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM J_Fhjs_dj"_qs).toLongLong(), stored);
+    settled.removeLast();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    const int settlement = w->dcode();
+    db::SqlQuery q(*demo->db, u"SELECT sdcode, dj_jlid, HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1 ORDER BY ID"_qs);
+    q.bind(u"p1"_qs, settlement);
+    q.exec();
+    QStringList lines;
+    while (q.next())
+        lines << QStringLiteral("%1/%2/%3").arg(q.value(0).toLongLong()).arg(q.value(1).toLongLong()).arg(q.value(2).toLongLong() / 10000);
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("%1/%2/40").arg(delivery).arg(deliveryRow), QStringLiteral("%1/0/2").arg(adjustments[0]),
+                           QStringLiteral("%1/0/2").arg(adjustments[1])}));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "BillFixture.h"
 #include "basedata/BaseDataFixture.h"
 
+#include "common/format/NumberFormat.h"
+#include "common/routines/NumberParsers.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
@@ -14,11 +16,14 @@
 #include "session/messages/Messages.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
+#include "modules/bills/BillRowFill.h"
 #include "modules/bills/BillTrackingDialogs.h"
 #include "modules/bills/TfrmBillParent.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -223,6 +228,60 @@ TEST_P(BillEntryTest, ASaleBringsTheGiftLinesOfItsGoods)
     EXPECT_DOUBLE_EQ(shown->document().otherGrid().GetDataCell(311, 1).toDouble(), 3.0);
 }
 
+// A new bill empties the gift lists of the bill before, once leaving that
+// bill is allowed: 取消 at the question keeps the bill and its lists, 否
+// starts the new bill without them.
+TEST_P(BillEntryTest, ANewBillEmptiesTheGiftListsOnceLeavingTheBillIsAllowed)
+{
+    const auto [paper, pen] = penPerTenSheetsRule();
+    ASSERT_FALSE(paper.isEmpty() || pen.isEmpty());
+    const auto dropRule = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM Sale_Gifts WHERE scid = '%1'").arg(paper)); });
+    dm().tables().setSysOption(78, true);
+    open(11);
+    pickHeader(hfPartner, QStringLiteral("C001"));
+    pickHeader(hfWarehouse, QStringLiteral("01"));
+    pickRow(1, QStringLiteral("0101"), QStringLiteral("10"));
+    BillRowFill& fill = window->rowFill();
+    ASSERT_EQ(fill.gifts.size(), 1) << messages.all().toStdString();
+    ASSERT_EQ(fill.giftRows.size(), 1);
+
+    messages.answers = {forms::mrCancel};
+    EXPECT_FALSE(window->StartNewBill());
+    EXPECT_EQ(fill.gifts.size(), 1);
+    EXPECT_EQ(fill.giftRows.size(), 1);
+    EXPECT_EQ(window->document().mainGrid().GetDataCell(13, 1), paper);
+
+    messages.answers = {forms::mrNo};
+    ASSERT_TRUE(window->StartNewBill()) << messages.all().toStdString();
+    EXPECT_TRUE(fill.gifts.isEmpty());
+    EXPECT_TRUE(fill.giftRows.isEmpty());
+    EXPECT_TRUE(window->document().mainGrid().GetDataCell(13, 1).isEmpty());
+}
+
+// A stored bill opened for change reads its partner's price level again:
+// a level changed since the bill was shown is the one the rows then take.
+TEST_P(BillEntryTest, AChangeReadsThePartnersPriceLevelAgain)
+{
+    const int sale = storedBill(11, 2);
+    ASSERT_GT(sale, 0);
+    delete window;
+    window = OpenBill(dm(), sale, false, false);
+    ASSERT_TRUE(window) << messages.all().toStdString();
+    const QString partner = window->document().headValue(hfPartner);
+    ASSERT_FALSE(partner.isEmpty());
+    const int level = sqlValue(QStringLiteral("SELECT COALESCE(ysPrice, -1) FROM ction WHERE dataid = :p1"), {partner}).toInt();
+    ASSERT_EQ(window->rowFill().partnerPriceLevel, level);
+    const int changed = level == 3 ? 4 : 3;
+    sql(QStringLiteral("UPDATE ction SET ysPrice = %1 WHERE dataid = '%2'").arg(changed).arg(partner));
+    const auto restore = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE ction SET ysPrice = %1 WHERE dataid = '%2'")
+                .arg(level < 0 ? u"NULL"_qs : QString::number(level), partner));
+    });
+    EXPECT_EQ(window->rowFill().partnerPriceLevel, level) << "read when shown";
+    ASSERT_TRUE(window->BeginModify()) << messages.all().toStdString();
+    EXPECT_EQ(window->rowFill().partnerPriceLevel, changed);
+}
+
 TEST_P(BillEntryTest, ASaleTakesThePartnersPriceLevelAndThePickedWarehouseGoesToTheRows)
 {
     fillSale();
@@ -353,6 +412,62 @@ TEST_P(BillEntryTest, EveryCheckRefusesWithItsMessage)
             dm().tables().setSysOption(option, false);
     }
     sql(u"UPDATE etion SET XY_MAX_LMT = 0, YH_MAX_LMT = 0"_qs);
+}
+
+// The footer amounts typed by the user: leaving 抹零 shows 实收金额 anew,
+// leaving 实收金额 gives the oddment, leaving 金额 of a receipt the
+// assignable amount; and a save that starts while one of them still has
+// the focus counts what was typed (the sale is then refused for its oddment
+// without a business type, which only a typed 实收金额 that counted gives).
+TEST_P(BillEntryTest, AFooterAmountTypedCountsWhenLeftOrWhenTheSaveStartsOnIt)
+{
+    dm().tables().setSysOption(70, true);
+    // The sale's layout shows 实收金额 and 抹零 (the seeded one does not).
+    sql(u"INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, DataType, BtnVisible) VALUES "
+        "(11, 25, '实收金额', 30, 0), (11, 26, '抹零', 30, 0)"_qs);
+    const auto layoutBack = qScopeGuard([this] { sql(u"DELETE FROM J_Dj_head WHERE billstyle = 11 AND head_ord IN (25, 26)"_qs); });
+    const qint64 bills = sqlValue(u"SELECT COUNT(*) FROM sd_lead"_qs).toLongLong();
+    struct Case {
+        const char* what;
+        int billstyle, field;
+        double typed;    // below 0: the bill total less that
+        bool saves;      // the save starts on the field, else the field is left
+        int follows;     // the field, or the footer label, that follows
+        double expected; // below 0: the bill total less that
+    } cases[] = {{"抹零 left", 11, hfOddment, 0.3, false, hfRealTotal, -0.3},
+                 {"实收金额 left", 11, hfRealTotal, -0.5, false, hfOddment, 0.5},
+                 {"实收金额 focused when the save starts", 11, hfRealTotal, -0.5, true, hfOddment, 0.5},
+                 {"金额 of a receipt left", 4, hfAccountTotal, 12.5, false, hfAssignable, 12.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.billstyle == 11)
+            fillSale();
+        else
+            open(c.billstyle);
+        const double total = window->document().billTotal();
+        auto amount = [&](double v) { return v < 0 ? total + v : v; };
+        window->show();
+        QApplication::setActiveWindow(window);
+        QLineEdit* e = window->headEdit(c.field);
+        ASSERT_TRUE(e);
+        e->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        e->selectAll();
+        QTest::keyClicks(e, RoundTo4Str(amount(c.typed)));
+        messages.shown.clear();
+        if (c.saves) {
+            EXPECT_FALSE(window->SaveCurrentBill());
+            EXPECT_TRUE(messages.contains(u"请选择"_qs)) << messages.all().toStdString();
+        } else {
+            window->headEdit(hfSummary)->setFocus();
+            QApplication::processEvents();
+        }
+        const QString followed = c.follows == hfAssignable ? window->footerText(c.follows) : window->headEdit(c.follows)->text();
+        EXPECT_DOUBLE_EQ(StrToMoney(followed), amount(c.expected));
+        EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead"_qs).toLongLong(), bills) << "nothing stored";
+        window->hide();
+    }
 }
 
 TEST_P(BillEntryTest, TransfersAndFeeAllocationsRefuseWithTheirMessages)

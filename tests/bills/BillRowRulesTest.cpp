@@ -20,6 +20,7 @@
 #include "modules/bills/BillSettlement.h"
 #include "modules/bills/TfrmBillParent.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -156,6 +157,52 @@ TEST_P(BillRowRulesTest, SetCostOfAnOtherIssueLetsThePriceBeTypedAndGoesWithTheB
     // Another issue type has no such box.
     open(139);
     EXPECT_FALSE(window->cbSetCost->isVisibleTo(window));
+}
+
+// A posted other issue stored with its cost given by hand keeps 指定成本
+// ticked and disabled when it is opened for change, also after the first
+// edit; one stored without keeps the box clickable while it is changed.
+TEST_P(BillRowRulesTest, APostedIssueWithASetCostKeepsTheBoxDisabledWhenChanged)
+{
+    db::SqlQuery q(*demo->db,
+                   u"SELECT k.scid, k.ccid FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
+                   "WHERE k.qty >= 500000000 AND g.hz_pz = 0 AND k.ccid NOT LIKE '99999%' ORDER BY k.scid, k.ccid"_qs);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    const QString goods = q.text(0), store = q.text(1);
+    const bool option21 = dm().SysOption(21);
+    dm().tables().setSysOption(21, false);
+    const auto restore = qScopeGuard([&] { dm().tables().setSysOption(21, option21); });
+    for (const bool setCost : {true, false}) {
+        SCOPED_TRACE(setCost);
+        open(141);
+        ASSERT_TRUE(window->cbSetCost->isVisibleTo(window));
+        BillDocument& doc = window->document();
+        doc.setHeadValue(hfWarehouse, store);
+        main().SetCell(doc.formLayout().main.key.idKind, 1, goods);
+        main().SetCell(311, 1, u"1"_qs);
+        if (setCost) {
+            window->cbSetCost->click();
+            main().SetCell(361, 1, u"3.00"_qs);
+            main().SetCell(385, 1, u"3.00"_qs);
+        }
+        doc.state().noteChange();
+        ASSERT_TRUE(window->SaveCurrentBill()) << messages.all().toStdString();
+        ASSERT_EQ(window->billStatus(), bsPosted);
+        const int issue = window->dcode();
+        delete window;
+        window = OpenBill(dm(), issue, false, false);
+        ASSERT_TRUE(window) << messages.all().toStdString();
+        QCheckBox* box = window->cbSetCost;
+        EXPECT_EQ(box->isChecked(), setCost);
+        EXPECT_FALSE(box->isEnabled()) << "viewed";
+        ASSERT_TRUE(window->BeginModify()) << messages.all().toStdString();
+        EXPECT_EQ(box->isChecked(), setCost);
+        EXPECT_EQ(box->isEnabled(), !setCost);
+        main().CellEdited(311, 1, u"2"_qs);
+        ASSERT_EQ(window->editMode(), emChanged);
+        EXPECT_EQ(box->isEnabled(), !setCost) << "after the first edit";
+    }
 }
 
 TEST(BillHeaderLockRules, SetCostIsClickableOnNewBillsAndDraftsAndNeverUntickedOnAStoredCost)

@@ -74,6 +74,30 @@ protected:
         w->document().setHeadValue(hfAccount, kCash);
         return w;
     }
+    // Two new sales of the partner, their open amounts before, and a posted
+    // receipt of 2.50 settling 1.00 of the first and 1.50 of the second.
+    struct TwoSalesSettled {
+        QList<int> sales;
+        QMap<int, qint64> before;
+        int dcode = 0;
+    };
+    TwoSalesSettled receiptOfTwoSales(const QString& partner)
+    {
+        TwoSalesSettled t;
+        t.sales = {postSale(partner), postSale(partner)};
+        t.before = openSales(partner);
+        TfrmBillParent* w = t.sales[1] > 0 ? receipt(partner) : nullptr;
+        if (!w)
+            return t;
+        auto& g = w->document().otherGrid();
+        g.SetDataCell(419, rowOf(*w, t.sales[0]), QStringLiteral("1.00"));
+        g.SetDataCell(419, rowOf(*w, t.sales[1]), QStringLiteral("1.50"));
+        w->document().setHeadValue(hfAccountTotal, QStringLiteral("2.50"));
+        w->document().state().noteChange();
+        EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+        t.dcode = w->dcode();
+        return t;
+    }
     QList<QPointer<TfrmBillParent>> windows;
 };
 
@@ -331,19 +355,11 @@ TEST_P(BillSettlement, ThePostAsksToAllocateWhatIsNotAllocated)
 TEST_P(BillSettlement, AReceiptIsChangedSettledAgainAndDeleted)
 {
     const QString partner = QStringLiteral("0000000001");
-    QList<int> sales{postSale(partner), postSale(partner)};
-    ASSERT_GT(sales[1], 0) << messages.all().toStdString();
-    const QMap<int, qint64> before = openSales(partner);
-    TfrmBillParent* w = receipt(partner);
-    ASSERT_TRUE(w);
-    auto& g = w->document().otherGrid();
-    g.SetDataCell(419, rowOf(*w, sales[0]), QStringLiteral("1.00"));
-    g.SetDataCell(419, rowOf(*w, sales[1]), QStringLiteral("1.50"));
-    w->document().setHeadValue(hfAccountTotal, QStringLiteral("2.50"));
-    w->document().state().noteChange();
-    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
-    const int dcode = w->dcode();
-    ASSERT_GT(dcode, 0);
+    const TwoSalesSettled t = receiptOfTwoSales(partner);
+    ASSERT_GT(t.dcode, 0) << messages.all().toStdString();
+    const QList<int>& sales = t.sales;
+    const QMap<int, qint64>& before = t.before;
+    const int dcode = t.dcode;
     auto expectOpen = [&](qint64 first, qint64 second) {
         const QMap<int, qint64> now = openSales(partner);
         EXPECT_EQ(now[sales[0]], before[sales[0]] - first);
@@ -389,6 +405,91 @@ TEST_P(BillSettlement, AReceiptIsChangedSettledAgainAndDeleted)
     messages.answers = {forms::mrYes};
     ASSERT_TRUE(c->DeleteCurrentBill()) << messages.all().toStdString();
     expectOpen(0, 0);
+}
+
+// 取消 of a posted receipt opened for change: it goes back to the stored
+// bill, unless the receipt's settlement was entered again and is not stored
+// (the server cleared the old one), when nothing happens until it is stored.
+TEST_P(BillSettlement, CancelKeepsASettlementEnteredAgainUntilItIsStored)
+{
+    const QString partner = QStringLiteral("0000000001");
+    const TwoSalesSettled settled = receiptOfTwoSales(partner);
+    ASSERT_GT(settled.dcode, 0) << messages.all().toStdString();
+    const QList<int>& sales = settled.sales;
+    auto settledOf = [&](int sale) { return settled.before[sale] - openSales(partner)[sale]; };
+
+    struct Case {
+        const char* what;
+        bool settleAgain;
+    } cases[] = {{"the stored settlement", false}, {"a settlement entered again", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillParent* shown = OpenBill(dm(), settled.dcode, false, false);
+        windows.append(shown);
+        ASSERT_TRUE(shown);
+        auto& g = shown->document().otherGrid();
+        if (c.settleAgain) {
+            ASSERT_TRUE(shown->ReSettle()) << messages.all().toStdString();
+            EXPECT_EQ(settledOf(sales[0]), 0);
+            g.SetDataCell(419, rowOf(*shown, sales[0]), QStringLiteral("2.50"));
+        }
+        ASSERT_TRUE(shown->BeginModify()) << messages.all().toStdString();
+        shown->document().state().noteChange();
+        ASSERT_EQ(shown->editMode(), emChanged);
+        messages.shown.clear();
+        shown->acCancel->trigger();
+        if (!c.settleAgain) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+            EXPECT_EQ(shown->editMode(), emViewing);
+            EXPECT_EQ(settledOf(sales[0]), 10000);
+            EXPECT_EQ(settledOf(sales[1]), 15000);
+            continue;
+        }
+        const QString button = shown->acSaveSettle->isVisible() ? QStringLiteral("保存结算") : QStringLiteral("保存");
+        EXPECT_EQ(messages.last(), QStringLiteral("当前单据的结算金额还未保存，请先进行[%1]操作。").arg(button));
+        EXPECT_EQ(shown->editMode(), emChanged) << "nothing happens";
+        EXPECT_TRUE(shown->AllocationPending);
+        EXPECT_EQ(g.GetDataCell(419, rowOf(*shown, sales[0])), QStringLiteral("2.50"));
+        // Stored, the settlement lets the bill go back to viewing.
+        ASSERT_TRUE(shown->SaveSettle()) << messages.all().toStdString();
+        EXPECT_EQ(settledOf(sales[0]), 25000);
+        EXPECT_EQ(settledOf(sales[1]), 0);
+        EXPECT_EQ(shown->editMode(), emViewing);
+    }
+}
+
+// Leaving a receipt whose settlement was entered again with nothing
+// allocated asks whether to allocate automatically: 否 stays on the bill,
+// 是 allocates the amount, stores it and leaves.
+TEST_P(BillSettlement, LeavingASettlementEnteredAgainWithNothingAllocatedOffersTheAutomaticAllocation)
+{
+    const QString partner = QStringLiteral("0000000001");
+    const TwoSalesSettled settled = receiptOfTwoSales(partner);
+    ASSERT_GT(settled.dcode, 0) << messages.all().toStdString();
+    auto stored = [&] {
+        return sqlValue(u"SELECT COALESCE(SUM(total), 0) FROM Mflow_Gather WHERE dcoded = :p1 AND dcode <> dcoded"_qs, {settled.dcode})
+            .toLongLong();
+    };
+    TfrmBillParent* shown = OpenBill(dm(), settled.dcode, false, false);
+    windows.append(shown);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->ReSettle()) << messages.all().toStdString();
+    EXPECT_EQ(stored(), 0);
+    const QString question = QStringLiteral("您还没有将分配金额全部分配到单据上,是否由系统自动完成分配？");
+    messages.shown.clear();
+    messages.answers = {forms::mrNo};
+    EXPECT_FALSE(shown->StartNewBill());
+    EXPECT_TRUE(messages.contains(question)) << messages.all().toStdString();
+    EXPECT_TRUE(shown->AllocationPending);
+    EXPECT_EQ(shown->dcode(), settled.dcode);
+    EXPECT_EQ(stored(), 0);
+    messages.shown.clear();
+    messages.answers = {forms::mrYes};
+    EXPECT_TRUE(shown->StartNewBill()) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(question));
+    EXPECT_FALSE(shown->AllocationPending);
+    EXPECT_EQ(stored(), 25000) << "the receipt's 2.50 allocated and stored";
+    EXPECT_EQ(shown->billStatus(), bsNew);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillSettlement, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -7,6 +7,10 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillLayout.h"
 #include "modules/bills/TfrmBillParent.h"
+#include "modules/bills/TfrmVchSelfSetup.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QLineEdit>
 
 #include <memory>
 
@@ -22,6 +26,17 @@ const QString kIncome = QStringLiteral("0000600002"); // 其他业务收入, the
 
 class CustomBillEntry : public BillTest {
 protected:
+    // The first row: the item of the income account with its amount, as its picker leaves it.
+    static void enterItem(BillDocument& doc, const QString& code, const QString& name, const QString& amount)
+    {
+        auto& grid = doc.mainGrid();
+        grid.SetCell(doc.formLayout().main.key.idKind, 1, kIncome);
+        grid.SetCell(kindOfLayoutColumn(doc.layout().Columns[3]), 1, kIncome);
+        grid.SetCell(26, 1, code);
+        grid.SetCell(27, 1, name);
+        grid.SetCell(385, 1, amount);
+        doc.state().noteChange();
+    }
     int saveType(const QString& mode, int billstyle, const QString& name = {})
     {
         return dm().ExecProc(QStringLiteral("Suc_Savext_dj_zdy"),
@@ -58,13 +73,7 @@ TEST_P(CustomBillEntry, ACustomTypeIsEnteredAndPostedFromTheBillWindow)
     EXPECT_EQ(doc.headText(hfAccount),
               sqlValue(QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :p1"), {kCash}).toString().trimmed());
     EXPECT_EQ(doc.headValue(hfSummary), u"其他入库"_qs);
-    auto& grid = doc.mainGrid();
-    grid.SetCell(doc.formLayout().main.key.idKind, 1, kIncome);
-    grid.SetCell(kindOfLayoutColumn(doc.layout().Columns[3]), 1, kIncome);
-    grid.SetCell(26, 1, QStringLiteral("X1"));
-    grid.SetCell(27, 1, QStringLiteral("项目1"));
-    grid.SetCell(385, 1, QStringLiteral("30.00"));
-    doc.state().noteChange();
+    enterItem(doc, QStringLiteral("X1"), QStringLiteral("项目1"), QStringLiteral("30.00"));
     ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
     ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
     const int dcode = w->dcode();
@@ -73,6 +82,80 @@ TEST_P(CustomBillEntry, ACustomTypeIsEnteredAndPostedFromTheBillWindow)
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT billstyle FROM sd_lead WHERE dcode = :p1"), {dcode}).toInt(), type);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM kc_mx WHERE dcode = :p1"), {dcode}).toInt(), 0);
     EXPECT_EQ(saveType(QStringLiteral("D"), type), 101);
+}
+
+// A type added through the custom bill list with its summary, given its
+// pattern, is entered and stored as a draft, shown again with its header
+// (the main account with its name under its side's caption, the summary,
+// 金额合计), posted from the draft and shown again as the posted bill with
+// the same header and rows.
+TEST_P(CustomBillEntry, ATypeOfTheListIsStoredPostedAndShownAgainWithItsHeader)
+{
+    const int children = sqlValue(QStringLiteral("SELECT child FROM Xb_billstyle WHERE billstyle = 0")).toInt();
+    const auto undo = qScopeGuard([&] { sql(QStringLiteral("UPDATE Xb_billstyle SET child = %1 WHERE billstyle = 0").arg(children)); });
+    int type = 0;
+    {
+        TfrmVchSelfSetup list(dm());
+        list.editHeader = [](QChar, CustomBillHeader& header) {
+            header = {QString(), u"收款单(自定义)"_qs, u"SKZ"_qs, u"收取其他款项"_qs, QString()};
+            return true;
+        };
+        list.AddType();
+        const int last = int(list.Types.rowCount()) - 1;
+        ASSERT_GE(last, 0);
+        type = list.Types.value(last, list.Types.fieldIndex(u"billstyle")).toInt();
+    }
+    ASSERT_GT(type, 1000);
+    // The pattern: the main account debited, the item credited.
+    sql(QStringLiteral("UPDATE Xb_billstyle SET ZDR_name2 = 'D', ZDR_name3 = '%1' WHERE billstyle = %2").arg(kCash).arg(type));
+    sql(QStringLiteral("INSERT INTO xt_dj_zdy (billstyle, aCode, wh_mc, acid, direct) VALUES (%1, '', '', '%2', 'D'), "
+                       "(%1, 'S1', '租金收入', '%3', 'L')")
+            .arg(type)
+            .arg(kCash, kIncome));
+    const QString cashName = sqlValue(QStringLiteral("SELECT wh_mc FROM ation_pz WHERE dataid = :p1"), {kCash}).toString().trimmed();
+
+    // What every showing of the bill holds.
+    auto header = [&](TfrmBillParent& w, const char* shown) {
+        SCOPED_TRACE(shown);
+        BillDocument& doc = w.document();
+        EXPECT_EQ(doc.formLayout().head[hfAccount].stringNo, 3473) << "借方科目";
+        EXPECT_EQ(doc.headValue(hfAccount), kCash);
+        EXPECT_EQ(doc.headText(hfAccount), cashName);
+        EXPECT_EQ(doc.headValue(hfSummary), u"收取其他款项"_qs);
+        ASSERT_TRUE(w.headField(hfCustomSum));
+        EXPECT_TRUE(w.headField(hfCustomSum)->isVisibleTo(&w));
+        EXPECT_DOUBLE_EQ(w.footerText(hfCustomSum).toDouble(), 45);
+        auto& grid = doc.mainGrid();
+        EXPECT_EQ(grid.GetDataCell(doc.formLayout().main.key.idKind, 1), kIncome);
+        EXPECT_DOUBLE_EQ(grid.GetDataCell(385, 1).toDouble(), 45);
+        EXPECT_TRUE(grid.GetDataCell(doc.formLayout().main.key.idKind, 2).isEmpty());
+    };
+
+    std::unique_ptr<TfrmBillParent> w(NewBill(dm(), type));
+    ASSERT_TRUE(w) << messages.all().toStdString();
+    BillDocument& doc = w->document();
+    enterItem(doc, QStringLiteral("S1"), QStringLiteral("租金收入"), QStringLiteral("45.00"));
+    header(*w, "new");
+    ASSERT_TRUE(w->StoreAsDraft()) << messages.all().toStdString();
+    const int draft = w->dcode();
+    ASSERT_GT(draft, 0);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {draft}).toInt(), 1);
+
+    std::unique_ptr<TfrmBillParent> stored(OpenBill(dm(), draft, false, false));
+    ASSERT_TRUE(stored) << messages.all().toStdString();
+    EXPECT_EQ(stored->billStatus(), bsDraft);
+    header(*stored, "draft");
+    ASSERT_TRUE(stored->BeginModify()) << messages.all().toStdString();
+    ASSERT_TRUE(stored->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(stored->billStatus(), bsPosted) << messages.all().toStdString();
+    const int posted = stored->dcode();
+    EXPECT_EQ(postings(posted), (QStringList{kIncome + u" 0/45"_qs, kCash + u" 45/0"_qs}));
+
+    std::unique_ptr<TfrmBillParent> again(OpenBill(dm(), posted, false, false));
+    ASSERT_TRUE(again) << messages.all().toStdString();
+    EXPECT_EQ(again->billStatus(), bsPosted);
+    EXPECT_EQ(again->document().billstyle(), type);
+    header(*again, "posted");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomBillEntry, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

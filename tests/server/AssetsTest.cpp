@@ -512,6 +512,23 @@ TEST_P(Assets, AssetBoughtDepreciatedChangedImpairedAndDecreased)
     EXPECT_EQ(cardValue("Deled", lathe), 0);
 }
 
+// A card of an earlier year is on the books in every period of this one,
+// also in a period of a lower number than the one it came in.
+TEST_P(Assets, AnAssetOfAnEarlierYearDepreciatesFromTheFirstPeriod)
+{
+    const qint64 lathe = buyLathe();
+    // As the year close leaves a card of June: the books have moved on a year.
+    db->exec(QStringLiteral("UPDATE D_Gdmx SET Year = Year - 1, Period = 6 WHERE dcode = :p1"), {lathe});
+    const DataPacket due = openProc(*a, QStringLiteral("G_HQ_mx"),
+                                    pairs({{QStringLiteral("@szType"), QStringLiteral("Z")}, {QStringLiteral("@lPeriod"), 1}}));
+    EXPECT_EQ(column(due, QStringLiteral("acode")), QStringList{"GD-001"});
+    const int v = run({lathe}, 1, QStringLiteral("2026-01-31"));
+    ASSERT_GT(v, 0);
+    EXPECT_EQ(cardValue("A_mon", lathe), 1);
+    EXPECT_EQ(cardValue("LS_dep", lathe), 333 * 10000 + 33 * kCent);
+    EXPECT_EQ(balance("CrAmt", k1602, 1), 333 * 10000 + 33 * kCent);
+}
+
 TEST_P(Assets, WorkloadMethodDepreciatesTheEnteredWorkload)
 {
     // A truck of 10000 km-units over 10000 units: 1.00 a unit.

@@ -19,6 +19,16 @@ protected:
         db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {kY}); // serial numbers
     }
     qint64 scalar(const QString& sql, const QVariantList& args = {}) { return db->scalar(sql, args).toLongLong(); }
+    // A system value written through one of the system-value procedures: '' or the refusal.
+    static constexpr const char* kSysValueProcedures[] = {"SetSysValue;1", "X_SET_sysvalue1;1", "X_SET_sysvalue1CW;1"};
+    QString writeSysValue(const char* procedure, const char* name, const char* v)
+    {
+        return refusal(*c, u"ExecuteProc",
+                       {QString::fromLatin1(procedure),
+                        pairs(
+                            {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(v)}}),
+                        QVariant()});
+    }
     int run(const char* name, const QList<std::pair<QString, QVariant>>& inputs)
     {
         QVariantList list;
@@ -357,21 +367,14 @@ INSTANTIATE_TEST_SUITE_P(Engines, OpeningStock, testing::Values(TestEngine::Sqli
 // before the opening the set-up writes them.
 TEST_P(OpeningStock, TheSystemValueProceduresLeaveTheOpeningValuesOfOpenedBooks)
 {
-    const char* procedures[] = {"SetSysValue;1", "X_SET_sysvalue1;1", "X_SET_sysvalue1CW;1"};
-    auto write = [&](const char* procedure, const char* name, const char* v) {
-        return refusal(*c, u"ExecuteProc",
-                       {QString::fromLatin1(procedure),
-                        pairs(
-                            {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(v)}}),
-                        QVariant()});
-    };
+    const auto& procedures = kSysValueProcedures;
     auto value = [&](const char* name) { return sysValue(name); };
     setValue(QStringLiteral("OpenPeriod"), QStringLiteral("1"));
     setValue(QStringLiteral("iniover"), QStringLiteral("1"));
     for (const char* procedure : procedures) {
         for (const char* name : {"iniover", "INIOVER", "OpenPeriod", "openperiod", "CurrentYear"}) {
             SCOPED_TRACE(std::string(procedure) + " " + name);
-            EXPECT_EQ(write(procedure, name, "0"),
+            EXPECT_EQ(writeSysValue(procedure, name, "0"),
                       QStringLiteral("账套已经启用，%1 只能由启用账套、系统重建和年结存改变。").arg(QString::fromLatin1(name)));
         }
     }
@@ -383,12 +386,40 @@ TEST_P(OpeningStock, TheSystemValueProceduresLeaveTheOpeningValuesOfOpenedBooks)
     setValue(QStringLiteral("iniover"), QStringLiteral("0"));
     for (const char* procedure : procedures) {
         SCOPED_TRACE(procedure);
-        EXPECT_EQ(write(procedure, "CurrentYear", "2027"), QString());
-        EXPECT_EQ(write(procedure, "OpenPeriod", "3"), QString());
+        EXPECT_EQ(writeSysValue(procedure, "CurrentYear", "2027"), QString());
+        EXPECT_EQ(writeSysValue(procedure, "OpenPeriod", "3"), QString());
     }
-    EXPECT_EQ(write("SetSysValue;1", "iniover", "0"), QString()) << "the opening window's first step";
+    EXPECT_EQ(writeSysValue("SetSysValue;1", "iniover", "0"), QString()) << "the opening window's first step";
     EXPECT_EQ(value("CurrentYear"), "2027");
     EXPECT_EQ(value("OpenPeriod"), "3");
+}
+
+// The cost method of opened books ("usesamecostmode") stays the one their
+// bills were costed by: the system-value procedures refuse another one as
+// the set-up's "Jb_XG_cbsf" does, keep the value, and write the same one or
+// any before the opening.
+TEST_P(OpeningStock, TheSystemValueProceduresLeaveTheCostMethodOfOpenedBooks)
+{
+    const auto& procedures = kSysValueProcedures;
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("0"));
+    setValue(QStringLiteral("iniover"), QStringLiteral("1"));
+    for (const char* procedure : procedures) {
+        for (const char* name : {"usesamecostmode", "UseSameCostMode"}) {
+            for (const char* method : {"1", "3", " 2"}) {
+                SCOPED_TRACE(std::string(procedure) + " " + name + " " + method);
+                EXPECT_EQ(writeSysValue(procedure, name, method), QStringLiteral("账套已经启用，不能修改成本计算方法。"));
+                EXPECT_EQ(sysValue("usesamecostmode"), "0");
+            }
+        }
+        EXPECT_EQ(writeSysValue(procedure, "usesamecostmode", "0"), QString()) << procedure << ": the same method";
+    }
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    for (const char* procedure : procedures) {
+        SCOPED_TRACE(procedure);
+        EXPECT_EQ(writeSysValue(procedure, "usesamecostmode", "1"), QString());
+        EXPECT_EQ(sysValue("usesamecostmode"), "1");
+        EXPECT_EQ(writeSysValue(procedure, "usesamecostmode", "0"), QString());
+    }
 }
 
 // The opening window's checks ("Suc_qc_bj1", "Suc_xuelietokc") and the

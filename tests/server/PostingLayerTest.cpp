@@ -740,19 +740,21 @@ protected:
     void SetUp() override
     {
         PostingLayers::SetUp();
-        if (c)
-            setValue(QStringLiteral("usesamecostmode"), QStringLiteral("0"));
+        if (!c)
+            return;
+        setValue(QStringLiteral("usesamecostmode"), QStringLiteral("0"));
+        db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
+    }
+    static SecondLine serial(const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; }
+    qint64 inStock(const char* sn)
+    {
+        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND xlh_no = :p2"), {kQ, QString::fromLatin1(sn)})
+            .toLongLong();
     }
 };
 
 TEST_P(PostingSerialsAverage, SerialsFollowAChangeAndADelete)
 {
-    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
-    auto serial = [](const char* sn) { return SecondLine{kQ, 1, QString(), QString(), QString::fromLatin1(sn)}; };
-    auto inStock = [&](const char* sn) {
-        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1 AND xlh_no = :p2"), {kQ, QString::fromLatin1(sn)})
-            .toLongLong();
-    };
     const int purchase = postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")});
     ASSERT_GT(purchase, 0);
     const int sale = postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN1")});
@@ -778,6 +780,27 @@ TEST_P(PostingSerialsAverage, SerialsFollowAChangeAndADelete)
     EXPECT_EQ(inStock("SN2"), 1);
     EXPECT_EQ(deleteBill(purchase, 34).result.toInt(), purchase);
     EXPECT_EQ(serials(kQ), 0) << "a deleted receipt takes its serials out of stock";
+}
+
+// A red reversal moves the serials back as a delete does: the issue's
+// reversal brings its serial into stock again, and a receipt's takes its
+// serials out (refused while one of them is issued).
+TEST_P(PostingSerialsAverage, SerialsFollowARedReversal)
+{
+    const int purchase = postWith(34, kS1, {{kQ, 2, 5}}, {serial("SN1"), serial("SN2")});
+    ASSERT_GT(purchase, 0);
+    ASSERT_GT(postWith(34, kS1, {{kQ, 1, 5}}, {serial("SN3")}), 0);
+    const int sale = postWith(11, kC1, {{kQ, 1, 10}}, {serial("SN1")});
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(reverse(purchase), -8094) << "the stock holds two, but its serial SN1 is issued";
+    EXPECT_EQ(inStock("SN2"), 1) << "the refusal changes nothing";
+    EXPECT_EQ(pool(kQ), (Stock{2 * kQty, 100000}));
+    ASSERT_GT(reverse(sale), 0);
+    EXPECT_EQ(inStock("SN1"), 1) << "the sale's reversal brings its serial back";
+    ASSERT_GT(reverse(purchase), 0);
+    EXPECT_EQ(inStock("SN1") + inStock("SN2"), 0) << "the receipt's reversal takes its serials out of stock";
+    EXPECT_EQ(serials(kQ), 1);
+    EXPECT_EQ(pool(kQ), (Stock{1 * kQty, 50000}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingSerialsAverage, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -129,6 +130,64 @@ TEST_P(PostingLookups, ABillRolledBackLeavesNoReadsForTheNext)
     ASSERT_EQ(lastPurchasePrice(), 5 * kQty);
     ASSERT_GT(buy(kP, 1, 7), 0);
     EXPECT_EQ(lastPurchasePrice(), 7 * kQty) << "the price of the bill taken back was taken for the stored one";
+}
+
+// The pools and warehouse rows a session's bill left are its next bill's
+// stock while nothing else was written: whatever was written in between, by
+// another session or by this one, the next sale is costed from the stored
+// pool and leaves the stored rows equal to the moves.
+TEST_P(PostingLookups, TheStockASessionKeepsForItsNextBillIsTheStoredOne)
+{
+    auto other = openSession(*server, kManager);
+    const int early = buy(kP, 4, 9);
+    ASSERT_GT(early, 0);
+    const int late = buy(kP, 4, 9);
+    ASSERT_GT(late, 0);
+    ASSERT_GT(buy(kP, 40, 5), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+    };
+    const Case cases[] = {
+        {"another session's purchase",
+         [&] {
+             ASSERT_GT(post(34, kS1, {{kP, 2, 8}}, QStringLiteral("2026-03-10"), nullptr, other.get()), 0);
+         }},
+        {"another session's sale",
+         [&] {
+             ASSERT_GT(post(11, kC1, {{kP, 3, 10}}, QStringLiteral("2026-03-11"), nullptr, other.get()), 0);
+         }},
+        {"a purchase the session rolled back",
+         [&] {
+             ASSERT_EQ(c->call(u"BeginTrans").result, QVariant(qlonglong(1)));
+             ASSERT_GT(buy(kP, 5, 13), 0);
+             ASSERT_EQ(c->call(u"RollBackTrans").result, QVariant(qlonglong(0)));
+         }},
+        {"a sale the session rolled back",
+         [&] {
+             ASSERT_EQ(c->call(u"BeginTrans").result, QVariant(qlonglong(1)));
+             ASSERT_GT(sell(kP, 6), 0);
+             ASSERT_EQ(c->call(u"RollBackTrans").result, QVariant(qlonglong(0)));
+         }},
+        {"the session's delete of a purchase", [&] { ASSERT_EQ(deleteBill(early, 34).result.toInt(), early); }},
+        {"the session's reversal of a purchase", [&] { ASSERT_GT(reverse(late), 0); }},
+        {"a purchase into the other warehouse", [&] { ASSERT_GT(buy(kP, 3, 11, kW2), 0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_GT(sell(kP, 1), 0); // the session's last bill keeps the stock rows it wrote
+        k.between();
+        const Stock was = pool(kP);
+        ASSERT_GT(was.qty, kQty);
+        const int sale = sell(kP, 1);
+        ASSERT_GT(sale, 0);
+        const qint64 cost = std::llround(double(was.total) * double(kQty) / double(was.qty));
+        EXPECT_EQ(std::abs(rowCost(sale, kP).first), cost) << "the sale was costed from another pool than the stored one";
+        EXPECT_EQ(pool(kP), (Stock{was.qty - kQty, was.total - cost}));
+        const Stock w1 = moves(kP, kW1), w2 = moves(kP, kW2);
+        EXPECT_EQ(warehouse(kP, kW1), w1);
+        EXPECT_EQ(pool(kP), (Stock{w1.qty + w2.qty, w1.total + w2.total}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingLookups, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

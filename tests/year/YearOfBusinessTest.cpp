@@ -1,6 +1,7 @@
 // A year of business at a tenth of its size (LEDRA_YEAR_SIZE sets another
 // factor), checked after every month against the independent replay, the
 // balance check and the `ledger` program's sum of the posted vouchers.
+#include "MonthCheck.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 
 using namespace ledra;
 using namespace ledra::test;
+using ledra::year::expectMonthAgrees;
 
 namespace {
 
@@ -20,18 +22,6 @@ double sizeFactor()
 }
 
 class YearOfBusiness : public testing::TestWithParam<TestEngine> {};
-
-void expectMonthAgrees(year::YearScenario& s, const QString& month)
-{
-    const QStringList faults = s.faults();
-    EXPECT_TRUE(faults.isEmpty()) << month.toStdString() << ": " << faults.mid(0, 20).join(u'\n').toStdString();
-    const QStringList differences = s.compare();
-    EXPECT_TRUE(differences.isEmpty()) << month.toStdString() << ": " << differences.size() << " figures differ:\n"
-                                       << differences.mid(0, 30).join(u'\n').toStdString();
-    EXPECT_EQ(s.rebuildFindings(), 0) << month.toStdString() << ":\n" << s.rebuildReport();
-    const QStringList ledger = s.ledgerProgramDifferences();
-    EXPECT_TRUE(ledger.isEmpty()) << month.toStdString() << ":\n" << ledger.mid(0, 30).join(u'\n').toStdString();
-}
 
 } // namespace
 
@@ -65,6 +55,27 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {23, 24, 29, 25, 26, 30})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
+    // Batch goods went through every kind of bill by batch, serial goods with their serials: of
+    // each group of bill types (one kind of bill) at least one.
+    auto ofTypes = [](const std::map<int, int>& byType, std::initializer_list<int> types) {
+        int n = 0;
+        for (int billstyle : types)
+            n += byType.count(billstyle) ? byType.at(billstyle) : 0;
+        return n;
+    };
+    for (const std::initializer_list<int> types :
+         {std::initializer_list<int>{34}, {11}, {17}, {6}, {45}, {16}, {9, 14}, {23, 25}, {24, 26}, {29, 30}})
+        EXPECT_GT(ofTypes(s.counts().batchByType, types), 0) << "batch bills of type " << *types.begin();
+    for (const std::initializer_list<int> types :
+         {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}})
+        EXPECT_GT(ofTypes(s.counts().serialByType, types), 0) << "serial bills of type " << *types.begin();
+    EXPECT_GT(s.counts().trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
+    // The books beside the goods.
+    EXPECT_GT(s.counts().cashierLines, 0) << "the cashier's journals had lines";
+    EXPECT_EQ(s.counts().payrollMonths, 13) << "the employees were paid every month";
+    EXPECT_EQ(s.counts().assets, 4) << "fixed assets were bought";
+    EXPECT_EQ(s.counts().depreciationRuns, 12) << "and depreciated every month after the first";
+    EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";
     // Goods came in on consignment, were settled and returned, positions
     // were repriced, and fees raised the cost of purchases.
     for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
@@ -81,6 +92,12 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         shipments += s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
     RecordProperty("shipments", shipments);
     RecordProperty("batch bills", s.counts().batchBills);
+    int serialBills = 0;
+    for (const auto& [billstyle, n] : s.counts().serialByType)
+        serialBills += n;
+    RecordProperty("serial bills", serialBills);
+    RecordProperty("changes of tracked goods", s.counts().trackedChanges);
+    RecordProperty("cashier lines", s.counts().cashierLines);
     // The goods with and from partners were reversed too.
     int partnerGoodsReversed = 0;
     for (const auto& [billstyle, count] : s.counts().reversedByType)
@@ -171,6 +188,7 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     auto runYear = [&](int killCount, const QString& journal) {
         year::YearOptions options{GetParam(), sizeFactor(), 20261, dir.path() + journal};
         options.kills = killCount;
+        options.costMode = qEnvironmentVariableIntValue("LEDRA_YEAR_COST_MODE"); // 1: the company under cost layers
         // About the kills asked over the year's bills.
         options.killChance = std::min(1.0, 1.5 * killCount / (10000.0 * sizeFactor()));
         auto s = std::make_unique<year::YearScenario>(options);
@@ -192,6 +210,9 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     EXPECT_TRUE(killed->replay().pools() == whole->replay().pools());
     EXPECT_TRUE(killed->replay().partners() == whole->replay().partners());
     EXPECT_TRUE(killed->replay().accounts() == whole->replay().accounts());
+    if (killed->replay().layers()) {
+        EXPECT_TRUE(killed->replay().layers()->layers() == whole->replay().layers()->layers());
+    }
     RecordProperty("kills", killed->kills());
     RecordProperty("month-end kills", killed->monthEndKills());
     RecordProperty("bills", killed->counts().bills);

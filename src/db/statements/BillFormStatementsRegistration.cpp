@@ -38,6 +38,11 @@ void registerBillFormStatements(Catalogues& c)
          "SELECT ID, dcode, billstyle, scid, dcid, ccid, xlh_no, KC_SP_BH, KC_SC_RQ, tag, usedtype, "
          "CAST(QTY AS DOUBLE PRECISION) / 100000000.0 AS Qty FROM D_djxlh WHERE dcode = :dcode ORDER BY ID",
          "the serial numbers and batches of a posted bill");
+    // Money is kept at scale 4.
+    read("LoadBill.DeliverySettledLines",
+         "SELECT sdcode, scid, dj_jlid, CAST(HS_total AS DOUBLE PRECISION) / 10000.0 AS HS_total FROM J_Fhjs_dj "
+         "WHERE jsdcode = :dcode ORDER BY ID",
+         "the settled delivery lines of a stored delivery settlement (posted or draft)");
     read("LoadBill.WarehouseSerials", "SELECT ID, dcode, scid, ccid, xulie, SP_PH, tag FROM cddraftxulie WHERE dcode = :dcode ORDER BY ID",
          "the serial numbers of a warehouse bill");
 }

@@ -227,10 +227,7 @@ bool TLedraForm::InitControls()
             if (tagOf(action) == 0)
                 continue;
             const int kind = ButtonKindOfTag(tagOf(action));
-            const client::TldButtonType entry = m_services.GetButtonType(kind);
-            action->setText(entry.Caption + QStringLiteral("(&") + entry.Letter + QStringLiteral(")"));
-            if (!entry.Shortcut.isEmpty())
-                action->setShortcut(QKeySequence::fromString(entry.Shortcut));
+            applyButtonType(action, kind);
             if (const auto visible = detailRightVisible(DetailRights, DetailRightFlags, kind))
                 action->setVisible(*visible);
             continue;
@@ -375,6 +372,14 @@ void TLedraForm::initButtonEdit(TCustomLabelBtnEdit* edit)
     }
     if (edit->RunSelectBasic && isIdValuedKind(kind))
         edit->OnSelectBasic = [this](QObject* s, const QString& mode, bool& handled) { SelectBaseInfo(s, mode, handled); };
+}
+
+void TLedraForm::applyButtonType(QAction* action, int kind)
+{
+    const client::TldButtonType entry = m_services.GetButtonType(kind);
+    action->setText(entry.Letter.isEmpty() ? entry.Caption : entry.Caption + QStringLiteral("(&") + entry.Letter + QStringLiteral(")"));
+    if (!entry.Shortcut.isEmpty())
+        action->setShortcut(QKeySequence::fromString(entry.Shortcut));
 }
 
 // A tool bar button laid out with a tag and no action borrows what the

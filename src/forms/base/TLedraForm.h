@@ -16,6 +16,7 @@
 // buttons, gives one look to the grids, runs the pick handler of the button
 // edits and the window's stored procedure. Module windows override InitForm
 // and little else.
+class QAction;
 class QToolButton;
 
 namespace ledra::controls {
@@ -142,6 +143,9 @@ public:
     // Rights, help topic, then InitForm; runs each time the window is shown.
     void FormShow();
 
+    // An action of standard button kind k: the kind's caption with its
+    // accelerator letter and its shortcut from the button-type table.
+    void applyButtonType(QAction* action, int kind);
     // Visibility of a control of standard button kind k by the detail rights.
     void applyDetailRight(QWidget* control, int kind);
 

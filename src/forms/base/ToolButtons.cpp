@@ -33,6 +33,23 @@ TGSpeedBtn* ToolPanel::add(const QString& name, const QString& caption, int kind
     return b;
 }
 
+void hideEmptyGroupSeparators(QToolBar* bar)
+{
+    const QList<QAction*> actions = bar->actions();
+    bool shownBefore = false; // a shown button before the separator
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QAction* a = actions[i];
+        if (!a->isSeparator()) {
+            shownBefore = shownBefore || a->isVisible();
+            continue;
+        }
+        bool shownAfter = false; // a shown button of the separator's own group
+        for (qsizetype j = i + 1; j < actions.size() && !actions[j]->isSeparator() && !shownAfter; ++j)
+            shownAfter = actions[j]->isVisible();
+        a->setVisible(shownBefore && shownAfter);
+    }
+}
+
 void runPrint(TLedraForm& form, QChar mode)
 {
     if (mode == u'G')

@@ -34,6 +34,10 @@ private:
     QWidget* m_panel = nullptr;
 };
 
+// A tool bar's separators shown only between groups that each show a
+// button: a group whose buttons are all hidden leaves no separator behind.
+void hideEmptyGroupSeparators(QToolBar* bar);
+
 // The print operations by the menu's letters: 'G' the template designer,
 // 'V' the preview, any other prints.
 void runPrint(TLedraForm& form, QChar mode);

@@ -161,6 +161,8 @@ void BillActions::InitHooks()
             return;
         }
         allow = AskSaveBeforeLeave() == 0;
+        if (allow)
+            clearBillLists();
     };
     hooks.beforeModify = [this](Action, int dcode, bool& allow, int billstyle) {
         const BillStatus s = m_doc.state().billStatus();
@@ -362,6 +364,7 @@ bool BillActions::SaveCurrentBill()
         rightRefused(0, QStringLiteral("保存单据"));
         return false;
     }
+    leaveFocusedAmount();
     m_costRetry = false;
     return saveOnce();
 }
@@ -637,6 +640,7 @@ bool BillActions::StoreAsDraft(bool sourcedReturn)
 
 bool BillActions::SaveAsDraft(bool asDraft)
 {
+    leaveFocusedAmount();
     const int oldDcode = m_doc.dcode();
     const BillStatus status = m_doc.state().billStatus();
     if (!LeavingByDraft && (status == bsDraft || status == bsPosted)) {
@@ -765,6 +769,8 @@ bool BillActions::BeginModify()
     if (status == bsDraft)
         m_doc.state().setEditMode(emChanged);
     ModifyingPosted = true;
+    if (m_doc.formLayout().head[hfPartner].visible)
+        readPartnerPriceLevel();
     SaveKind = status == bsDraft ? 0 : status == bsPosted ? (m_doc.isOrder() ? 3 : 2) : status == bsInAudit ? 1 : SaveKind;
     BillTotalAtLoad = m_doc.billTotal(); // the credit check counts the stored amount once
     if (status == bsDraft && !m_dm.SysOption(72))

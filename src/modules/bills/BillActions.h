@@ -51,11 +51,20 @@ public:
     // (the window's status bar).
     std::function<void(const QString& text)> confirm;
     std::function<bool(int dcode)> showStoredBill; // the stored bill on screen
+    // The lists the window keeps of a bill's rows (the gift lists), emptied
+    // when a new bill may start.
+    std::function<void()> clearBillLists = [] {};
+    // A bill opened for change: the partner's price level read again where
+    // the partner is shown.
+    std::function<void()> readPartnerPriceLevel = [] {};
     // The input box: the text entered, nothing when cancelled.
     std::function<std::optional<QString>(const QString& caption, const QString& prompt)> askText;
     // The checks of header and rows before a save (`CheckBillBeforeSave`
     // of the window), with the two values the before-save hooks receive.
     std::function<bool(int a, int b)> runChecksBeforeSave = [](int, int) { return true; };
+    // The exit handling of the footer amount that has the focus (抹零,
+    // 实收金额, 结算税率, 金额), run as a save starts.
+    std::function<void()> leaveFocusedAmount = [] {};
     // A settlement entered again (重新结算) that is not stored yet: the
     // reversal is refused, and leaving the bill first stores it
     // (`storePendingSettlement`, false: the bill stays).

@@ -13,6 +13,8 @@
 #include "modules/bills/BillLoader.h"
 #include "modules/bills/BillTypeSets.h"
 
+#include <QtCore/QHash>
+
 #include <cmath>
 #include <tuple>
 
@@ -25,7 +27,7 @@ using forms::ShowMsg;
 using forms::TMsgButton;
 using forms::TMsgKind;
 
-constexpr int kUnitNameKind = 6, kUnitRatioKind = 11;
+constexpr int kUnitNameKind = 6, kSecondUnitNameKind = 7, kUnitRatioKind = 11;
 constexpr int kSourceBillKind = 172;
 constexpr int kSourceRowKind = 173;
 
@@ -66,6 +68,16 @@ void takePartnerTerms(client::TdmClient& dm, BillDocument& doc, const QString& p
     }
     if (dm.SysOption(26))
         doc.setHeadValue(hfCustom4, read ? RoundTo4Str(row.fieldByName(u"sktotal").asFloat()) : QStringLiteral("-1"));
+}
+
+// The grid's current column back to its key column (the name of its
+// record) when it stood beside it, so that the copied rows are not entered
+// from a neighbouring column.
+void returnToKeyColumn(GeneralWGridModel& grid, const GridKey& key)
+{
+    const int keyColumn = grid.ColumnOfKind(key.nameKind);
+    if (keyColumn >= grid.FixedCols() && std::abs(grid.GetCurrentCol() - keyColumn) == 1)
+        grid.SetCurrentCell(keyColumn, grid.GetCurrentRow());
 }
 
 } // namespace
@@ -197,6 +209,11 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
     const bool remainder = (!inSet(style, BillTypeSet::Warehouse) || !dm.SysOption(98)) && inSet(sourceStyle, BillTypeSet::RemainderSource);
     const QString sourceNumber = title.isEmpty() ? QString() : head(u"Number");
     const bool option33 = dm.SysOption(33);
+    const bool warehouseSource = inSet(sourceStyle, BillTypeSet::Warehouse);
+    QHash<QString, bool> batchManaged; // goods id: keeps batches
+    returnToKeyColumn(main, form.main.key);
+    if (form.other.visible)
+        returnToKeyColumn(other, form.other.key);
     int nextMain = 1, nextOther = 1;
     for (qsizetype r = 0; r < rows.rowCount(); ++r) {
         if (!chosen(r))
@@ -235,10 +252,47 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
         if (!unit.isEmpty())
             grid.SetDataCell(442, row, unit);
         grid.SetDataCell(158, row, unit == u"2" ? QStringLiteral("0") : QStringLiteral("1"));
+        // The unit names by the layout's unit column (14): without it a row
+        // of the second unit shows the first unit's name, as its quantity is
+        // counted in the first unit; with it both names.
+        const TBillColumns& cols = toMain ? layout.Columns : layout.OtherColumns;
+        if (rows.fieldIndex(u"unit_mc1") >= 0) {
+            if (!cols[14].Visible) {
+                if (unit == u"2")
+                    grid.SetDataCell(kUnitNameKind, row, text(r, u"unit_mc1"));
+            } else {
+                grid.SetDataCell(kUnitNameKind, row, text(r, u"unit_mc1"));
+                grid.SetDataCell(kSecondUnitNameKind, row, text(r, u"unit_mc2"));
+            }
+        }
+        for (auto [kind, name] : {std::pair{12, u"Cbsf"}, {79, u"Rec"}, {81, u"SC_RQ"}, {10, u"SP_PH"}})
+            if (rows.fieldIndex(name) >= 0)
+                grid.SetDataCell(kind, row, text(r, name));
+        grid.SetDataCell(kSourceBillKind, row, linkBill);
+        grid.SetDataCell(kSourceRowKind, row, linkRow);
+        // A warehouse bill's row copied into another bill brings its batch
+        // as a batch line when its goods keep batches; a row of goods
+        // without batches takes nothing more of its source.
+        if (toMain && warehouseSource && !inSet(style, BillTypeSet::Warehouse)) {
+            const QString goods = text(r, u"scID");
+            if (!batchManaged.contains(goods))
+                batchManaged.insert(goods, dm.GetGoodsHzPz(goods) == 1);
+            if (!batchManaged.value(goods))
+                continue;
+            if (const QString batch = text(r, u"SP_PH"); !batch.isEmpty()) {
+                BillDocument::SideLine line;
+                line[1] = RoundTo4Str(std::abs(number(r, u"qty")));
+                line[2] = batch;
+                line[3] = text(r, u"SC_RQ");
+                line[4] = goods;
+                line[5] = text(r, u"ccID").isEmpty() ? doc.headValue(hfWarehouse) : text(r, u"ccID");
+                line[6] = text(r, u"dcID").isEmpty() ? doc.headValue(hfPartner) : text(r, u"dcID");
+                doc.sideLines(false, false).append(line);
+            }
+        }
         // With two units a row entered in the second unit shows in it where
         // the layout has no column of its own for that unit: its name, its
         // quantity and its prices per second unit.
-        const TBillColumns& cols = toMain ? layout.Columns : layout.OtherColumns;
         const bool inSecondUnit = option33 && unit == u"2" && !cols[14].Visible;
         const double rate = number(r, u"Unit_pec1") > 0 ? number(r, u"Unit_pec1") : 1;
         if (inSecondUnit) {
@@ -256,11 +310,6 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
         }
         if (option33 && cols[14].Visible)
             grid.SetDataCell(442, row, QStringLiteral("1"));
-        for (auto [kind, name] : {std::pair{12, u"Cbsf"}, {79, u"Rec"}, {81, u"SC_RQ"}, {10, u"SP_PH"}})
-            if (rows.fieldIndex(name) >= 0)
-                grid.SetDataCell(kind, row, text(r, name));
-        grid.SetDataCell(kSourceBillKind, row, linkBill);
-        grid.SetDataCell(kSourceRowKind, row, linkRow);
         const double qty = std::abs(number(r, u"qty"));
         const double taken = std::abs(number(r, u"toqty"));
         double remaining = qty;
@@ -301,7 +350,6 @@ bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceStyle,
             const int f = lines.fieldIndex(name);
             return f < 0 ? QString() : lines.value(r, f).toString().trimmed();
         };
-        const bool warehouseSource = inSet(sourceStyle, BillTypeSet::Warehouse);
         for (qsizetype r = 0; r < lines.rowCount(); ++r) {
             const int tag = StrToIntSafe(at(r, u"Tag"));
             BillDocument::SideLine line;

@@ -75,9 +75,15 @@ int TfrmVchSendJie::lineCount() const
 void TfrmVchSendJie::toggle(int row)
 {
     auto& g = maingrid->Model();
-    if (row < 1 || row > lineCount() || isTicked(g.GetCell(kSettledElsewhere, row)))
+    if (row < 1 || row > lineCount())
         return;
-    g.SetCell(kTicked, row, isTicked(g.GetCell(kTicked, row)) ? QStringLiteral("F") : QStringLiteral("T"));
+    const bool ticked = isTicked(g.GetCell(kTicked, row));
+    // A line another settlement settled is never ticked; one ticked by the
+    // earlier choice (of a draft kept before that settlement) may be
+    // unticked, or the draft could never be posted.
+    if (!ticked && isTicked(g.GetCell(kSettledElsewhere, row)))
+        return;
+    g.SetCell(kTicked, row, ticked ? QStringLiteral("F") : QStringLiteral("T"));
 }
 
 void TfrmVchSendJie::loadLines(const SideLines& lines)

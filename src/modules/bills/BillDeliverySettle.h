@@ -25,7 +25,8 @@ public:
     // of `lines` of that bill ticked) or showing a stored settlement.
     void loadLines(const SideLines& lines);
     int lineCount() const;
-    // A double click on 本次结算 of a line.
+    // A double click on 本次结算 of a line: ticks it, unless another
+    // settlement settled it, or unticks it.
     void toggle(int row);
 
     controls::TGeneralGrid* maingrid = nullptr;

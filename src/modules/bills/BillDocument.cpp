@@ -258,6 +258,9 @@ int BillDocument::showBill(int dcode)
     readHeader(m_cdsTitle, draft, red, redCancelled, orderDone);
     m_dcode = dcode;
     readRows(m_cdsDetail, draft);
+    // A custom bill's main account is its type's; a draft keeps no money row of it.
+    if (m_billstyle >= 1000 && headValue(hfAccount).isEmpty())
+        setHeadValue(hfAccount, m_customBill.AcID, m_customBill.AcName);
     ShowStoredFeeBill(m_dm, *this); // a fee bill keeps its fee items apart from its rows
     if (m_form.main.visible) {
         m_main.SetRedWord(red);
@@ -413,10 +416,13 @@ void BillDocument::readRows(const ClientDataSet& rows, int draft)
                     for (auto [kind, name] :
                          {std::pair{361, u"price"}, {362, u"HS_price"}, {363, u"agiprice"}, {364, u"cbprice"}, {374, u"zjPrice"}})
                         grid.SetDataCell(kind, row, RoundTo4Str(std::abs(numberOf(index(name))) * r4));
+                    // The quantity and the unit ratio as numbers: an exact decimal has no
+                    // text, so a row read as text showed no quantity and no ratio, and a
+                    // change stored it with the quantity 0. The ratio lets the save count
+                    // the quantity back in the first unit.
                     const double fz = numberOf(fzqty);
-                    grid.SetDataCell(311, row, fz < 0.00001 ? RoundTo4Str(-fz) : textOf(fzqty));
-                    if (used != 1)
-                        grid.SetDataCell(kUnitRatioKind, row, RoundTo4Str(r4));
+                    grid.SetDataCell(311, row, RoundTo4Str(fz < 0.00001 ? -fz : fz));
+                    grid.SetDataCell(kUnitRatioKind, row, RoundTo4Str(r4));
                 }
             }
             if (cbsf >= 0)

@@ -133,6 +133,9 @@ BillFormLayout ApplyBillLayout(TBills& layout, const LayoutContext& ctx)
         out.head[hfCustom4].buttonVisible = false;
         out.head[hfCustom4].readOnly = true;
     }
+    // The quantity total shows only where quantities are totalled.
+    if (!option(110))
+        out.head[hfSumQty].visible = false;
     const auto shown = [&](HeadField f) { return out.head[size_t(f)].visible; };
     out.footerHeight = (shown(hfAccount) || shown(hfAccountTotal) || shown(hfOperatingType) || shown(hfOddment) || shown(hfSetCost)) ? 57
                                                                                                                                      : 27;

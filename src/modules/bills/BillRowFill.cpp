@@ -861,21 +861,8 @@ void BillRowFill::afterCellEdit(bool other, int kind, int row)
         return;
     if (!other && (kind == kQty || kind == kUnit) && m_c.doc.billstyle() == 11 && m_c.dm.SysOption(78))
         refreshGifts(kind == kQty ? g.GetCell(kGoods, row).trimmed() : kAllGoods);
-    if (kind == kQty || kind == 330) {
-        // The quantity in both units of every row (kind 80).
-        for (int r = 1; r < g.RowCount(); ++r) {
-            if (g.GetCell(kGoods, r).trimmed().isEmpty())
-                continue;
-            double ratio = num(g.GetCell(kRatio, r));
-            double q = num(g.GetCell(kQty, r));
-            if (!other) {
-                ratio = ratio > 0 ? ratio : 1;
-                if (g.GetCell(kBaseUnit, r).trimmed() == u"0")
-                    q *= ratio;
-            }
-            g.SetDataCell(80, r, controls::MixedUnitText(g.GetCell(176, r), g.GetCell(7, r), ratio, q));
-        }
-    }
+    if (kind == kQty || kind == 330)
+        fillMixedUnitTexts(other);
     if (!other && m_c.doc.billstyle() == 6)
         g.SetDataCell(391, row, RoundTo4Str(num(g.GetCell(kCostPrice, row)) * num(g.GetCell(kQty, row))));
     if (other && kind == kQty && m_c.dm.SysOption(33) && m_c.doc.layout().OtherColumns[129].Visible) {
@@ -883,6 +870,38 @@ void BillRowFill::afterCellEdit(bool other, int kind, int row)
         if (std::abs(r) > 0.00001)
             g.SetDataCell(330, row, RoundTo4Str(num(g.GetCell(kQty, row)) / r));
     }
+}
+
+void BillRowFill::fillMixedUnitTexts(bool other)
+{
+    GeneralWGridModel& g = m_c.doc.grid(other);
+    for (int r = 1; r < g.RowCount(); ++r) {
+        if (g.GetCell(kGoods, r).trimmed().isEmpty())
+            continue;
+        double ratio = num(g.GetCell(kRatio, r));
+        double q = num(g.GetCell(kQty, r));
+        if (!other) {
+            ratio = ratio > 0 ? ratio : 1;
+            if (g.GetCell(kBaseUnit, r).trimmed() == u"0")
+                q *= ratio;
+        }
+        g.SetDataCell(80, r, AuxQuantityText(g.GetCell(176, r), g.GetCell(7, r), ratio, q));
+    }
+}
+
+QString AuxQuantityText(const QString& unit1, const QString& unit2, double rate, double qty)
+{
+    if (std::abs(qty) < 0.00001)
+        return {};
+    if (rate == 0 || rate == 1)
+        return RoundTo4Str(qty) + unit1;
+    // Whole auxiliary units beyond what a count holds exactly cannot be told apart.
+    constexpr double kLargestCount = 1e15;
+    if (std::abs(qty) / std::max(std::abs(rate), 1.0) >= kLargestCount) {
+        ShowMsg(QStringLiteral("您录入的数量值过大，无法计算[辅助数量2]."), QString(), TMsgKind::mkInformation, TMsgButton::mbtOK);
+        return RoundTo4Str(qty) + unit1;
+    }
+    return controls::MixedUnitText(unit1, unit2, rate, qty);
 }
 
 bool BillRowFill::deleteCurrentRow(bool other)
@@ -1113,8 +1132,19 @@ void BillRowFill::afterHeaderPick(int field, const QString& id)
         }
         if (!id.trimmed().isEmpty())
             lastPartnerId = id;
-        partnerPriceLevel = id.trimmed().isEmpty() ? -1 : m_c.dm.GetUnitYsPrice(id);
+        readPartnerPriceLevel(id);
     }
+}
+
+void BillRowFill::readPartnerPriceLevel(const QString& partner)
+{
+    partnerPriceLevel = partner.trimmed().isEmpty() ? -1 : m_c.dm.GetUnitYsPrice(partner);
+}
+
+void BillRowFill::clearBillLists()
+{
+    giftRows.clear();
+    gifts.clear();
 }
 
 } // namespace ledra::bills

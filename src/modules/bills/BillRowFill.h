@@ -45,6 +45,14 @@ struct FooterInputs {
     double accountTotal = 0;
 };
 
+// A quantity written in the base unit `unit1` and the auxiliary unit `unit2`
+// (`rate` base units in one auxiliary unit): 25 of 个 at 12 per 箱 is
+// "2箱1个", -25 "-2箱1个"; a rate of 0 or 1 gives the quantity with the base
+// unit ("3个"); a quantity below 0.00001 gives nothing. A quantity too large
+// to count in auxiliary units is told ("…无法计算[辅助数量2].") and written
+// in the base unit.
+QString AuxQuantityText(const QString& unit1, const QString& unit2, double rate, double qty);
+
 // 6.108's MainGridCalcHejiEvent, with the second grid's own totals.
 BillFooter computeFooter(const BillDocument& doc, const FooterInputs& inputs);
 // 价税合计 when column 38 is shown, else 折后金额; GoodsAmountTotal: 金额
@@ -69,6 +77,10 @@ public:
     void otherGridCanModify(int kind, bool& canModify) const;
     // The follow-ups of a committed cell.
     void afterCellEdit(bool other, int kind, int row);
+    // The quantity of every goods row of a grid in both units (kind 80,
+    // AuxQuantityText): a main row in the second unit (kind 158 "0")
+    // counts its quantity times the unit ratio.
+    void fillMixedUnitTexts(bool other);
     // 删除一行: the current row of the main (other false) or second grid goes
     // and the rows below move up; the totals follow. A row of a sale or
     // purchase that a return took stays (after its message). True when a
@@ -79,6 +91,11 @@ public:
     // refreshed when the partner changes and when the window is set up.
     int partnerPriceLevel = -1;
     double defaultTaxRate = 0;
+    // The preset price choice of the partner read again (-1 without one).
+    void readPartnerPriceLevel(const QString& partner);
+    // The lists a bill keeps of its rows (the gift rows and gift lines)
+    // emptied for the next bill.
+    void clearBillLists();
     QStringList giftRows; // "row=goods id" of the main rows of a sales bill with a product
     // The gift lines of a sale with option 78, one per sold product that has
     // one, in the order the products came: the quantity sold on the bill and

@@ -13,11 +13,34 @@ bool showsStoredSettlement(int billstyle)
     return oneOf(billstyle, {4, 66, 98, 99, 24});
 }
 
+namespace {
+
+void loadSettledDeliveryLines(client::TdmClient& dm, BillDocument& doc)
+{
+    SideLines& lines = doc.sideLines(false, false);
+    lines.clear();
+    client::ClientDataSet rows(QStringLiteral("cdsSettledLines"));
+    if (!dm.OpenSQLData(QStringLiteral("LoadBill.DeliverySettledLines"), rows, {{QStringLiteral("dcode"), doc.dcode()}}))
+        return;
+    for (rows.first(); !rows.eof(); rows.next())
+        lines.append(BillDocument::SideLine{QString(), rows.fieldByName(u"sdcode").asString(),
+                                            rows.fieldByName(u"scid").asString().trimmed(), rows.fieldByName(u"dj_jlid").asString(),
+                                            RoundTo4Str(rows.fieldByName(u"HS_total").asFloat())});
+}
+
+} // namespace
+
 int loadStoredSettlement(BillEntryContext& c, QString* taxRate)
 {
     BillDocument& doc = c.doc;
     const int b = doc.billstyle();
-    if (!showsStoredSettlement(b) || doc.dcode() <= 0 || !doc.formLayout().other.visible)
+    if (!showsStoredSettlement(b) || doc.dcode() <= 0)
+        return 0;
+    // The settled lines are the bill's own, whether its grid shows them or
+    // not: a change sends them back as the settlement's lines.
+    if (b == 24)
+        loadSettledDeliveryLines(c.dm, doc);
+    if (!doc.formLayout().other.visible)
         return 0;
     const bool delivery = b == 24;
     client::ClientDataSet rows(QStringLiteral("cdsSettlement"));

@@ -12,7 +12,8 @@ namespace ledra::bills {
 bool showsStoredSettlement(int billstyle);
 // Fills the second grid of the shown bill; the number of rows written (-1
 // when the server refused). A delivery settlement's tax rate comes back in
-// `taxRate`.
+// `taxRate`, and its settled lines (posted or draft) into the window's
+// settled lines, as `SelectSettleDetails` keeps them.
 int loadStoredSettlement(BillEntryContext& context, QString* taxRate = nullptr);
 
 } // namespace ledra::bills

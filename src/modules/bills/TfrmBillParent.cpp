@@ -10,6 +10,7 @@
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "controls/edits/BtnEdit.h"
+#include "forms/base/ToolButtons.h"
 #include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/bills/BillChecks.h"
 #include "modules/bills/BillSettlement.h"
@@ -103,6 +104,8 @@ TfrmBillParent::TfrmBillParent(client::TdmClient& dm, int billstyle, bool isOrde
     m_rowFill = std::make_unique<BillRowFill>(BillEntryContext{dm, *m_doc, Conditions, this});
     bindRows();
     m_actions->runChecksBeforeSave = [this](int a, int b) { return CheckBillBeforeSave(a, b); };
+    bindFooterExits();
+    applyButtonTypes();
     HelpTopic = BillHelpTopic(dm, billstyle);
     SetTitle(name);
 }
@@ -331,12 +334,49 @@ void TfrmBillParent::showTotals()
     set(hfSumBeforeDiscount, f.beforeDiscount);
     set(hfAssignable, f.assignable);
     auto edit = [&](int field, bool shown, double value) {
-        if (shown && m_fields[size_t(field)].edit)
-            m_fields[size_t(field)].edit->setText(RoundTo4Str(value));
+        QLineEdit* e = m_fields[size_t(field)].edit;
+        // What the user is typing stays until the field is left.
+        if (shown && e && !(e == focusWidget() && !e->isReadOnly()))
+            e->setText(RoundTo4Str(value));
     };
     edit(hfRealTotal, f.realShown && m_fields[hfRealTotal].box->isVisibleTo(this), f.realTotal);
     edit(hfAccountTotal, f.accountShown, f.accountTotal);
     edit(hfCustomSum, f.customShown, f.customSum);
+}
+
+void TfrmBillParent::bindFooterExits()
+{
+    for (int field : {hfOddment, hfRealTotal, hfAccountTotal})
+        if (QLineEdit* e = m_fields[size_t(field)].edit)
+            connect(e, &QLineEdit::editingFinished, this, [this, field] { leaveFooterAmount(field); });
+    m_actions->leaveFocusedAmount = [this] { leaveFocusedAmount(); };
+}
+
+void TfrmBillParent::leaveFooterAmount(int field)
+{
+    QLineEdit* e = m_fields[size_t(field)].edit;
+    if (!e || e->isReadOnly())
+        return;
+    const int b = billstyle();
+    if (field == hfRealTotal) {
+        const QString oddment = RoundTo4Str(m_doc->billTotal() - StrToMoney(e->text()));
+        m_doc->setHeadValue(hfOddment, oddment, oddment);
+        if (QLineEdit* o = m_fields[size_t(hfOddment)].edit)
+            o->setText(oddment);
+    } else if (field == hfAccountTotal && b != 4 && b != 66) {
+        return;
+    }
+    showTotals();
+}
+
+void TfrmBillParent::leaveFocusedAmount()
+{
+    QWidget* focused = focusWidget();
+    if (!focused)
+        return;
+    for (int field : {hfOddment, hfRealTotal, hfAccountTotal})
+        if (m_fields[size_t(field)].edit == focused)
+            leaveFooterAmount(field); // 结算税率 (edittax) has nothing to do on leaving
 }
 
 QString TfrmBillParent::footerText(int field) const
@@ -480,9 +520,10 @@ void TfrmBillParent::afterShown()
     t.loadTrackFlags();
     t.fillRowBatchTexts();
     t.fillRowSerialTexts();
-    m_rowFill->partnerPriceLevel = m_doc->headValue(hfPartner).trimmed().isEmpty()
-        ? -1
-        : services().dataModule().GetUnitYsPrice(m_doc->headValue(hfPartner));
+    // The rows' quantities in both units, where the layout shows them.
+    if (services().dataModule().SysOption(33) && m_doc->layout().Columns[130].Visible)
+        m_rowFill->fillMixedUnitTexts(false);
+    m_rowFill->readPartnerPriceLevel(m_doc->headValue(hfPartner));
     m_rowFill->lastPartnerId = m_doc->headValue(hfPartner);
 }
 
@@ -525,7 +566,6 @@ bool TfrmBillParent::startNewBillSteps()
     }
     m_rowFill->partnerPriceLevel = -1;
     m_rowFill->lastPartnerId.clear();
-    m_rowFill->giftRows.clear();
     m_custom1Rec = 0;
     m_showing = false;
     showHeader();
@@ -585,6 +625,10 @@ void TfrmBillParent::move(int (BillDocument::*step)())
 
 void TfrmBillParent::cancel()
 {
+    // A posted receipt or payment whose settlement was entered again and is
+    // not stored keeps it on screen: leaving would lose it.
+    if (billStatus() == bsPosted && !checkSettlementSaved(services().dataModule(), *m_doc, acSaveSettle && acSaveSettle->isVisible()))
+        return;
     switch (m_doc->state().cancel()) {
     case BillStateMachine::CancelFollowUp::StartNew:
         StartNewBill();
@@ -615,6 +659,7 @@ void TfrmBillParent::RefreshCommands()
     refreshSettlementTaxPanel(k);
     lblBillState->setText(billStateText(billStatus(), m_doc->isOrder()));
     SetReadOnlyMode(m_doc->state().readOnly());
+    forms::hideEmptyGroupSeparators(ToolBar);
 }
 
 // The state of a stored bill in the words of the bill lists' state column

@@ -260,6 +260,14 @@ private:
     void applyHeadLayout();
     void showHeader();
     void showTotals();
+    // The exit handling of the footer's typed amounts: 抹零 shows 实收金额
+    // anew, 实收金额 gives the oddment, 金额 of a receipt or payment the
+    // assignable amount; 结算税率 does nothing. Run when the field is left
+    // and when a save starts while it has the focus, so that what was
+    // typed counts in the save.
+    void bindFooterExits();
+    void leaveFooterAmount(int field);
+    void leaveFocusedAmount();
     void applyEffects(const BillStateMachine::Effects& e);
     void cancel();
     void move(int (BillDocument::*step)());
@@ -279,6 +287,7 @@ private:
     void refreshPrintCommands(const BillCommands& k);
     void buildViewCommands();
     void buildEditAndToolCommands();
+    void applyButtonTypes();
     QPointer<QLineEdit> m_lastTextField; // the field 复制 / 剪切 / 粘贴 act on
     // The allocation of a receipt, payment or adjustment: 自动分配 and its
     // storing after the post.

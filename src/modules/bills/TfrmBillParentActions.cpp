@@ -30,6 +30,8 @@ void TfrmBillParent::buildSaveActions()
         return ShowBill();
     };
     a.confirm = [this](const QString& text) { sbStatus->showMessage(text); };
+    a.clearBillLists = [this] { m_rowFill->clearBillLists(); };
+    a.readPartnerPriceLevel = [this] { m_rowFill->readPartnerPriceLevel(m_doc->headValue(hfPartner)); };
     a.closeWindow = [this] {
         m_actions->Closing = true;
         close();

@@ -142,7 +142,7 @@ void TfrmBillParent::afterRowsTaken(int sourceType, const QString& partnerBefore
     showHeader();
     showTotals();
     if (form.head[hfPartner].visible) {
-        fill.partnerPriceLevel = partner.trimmed().isEmpty() ? -1 : services().dataModule().GetUnitYsPrice(partner);
+        fill.readPartnerPriceLevel(partner);
         if (QLineEdit* edit = headEdit(hfPartner))
             edit->setFocus();
         return;

@@ -36,6 +36,10 @@ bool TfrmBillParent::LoadProductionTemplate()
         forms::BusyCursor busy;
         bills::LoadProductionTemplate(dm, *m_doc, choice);
     }
+    // Both grids' quantities in both units, where the layout shows them.
+    if (dm.SysOption(33) && m_doc->layout().Columns[130].Visible)
+        for (const bool other : {false, true})
+            m_rowFill->fillMixedUnitTexts(other);
     showTotals();
     RefreshCommands();
     return true;

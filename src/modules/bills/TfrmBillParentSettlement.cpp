@@ -44,7 +44,18 @@ void TfrmBillParent::bindSettlement()
             posted(action, dcode, allow, style);
     };
     m_actions->settlementPending = [this] { return AllocationPending; };
-    m_actions->storePendingSettlement = [this] { return SaveSettle(); };
+    m_actions->storePendingSettlement = [this] {
+        // Nothing allocated yet: the allocation may be made automatically
+        // before it is stored; otherwise the bill stays.
+        if (!checkSettlementSplit(*m_doc, false)) {
+            if (forms::ShowMsg(QStringLiteral("您还没有将分配金额全部分配到单据上,是否由系统自动完成分配？"), QString(),
+                               forms::TMsgKind::mkConfirmation, forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo)
+                != forms::mrYes)
+                return false;
+            AutoAllocate();
+        }
+        return SaveSettle();
+    };
 }
 
 void TfrmBillParent::refreshSettlementCommands(const BillCommands& k)

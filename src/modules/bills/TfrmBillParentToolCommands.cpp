@@ -11,6 +11,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
+#include <utility>
+
 namespace ledra::bills {
 
 void TfrmBillParent::buildEditAndToolCommands()
@@ -55,6 +57,32 @@ void TfrmBillParent::buildEditAndToolCommands()
         if (auto* field = qobject_cast<QLineEdit*>(now); field && isAncestorOf(field))
             m_lastTextField = field;
     });
+}
+
+// The commands' button types: each takes its caption, accelerator letter and
+// shortcut from the button-type table. 选单, 调用模板, 单据查找 and 消审 keep
+// their own captions, and so do 终止执行, 估价冲回转采购 and 收款过程, whose
+// tool buttons are of the custom kinds (自定义n) that hold no caption of
+// their own.
+void TfrmBillParent::applyButtonTypes()
+{
+    const std::pair<QAction*, int> types[] = {
+        {acNew, 3},          {acModify, 4},        {acCancel, 16},      {acSave, 11},         {acSaveAs, 112},
+        {acDelete, 5},       {acPrint, 2},         {acClose, 33},       {acRed, 92},          {acAuditing, 96},
+        {acFirst, 99},       {acPrev, 100},        {acNext, 101},       {acLast, 102},        {acAccountDetail, 108},
+        {acViewVoucher, 30}, {acPrinterSetup, 13}, {acPreview, 12},     {acTransferBill, 97}, {acSerialNo, 103},
+        {acBlockNo, 135},    {acBType, 49},        {acEType, 51},       {acDType, 48},        {acKType, 50},
+        {acPType, 47},       {acBillStat, 105},    {acCalculator, 110}, {acCalendar, 111},    {acHelp, 14},
+        {acCopy, 23},        {acCut, 25},          {acPaste, 24},       {acDeleteRow, 129},
+    };
+    for (const auto& [action, kind] : types) {
+        if (!action)
+            continue;
+        applyButtonType(action, kind);
+        // A command of a menu answers its shortcut while the menu is closed.
+        if (!action->shortcut().isEmpty() && action != acDeleteRow && !QWidget::actions().contains(action))
+            addAction(action);
+    }
 }
 
 bool TfrmBillParent::EditCommand(TextEdit which)

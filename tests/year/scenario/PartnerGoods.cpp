@@ -20,12 +20,14 @@ struct HeldPosition {
     StockFigure figure;
 };
 
-// The positions with goods in them, of one virtual store ('' every one).
+// The positions with goods in them, of one virtual store ('' every one);
+// a batch or serial goods' positions have bills of their own (TrackedGoods.cpp).
 std::vector<HeldPosition> heldPositions(const YearReplay& replay, const QString& virtualStore)
 {
     std::vector<HeldPosition> held;
     for (const auto& [key, f] : replay.positions())
-        if (f.qty > 0 && (virtualStore.isEmpty() || std::get<1>(key) == virtualStore))
+        if (const int i = std::get<0>(key).right(5).toInt() - 1; f.qty > 0 && !Clerk::isBatchGoods(i) && !Clerk::isSerialGoods(i)
+            && (virtualStore.isEmpty() || std::get<1>(key) == virtualStore))
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f});
     return held;
 }
@@ -61,14 +63,14 @@ void Clerk::partnerGoods(const QString& date, int kind)
         purchaseFee(date, true);
 }
 
-// 1 to most rows of different goods without batches: row(goods index) each.
+// 1 to most rows of different goods without batches or serials: row(goods index) each.
 void Clerk::forSomeGoods(int most, const std::function<void(int)>& row)
 {
     QSet<int> used;
     const int rows = std::uniform_int_distribution<int>(1, most)(m_random);
     for (int r = 0; r < rows; ++r) {
         const int gi = anyGoods();
-        if (isBatchGoods(gi) || used.contains(gi))
+        if (isBatchGoods(gi) || isSerialGoods(gi) || used.contains(gi))
             continue;
         used.insert(gi);
         row(gi);

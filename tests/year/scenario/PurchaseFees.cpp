@@ -38,7 +38,7 @@ void Clerk::outsourcedReceipt(const QString& date)
 }
 
 // A fee of 1 to 5 % of a recent purchase (160) or outsourced-processing
-// receipt (165) of the year (without batches) from its supplier, allocated
+// receipt (165) of the year (without batch or serial goods) from its supplier, allocated
 // over its rows whose store still holds the goods: each share in whole
 // cents by the row's amount or quantity, the last row taking the rest,
 // with its tax. Each share raises the stock of its row's store and the pool
@@ -53,7 +53,10 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     for (std::size_t i = m_posted.size() > 60 ? m_posted.size() - 60 : 0; i < m_posted.size(); ++i) {
         const PostedBill& p = m_posted[i];
         if (p.billstyle == sourceType && p.date.left(4) == date.left(4)
-            && std::none_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+            && std::none_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
+                   const int i = l.goods.right(5).toInt() - 1;
+                   return !l.goods.isEmpty() && (isBatchGoods(i) || isSerialGoods(i));
+               }))
             candidates.push_back(i);
     }
     if (candidates.empty())
@@ -113,8 +116,7 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     test::SecondLine item{QString(), 0};
     item.total = double(fee) / 10000.0;
     item.feeItem = 1;
-    bill.key = postRows(feeType, date, purchase.partner, shares, targets.front().store, {},
-                        {test::secondRowPacket(feeType, purchase.partner, item)});
+    bill.key = postRows(feeType, date, purchase.partner, shares, targets.front().store, {}, {item});
     if (bill.key <= 0)
         return;
     if (outsourced) {

@@ -49,36 +49,34 @@ bool YearReplay::holds(const QString& goods, const QString& store) const
     return s.qty >= 0 && p.qty >= 0 && !(p.qty > 0 && p.value < 0) && !(p.qty == 0 && p.value != 0);
 }
 
-// A batch row never goes below zero: a later issue of the batch holds
-// only while the batch has it (the books refuse a delete that leaves it short).
-bool YearReplay::batchHolds(const ReplayMove& m) const
-{
-    if (m.batch.isEmpty())
-        return true;
-    const auto it = m_batches.find({m.goods, m.store, m.batch});
-    return it == m_batches.end() || it->second.qty >= 0;
-}
-
-void YearReplay::movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value)
+void YearReplay::movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value, const QString& batch)
 {
     StockFigure& f = m_positions[key];
     f.qty += qty;
     f.value += value;
+    if (!batch.isEmpty()) {
+        StockFigure& b = m_batchPositions[batchPositionKey(key, batch)];
+        b.qty += qty;
+        b.value += value;
+    }
 }
 
-bool YearReplay::positionHolds(const PositionKey& key) const
+bool YearReplay::positionHolds(const PositionKey& key, const QString& batch) const
 {
     const auto it = m_positions.find(key);
     if (it == m_positions.end())
         return true;
     const StockFigure& f = it->second;
-    return f.qty >= 0 && !(f.qty > 0 && f.value < 0) && !(f.qty == 0 && f.value != 0);
+    return f.qty >= 0 && !(f.qty > 0 && f.value < 0) && !(f.qty == 0 && f.value != 0)
+        && (batch.isEmpty() || positionHolds(batchPositionKey(key, batch), m_batchPositions));
 }
 
 // Costs the bill's moves on the stock as it stands and books them; a
 // reversal takes its original's moves back at the cost they had.
 bool YearReplay::apply(ReplayBill& bill)
 {
+    if (m_layers)
+        return applyLayered(bill);
     bool ok = true;
     bill.costs.clear();
     if (bill.reverses != 0) {
@@ -88,6 +86,8 @@ bool YearReplay::apply(ReplayBill& bill)
         for (std::size_t i = 0; i < original->moves.size(); ++i) {
             const ReplayMove& m = original->moves[i];
             const std::int64_t cost = original->costs[i];
+            const auto [serialsFrom, serialsTo] = serialWay(m, true);
+            ok = moveSerials(m.goods, m.serials, serialsFrom, serialsTo) && ok;
             switch (m.kind) {
             case ReplayMove::Kind::In:
             case ReplayMove::Kind::AssemblyIn:
@@ -98,26 +98,28 @@ bool YearReplay::apply(ReplayBill& bill)
                 move(m.goods, m.store, m.qty, cost, true, m.batch);
                 break;
             case ReplayMove::Kind::Transfer:
-                move(m.goods, m.to, -m.qty, -cost, false);
-                move(m.goods, m.store, m.qty, cost, false);
-                ok = ok && holds(m.goods, m.to);
+                move(m.goods, m.to, -m.qty, -cost, false, m.batch);
+                move(m.goods, m.store, m.qty, cost, false, m.batch);
+                ok = ok && holds(m.goods, m.to) && batchHolds(m.goods, m.to, m.batch);
                 break;
             case ReplayMove::Kind::Ship:
-                move(m.goods, m.store, m.qty, cost, true);
-                movePosition({m.goods, m.to, original->partner}, -m.qty, -cost);
+                move(m.goods, m.store, m.qty, cost, true, m.batch);
+                movePosition({m.goods, m.to, original->partner}, -m.qty, -cost, m.batch);
                 break;
             case ReplayMove::Kind::ShipBack:
-                move(m.goods, m.store, -m.qty, -cost, true);
-                movePosition({m.goods, m.to, original->partner}, m.qty, cost);
+                move(m.goods, m.store, -m.qty, -cost, true, m.batch);
+                movePosition({m.goods, m.to, original->partner}, m.qty, cost, m.batch);
                 break;
             case ReplayMove::Kind::Settle:
-                movePosition({m.goods, m.to, original->partner}, m.qty, cost);
+                movePosition({m.goods, m.to, original->partner}, m.qty, cost, m.batch);
                 break;
             case ReplayMove::Kind::IntoPosition:
                 movePosition({m.goods, m.to, original->partner}, -m.qty, -cost);
                 break;
             }
-            ok = ok && holds(m.goods, m.store) && (m.to.isEmpty() || positionHolds({m.goods, m.to, original->partner})) && batchHolds(m);
+            ok = ok && holds(m.goods, m.store)
+                && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, original->partner}, m.batch))
+                && batchHolds(m.goods, m.store, m.batch);
             bill.costs.push_back(-cost);
         }
         return ok;
@@ -127,6 +129,8 @@ bool YearReplay::apply(ReplayBill& bill)
         std::int64_t cost = 0;
         const StockFigure p = pool(m.goods);
         const std::int64_t average = m.qty == p.qty ? p.value : (p.qty > 0 ? mulDivRounded(m.qty, p.value, p.qty) : 0);
+        const auto [serialsFrom, serialsTo] = serialWay(m, false);
+        ok = moveSerials(m.goods, m.serials, serialsFrom, serialsTo) && ok;
         switch (m.kind) {
         case ReplayMove::Kind::In:
             // A value move (a fee's share) needs stock in its store.
@@ -136,12 +140,12 @@ bool YearReplay::apply(ReplayBill& bill)
             break;
         case ReplayMove::Kind::AssemblyIn:
             cost = issued;
-            move(m.goods, m.store, m.qty, cost, true);
+            move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
         case ReplayMove::Kind::OutAt:
             ok = ok && m.qty <= p.qty;
             cost = m.amount;
-            move(m.goods, m.store, -m.qty, -cost, true);
+            move(m.goods, m.store, -m.qty, -cost, true, m.batch);
             break;
         case ReplayMove::Kind::Out:
             ok = ok && m.qty <= p.qty;
@@ -151,24 +155,24 @@ bool YearReplay::apply(ReplayBill& bill)
             break;
         case ReplayMove::Kind::Transfer:
             cost = average;
-            move(m.goods, m.store, -m.qty, -cost, false);
-            move(m.goods, m.to, m.qty, cost, false);
+            move(m.goods, m.store, -m.qty, -cost, false, m.batch);
+            move(m.goods, m.to, m.qty, cost, false, m.batch);
             break;
         case ReplayMove::Kind::Ship:
             ok = ok && m.qty <= p.qty;
             cost = average;
-            move(m.goods, m.store, -m.qty, -cost, true);
-            movePosition({m.goods, m.to, bill.partner}, m.qty, cost);
+            move(m.goods, m.store, -m.qty, -cost, true, m.batch);
+            movePosition({m.goods, m.to, bill.partner}, m.qty, cost, m.batch);
             break;
         case ReplayMove::Kind::ShipBack:
         case ReplayMove::Kind::Settle: {
-            // The position's average: all of it takes its whole value.
-            const StockFigure at = position(m.goods, m.to, bill.partner);
+            // The position's average (a batch goods': its batch's): all of it takes its whole value.
+            const StockFigure at = positionOf({m.goods, m.to, bill.partner}, m.batch);
             ok = ok && m.qty <= at.qty;
             cost = m.qty == at.qty ? at.value : (at.qty > 0 ? mulDivRounded(m.qty, at.value, at.qty) : 0);
-            movePosition({m.goods, m.to, bill.partner}, -m.qty, -cost);
+            movePosition({m.goods, m.to, bill.partner}, -m.qty, -cost, m.batch);
             if (m.kind == ReplayMove::Kind::ShipBack)
-                move(m.goods, m.store, m.qty, cost, true);
+                move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
         }
         case ReplayMove::Kind::IntoPosition:
@@ -176,8 +180,8 @@ bool YearReplay::apply(ReplayBill& bill)
             movePosition({m.goods, m.to, bill.partner}, m.qty, cost);
             break;
         }
-        ok = ok && holds(m.goods, m.store)
-            && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, bill.partner})) && batchHolds(m);
+        ok = ok && holds(m.goods, m.store) && batchHolds(m.goods, m.store, m.batch)
+            && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, bill.partner}, m.batch));
         bill.costs.push_back(cost);
     }
     return ok;
@@ -201,9 +205,13 @@ bool YearReplay::post(ReplayBill bill)
     }
     const auto positions = m_positions;
     const auto batches = m_batches;
+    const auto batchPositions = m_batchPositions;
+    const auto serials = m_serials;
     if (!apply(bill)) {
         m_positions = positions;
         m_batches = batches;
+        m_batchPositions = batchPositions;
+        m_serials = serials;
         for (const auto& [goods, figure] : pools)
             figure ? void(m_pools[goods] = *figure) : void(m_pools.erase(goods));
         for (const auto& [key, figure] : stores)
@@ -258,7 +266,11 @@ void YearReplay::closeYear()
     for (const ReplayBill& b : m_bills)
         for (const auto& [account, amount] : b.booked)
             m_openingBooked[account] += amount;
+    m_openingBatchPositions = m_batchPositions;
+    m_openingSerials = m_serials;
     m_bills.clear();
+    if (m_layers)
+        m_layers->closeYear();
 }
 
 // Every bill costed again in posting order, from the year's openings.
@@ -268,6 +280,8 @@ bool YearReplay::replayAll()
     m_stores = m_openingStores;
     m_positions = m_openingPositions;
     m_batches = m_openingBatches;
+    m_batchPositions = m_openingBatchPositions;
+    m_serials = m_openingSerials;
     bool ok = true;
     for (ReplayBill& b : m_bills)
         ok = apply(b) && ok;
@@ -278,7 +292,10 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
 {
     YearReplay trial = *this;
     const auto it = trial.find(key);
-    if (it == trial.m_bills.end() || it->reverses != 0)
+    if (it == trial.m_bills.end() || it->reverses != 0 || !serialsGoBack(*it))
+        return false;
+    // On layers the bill's old moves come off their own layers first.
+    if (m_layers && !trial.undoLayered(key))
         return false;
     auto& sides = trial.m_partners[it->partner];
     sides.first += receivable - it->receivable;
@@ -286,7 +303,7 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
     it->moves = std::move(moves);
     it->receivable = receivable;
     it->payable = payable;
-    if (!trial.replayAll())
+    if (!(m_layers ? trial.applyLayered(*it) : trial.replayAll()))
         return false;
     *this = std::move(trial);
     return true;
@@ -298,9 +315,11 @@ bool YearReplay::remove(qint64 key)
     const auto it = trial.find(key);
     if (it == trial.m_bills.end())
         return false;
+    if (m_layers && !trial.undoLayered(key))
+        return false;
     trial.bookSides(*it, -1);
     trial.m_bills.erase(it);
-    if (!trial.replayAll())
+    if (!m_layers && !trial.replayAll())
         return false;
     *this = std::move(trial);
     return true;
@@ -380,6 +399,8 @@ void YearReplay::merge(const YearReplay& other)
     addInto(m_partners, other.m_partners);
     addInto(m_positions, other.m_positions);
     addInto(m_batches, other.m_batches);
+    addInto(m_batchPositions, other.m_batchPositions);
+    m_serials.insert(other.m_serials.begin(), other.m_serials.end());
     addInto(m_atPrice, other.m_atPrice);
     for (const auto& [partner, atPrice] : other.m_consignedIn)
         m_consignedIn[partner] += atPrice;

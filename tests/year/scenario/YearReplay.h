@@ -10,10 +10,14 @@
 // The stock is a replay of the bills in posting order: a bill changed in
 // place, deleted or reversed makes the replay cost every bill again from
 // the first one, as the books re-cost the later bills.
+#include "LayerReplay.h"
+
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -54,6 +58,16 @@ struct ReplayMove {
     std::int64_t qty = 0;
     std::int64_t amount = 0;
     QString batch; // a batch goods' batch ('' none): its stock row in the store
+    // Under cost layers, where a move out takes from first: the layers the
+    // move sourceMove of the bill sourceBill brought in (a return of that
+    // row), then the layers of unitCost (scale 8, 0 none), then the oldest.
+    std::int64_t unitCost = 0;
+    qint64 sourceBill = 0;
+    std::size_t sourceMove = 0;
+    // A serial goods' serials of the move, one a unit: where they go as
+    // the goods go (in: into `store`; out: from it; a transfer or a
+    // shipment: from `store` to `to`; back from a position: to `store`).
+    QStringList serials;
 };
 
 // A posted bill: its moves (a reversal's are its original's, negated at
@@ -149,15 +163,48 @@ public:
     // Debit less credit of each account that has any line, from the first line on.
     const std::map<QString, std::int64_t>& accounts() const { return m_accounts; }
     std::int64_t stockValue() const;
+    // The batch goods' positions per batch: (goods, virtual store,
+    // partner/batch) -> figure; a batch position costs out at its own average.
+    const std::map<PositionKey, StockFigure>& batchPositions() const { return m_batchPositions; }
+    // The serials in stock: (goods, serial) -> store (a virtual store for
+    // a position's serials).
+    using SerialKey = std::pair<QString, QString>;
+    const std::map<SerialKey, QString>& serials() const { return m_serials; }
+    // The same as stock rows: (goods, store, serial) -> one unit.
+    std::map<BatchKey, StockFigure> serialStock() const;
+
+    // A company costed by layers, first in, first out (LayerReplay), from
+    // its first bill on: a change or delete takes the bill's moves back off
+    // their own layers and re-costs nothing.
+    void useLayers();
+    const LayerReplay* layers() const { return m_layers ? &*m_layers : nullptr; }
 
 private:
+    bool applyLayered(ReplayBill& bill);
+    bool undoLayered(qint64 key);
+    void bookPiece(const LayerPiece& p);
+    std::optional<LayerReplay> m_layers;
+    // A position's stock row: the batch position for a batch goods.
+    StockFigure positionOf(const PositionKey& key, const QString& batch) const;
+    bool batchHolds(const QString& goods, const QString& store, const QString& batch) const;
+    // Moves the serials from one store to another ('' from: into stock,
+    // '' to: out of it); false when a serial is not where the move takes it from.
+    bool moveSerials(const QString& goods, const QStringList& serials, const QString& from, const QString& to);
+    // Whether the bill's serials can go back where they came from as the
+    // stock stands (a change takes them back before it moves them again:
+    // a received serial must still be in its store, an issued one out of stock).
+    bool serialsGoBack(const ReplayBill& bill) const;
+
     bool apply(ReplayBill& bill);
     bool replayAll();
     void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch = {});
     bool holds(const QString& goods, const QString& store) const;
-    bool positionHolds(const PositionKey& key) const;
-    bool batchHolds(const ReplayMove& m) const;
-    void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value);
+    bool positionHolds(const PositionKey& key, const QString& batch = {}) const;
+    static bool positionHolds(const PositionKey& key, const std::map<PositionKey, StockFigure>& in);
+    static PositionKey batchPositionKey(const PositionKey& key, const QString& batch);
+    // Where a move's serials go: (from, to); reversed for a reversal.
+    static std::pair<QString, QString> serialWay(const ReplayMove& m, bool reversed);
+    void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value, const QString& batch = {});
     void bookSides(const ReplayBill& bill, int sign);
     std::vector<ReplayBill>::iterator find(qint64 key);
 
@@ -170,6 +217,10 @@ private:
     std::map<BatchKey, StockFigure> m_batches;
     std::map<PositionKey, StockFigure> m_openingPositions;
     std::map<PositionKey, StockFigure> m_positions;
+    std::map<PositionKey, StockFigure> m_openingBatchPositions;
+    std::map<PositionKey, StockFigure> m_batchPositions;
+    std::map<SerialKey, QString> m_openingSerials;
+    std::map<SerialKey, QString> m_serials;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_atPrice;
     std::map<QString, std::int64_t> m_consignedIn;
     std::map<QString, std::int64_t> m_openingOffBooks; // the years before, per store ('' the pools)

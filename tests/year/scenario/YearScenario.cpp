@@ -1,5 +1,8 @@
 #include "YearScenario.h"
 
+#include "LayerComparison.h"
+#include "BooksBeside.h"
+
 #include "LedgerFixture.h"
 #include "PartnerGoods.h"
 #include "TradeAccounts.h"
@@ -110,7 +113,7 @@ int Clerk::anyGoods()
 {
     for (int attempt = 0;; ++attempt) {
         const int i = m_firstGoods + std::uniform_int_distribution<int>(0, m_goodsCount - 1)(m_random);
-        if (!isBatchGoods(i) || attempt == 40)
+        if ((!isBatchGoods(i) && !isSerialGoods(i)) || attempt == 40)
             return i;
     }
 }
@@ -133,8 +136,14 @@ void Clerk::business(const QString& date)
         edit(date);
         return;
     }
-    // The goods from partners and the fees of purchases: 9 in 100 of the bills.
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 9) {
+    // The goods tracked by batch and serial: bills of their own.
+    if (keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 99)(m_random) < 10) {
+        trackedGoods(date);
+        return;
+    }
+    // The goods from partners and the fees of purchases: 9 in 100 of the
+    // bills (on the moving average; the year on cost layers keeps without them).
+    if (const int drawn = m_replay.layers() ? 99 : std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 9) {
         partnerGoods(date, drawn);
         return;
     }
@@ -201,6 +210,11 @@ void YearScenario::setUp()
     for (int i = 0; i < kGoods; ++i)
         if (Clerk::isBatchGoods(i))
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {Clerk::goods(i)});
+    // Serial goods, their serials kept in the book stock (option 64).
+    for (int i = 0; i < kGoods; ++i)
+        if (Clerk::isSerialGoods(i))
+            m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {Clerk::goods(i)});
+    m_db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
     for (int i = 0; i < kStores; ++i)
         m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
                    {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});
@@ -255,11 +269,22 @@ void YearScenario::setUp()
         };
         m_clerk->setKills(m_kills.get());
     }
-    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", "0"}, {"iniover", "1"}})
+    // The cost method of every goods, as the set-up writes it; a company
+    // under layers is replayed on layers.
+    const QByteArray costMode = QByteArray::number(m_options.costMode);
+    m_db->exec(QStringLiteral("UPDATE gtion SET cbsf = :p1"), {m_options.costMode});
+    if (m_options.costMode != 0)
+        m_replay.useLayers();
+    m_clerk->setRowLookup([this](qint64 dcode, const QString& goods) {
+        return m_db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong();
+    });
+    for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", costMode.constData()}, {"iniover", "1"}})
         call(QStringLiteral("X_SET_sysvalue1;1"),
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
+    m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed);
+    m_books->setUp(kProfit);
 }
 
 std::unique_ptr<ServerConnection> YearScenario::managerSession()
@@ -348,22 +373,22 @@ QVariant Clerk::numberedHead(int billstyle, const QString& date, const QString& 
     return head;
 }
 
-int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2)
+int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2,
+                    const QList<test::SecondLine>& second)
 {
     QVariantList rows;
     for (const BillLine& l : lines)
         rows.append(test::rowPacket(billstyle, date, partner, l));
-    return postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2);
+    return postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2, second);
 }
 
 int Clerk::postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
-                    const QString& store2, const QVariantList& secondRows)
+                    const QString& store2, const QList<test::SecondLine>& second)
 {
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
     m_lastNumber = number;
-    QVariantList owner = test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows).toList();
-    if (!secondRows.isEmpty())
-        owner[2] = secondRows; // a fee bill's fee items
+    const QVariant owner = withSecondRows(test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows),
+                                          billstyle, partner, second);
     for (int attempt = 0; attempt < 5; ++attempt) {
         ++m_counts.calls;
         int dcode = 0;
@@ -528,6 +553,7 @@ void Clerk::sale(const QString& date)
     OutRows rows = outRows(5, 12, ReplayMove::Kind::Out, {});
     if (rows.lines.isEmpty())
         return;
+    nameLayersByUnitCost(rows);
     const std::int64_t received = partOnTheBill(rows.lines, rows.taxIncluded, 4);
     const int dcode = postBill(11, date, partner, rows.lines);
     if (dcode <= 0)
@@ -583,6 +609,7 @@ void Clerk::shipment(const QString& date)
     OutRows rows = outRows(3, 10, ReplayMove::Kind::Ship, consigned ? kConsignedOutStore : kShippedStore);
     if (rows.lines.isEmpty())
         return;
+    nameLayersByUnitCost(rows);
     const int billstyle = consigned ? 25 : 23;
     const int dcode = postBill(billstyle, date, partner, rows.lines);
     if (dcode <= 0)
@@ -602,7 +629,9 @@ HeldPosition anyPosition(const YearReplay& replay, std::mt19937& random)
 {
     std::vector<HeldPosition> held;
     for (const auto& [key, f] : replay.positions())
-        if (f.qty > 0 && std::get<1>(key) != Clerk::kConsignedInStore) // the suppliers' have bills of their own
+        // A batch or serial goods' positions have bills of their own (TrackedGoods.cpp), so have the suppliers'.
+        if (const int i = std::get<0>(key).right(5).toInt() - 1;
+            f.qty > 0 && !Clerk::isBatchGoods(i) && !Clerk::isSerialGoods(i) && std::get<1>(key) != Clerk::kConsignedInStore)
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
     if (held.empty())
         return {};
@@ -623,8 +652,10 @@ void Clerk::fromPosition(const QString& date, bool sold)
     const std::int64_t price = salePrice(p.goods);
     const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
     const TaxedLine t = taxedLine(p.goods, qty, price, into);
-    const QList<BillLine> lines{t.line};
+    QList<BillLine> lines{t.line};
     const int billstyle = sold ? (consigned ? 26 : 24) : (consigned ? 30 : 29);
+    // Under cost layers a settlement of shipped goods may name the delivery row it settles.
+    const SourceRow delivery = billstyle == 24 ? nameDeliveryRow(p.goods, p.partner, date, lines.first()) : SourceRow{};
     const int dcode = postBill(billstyle, date, p.partner, lines);
     if (dcode <= 0)
         return;
@@ -632,6 +663,8 @@ void Clerk::fromPosition(const QString& date, bool sold)
                     {{sold ? ReplayMove::Kind::Settle : ReplayMove::Kind::ShipBack, p.goods, into, p.store, qty}},
                     p.partner,
                     sold ? t.amount + t.tax : 0};
+    bill.moves.front().sourceBill = delivery.bill;
+    bill.moves.front().sourceMove = delivery.move;
     (consigned ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
     record(bill, billstyle, date, lines);
 }
@@ -714,6 +747,9 @@ void Clerk::stockCount(const QString& date)
 
 void Clerk::purchaseReturn(const QString& date)
 {
+    // Under cost layers one in two names the purchase row it returns.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return returnOfRow(6, date);
     const auto [g, s] = stockedRow();
     if (g.isEmpty())
         return;
@@ -736,6 +772,9 @@ void Clerk::purchaseReturn(const QString& date)
 
 void Clerk::salesReturn(const QString& date)
 {
+    // Under cost layers one in two names the sale row it takes back.
+    if (m_replay.layers() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return returnOfRow(45, date);
     const int gi = anyGoods();
     const QString g = goods(gi);
     const std::int64_t unitCost = m_replay.averageUnitCost(g);
@@ -823,8 +862,10 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
         return;
     }
     ++m_counts.byType[billstyle];
-    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+    if (std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); })) {
         ++m_counts.batchBills;
+        ++m_counts.batchByType[billstyle];
+    }
     m_posted.push_back({bill.key, billstyle, date, m_lastNumber, bill.partner, lines});
 }
 
@@ -834,27 +875,36 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
         return;
-    const std::size_t at = m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
+    const std::size_t at = changeOfTrackedGoods
+        ? latestTrackedBill()
+        : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
+    if (at >= m_posted.size())
+        return;
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
     // The goods with and from partners are reversed only: once posted they
-    // are neither changed nor deleted (-8112).
-    const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
+    // are neither changed nor deleted (-8112). On the moving average only
+    // (their reversals on layers are to come).
+    const bool reverseOnly = !m_replay.layers() && ((p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52));
+    // Of goods without batches or serials (the reversals of the tracked goods' positions are to come).
+    if (reverseOnly && std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
+            const int i = l.goods.right(5).toInt() - 1;
+            return !l.goods.isEmpty() && (isBatchGoods(i) || isSerialGoods(i));
+        }))
+        return;
     // A bill settled by others, or that settled others, stays as it is.
     if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly) || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7) && !reverseOnly)
-        what = std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
-    // A change keeps no batches (its rows are made again), so a bill of
-    // batch goods is deleted instead.
-    const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || batches))
+        what = changeOfTrackedGoods ? Change
+                                    : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
+    if (what == Change && money)
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -896,6 +946,7 @@ void Clerk::edit(const QString& date)
             QList<BillLine> lines;
             std::vector<ReplayMove> moves;
             std::int64_t taxIncluded = 0, onTheBill = 0;
+            QList<test::SecondLine> second;
             for (const BillLine& l : p.lines) {
                 if (l.goods.isEmpty()) {
                     lines.append(l);
@@ -907,11 +958,13 @@ void Clerk::edit(const QString& date)
                     qty = std::max<std::int64_t>(1, qty - 1);
                 if (lines.size() == 0 && p.billstyle == 34)
                     price = price * 105 / 10000 * 100;
-                const TaxedLine t = taxedLine(l.goods, qty, price, l.store);
+                TaxedLine t = taxedLine(l.goods, qty, price, l.store);
+                t.line.batch = l.batch; // the rows are sent again with their batches and serials
                 lines.append(t.line);
                 taxIncluded += t.amount + t.tax;
-                moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount}
-                                                  : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty});
+                moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount, l.batch}
+                                                  : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty, 0, l.batch});
+                keepSerials(p.second, moves.back(), second);
             }
             const bool sale = p.billstyle == 11;
             // The money on the bill stays within its new amount (the server
@@ -923,12 +976,16 @@ void Clerk::edit(const QString& date)
             QVariantList rows;
             for (const BillLine& l : lines)
                 rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
-            const QVariant owner = test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store, {}, p.number), rows,
-                                                   QVariantList{p.dcode, p.billstyle, test::kManager, p.date});
+            const QVariant owner = withSecondRows(test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store, {},
+                                                                               p.number),
+                                                                  rows, QVariantList{p.dcode, p.billstyle, test::kManager, p.date}),
+                                                  p.billstyle, p.partner, second);
             if (!answered("ProcessBill", test::pmUpdate, owner, "change"))
                 return;
             m_replay = std::move(trial);
             ++m_counts.changes;
+            if (!second.isEmpty() || std::any_of(lines.begin(), lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); }))
+                ++m_counts.trackedChanges;
         }
     } catch (const std::exception& e) {
         fault(QStringLiteral("the edit of bill %1 (%2) on %3 failed: %4")
@@ -949,25 +1006,11 @@ void YearScenario::expenseVoucher(const QString& date)
         fault(QStringLiteral("expense voucher of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
 }
 
-// The month's income, cost and expense carried to the year's profit by a
-// hand voucher, from the posted balances the replay holds.
-void YearScenario::carryProfitAndLoss(const QString& date)
+// The month's income, cost and expense carried to the year's profit by the
+// books' own carry-forward, checked against the posted balances the replay holds.
+void YearScenario::carryProfitAndLoss()
 {
-    QList<test::TestLine> lines;
-    std::int64_t profit = 0;
-    for (const auto& [account, balance] : m_replay.accounts()) {
-        if (!account.startsWith(QStringLiteral("00006")) || balance == 0)
-            continue;
-        lines.append(balance > 0 ? test::TestLine{account, 0, balance} : test::TestLine{account, -balance, 0});
-        profit += balance;
-    }
-    if (lines.isEmpty())
-        return;
-    lines.append(profit > 0 ? test::TestLine{kProfit, profit, 0} : test::TestLine{kProfit, 0, -profit});
-    const test::SaveAnswer a = test::saveVoucher(*m_c, date, lines);
-    ++m_counts.calls;
-    if (a.code < 0)
-        fault(QStringLiteral("profit carry of %1 refused: %2 %3").arg(date).arg(a.code).arg(a.message));
+    m_books->carryProfitAndLoss(m_replay.accounts());
 }
 
 void YearScenario::carryCostForward(const QString& endDate)
@@ -1104,8 +1147,7 @@ void YearScenario::businessOfMonth(int year, int month)
     const int days = QDate(year, month, 1).daysInMonth();
     for (int i = 0; i < bills; ++i)
         m_clerk->business(QDate(year, month, 1 + i * days / bills).toString(Qt::ISODate));
-    // The cashier's lines, payroll and the depreciation of fixed assets
-    // come here once the server keeps those books.
+    m_books->month(year, month, bills);
     for (int i = 0; i < std::max(1, bills / 20); ++i)
         expenseVoucher(QDate(year, month, 1 + i % days).toString(Qt::ISODate));
 }
@@ -1118,7 +1160,7 @@ void YearScenario::bookMonth(int year, int month, bool carryCost)
     takeQueue(end);
     auditAndPost();
     readPostedLines(year);
-    carryProfitAndLoss(end);
+    carryProfitAndLoss();
     auditAndPost();
     readPostedLines(year);
 }
@@ -1422,6 +1464,7 @@ QStringList YearScenario::compare()
     QStringList out = compareStockAndPartners();
     compareOpenItems(out);
     compareBooks(out);
+    m_books->compare(m_replay, out);
     return out;
 }
 
@@ -1506,6 +1549,12 @@ QStringList YearScenario::compareStockAndPartners()
     compareKeyed(m_replay.positions(),
                  QStringLiteral("SELECT scid, ccid, dcid, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' GROUP BY scid, ccid, dcid"),
                  QStringLiteral("position"));
+    // The batch goods' positions per batch, and every serial where it is.
+    compareKeyed(m_replay.batchPositions(),
+                 QStringLiteral("SELECT scid, ccid, dcid || '/' || KC_SP_BH, SUM(qty), SUM(total) FROM sckgoods WHERE dcid <> '' "
+                                "AND KC_SP_BH <> '' GROUP BY scid, ccid, dcid, KC_SP_BH"),
+                 QStringLiteral("batch position"));
+    compareKeyed(m_replay.serialStock(), QStringLiteral("SELECT scid, ccid, xlh_no, 100000000, 0 FROM xb_xlhno"), QStringLiteral("serial"));
 
     // Partners' receivables and payables.
     std::map<QString, std::int64_t> receivables, payables, serverReceivables, serverPayables;
@@ -1541,6 +1590,9 @@ QStringList YearScenario::compareStockAndPartners()
     compareMaps(shipped, serverShipped, QStringLiteral("shipped at price of"), out);
     compareMaps(consigned, serverConsigned, QStringLiteral("consigned out at price of"), out);
     partnergoods::compareSides(*m_db, m_replay, out);
+    // Under cost layers: every layer, in the server's order.
+    if (const LayerReplay* layers = m_replay.layers())
+        compareLayers(*m_db, *layers, out);
     return out;
 }
 

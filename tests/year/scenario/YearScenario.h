@@ -14,10 +14,10 @@
 // consignment in with its settlements and returns, price adjustments of
 // the partners' positions, receipts and payments, changes,
 // deletes and red reversals of posted bills; vouchers from the
-// queue, the cost carry-forward, hand vouchers (expenses and the monthly
-// carry of the profit-and-loss accounts). The cashier, payroll and fixed
-// assets have their place in runMonth() and are empty until those areas
-// exist on the server.
+// queue, the cost carry-forward, hand vouchers (expenses), the monthly
+// carry of the profit-and-loss accounts by the books' carry-forward; the
+// cashier's journals, payroll and fixed assets beside the goods
+// (BooksBeside).
 #include "LedgerJournal.h"
 #include "YearReplay.h"
 
@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace ledra::year {
@@ -54,6 +55,9 @@ struct YearOptions {
     // The goods the bills use, the first of the base data (0: all of them);
     // few goods give a small year every kind of bill.
     int goodsInUse = 0;
+    // The account set's cost method ("usesamecostmode"): 0 the moving
+    // average, 1 cost layers taken first in, first out.
+    int costMode = 0;
 };
 
 // The kill run's plan and the scenario's hands for it.
@@ -80,6 +84,16 @@ struct YearCounts {
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
     std::map<int, int> reversedByType;           // red reversals per bill type
+    // Under cost layers: returns naming the row they return, issue rows
+    // naming a layer's unit cost, settlements naming their delivery row.
+    int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
+    std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
+    int trackedChanges = 0;                       // changes of bills of batch or serial goods
+    // The books beside the goods.
+    int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
+    int payrollMonths = 0;                // months paid
+    int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
+    int profitCarries = 0;                // months carried to profit by the books' carry-forward
 };
 
 // What the server process holds: resident memory and open files.
@@ -104,6 +118,7 @@ struct LoadFigures {
 ServerUse serverUse(qint64 pid);
 
 class Clerk;
+class BooksBeside;
 
 class YearScenario {
 public:
@@ -173,7 +188,7 @@ private:
     void compareBooks(QStringList& out);
     void compareOpenItems(QStringList& out);
     void expenseVoucher(const QString& date);
-    void carryProfitAndLoss(const QString& date);
+    void carryProfitAndLoss();
     void carryCostForward(const QString& endDate);
     void takeQueue(const QString& endDate);
     void auditAndPost();
@@ -201,6 +216,7 @@ private:
     std::unique_ptr<LedgerJournal> m_journal;
     std::unique_ptr<Clerk> m_clerk;
     std::unique_ptr<KillPlan> m_kills;
+    std::unique_ptr<BooksBeside> m_books; // the cashier, payroll and fixed assets
     QSet<qint64> m_seenVouchers;
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;
@@ -215,6 +231,9 @@ public:
     Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, YearCounts& counts, QStringList& faults, unsigned seed,
           int firstGoods, int goodsCount);
     void setKills(KillPlan* kills) { m_kills = kills; }
+    // The id of a posted bill's row of a goods (the scenario reads it from
+    // the account set): a return under cost layers names the row it returns.
+    void setRowLookup(std::function<qint64(qint64 dcode, const QString& goods)> rowOf) { m_rowOf = std::move(rowOf); }
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
 
@@ -233,7 +252,26 @@ public:
     void shipment(const QString& date);
     void shipmentSettlement(const QString& date);
     void shipmentReturn(const QString& date);
-    void edit(const QString& date);
+    // changeOfTrackedGoods: a change of the latest purchase or sale of
+    // batch or serial goods (TrackedGoods.cpp) when it is of this month.
+    void edit(const QString& date, bool changeOfTrackedGoods = false);
+
+    // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
+    // bill of theirs drawn from their own mix, beside the batch purchases
+    // and sales above.
+    void trackedGoods(const QString& date);
+    // Whether any of the clerk's goods keeps batches or serials.
+    bool keepsTrackedGoods() const;
+    void batchTransfer(const QString& date);
+    void batchReturn(int billstyle, const QString& date); // 6 or 45
+    void batchAssembly(const QString& date, bool serialPart = false);
+    void batchStockCount(const QString& date);
+    void batchShipment(const QString& date);
+    void batchFromPosition(const QString& date, bool sold);
+    // A bill 34, 11, 6, 45 or 17 of serial goods with a serial line a unit.
+    void serialBill(int billstyle, const QString& date);
+    // Every twentieth goods (from the fifteenth) keeps serials (hz_pz 2).
+    static bool isSerialGoods(int i);
     // Goods from partners (PartnerGoods.cpp): goods consigned in by a
     // supplier (27), settled as sold (28) and returned (31), and price
     // adjustments of a position consigned out (50), consigned in (51) or
@@ -261,10 +299,10 @@ public:
     static const QString kShippedStore, kConsignedOutStore;
 
 private:
-    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines,
-                 const QString& store2 = {});
+    int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {},
+                 const QList<test::SecondLine>& second = {});
     int postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
-                 const QString& store2 = {}, const QVariantList& secondRows = {});
+                 const QString& store2 = {}, const QList<test::SecondLine>& second = {});
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
@@ -297,6 +335,7 @@ private:
         int billstyle = 0;
         QString date, number, partner;
         QList<test::BillLine> lines;
+        QList<test::SecondLine> second; // its serial lines
     };
 
     std::unique_ptr<ServerConnection>& m_c;
@@ -315,6 +354,50 @@ private:
     std::mt19937 m_partnerRandom;
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
+
+    // Under cost layers (ClerkOnLayers.cpp): returns of a named purchase
+    // row, and issues that name a layer by its unit cost.
+    // A return 6 or 45 naming the purchase or sale row it returns.
+    void returnOfRow(int billstyle, const QString& date);
+    void nameLayersByUnitCost(OutRows& rows);
+    struct SourceRow {
+        qint64 bill = 0;
+        std::size_t move = 0;
+    };
+    // A delivery (23) of the goods to the partner for a settlement's line
+    // to name (its sourceRow set), none when there is none or by chance.
+    SourceRow nameDeliveryRow(const QString& goods, const QString& partner, const QString& date, test::BillLine& line);
+    // A goods row of a posted bill of the year as posted, of a type, partner
+    // ('' any) and goods ('' any) without batches; none when there is none.
+    SourceRow anyPostedRow(int billstyle, const QString& partner, const QString& goods, const QString& date);
+    std::function<qint64(qint64, const QString&)> m_rowOf;
+    std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
+    // Tracked goods (TrackedGoods.cpp): a batch with stock of the clerk's
+    // goods, and the serials sold, which customers may bring back.
+    struct HeldBatch {
+        QString goods, store, batch;
+        std::int64_t qty = 0;
+        QStringList serials; // a serial goods' in the store
+    };
+    HeldBatch anyHeldBatch();
+    HeldBatch anyHeldSerials(std::int64_t minStock = 1);
+    std::size_t latestTrackedBill() const; // in m_posted, its size when none
+    int m_trackedTurn = 0;
+    int anyOf(bool (*kind)(int));
+    bool recordSerials(int dcode, const QList<test::SecondLine>& second);
+    // The packet with its second rows (the serial lines).
+    static QVariant withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<test::SecondLine>& second);
+    // A changed row keeps as many of the bill's serials of its goods as it has units.
+    static void keepSerials(const QList<test::SecondLine>& posted, ReplayMove& move, QList<test::SecondLine>& kept);
+    void serialBillOf(int billstyle, const QString& date, const QString& goods, const QString& from, const QString& to,
+                      const QStringList& serials, QString partner = {}, std::int64_t unitCostBack = 0);
+    struct SoldSerial {
+        QString goods, serial;
+        std::int64_t unitCost = 0; // the average it went out at, at which it comes back
+    };
+    std::vector<SoldSerial> m_soldSerials;
+    // The serials in the customers' positions: (goods, virtual store, partner) -> serials.
+    std::map<std::tuple<QString, QString, QString>, QStringList> m_shippedSerials;
 };
 
 } // namespace ledra::year

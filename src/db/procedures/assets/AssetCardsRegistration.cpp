@@ -410,6 +410,10 @@ QList<FieldInfo> cardFields()
             {QStringLiteral("PV_rate"), FieldType::Decimal, 0, 18, M}};
 }
 
+// A card on the books before the period :p of the year :y: an opening card,
+// or one that came in an earlier year or an earlier period of this year
+// (an asset starts depreciating the month after it came).
+const QString kOnBooksBefore = QStringLiteral("(g.isStart = 0 OR g.Year < :y OR (g.Year = :y AND g.Period < :p))");
 const QString kCardColumns = QStringLiteral("g.dcode, g.Period, g.Acode, g.wh_mc, g.GG, g.Date, g.P_mon, g.O_total, g.LS_dep, g.PV_rate");
 
 // The range of a list: a load period (0 the opening cards, -1 the date range).
@@ -472,8 +476,8 @@ void listRecords(ProcedureCall& call)
                      QStringLiteral("SELECT %1, g.Pvalue, g.WL_val, g.Degtion, g.DepartmentID, g.Deled, g.Depacid, g.A_mon, "
                                     "COALESCE(z.MDep, -10000), g.doGDBM, g.BaseF_code, '', g.LES_GD "
                                     "FROM D_Gdmx g LEFT JOIN D_detail z ON z.F_Code = g.dcode AND z.Year = :y AND z.Period = :p "
-                                    "WHERE g.Deled = 0 AND (g.isStart = 0 OR g.Period < :p) ORDER BY g.Acode")
-                         .arg(kCardColumns));
+                                    "WHERE g.Deled = 0 AND %2 ORDER BY g.Acode")
+                         .arg(kCardColumns, kOnBooksBefore));
         q.bind(QStringLiteral("y"), ledger::Calendar::load(c).year()).bind(QStringLiteral("p"), period).exec();
         QList<FieldInfo> f = cardFields();
         f += {{QStringLiteral("Pvalue"), FieldType::Decimal, 0, 18, M},
@@ -531,7 +535,7 @@ void readCard(ProcedureCall& call)
 
 // ---- workloads -----------------------------------------------------------------
 
-const QString kWorkloadAssets = QStringLiteral("g.Deled = 0 AND g.Degtion = '工作量法' AND (g.isStart = 0 OR g.Period < :p)");
+const QString kWorkloadAssets = QStringLiteral("g.Deled = 0 AND g.Degtion = '工作量法' AND ") + kOnBooksBefore;
 
 // "G_XsGzL": the assets of the workload method on the books in the period
 // with the workload entered (qty); 0 when there is none.
@@ -581,7 +585,7 @@ void storeWorkload(ProcedureCall& call)
         return;
     }
     BoundQuery a(c, QStringLiteral("SELECT g.P_mon - g.A_mon FROM D_Gdmx g WHERE g.dcode = :k AND ") + kWorkloadAssets);
-    a.bind(QStringLiteral("k"), asset).bind(QStringLiteral("p"), period).exec();
+    a.bind(QStringLiteral("k"), asset).bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), period).exec();
     // Not beyond the units left of the asset's total workload.
     if (!a.next() || workload.isNegative() || workload > Decimal::fromInt(a.integer(0))) {
         call.setReturnValue(-1);

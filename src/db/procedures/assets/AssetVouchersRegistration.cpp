@@ -181,16 +181,20 @@ struct CardValues {
     Decimal initial, accumulated, net, salvageRate, salvage, impairment;
     int life = 0, used = 0;
     bool opening = false;
-    int period = 0;
-    // An asset starts depreciating the period after the one it came in.
-    bool onBooksBefore(int current) const { return opening || period < current; }
+    int year = 0, period = 0;
+    // An asset starts depreciating the period after the one it came in,
+    // and an asset of an earlier year in any period.
+    bool onBooksBefore(int currentYear, int current) const
+    {
+        return opening || year < currentYear || (year == currentYear && period < current);
+    }
 };
 
 std::optional<CardValues> activeCard(Connection& c, qint64 asset)
 {
     BoundQuery q(c,
                  QStringLiteral("SELECT Degtion, Depacid, ProctID, dcid, zcid, DepartmentID, doGDBM, O_total, LS_dep, WL_val, PV_rate, "
-                                "Pvalue, LES_GD, P_mon, A_mon, isStart, Period FROM D_Gdmx WHERE dcode = :a AND Deled = 0"));
+                                "Pvalue, LES_GD, P_mon, A_mon, isStart, Period, Year FROM D_Gdmx WHERE dcode = :a AND Deled = 0"));
     q.bind(QStringLiteral("a"), asset).exec();
     if (!q.next())
         return std::nullopt;
@@ -213,6 +217,7 @@ std::optional<CardValues> activeCard(Connection& c, qint64 asset)
     v.used = int(q.integer(14));
     v.opening = q.integer(15) == 0;
     v.period = int(q.integer(16));
+    v.year = int(q.integer(17));
     return v;
 }
 
@@ -258,8 +263,9 @@ void stageDepreciation(ProcedureCall& call)
     const qint64 run = call.integer(u"@nOrder");
     StagedRuns& staged = stagedRuns(c);
     const std::optional<CardValues> card = activeCard(c, asset);
-    if (!books.opened || call.integer(u"@lPeriod") != books.period || !card || card->doDepreciate != 1 || !card->onBooksBefore(books.period)
-        || depreciatedIn(c, asset, books.year, books.period) || staged.rows() >= StagedRuns::kMaxRows) {
+    if (!books.opened || call.integer(u"@lPeriod") != books.period || !card || card->doDepreciate != 1
+        || !card->onBooksBefore(books.year, books.period) || depreciatedIn(c, asset, books.year, books.period)
+        || staged.rows() >= StagedRuns::kMaxRows) {
         call.setReturnValue(kFailed);
         return;
     }

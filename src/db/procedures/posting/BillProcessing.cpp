@@ -390,6 +390,8 @@ private:
             costed = layers.cost(family, costRows);
             postSeq = drawPostSeq();
         } else {
+            if (newBill)
+                m_store.keepStock(); // the session's next bill starts from these rows
             book = m_store.lockAndLoad(goods, costRows);
             if (family.virtualStore)
                 m_store.loadPositions(QString::fromLatin1(family.virtualStore), costRows, book);
@@ -669,6 +671,9 @@ public:
             mirrored = mirrorMoves(*family, originalMoves, int(rows.size()), book);
             if (mirrored.code != costcode::kOk)
                 return refusal(mirrored.code, mirrored.scid, mirrored.ccid);
+            // The serials go back with the goods, as under cost layers.
+            if (const StockRefusal r = undoSerials(m_c, original, *family, dcode, serialcode::kReversalNotInStock); r.code != 0)
+                return refusal(r.code, r.scid, r.ccid);
         }
 
         QHash<qint64, qint64> newRowOf;
@@ -1196,12 +1201,14 @@ private:
             x.goodsRow = !r.scid.isEmpty();
             m_store.insertRow(RowTable::Draft, dcode, r, x);
         }
-        if (h.billstyle != 24)
+        if (h.billstyle == 24) { // a delivery settlement's settled lines are neither batch lines nor fee items
+            keepDraftSettledLines(m_c, dcode, h, p.serials);
+        } else {
             for (const BillSerial& s : p.serials)
                 if (!isFeeItem(s))
                     m_store.insertDraftSerial(dcode, s);
-        if (h.billstyle != 24) // a delivery settlement's settled lines are no fee items
             keepDraftFeeItems(m_c, dcode, p.serials);
+        }
         return refusal(int(dcode));
     }
 
@@ -1222,7 +1229,8 @@ public:
         p.head.accte.clear();
         for (const PostedRow& r : m_store.rowsOf(RowTable::Draft, dcode))
             p.rows.append(r.row);
-        p.serials = m_store.draftSerials(dcode) + storedFeeItems(m_c, dcode); // batch lines, serials and fee items go with the rows
+        // Batch lines, serials, fee items and settled delivery lines go with the rows.
+        p.serials = m_store.draftSerials(dcode) + storedFeeItems(m_c, dcode) + storedSettledLines(m_c, dcode);
         p.info.dcode = dcode;
         p.info.billstyle = stored->head.billstyle;
         return save(p);
@@ -1272,6 +1280,8 @@ public:
         }
         if (family && family->moves == GoodsFamily::Moves::Fee)
             keepDraftFeeItems(m_c, dcode, storedFeeItems(m_c, source)); // the fees the rows' shares make up
+        if (h.billstyle == 24)
+            keepDraftSettledLines(m_c, dcode, h, storedSettledLines(m_c, source)); // the delivery lines it settles
         return refusal(int(dcode));
     }
 

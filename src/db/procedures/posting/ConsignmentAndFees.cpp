@@ -83,6 +83,48 @@ QList<BillSerial> storedFeeItems(Connection& c, qint64 draft)
     return out;
 }
 
+void keepDraftSettledLines(Connection& c, qint64 draft, const BillHead& h, const QList<BillSerial>& lines)
+{
+    for (const BillSerial& l : lines) {
+        if (!isSettledDeliveryLine(h.billstyle, l))
+            continue;
+        BoundQuery(c,
+                   QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, HS_total, tax, type, dcid) "
+                                  "VALUES (:j, :sd, :s, :l, :t, :x, :b, :dc)"))
+            .bind(QStringLiteral("j"), draft)
+            .bind(QStringLiteral("sd"), l.sdcode)
+            .bind(QStringLiteral("s"), l.scid)
+            .bind(QStringLiteral("l"), qint64(l.lineNo))
+            .bind(QStringLiteral("t"), l.total.unitsAt(M))
+            .bind(QStringLiteral("x"), l.taxRate.unitsAt(Q))
+            .bind(QStringLiteral("b"), h.billstyle)
+            .bind(QStringLiteral("dc"), h.dcid)
+            .exec();
+    }
+}
+
+QList<BillSerial> storedSettledLines(Connection& c, qint64 dcode)
+{
+    BoundQuery q(c,
+                 QStringLiteral("SELECT sdcode, scid, dj_jlid, HS_total, tax, type, dcid FROM J_Fhjs_dj WHERE jsdcode = :d ORDER BY ID"));
+    q.bind(QStringLiteral("d"), dcode).exec();
+    QList<BillSerial> out;
+    while (q.next()) {
+        BillSerial l;
+        l.sdcode = q.value(0).toLongLong();
+        l.scid = q.value(1).toString();
+        l.lineNo = int(q.value(2).toLongLong());
+        l.total = Decimal(q.value(3).toLongLong(), M);
+        l.taxRate = Decimal(q.value(4).toLongLong(), Q);
+        l.billstyle = q.value(5).toInt();
+        l.dcid = q.value(6).toString();
+        l.dcode = dcode;
+        l.type = 3;
+        out.append(l);
+    }
+    return out;
+}
+
 bool movesGoodsSides(int billstyle)
 {
     return (billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52) || billstyle == 160 || billstyle == 165;
@@ -181,8 +223,9 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
 {
     if (h.billstyle == 24 || h.billstyle == 26) {
         // The settled lines the window chose name their delivery bill and
-        // line; a row settling a line named there goes with that line.
-        QSet<qint64> namedLines;
+        // line; a row settling a line named there goes with that line. A
+        // price adjustment settled whole names its bill with line 0.
+        QSet<qint64> namedLines, wholeBills;
         for (const BillSerial& l : lines) {
             if (!isSettledDeliveryLine(h.billstyle, l))
                 continue;
@@ -217,13 +260,15 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                 .bind(QStringLiteral("s3"), l.scid)
                 .bind(QStringLiteral("j2"), dcode)
                 .exec();
-            // Not a live delivery line of this partner, or one settled already.
-            if (q.rowsAffected() != 1 || namedLines.contains(l.lineNo)) {
+            // Not a live delivery line of this partner, settled already, or named twice.
+            QSet<qint64>& named = l.lineNo > 0 ? namedLines : wholeBills;
+            const qint64 key = l.lineNo > 0 ? qint64(l.lineNo) : l.sdcode;
+            if (q.rowsAffected() != 1 || named.contains(key)) {
                 if (refusedGoods)
                     *refusedGoods = l.scid;
                 return kSettledLineNotDelivered;
             }
-            namedLines.insert(l.lineNo);
+            named.insert(key);
         }
         // A settlement row names the delivery row it settles.
         for (int i = 0; i < rows.size(); ++i) {

@@ -42,5 +42,13 @@ bool isFeeItem(const BillSerial& line);
 void keepDraftFeeItems(Connection& c, qint64 draft, const QList<BillSerial>& lines);
 // The fee items kept under a bill's code (a draft's or a posted bill's).
 QList<BillSerial> storedFeeItems(Connection& c, qint64 dcode);
+// The settled lines of a stored draft of a delivery settlement live where a
+// posted one keeps its own (J_Fhjs_dj under the draft's code; no reader
+// counts a line of a settlement that is not posted) and travel with it
+// when it posts; nothing is checked before the post.
+void keepDraftSettledLines(Connection& c, qint64 draft, const BillHead& h, const QList<BillSerial>& lines);
+// The settled lines kept under a delivery settlement's code, as the window
+// sends them (type 3).
+QList<BillSerial> storedSettledLines(Connection& c, qint64 dcode);
 
 } // namespace ledra::db

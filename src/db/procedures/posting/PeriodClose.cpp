@@ -4,11 +4,13 @@
 #include "db/engine/CrashPoint.h"
 #include "db/engine/DbError.h"
 #include "db/ledger/Calendar.h"
+#include "db/ledger/MultiRowInsert.h"
 #include "db/ledger/VoucherWriter.h"
 #include "db/procedures/posting/BillProcessing.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostingStore.h"
+#include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/VoucherQueue.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace ledra::db {
 namespace {
@@ -292,29 +296,53 @@ void snapshotPartners(Connection& c, int period)
                 .exec();
 }
 
+namespace {
+
+// A partner ledger row's share of what a period raised and lowered.
+QString partnerRaiseTerm(const QString& alias)
+{
+    return QStringLiteral("CASE WHEN %1.billstyle IN (11, 26, 45, 6, 34, 161) THEN %1.Amount ELSE 0 END").arg(alias);
+}
+QString partnerLowerTerm(const QString& alias)
+{
+    return QStringLiteral("CASE WHEN %1.billstyle IN (4, 66) THEN -%1.Amount ELSE 0 END").arg(alias);
+}
+
+} // namespace
+
 QString partnerRaiseLowerSums(const QString& alias)
 {
-    return QStringLiteral("CAST(COALESCE(SUM(CASE WHEN %1.billstyle IN (11, 26, 45, 6, 34, 161) THEN %1.Amount ELSE 0 END), 0) AS BIGINT), "
-                          "CAST(COALESCE(SUM(CASE WHEN %1.billstyle IN (4, 66) THEN -%1.Amount ELSE 0 END), 0) AS BIGINT)")
-        .arg(alias);
+    return QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT), CAST(COALESCE(SUM(%2), 0) AS BIGINT)")
+        .arg(partnerRaiseTerm(alias), partnerLowerTerm(alias));
 }
 
 PartnerPeriodMoves partnerPeriodMoves(Connection& c, int period, qint64 dcode)
 {
     // Every bill's rows lie in its date's period; the side index finds the
     // period's rows, the bill index one bill's.
+    const QString rows = QStringLiteral("FROM wl_mx m WHERE m.Side IN ('R', 'P') AND m.Period = :p AND m.Kind <> 'O'%1")
+                             .arg(dcode > 0 ? QStringLiteral(" AND m.dcode = :d") : QString());
+    // SQLite groups by sorting every row (most of a close's partner side):
+    // there the rows' shares are summed here.
+    const bool sumHere = c.kind() == EngineKind::Sqlite;
     BoundQuery q(c,
-                 QStringLiteral("SELECT m.dcid, %1 FROM wl_mx m WHERE m.Side IN ('R', 'P') AND m.Period = :p AND m.Kind <> 'O'%2 "
-                                "GROUP BY m.dcid")
-                     .arg(partnerRaiseLowerSums(QStringLiteral("m")), dcode > 0 ? QStringLiteral(" AND m.dcode = :d") : QString()));
+                 sumHere ? QStringLiteral("SELECT m.dcid, %1, %2 %3")
+                               .arg(partnerRaiseTerm(QStringLiteral("m")), partnerLowerTerm(QStringLiteral("m")), rows)
+                         : QStringLiteral("SELECT m.dcid, %1 %2 GROUP BY m.dcid").arg(partnerRaiseLowerSums(QStringLiteral("m")), rows));
     q.bind(QStringLiteral("p"), period);
     if (dcode > 0)
         q.bind(QStringLiteral("d"), dcode);
     q.exec();
+    QHash<QString, std::pair<qint64, qint64>> sums;
+    while (q.next()) {
+        std::pair<qint64, qint64>& sum = sums[q.text(0)];
+        if (__builtin_add_overflow(sum.first, q.integer(1), &sum.first) || __builtin_add_overflow(sum.second, q.integer(2), &sum.second))
+            throw DbError(QStringLiteral("往来明细的合计超出了范围。"));
+    }
     PartnerPeriodMoves out;
-    while (q.next())
-        if (q.integer(1) != 0 || q.integer(2) != 0)
-            out[q.value(0).toString()] = {q.integer(1), q.integer(2)};
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        if (it->first != 0 || it->second != 0)
+            out[it.key()] = *it;
     return out;
 }
 
@@ -343,6 +371,63 @@ bool stockPeriodMovesKept(Connection& c, int period)
     return q.bind(QStringLiteral("p"), period).exec().next();
 }
 
+namespace {
+
+// The key of a kept row of the period's moves (kc_qm_bd), with the move's
+// stock row: the hash takes the numbers only (a stock row is of one goods
+// and store), the equality every part.
+struct PeriodMoveKey {
+    qint64 stockRow = 0;
+    qint64 billstyle = 0;
+    int side = 0; // 1 received (Qty > 0)
+    QString scid, ccid;
+    bool operator==(const PeriodMoveKey&) const = default;
+};
+size_t qHash(const PeriodMoveKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.stockRow, k.billstyle, k.side);
+}
+
+// SQLite groups by sorting every move (some 6,000 instructions a move, most
+// of a close): the period's moves, found as the statement for PostgreSQL
+// finds them, are summed in a hash here, by stock row first, and the sums
+// of a goods, store, type and direction written in that order.
+void keepStockPeriodMovesSummedHere(Connection& c, int period)
+{
+    BoundQuery moves(c,
+                     QStringLiteral("SELECT m.Orderid, m.billstyle, m.Qty, m.cbTotal, m.scid, m.ccid FROM sd_lead h CROSS JOIN kc_mx m "
+                                    "WHERE h.Period = :p AND m.dcode = h.dcode AND m.Period = :p2"));
+    moves.bind(QStringLiteral("p"), period).bind(QStringLiteral("p2"), period).exec();
+    using Sum = std::pair<qint64, qint64>;
+    auto add = [](Sum& sum, qint64 qty, qint64 cost) {
+        if (__builtin_add_overflow(sum.first, qty, &sum.first) || __builtin_add_overflow(sum.second, cost, &sum.second))
+            throw DbError(QStringLiteral("库存明细的合计超出了范围。"));
+    };
+    QHash<PeriodMoveKey, Sum> byStockRow;
+    while (moves.next()) {
+        const qint64 qty = moves.integer(2);
+        add(byStockRow[{moves.integer(0), moves.integer(1), qty > 0 ? 1 : 0, moves.text(4), moves.text(5)}], qty, moves.integer(3));
+    }
+    // The stock rows of one goods and store (its batches, layers) summed together, in the table's order.
+    std::map<std::tuple<QString, QString, qint64, int>, Sum> rows;
+    for (auto it = byStockRow.cbegin(); it != byStockRow.cend(); ++it)
+        add(rows[{it.key().scid, it.key().ccid, it.key().billstyle, it.key().side}], it->first, it->second);
+    static const ledger::MultiRowInsert
+        insert(QStringLiteral("kc_qm_bd"), QStringLiteral("Period, scid, ccid, billstyle, Side, Qty, cbTotal").split(QStringLiteral(", ")),
+               QString());
+    std::vector<const std::pair<const std::tuple<QString, QString, qint64, int>, Sum>*> ordered;
+    ordered.reserve(rows.size());
+    for (const auto& r : rows)
+        ordered.push_back(&r);
+    insertRows(c, insert, qsizetype(ordered.size()), [&](RowBinder& b, qsizetype i) {
+        const auto& [key, sum] = *ordered[size_t(i)];
+        const auto& [scid, ccid, billstyle, side] = key;
+        b << qint64(period) << scid << ccid << billstyle << qint64(side) << sum.first << sum.second;
+    });
+}
+
+} // namespace
+
 void keepStockPeriodMoves(Connection& c, int period)
 {
     BoundQuery(c,
@@ -351,6 +436,10 @@ void keepStockPeriodMoves(Connection& c, int period)
         .exec();
     // Every bill's moves lie in its period: the period index of the bills
     // finds them, so the close reads the period, not the history.
+    if (c.kind() == EngineKind::Sqlite) {
+        keepStockPeriodMovesSummedHere(c, period);
+        return;
+    }
     const QString side = stockMoveSide(QStringLiteral("m"));
     BoundQuery(c,
                QStringLiteral("INSERT INTO kc_qm_bd (Period, scid, ccid, billstyle, Side, Qty, cbTotal) "

@@ -249,19 +249,22 @@ KeptPostingReads& KeptPostingReads::of(Connection& c)
     // session's transaction may change a goods between two of its bills.
     if (c.kind() != EngineKind::Sqlite || !k.m_stamp || *k.m_stamp != now) {
         k.m_settings.clear();
-        k.m_goods = std::make_shared<Goods>(); // a posting under way keeps the one it holds
+        k.m_goods = std::make_shared<Goods>(); // a posting under way keeps the ones it holds
+        k.m_stock = std::make_shared<KeptStock>();
         k.m_stamp = now;
     }
     return k;
 }
 
-void KeptPostingReads::settle(Connection& c, std::shared_ptr<Goods> goods)
+void KeptPostingReads::settle(Connection& c, std::shared_ptr<Goods> goods, std::shared_ptr<KeptStock> stock)
 {
     KeptPostingReads& k = c.sessionState<KeptPostingReads>("posting.reads");
-    if (c.kind() != EngineKind::Sqlite || !goods || goods != k.m_goods || goods->size() > kMaxGoods) {
+    if (c.kind() != EngineKind::Sqlite || !goods || goods != k.m_goods || goods->size() > kMaxGoods || (stock && stock != k.m_stock)) {
         k.m_stamp.reset(); // read again next time
         return;
     }
+    if (!stock || stock->pools.size() + stock->warehouses.size() > kMaxStockRows)
+        k.m_stock = std::make_shared<KeptStock>(); // the posting may have written stock rows another way
     k.m_stamp = c.dataStamp();
 }
 
@@ -282,7 +285,7 @@ PostingSettings PostingStore::settingsOn(const QString& date, int& period, const
 {
     KeptPostingReads& kept = KeptPostingReads::of(m_c);
     if (!m_goods)
-        m_goods = kept.goods();
+        takeKeptReads(kept);
     const QString key = QStringList{date, QString::number(keys.billstyle), keys.operatorId, keys.dcid, keys.ccid}.join(QChar(0x1f));
     if (const KeptPostingReads::Settings* a = kept.findSettings(key)) {
         period = a->period;
@@ -307,13 +310,19 @@ PostingSettings PostingStore::settingsOn(const QString& date, int& period, const
 
 void PostingStore::keepReadsForNextCall()
 {
-    KeptPostingReads::settle(m_c, m_goods);
+    KeptPostingReads::settle(m_c, m_goods, m_keepStock ? m_keptStock : nullptr);
+}
+
+void PostingStore::takeKeptReads(KeptPostingReads& kept)
+{
+    m_goods = kept.goods();
+    m_keptStock = kept.stock();
 }
 
 QHash<QString, PostingStore::GoodsInfo>& PostingStore::goodsRead()
 {
     if (!m_goods)
-        m_goods = KeptPostingReads::of(m_c).goods();
+        takeKeptReads(KeptPostingReads::of(m_c));
     return *m_goods;
 }
 
@@ -667,8 +676,12 @@ void PostingStore::deleteDraftRows(qint64 dcode)
         BoundQuery(m_c, QStringLiteral("DELETE FROM %1 WHERE dcode = :d").arg(QLatin1StringView(table)))
             .bind(QStringLiteral("d"), dcode)
             .exec();
-    // A draft's fee items (a posted bill keeps its own in the same table).
+    // A draft's fee items and settled delivery lines (a posted bill keeps
+    // its own in the same tables).
     BoundQuery(m_c, QStringLiteral("DELETE FROM J_FYtoMx WHERE dcode IN (SELECT dcode FROM sd_lead WHERE dcode = :d AND Draft <> 2)"))
+        .bind(QStringLiteral("d"), dcode)
+        .exec();
+    BoundQuery(m_c, QStringLiteral("DELETE FROM J_Fhjs_dj WHERE jsdcode IN (SELECT dcode FROM sd_lead WHERE dcode = :d AND Draft <> 2)"))
         .bind(QStringLiteral("d"), dcode)
         .exec();
 }
@@ -897,8 +910,27 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
     // One global order: every posting creates and locks the goods it touches
     // sorted by id, so two postings never wait for each other in a circle.
     goods = distinctSorted(goods);
+    if (m_keepStock) {
+        // The pools the session's last bills left are taken as they are.
+        QStringList unknown;
+        for (const QString& scid : std::as_const(goods)) {
+            if (const auto it = m_keptStock->pools.constFind(scid); it != m_keptStock->pools.constEnd()) {
+                m_poolIds.insert(scid, it->id);
+                book.pools.insert(scid, it->pool);
+            } else {
+                unknown.append(scid);
+            }
+        }
+        goods = std::move(unknown);
+    }
     if (goods.isEmpty())
         return;
+    // What was read goes into the kept stock too.
+    const auto keepRead = [&] {
+        if (m_keepStock)
+            for (const QString& scid : std::as_const(goods))
+                m_keptStock->pools.insert(scid, {m_poolIds.value(scid), book.pools.value(scid)});
+    };
     static const KeyListQuery create(QStringLiteral("INSERT INTO sckgoods_cb (scid) VALUES %1 ON CONFLICT (scid) DO NOTHING"), 1,
                                      KeyListQuery::Form::ValuesRows);
     static const KeyListQuery lock(QStringLiteral(
@@ -935,12 +967,15 @@ void PostingStore::lockGoods(QStringList goods, StockBook& book)
     // Without row locks (SQLite) the transaction holds the whole file, so
     // the pools are read first and created only when one is missing (a
     // goods' first posting); with them, creating first keeps the one order.
-    if (!rowLocks && read())
+    if (!rowLocks && read()) {
+        keepRead();
         return;
+    }
     create.run(
         m_c, {goods}, [](BoundQuery&) {}, [](const SqlQuery&) {});
     if (!read())
         throw DbError(QStringLiteral("商品的库存行不能建立。"));
+    keepRead();
 }
 
 qint64 PostingStore::poolId(const QString& scid) const
@@ -967,6 +1002,12 @@ void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& bo
     for (const WarehouseKey& key : keys) {
         if (book.warehouses.contains(key))
             continue;
+        if (m_keepStock)
+            if (const auto kept = m_keptStock->warehouses.constFind(key); kept != m_keptStock->warehouses.constEnd()) {
+                m_warehouseIds.insert(key, kept->id);
+                book.warehouses.insert(key, kept->value);
+                continue;
+            }
         qsizetype& at = wantedAt[key];
         if (at != 0)
             continue;
@@ -1032,6 +1073,8 @@ void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& bo
         }
         m_warehouseIds.insert(wanted[k], found[k].id);
         book.warehouses.insert(wanted[k], found[k].value);
+        if (m_keepStock)
+            m_keptStock->warehouses.insert(wanted[k], {found[k].id, found[k].value});
     }
     static const KeyedInsert create(QStringLiteral("sckgoods"),
                                     {QStringLiteral("scid"), QStringLiteral("ccid"), QStringLiteral("dcid"), QStringLiteral("KC_SP_BH")},
@@ -1046,6 +1089,8 @@ void PostingStore::loadWarehouses(const QList<WarehouseKey>& keys, StockBook& bo
             throw DbError(QStringLiteral("商品 %1 在仓库 %2 的库存行不能建立。").arg(key.scid, key.ccid));
         m_warehouseIds.insert(key, ids[i]);
         book.warehouses[key] = StockValue{};
+        if (m_keepStock)
+            m_keptStock->warehouses.insert(key, {ids[i], StockValue{}});
     }
 }
 
@@ -1144,6 +1189,24 @@ void PostingStore::saveBook(const StockBook& before, const StockBook& after)
     saveStockRows(stock, before.warehouses, after.warehouses, m_warehouseIds);
     saveStockRows(stock, before.positions, after.positions, m_positionIds);
     stock.flush();
+    if (!m_keepStock)
+        return;
+    // The kept stock holds what is stored now: the values at their stored scales.
+    auto stored = [](const StockValue& v) { return StockValue{Decimal(u8(v.qty), Q), Decimal(u4(v.total), M)}; };
+    for (auto it = after.pools.constBegin(); it != after.pools.constEnd(); ++it)
+        if (const qint64 id = m_poolIds.value(it.key()); id != 0)
+            m_keptStock->pools.insert(it.key(), {id, CostPool{stored(it->value), Decimal(u8(it->lastAvg), Q)}});
+    for (auto it = after.warehouses.constBegin(); it != after.warehouses.constEnd(); ++it)
+        if (const qint64 id = m_warehouseIds.value(it.key()); id != 0)
+            m_keptStock->warehouses.insert(it.key(), {id, stored(*it)});
+}
+
+void PostingStore::keepStock()
+{
+    if (m_c.kind() != EngineKind::Sqlite)
+        return;
+    goodsRead(); // the kept reads taken
+    m_keepStock = true;
 }
 
 QList<PostedMove> PostingStore::postedMoves(qint64 dcode)

@@ -95,15 +95,33 @@ struct PostingGoods {
     std::optional<std::pair<qint64, qint64>> lastPurchase;
 };
 
-// A new bill's settings read (PostingStore::settingsOn) and the goods read
-// (PostingStore::loadGoods), kept with the connection across the calls of a
-// session as the voucher writer keeps its settings (ledger::LedgerSettings):
+// The goods' pools and warehouse rows as a session's last posting under the
+// moving average left them: the values saveBook wrote, or those read.
+struct KeptStock {
+    struct Pool {
+        qint64 id = 0;
+        CostPool pool;
+    };
+    struct Row {
+        qint64 id = 0;
+        StockValue value;
+    };
+    QHash<QString, Pool> pools;
+    QHash<WarehouseKey, Row> warehouses;
+};
+
+// A new bill's settings read (PostingStore::settingsOn), the goods read
+// (PostingStore::loadGoods) and the stock rows of a bill under the moving
+// average (PostingStore::keepStock), kept with the connection across the
+// calls of a session as the voucher writer keeps its settings (ledger::LedgerSettings):
 // for as long as the data stamp is the one the last posting left after its
 // own rows: on SQLite until another connection commits, or this one changes
 // other rows or rolls back. On PostgreSQL, whose stamp cannot tell this
 // connection's own writes within a transaction, nothing is kept. Of what they
 // answer a posting writes only the goods' last purchase prices, which it
-// writes into the goods read as well.
+// writes into the goods read as well, and the stock rows, which it writes
+// into the kept stock; a posting that wrote stock rows another way keeps
+// none of them.
 class KeptPostingReads {
 public:
     struct Settings {
@@ -121,18 +139,23 @@ public:
     // posting's own writes (of a call that read through of()). When another
     // reader of the same call found the reads stale after the posting took
     // them (its own writes were there already), nothing is kept.
-    static void settle(Connection& c, std::shared_ptr<Goods> goods);
+    // stock: the kept stock the posting held, or none when it may have
+    // written stock rows that the kept stock does not show.
+    static void settle(Connection& c, std::shared_ptr<Goods> goods, std::shared_ptr<KeptStock> stock);
     const Settings* findSettings(const QString& key) const;
     void keepSettings(const QString& key, Settings answer);
     // The kept goods read; a posting that is given it writes into it.
     const std::shared_ptr<Goods>& goods() const { return m_goods; }
+    const std::shared_ptr<KeptStock>& stock() const { return m_stock; }
 
 private:
     static constexpr qsizetype kMaxSettings = 64; // dates, types, partners and stores of a session's recent bills
     static constexpr qsizetype kMaxGoods = 20000;
+    static constexpr qsizetype kMaxStockRows = 40000; // pools and warehouse rows
     std::optional<Connection::DataStamp> m_stamp;
     QHash<QString, Settings> m_settings;
     std::shared_ptr<Goods> m_goods = std::make_shared<Goods>();
+    std::shared_ptr<KeptStock> m_stock = std::make_shared<KeptStock>();
 };
 
 class PostingStore {
@@ -234,6 +257,12 @@ public:
     void notePool(const QString& scid, qint64 id) { m_poolIds.insert(scid, id); }
     // Writes what changed between the loaded and the costed book.
     void saveBook(const StockBook& before, const StockBook& after);
+    // On SQLite, for a new bill under the moving average: from here on the
+    // pools and warehouse rows are taken from the session's kept stock where
+    // it holds them, and what lockAndLoad reads and saveBook writes goes into
+    // it, so that the session's next bill finds them there (KeptPostingReads).
+    // A posting that does not call this keeps no stock rows.
+    void keepStock();
 
     QList<PostedMove> postedMoves(qint64 dcode);
     // rowIdOf(k) and rowIndexOf(k) give the row id and the bill's row number of move k.
@@ -280,7 +309,11 @@ private:
     void loadPosition(const PositionKey& key, StockBook& book);
 
     Connection& m_c;
+    // The kept reads of the connection, taken once a call (goodsRead()).
+    void takeKeptReads(KeptPostingReads& kept);
     std::shared_ptr<QHash<QString, GoodsInfo>> m_goods; // goodsRead()
+    std::shared_ptr<KeptStock> m_keptStock;             // held while the reads are kept
+    bool m_keepStock = false;                           // keepStock()
     QHash<QString, bool> m_storeUsable;
     std::optional<std::pair<QString, bool>> m_partnerRead; // the partner settingsOn read, and whether it is usable
     QHash<QString, qint64> m_poolIds;

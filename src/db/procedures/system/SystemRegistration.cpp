@@ -73,6 +73,17 @@ void checkOpeningValue(Connection& c, const QString& name)
         throw DbError(QStringLiteral("账套已经启用，%1 只能由启用账套、系统重建和年结存改变。").arg(name.trimmed()));
 }
 
+// The cost method of opened books stays the one their bills were costed by
+// (as the set-up's "Jb_XG_cbsf" keeps it); the same method may be written.
+void checkCostMethodValue(Connection& c, const QString& name, const QString& value)
+{
+    if (name.trimmed().compare(u"usesamecostmode", Qt::CaseInsensitive) != 0
+        || readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() != u"1")
+        return;
+    if (value.trimmed() != readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Finance).trimmed())
+        throw DbError(QStringLiteral("账套已经启用，不能修改成本计算方法。"));
+}
+
 ProcedureBody writer(SysValueSide side)
 {
     return [=](ProcedureCall& call) {
@@ -81,6 +92,7 @@ ProcedureBody writer(SysValueSide side)
         // The periods of opened books move only through their closes.
         checkPeriodValue(call.connection(), requiredText(call, u"@szName"));
         checkOpeningValue(call.connection(), requiredText(call, u"@szName"));
+        checkCostMethodValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"));
         writeSysValue(call.connection(), requiredText(call, u"@szName"), call.text(u"@szValue"), side);
         call.setReturnValue(0);
     };

@@ -1,0 +1,100 @@
+// The year of business of a second company, its goods costed by layers
+// taken first in, first out: the same mix of bills, month ends, year close
+// and January, checked after every month against the replay on layers of
+// its own (every layer in the server's order, the stock, pools, positions,
+// partners and accounts) and the balance check.
+#include "MonthCheck.h"
+#include "scenario/YearScenario.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace ledra;
+using namespace ledra::test;
+
+namespace {
+
+class YearOfBusinessUnderLayers : public testing::TestWithParam<TestEngine> {};
+
+double sizeFactor()
+{
+    bool ok = false;
+    const double size = qEnvironmentVariable("LEDRA_YEAR_SIZE").toDouble(&ok);
+    return ok && size > 0 ? size : 0.1;
+}
+
+// Stores where one goods holds stock at more than one unit cost: issues
+// there take the oldest layer first and go on to the next.
+int storesOfSeveralLayers(const year::LayerReplay& layers)
+{
+    std::map<std::pair<QString, QString>, int> live;
+    for (const year::ReplayLayer& l : layers.layers())
+        if (l.qty > 0 && l.partner.isEmpty())
+            ++live[{l.goods, l.store}];
+    return int(std::count_if(live.begin(), live.end(), [](const auto& e) { return e.second > 1; }));
+}
+
+} // namespace
+
+TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
+{
+    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    TempDir dir;
+    year::YearOptions options{GetParam(), sizeFactor(), 20267, dir.path() + QStringLiteral("/layers.ledger")};
+    options.costMode = 1;
+    year::YearScenario s(options);
+    s.setUp();
+    ASSERT_NE(s.replay().layers(), nullptr);
+    int severalLayers = 0;
+    // Every month as the moving-average company is checked (the layers
+    // among its figures), and whether issues met several layers.
+    auto expectMonthAgrees = [&](const QString& month) {
+        year::expectMonthAgrees(s, month);
+        severalLayers = std::max(severalLayers, storesOfSeveralLayers(*s.replay().layers()));
+    };
+    for (int month = 1; month <= 12; ++month) {
+        s.runMonth(2026, month);
+        expectMonthAgrees(QStringLiteral("2026-%1").arg(month));
+        if (HasFailure())
+            return; // the first month that differs is the one to read
+        s.closeMonth(2026, month);
+    }
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
+    // January of the next year on the layers the year close carried.
+    s.runMonth(2027, 1);
+    expectMonthAgrees(QStringLiteral("2027-1"));
+    s.closeMonth(2027, 1);
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
+
+    EXPECT_GT(severalLayers, 0) << "goods held stock at several unit costs in a store";
+    EXPECT_GT(s.counts().changes, 0);
+    EXPECT_GT(s.counts().deletes, 0);
+    EXPECT_GT(s.counts().reversals, 0);
+    EXPECT_GT(s.counts().settlements, 0);
+    for (int billstyle : {6, 9, 14, 16, 17, 23, 24, 25, 26, 29, 30, 34, 45})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    EXPECT_GT(s.counts().batchBills, 0);
+    EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
+    EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
+    EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";
+    const year::YearCounts& c = s.counts();
+    for (const auto& [name, value] : {std::pair{"bills", c.bills},
+                                      {"vouchers", c.vouchers},
+                                      {"calls", c.calls},
+                                      {"changes", c.changes},
+                                      {"deletes", c.deletes},
+                                      {"reversals", c.reversals},
+                                      {"returns of rows", c.returnsOfRows},
+                                      {"rows of a unit cost", c.rowsOfUnitCost},
+                                      {"settlements of rows", c.settlementsOfRows},
+                                      {"layers", int(s.replay().layers()->layers().size())}})
+        RecordProperty(name, value);
+    RecordProperty("stores of several layers", severalLayers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusinessUnderLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });

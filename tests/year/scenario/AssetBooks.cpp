@@ -1,0 +1,333 @@
+#include "AssetBooks.h"
+
+#include "CashierBooks.h"
+#include "LedgerJournal.h"
+#include "YearReplay.h"
+#include "YearScenario.h"
+
+#include "support/LedgerBooks.h"
+
+#include <QtCore/QDate>
+
+#include <algorithm>
+#include <tuple>
+
+namespace ledra::year {
+
+namespace {
+
+constexpr std::int64_t kYuan = 10000;
+const QString kDepartment = QStringLiteral("0000000901");
+constexpr int kDepartmentRec = 901;
+
+// x / n at six places, then to the cent, halves away from zero each time (money units).
+std::int64_t centsOfQuotient(std::int64_t x, std::int64_t n)
+{
+    const std::int64_t sixPlaces = mulDivRounded(x, 100, n);
+    return mulDivRounded(sixPlaces, 1, 10000) * 100;
+}
+
+} // namespace
+
+const QString AssetClerk::kAssets = QStringLiteral("0000100009");
+const QString AssetClerk::kAccumulated = QStringLiteral("0000100010");
+const QString AssetClerk::kDisposal = QStringLiteral("0000100011");
+
+std::int64_t monthlyDepreciation(const ReplayAsset& a)
+{
+    const int left = a.life - a.used;
+    const std::int64_t aboveSalvage = a.initial - a.accumulated - a.salvage;
+    if (left <= 0 || aboveSalvage <= 0)
+        return 0;
+    std::int64_t amount = 0;
+    if (a.method == u8("双倍余额递减法") && left > 24)
+        amount = centsOfQuotient(a.net(), 6 * (a.life / 12) - a.used % 12);
+    else
+        amount = centsOfQuotient(a.net() - a.salvage, left);
+    amount = std::min(amount, aboveSalvage);
+    if (amount < 100 && aboveSalvage < 200)
+        amount = aboveSalvage;
+    return amount;
+}
+
+AssetClerk::AssetClerk(AreaHands hands, unsigned seed)
+    : m_h(hands)
+    , m_random(seed)
+{
+}
+
+int AssetClerk::baseRecord(const char* kind, const char* name, int flag, const QString& acid)
+{
+    ++m_h.counts.calls;
+    try {
+        const int r = test::execProc(*m_h.c, QStringLiteral("G_new_base1"),
+                                     test::pairs({{QStringLiteral("@szDbName"), QString::fromLatin1(kind)},
+                                                  {QStringLiteral("@szwh_mc"), u8(name)},
+                                                  {QStringLiteral("@szNotes"), QString()},
+                                                  {QStringLiteral("@lntype"), flag},
+                                                  {QStringLiteral("@sacid"), acid}}))
+                          .result.toInt();
+        if (r <= 0)
+            fault(QStringLiteral("asset base record %1 answered %2").arg(u8(name)).arg(r));
+        return r;
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("asset base record %1 failed: %2").arg(u8(name), QString::fromUtf8(e.what())));
+        return 0;
+    }
+}
+
+void AssetClerk::setUp(const QString& bank, const QString& depreciationAccount)
+{
+    m_bank = bank;
+    m_depreciationAccount = depreciationAccount;
+    for (const auto& [acid, code, name, direction] :
+         {std::tuple{kAssets, "1601", "固定资产", "d"}, {kAccumulated, "1602", "累计折旧", "l"}, {kDisposal, "1606", "固定资产清理", "d"}})
+        m_h.db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                                   "VALUES (:p1, '00001', 2, 0, :p2, :p3, :p3, :p4)"),
+                    {acid, QString::fromLatin1(code), u8(name), QString::fromLatin1(direction)});
+    for (const auto& [number, acid] : {std::pair{13, kAssets}, {34, kAccumulated}, {35, kDisposal}})
+        m_h.db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, number});
+    m_h.db.exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, Rec, ACode, wh_mc) VALUES (:p1, '00000', 1, :p2, 'D9', :p3)"),
+                {kDepartment, kDepartmentRec, u8("行政部")});
+    m_category = baseRecord("C", "办公设备", 0, {});
+    m_bought = baseRecord("A", "购入", 0, bank);
+    m_inUse = baseRecord("U", "在用", 0, {});
+}
+
+qint64 AssetClerk::assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode)
+{
+    ++m_h.counts.calls;
+    try {
+        const CallResult r = test::execProc(*m_h.c, QStringLiteral("G_New_dj"),
+                                            test::pairs({{QStringLiteral("@cType"), QString::fromLatin1(kind)},
+                                                         {QStringLiteral("@Date"), date},
+                                                         {QStringLiteral("@Period"), period},
+                                                         {QStringLiteral("@ZDR"), test::kManager},
+                                                         {QStringLiteral("@acid"), QString()},
+                                                         {QStringLiteral("@total"), test::moneyText(total)},
+                                                         {QStringLiteral("@szTmp"), u8("固定资产")},
+                                                         {QStringLiteral("@lTmp"), test::moneyText(second)},
+                                                         {QStringLiteral("@lclear_Rk"), test::moneyText(second)},
+                                                         {QStringLiteral("@lclear_Ck"), 0},
+                                                         {QStringLiteral("@Proctid"), kDepartment},
+                                                         {QStringLiteral("@Addmins"), mode},
+                                                         {QStringLiteral("@ErrorMessage"), QString()}}));
+        if (r.result.toInt() <= 0)
+            fault(QStringLiteral("asset voucher %1 of %2 answered %3 (%4)")
+                      .arg(QString::fromLatin1(kind), date)
+                      .arg(r.result.toInt())
+                      .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()));
+        return r.result.toInt();
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("asset voucher %1 of %2 failed: %3").arg(QString::fromLatin1(kind), date, QString::fromUtf8(e.what())));
+        return 0;
+    }
+}
+
+void AssetClerk::month(int year, int month, CashierClerk& cashier)
+{
+    if (year != m_year) {
+        for (ReplayAsset& a : m_assets)
+            a.yearDepreciation = 0;
+        m_year = year;
+    }
+    depreciate(year, month);
+    // Four assets in the year, none in the next year's January.
+    if (year == 2026 && (month == 1 || month == 3 || month == 6 || month == 9))
+        buy(year, month, cashier);
+}
+
+void AssetClerk::buy(int year, int month, CashierClerk& cashier)
+{
+    static const struct {
+        const char* name;
+        const char* method;
+        int life, salvageRate;
+    } kinds[] = {{"服务器", "平均年限法", 60, 5},
+                 {"货车", "双倍余额递减法", 60, 4},
+                 {"叉车", "平均年限法", 36, 3},
+                 {"空调", "双倍余额递减法", 96, 5}};
+    const auto& kind = kinds[m_assets.size() % std::size(kinds)];
+    ReplayAsset a;
+    a.code = QStringLiteral("GD-%1").arg(m_assets.size() + 1, 3, 10, QLatin1Char('0'));
+    a.method = u8(kind.method);
+    a.life = kind.life;
+    a.initial = std::uniform_int_distribution<std::int64_t>(500000, 20000000)(m_random) * 100; // 5,000.00 .. 200,000.00
+    a.salvage = mulDivRounded(a.initial, kind.salvageRate, 100 * 100) * 100;
+    a.boughtYear = year;
+    a.boughtPeriod = month;
+    const QDate date(year, month, 10);
+    const qint64 voucher = assetVoucher("A", date.toString(QStringLiteral("yyyy/MM/dd")), month, a.initial, 0, m_bought);
+    if (voucher <= 0)
+        return;
+    ++m_h.counts.calls;
+    try {
+        const std::int64_t monthly = centsOfQuotient(a.initial - a.salvage, a.life);
+        a.card = test::execProc(*m_h.c, QStringLiteral("G_Newmx"),
+                                test::pairs({{QStringLiteral("@szType"), QStringLiteral("A")},
+                                             {QStringLiteral("@dcode"), 0},
+                                             {QStringLiteral("@acode"), a.code},
+                                             {QStringLiteral("@Date"), date.toString(Qt::ISODate)},
+                                             {QStringLiteral("@wh_mc"), u8(kind.name)},
+                                             {QStringLiteral("@FixDataid"), m_category},
+                                             {QStringLiteral("@GG"), QString()},
+                                             {QStringLiteral("@DepartmentID"), kDepartmentRec},
+                                             {QStringLiteral("@A_minus"), m_bought},
+                                             {QStringLiteral("@StateID"), m_inUse},
+                                             {QStringLiteral("@O_total"), test::moneyText(a.initial)},
+                                             {QStringLiteral("@LS_dep"), QStringLiteral("0")},
+                                             {QStringLiteral("@WL_val"), test::moneyText(a.initial)},
+                                             {QStringLiteral("@PV_rate"), QString::number(kind.salvageRate)},
+                                             {QStringLiteral("@Pvalue"), test::moneyText(a.salvage)},
+                                             {QStringLiteral("@Degtion"), a.method},
+                                             {QStringLiteral("@P_mon"), a.life},
+                                             {QStringLiteral("@A_mon"), 0},
+                                             {QStringLiteral("@Gunite"), QString()},
+                                             {QStringLiteral("@Month_Rate"), QStringLiteral("0")},
+                                             {QStringLiteral("@Monthdep"), test::moneyText(monthly)},
+                                             {QStringLiteral("@Depacid"), m_depreciationAccount},
+                                             {QStringLiteral("@HW"), QString()},
+                                             {QStringLiteral("@period"), month},
+                                             {QStringLiteral("@Deled"), 0},
+                                             {QStringLiteral("@GZ_dw"), QString()},
+                                             {QStringLiteral("@Acc_code"), voucher},
+                                             {QStringLiteral("@LES_GD"), QStringLiteral("0")},
+                                             {QStringLiteral("@isStart"), 1},
+                                             {QStringLiteral("@doGDBM"), 1},
+                                             {QStringLiteral("@dcid"), QString()},
+                                             {QStringLiteral("@zcid"), QString()},
+                                             {QStringLiteral("@ProctID"), QString()},
+                                             {QStringLiteral("@mcid"), QString()},
+                                             {QStringLiteral("@JF_Tqty"), 0},
+                                             {QStringLiteral("@DF_Tqty"), 0},
+                                             {QStringLiteral("@total"), 0}}))
+                     .result.toLongLong();
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("asset card %1 failed: %2").arg(a.code, QString::fromUtf8(e.what())));
+        return;
+    }
+    if (a.card <= 0) {
+        fault(QStringLiteral("asset card %1 answered %2").arg(a.code).arg(a.card));
+        return;
+    }
+    m_assets.push_back(a);
+    ++m_h.counts.assets;
+    // Paid from the bank: the addition mode's account.
+    cashier.enter(1, m_bank, date.toString(Qt::ISODate), 0, a.initial, kAssets);
+}
+
+void AssetClerk::depreciate(int year, int month)
+{
+    m_run = 0;
+    m_runAmount = 0;
+    m_runMonth = QDate(year, month, 1).toString(QStringLiteral("yyyy-MM"));
+    const int runNumber = (year - 2000) * 100 + month;
+    int staged = 0;
+    for (ReplayAsset& a : m_assets) {
+        if (!(a.boughtYear < year || a.boughtPeriod < month))
+            continue; // it depreciates from the month after its purchase
+        const std::int64_t amount = monthlyDepreciation(a);
+        if (amount <= 0)
+            continue;
+        ++m_h.counts.calls;
+        try {
+            const int r = test::execProc(*m_h.c, QStringLiteral("G_insert_zjb"),
+                                         test::pairs({{QStringLiteral("@szCurOP_id"), 0},
+                                                      {QStringLiteral("@lPeriod"), month},
+                                                      {QStringLiteral("@IsBaseInfo"), 0},
+                                                      {QStringLiteral("@lFixID"), a.card},
+                                                      {QStringLiteral("@fMDep"), test::moneyText(amount)},
+                                                      {QStringLiteral("@lAcountid"), 0},
+                                                      {QStringLiteral("@nOrder"), runNumber},
+                                                      {QStringLiteral("@lDepA_mon"), 1}}))
+                              .result.toInt();
+            if (r != 0) {
+                fault(QStringLiteral("asset %1 staged for %2 answered %3").arg(a.code, m_runMonth).arg(r));
+                continue;
+            }
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("asset %1 staged for %2 failed: %3").arg(a.code, m_runMonth, QString::fromUtf8(e.what())));
+            continue;
+        }
+        a.accumulated += amount;
+        a.yearDepreciation += amount;
+        ++a.used;
+        m_runAmount += amount;
+        ++staged;
+    }
+    if (staged == 0)
+        return;
+    const QString end = QDate(year, month, 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
+    m_run = assetVoucher("Z", end, runNumber, m_runAmount, m_runAmount, 0);
+    if (m_run > 0)
+        ++m_h.counts.depreciationRuns;
+}
+
+void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStringList& out)
+{
+    if (m_assets.empty())
+        return;
+    try {
+        // Each card as the asset list shows it.
+        ++m_h.counts.calls;
+        const DataPacket list = test::openProc(*m_h.c, QStringLiteral("G_LB"),
+                                               test::pairs({{QStringLiteral("@szCurOP_id"), 0},
+                                                            {QStringLiteral("@lM1"), 0},
+                                                            {QStringLiteral("@lM2"), 0},
+                                                            {QStringLiteral("@szDepID"), QStringLiteral("0")}}));
+        std::map<QString, qsizetype> rowOf;
+        for (qsizetype r = 0; r < list.rowCount(); ++r)
+            rowOf[list.value(r, list.fieldIndex(QStringLiteral("acode"))).toString()] = r;
+        for (const ReplayAsset& a : m_assets) {
+            const auto it = rowOf.find(a.code);
+            if (it == rowOf.end()) {
+                out.append(QStringLiteral("asset %1 is not in the asset list").arg(a.code));
+                continue;
+            }
+            const std::pair<const char*, std::int64_t> cells[] = {{"o_total", a.initial},
+                                                                  {"LS_dep", a.accumulated},
+                                                                  {"WL_val", a.net()},
+                                                                  {"YearDep", a.yearDepreciation}};
+            for (const auto& [field, expected] : cells) {
+                const int f = list.fieldIndex(QString::fromLatin1(field));
+                const std::int64_t got = f < 0 ? -1 : moneyUnitsOf(list.value(it->second, f));
+                if (got != expected)
+                    out.append(QStringLiteral("asset %1 (%2) after %3, %4: expected %5, got %6")
+                                   .arg(a.code, a.method, m_runMonth, QString::fromLatin1(field), moneyUnitsText(expected),
+                                        f < 0 ? QStringLiteral("no column") : moneyUnitsText(got)));
+            }
+        }
+        // The month's run in the books: Dr the depreciation account, Cr accumulated depreciation.
+        if (m_run > 0) {
+            ++m_h.counts.calls;
+            const qint64 voucher = test::execProc(*m_h.c, QStringLiteral("Pz_FGdcode"),
+                                                  test::pairs({{QStringLiteral("@olddcode"), m_run}, {QStringLiteral("@nMode"), 2}}))
+                                       .result.toLongLong();
+            const VoucherSides got = voucherSides(m_h.db, voucher);
+            const VoucherSides expected{{m_depreciationAccount, {m_runAmount, 0}}, {kAccumulated, {0, m_runAmount}}};
+            if (got != expected)
+                out.append(QStringLiteral("the depreciation voucher of %1 (%2): expected %3 on each side, got other lines")
+                               .arg(m_runMonth)
+                               .arg(voucher)
+                               .arg(moneyUnitsText(m_runAmount)));
+        }
+    } catch (const std::exception& e) {
+        out.append(QStringLiteral("the assets after %1 could not be read: %2").arg(m_runMonth, QString::fromUtf8(e.what())));
+    }
+    // The asset accounts hold the cards' sums.
+    std::int64_t initial = 0, accumulated = 0;
+    for (const ReplayAsset& a : m_assets) {
+        initial += a.initial;
+        accumulated += a.accumulated;
+    }
+    auto balance = [&](const QString& acid) {
+        const auto it = accounts.find(acid);
+        return it == accounts.end() ? std::int64_t(0) : it->second;
+    };
+    for (const auto& [acid, expected] : {std::pair{kAssets, initial}, {kAccumulated, -accumulated}})
+        if (balance(acid) != expected)
+            out.append(QStringLiteral("account %1: the asset cards hold %2, the books %3")
+                           .arg(acid, moneyUnitsText(expected), moneyUnitsText(balance(acid))));
+}
+
+} // namespace ledra::year

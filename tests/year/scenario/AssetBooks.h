@@ -1,0 +1,73 @@
+#pragma once
+
+// The fixed assets of the year: a few bought in the course of it (each
+// with its addition voucher, paid from the bank and entered in the bank
+// journal), depreciated every month from the month after the purchase
+// ("G_insert_zjb", "G_New_dj" 'Z') with the run's voucher into the books.
+// The monthly amounts are worked out again here by each asset's method,
+// apart from the server's depreciation code; the month check compares each
+// asset's accumulated depreciation, net value and the year's depreciation
+// as the asset list shows them, the run's voucher and the accounts.
+#include "AreaHands.h"
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace ledra::year {
+
+class CashierClerk;
+
+// One asset as the replay keeps it (money units).
+struct ReplayAsset {
+    QString code, method;
+    qint64 card = 0;
+    std::int64_t initial = 0, salvage = 0, accumulated = 0, yearDepreciation = 0;
+    int life = 0, used = 0; // months
+    int boughtYear = 0, boughtPeriod = 0;
+    std::int64_t net() const { return initial - accumulated; }
+};
+
+// The month's depreciation of an asset by its method: straight-line
+// ("平均年限法") the net less salvage over the months left; double declining
+// ("双倍余额递减法") the net over 6 × the years of life less the months of
+// its depreciation year behind while more than 24 months are left, then
+// straight-line; each figure rounded at six places, then to the cent, and
+// never more than is left above the salvage value.
+std::int64_t monthlyDepreciation(const ReplayAsset& asset);
+
+class AssetClerk {
+public:
+    static const QString kAssets, kAccumulated, kDisposal;
+
+    AssetClerk(AreaHands hands, unsigned seed);
+    // The accounts and key accounts of the asset vouchers, a department,
+    // the category, the addition mode (paid from `bank`) and the state.
+    void setUp(const QString& bank, const QString& depreciationAccount);
+    // The month's depreciation of the assets on the books before it, then
+    // an asset bought in the months that buy one.
+    void month(int year, int month, CashierClerk& cashier);
+    void compare(const std::map<QString, std::int64_t>& accounts, QStringList& out);
+
+private:
+    qint64 assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode);
+    void buy(int year, int month, CashierClerk& cashier);
+    void depreciate(int year, int month);
+    int baseRecord(const char* kind, const char* name, int flag, const QString& acid);
+    void fault(const QString& text) { m_h.faults.append(text); }
+
+    AreaHands m_h;
+    std::mt19937 m_random;
+    QString m_bank, m_depreciationAccount;
+    int m_category = 0, m_bought = 0, m_inUse = 0;
+    std::vector<ReplayAsset> m_assets;
+    int m_year = 0;
+    qint64 m_run = 0;             // the last run's asset voucher
+    std::int64_t m_runAmount = 0; // what it depreciated
+    QString m_runMonth;           // its month
+};
+
+} // namespace ledra::year

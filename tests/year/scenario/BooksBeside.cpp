@@ -1,0 +1,49 @@
+#include "BooksBeside.h"
+
+#include "YearReplay.h"
+#include "YearScenario.h"
+
+#include <QtCore/QDate>
+
+#include <algorithm>
+
+namespace ledra::year {
+
+BooksBeside::BooksBeside(std::unique_ptr<ServerConnection>& connection, test::AccountSetDb& db, QStringList& faults, YearCounts& counts,
+                         unsigned seed)
+    : m_cashier({connection, db, faults, counts}, seed + 11)
+    , m_payroll({connection, db, faults, counts}, seed + 12)
+    , m_assets({connection, db, faults, counts}, seed + 13)
+    , m_profit({connection, db, faults, counts})
+{
+}
+
+void BooksBeside::setUp(const QString& profitAccount)
+{
+    m_cashier.setUp();
+    m_payroll.setUp();
+    m_assets.setUp(CashierClerk::kBank, PayrollClerk::kWageCost);
+    m_profit.setUp(profitAccount);
+}
+
+void BooksBeside::month(int year, int month, int bills)
+{
+    m_year = year;
+    m_month = month;
+    const QDate first(year, month, 1);
+    m_cashier.month(year, month, std::max(6, bills / 10));
+    m_payroll.month(year, month, m_cashier, CashierClerk::kBank);
+    m_assets.month(year, month, m_cashier);
+    m_cashier.closeDays(first.addMonths(1).addDays(-1).toString(Qt::ISODate));
+}
+
+void BooksBeside::compare(const YearReplay& replay, QStringList& out)
+{
+    if (m_year == 0)
+        return;
+    m_cashier.compare(m_year, m_month, out);
+    m_payroll.compare(replay.accounts(), out);
+    m_assets.compare(replay.accounts(), out);
+}
+
+} // namespace ledra::year

@@ -1,0 +1,43 @@
+#pragma once
+
+// The books beside the goods in the year: the cashier's journals, the
+// payroll and the fixed assets, each with its own replay and month check.
+// The scenario calls these three hands; the areas keep the rest.
+#include "AssetBooks.h"
+#include "CashierBooks.h"
+#include "PayrollBooks.h"
+#include "ProfitCarry.h"
+
+#include <memory>
+
+namespace ledra::year {
+
+class YearReplay;
+
+class BooksBeside {
+public:
+    BooksBeside(std::unique_ptr<ServerConnection>& connection, test::AccountSetDb& db, QStringList& faults, YearCounts& counts,
+                unsigned seed);
+    // The accounts, classes and openings each area needs, on the opened
+    // books; the carry-forward's pairs of every income and expense account
+    // with the year's profit.
+    void setUp(const QString& profitAccount);
+    // The month's cashier lines, payroll and depreciation (`bills` the
+    // month's goods bills, which their amount follows), the cashier's days
+    // closed at its end.
+    void month(int year, int month, int bills);
+    // Every figure of the three areas that differs from their replays
+    // after the month, and their ties to the posted accounts.
+    void compare(const YearReplay& replay, QStringList& out);
+    // The month's income and expense carried to the year's profit by the books.
+    void carryProfitAndLoss(const std::map<QString, std::int64_t>& accounts) { m_profit.carry(accounts); }
+
+private:
+    CashierClerk m_cashier;
+    PayrollClerk m_payroll;
+    AssetClerk m_assets;
+    ProfitCarry m_profit;
+    int m_year = 0, m_month = 0; // the last month run
+};
+
+} // namespace ledra::year

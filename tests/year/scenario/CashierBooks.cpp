@@ -1,0 +1,273 @@
+#include "CashierBooks.h"
+
+#include "LedgerJournal.h"
+#include "TradeAccounts.h"
+#include "YearScenario.h"
+
+#include "support/LedgerBooks.h"
+
+#include <QtCore/QDate>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+namespace ledra::year {
+
+namespace {
+
+constexpr std::int64_t kYuan = 10000;
+constexpr int kCash = 0, kBankBook = 1, kStatement = 2;
+
+} // namespace
+
+const QString CashierClerk::kBank = QStringLiteral("0000100007");
+const QString CashierClerk::kSecondBank = QStringLiteral("0000100008");
+
+CashierReplay::Line* CashierReplay::line(int book, qint64 id)
+{
+    const auto it = std::find_if(m_lines.begin(), m_lines.end(), [book, id](const Line& l) { return l.book == book && l.id == id; });
+    return it == m_lines.end() ? nullptr : &*it;
+}
+
+void CashierReplay::remove(int book, qint64 id)
+{
+    std::erase_if(m_lines, [book, id](const Line& l) { return l.book == book && l.id == id; });
+}
+
+std::int64_t CashierReplay::balance(int book, const QString& account, const QString& date) const
+{
+    const auto it = m_openings.find({book, account});
+    std::int64_t sum = it == m_openings.end() ? 0 : it->second;
+    for (const Line& l : m_lines)
+        if (l.book == book && l.account == account && l.date <= date)
+            sum += l.debit - l.credit;
+    return sum;
+}
+
+CashierReplay::Movement CashierReplay::movement(int book, const QString& account, const QString& from, const QString& to) const
+{
+    Movement m;
+    m.opening = balance(book, account, QDate::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate));
+    for (const Line& l : m_lines)
+        if (l.book == book && l.account == account && l.date >= from && l.date <= to) {
+            m.debit += l.debit;
+            m.credit += l.credit;
+        }
+    m.closing = m.opening + m.debit - m.credit;
+    return m;
+}
+
+CashierClerk::CashierClerk(AreaHands hands, unsigned seed)
+    : m_h(hands)
+    , m_random(seed)
+{
+}
+
+void CashierClerk::setUp()
+{
+    // Two bank accounts beside the cash account, and the classes the
+    // cashier's books take their accounts from.
+    for (const auto& [acid, code, name] : {std::tuple{kBank, "1002", "银行存款"}, {kSecondBank, "1012", "其他货币资金"}})
+        m_h.db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                                   "VALUES (:p1, '00001', 2, 0, :p2, :p3, :p3, 'd')"),
+                    {acid, QString::fromLatin1(code), QString::fromUtf8(name)});
+    m_h.db.exec(QStringLiteral("INSERT INTO Pz_szationlb (acid, SX_ID) VALUES (:p1, 1), (:p2, 2), (:p3, 2)"),
+                {test::trade::kCashAccount, kBank, kSecondBank});
+
+    auto setValue = [&](const char* name, const QString& value) {
+        ++m_h.counts.calls;
+        try {
+            test::execProc(*m_h.c, QStringLiteral("X_SET_sysvalue1CW;1"),
+                           test::pairs({{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), value}}));
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("cashier value %1 failed: %2").arg(QString::fromLatin1(name), QString::fromUtf8(e.what())));
+        }
+    };
+    setValue("RPOpenMonth", QStringLiteral("1"));
+    // The journals' openings; a bank's statement opens as its journal does.
+    const std::tuple<int, QString, std::int64_t> openings[] = {{kCash, test::trade::kCashAccount, 20000 * kYuan},
+                                                               {kBankBook, kBank, 500000 * kYuan},
+                                                               {kStatement, kBank, 500000 * kYuan},
+                                                               {kBankBook, kSecondBank, 80000 * kYuan},
+                                                               {kStatement, kSecondBank, 80000 * kYuan}};
+    for (const auto& [book, acid, amount] : openings) {
+        ++m_h.counts.calls;
+        int r = -999999;
+        try {
+            r = test::execProc(*m_h.c, QStringLiteral("N_Set_SFxx;1"),
+                               test::pairs({{QStringLiteral("@Type"), book},
+                                            {QStringLiteral("@AcID"), acid},
+                                            {QStringLiteral("@JF_TTotal"), test::moneyText(amount)},
+                                            {QStringLiteral("@DF_TTotal"), QStringLiteral("0")}}))
+                    .result.toInt();
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("cashier opening failed: %1").arg(QString::fromUtf8(e.what())));
+        }
+        if (r != 0)
+            fault(QStringLiteral("cashier opening of %1 in book %2 answered %3").arg(acid).arg(book).arg(r));
+        if (book != kStatement)
+            m_replay.open(book, acid, amount);
+    }
+    setValue("RPInitOver", QStringLiteral("1"));
+}
+
+bool CashierClerk::saveLine(int mode, CashierReplay::Line& line, const QString& other)
+{
+    ++m_h.counts.calls;
+    try {
+        const CallResult r = test::execProc(*m_h.c, QStringLiteral("N_XG_RjzNew"),
+                                            test::pairs({{QStringLiteral("@Type"), line.book},
+                                                         {QStringLiteral("@UpdateType"), mode},
+                                                         {QStringLiteral("@DailyAcntID"), line.id},
+                                                         {QStringLiteral("@Period"), 1},
+                                                         {QStringLiteral("@KH_RQ"), line.date},
+                                                         {QStringLiteral("@xlh_no"), line.serial},
+                                                         {QStringLiteral("@dCode"), 0},
+                                                         {QStringLiteral("@AcID"), line.account},
+                                                         {QStringLiteral("@OtheracID"), other},
+                                                         {QStringLiteral("@zcID"), QString()},
+                                                         {QStringLiteral("@ZY"), QStringLiteral("出纳")},
+                                                         {QStringLiteral("@JF_TTotal"), test::moneyText(line.debit)},
+                                                         {QStringLiteral("@DF_TTotal"), test::moneyText(line.credit)},
+                                                         {QStringLiteral("@pzjs_Type"), QString()},
+                                                         {QStringLiteral("@pzjs_No"), QString()},
+                                                         {QStringLiteral("@pzjs_Date"), QString()},
+                                                         {QStringLiteral("@OutDailyAcntID"), 0},
+                                                         {QStringLiteral("@Outxlh_no"), 0}}));
+        if (r.result.toInt() != 0) {
+            fault(QStringLiteral("cashier line %1 (book %2, %3, %4) mode %5 answered %6")
+                      .arg(line.id)
+                      .arg(line.book)
+                      .arg(line.account, line.date)
+                      .arg(mode)
+                      .arg(r.result.toInt()));
+            return false;
+        }
+        if (mode == 0)
+            line.id = test::packetValue(r.args.at(2), QStringLiteral("@OutDailyAcntID")).toLongLong();
+        ++m_h.counts.cashierLines;
+        return true;
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("cashier line of %1 on %2 failed: %3").arg(line.account, line.date, QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+void CashierClerk::enter(int book, const QString& account, const QString& date, std::int64_t debit, std::int64_t credit,
+                         const QString& other)
+{
+    CashierReplay::Line l{0, book, account, date, nextSerial(book, date), debit, credit};
+    if (saveLine(0, l, other))
+        m_replay.add(l);
+}
+
+void CashierClerk::month(int year, int month, int lines)
+{
+    const QDate first(year, month, 1);
+    const int days = first.daysInMonth();
+    const std::pair<int, QString> journals[] = {{kCash, test::trade::kCashAccount}, {kBankBook, kBank}, {kBankBook, kSecondBank}};
+    for (int i = 0; i < lines; ++i) {
+        const auto& [book, account] = journals[std::size_t(i) % std::size(journals)];
+        const QString date = first.addDays(i * days / lines).toString(Qt::ISODate);
+        const std::int64_t amount = std::uniform_int_distribution<std::int64_t>(1, 500000)(m_random) * 100; // 0.01 .. 5,000.00
+        // A payment only of what the journal holds.
+        const bool payment = std::uniform_int_distribution<int>(0, 1)(m_random) == 1 && m_replay.balance(book, account, date) >= amount;
+        enter(book, account, date, payment ? 0 : amount, payment ? amount : 0, payment ? test::trade::kPayable : test::trade::kReceivable);
+    }
+    editOne(first.toString(Qt::ISODate), first.addDays(days - 1).toString(Qt::ISODate));
+}
+
+// One of the month's lines changed (a tenth more) or deleted, each in
+// half the months; the days of the month are still open.
+void CashierClerk::editOne(const QString& from, const QString& to)
+{
+    std::vector<CashierReplay::Line> open;
+    for (const CashierReplay::Line& l : m_replay.lines())
+        if (l.date >= from && l.date <= to && l.debit > 0)
+            open.push_back(l);
+    if (open.empty() || std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return;
+    CashierReplay::Line changed = open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(m_random)];
+    if (std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
+        changed.debit += changed.debit / 10;
+        if (saveLine(1, changed, test::trade::kReceivable))
+            *m_replay.line(changed.book, changed.id) = changed;
+        return;
+    }
+    // A receipt deleted only when no later balance of its journal goes below nothing.
+    std::int64_t lowest = changed.debit;
+    for (const CashierReplay::Line& l : m_replay.lines())
+        if (l.book == changed.book && l.account == changed.account && l.date >= changed.date)
+            lowest = std::min(lowest, m_replay.balance(l.book, l.account, l.date));
+    if (lowest < changed.debit)
+        return;
+    if (saveLine(2, changed, {}))
+        m_replay.remove(changed.book, changed.id);
+}
+
+void CashierClerk::closeDays(const QString& date)
+{
+    ++m_h.counts.calls;
+    try {
+        test::execProc(*m_h.c, QStringLiteral("X_SET_sysvalue1CW;1"),
+                       test::pairs({{QStringLiteral("@szName"), QStringLiteral("RPSettleDate")}, {QStringLiteral("@szValue"), date}}));
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the cashier's days closed to %1 failed: %2").arg(date, QString::fromUtf8(e.what())));
+    }
+}
+
+void CashierClerk::compare(int year, int month, QStringList& out)
+{
+    const QDate first(year, month, 1);
+    const QString from = first.toString(Qt::ISODate), to = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+    try {
+        for (const auto& [key, opening] : m_replay.openings()) {
+            const auto& [book, account] = key;
+            ++m_h.counts.calls;
+            const CallResult r = test::execProc(*m_h.c, QStringLiteral("N_HQ_SFWL"),
+                                                test::pairs({{QStringLiteral("@Type"), book},
+                                                             {QStringLiteral("@acID"), account},
+                                                             {QStringLiteral("@EndDate"), to}}));
+            const std::int64_t got = moneyUnitsOf(test::packetValue(r.args.at(2), QStringLiteral("@Balance")));
+            if (const std::int64_t expected = m_replay.balance(book, account, to); got != expected)
+                out.append(QStringLiteral("cashier book %1 of %2 at %3: expected %4, got %5")
+                               .arg(book)
+                               .arg(account, to, moneyUnitsText(expected), moneyUnitsText(got)));
+        }
+        // The fund status of the month: each journal's opening, receipts, payments and closing.
+        ++m_h.counts.calls;
+        const DataPacket funds = test::openProc(*m_h.c, QStringLiteral("N_HQ_ZJZKB"),
+                                                test::pairs({{QStringLiteral("@QCDate"), first.addDays(-1).toString(Qt::ISODate)},
+                                                             {QStringLiteral("@StartDate"), from},
+                                                             {QStringLiteral("@EndDate"), to}}));
+        const int code = funds.fieldIndex(QStringLiteral("acode"));
+        std::map<QString, std::array<std::int64_t, 4>> got;
+        for (qsizetype r = 0; r < funds.rowCount(); ++r) {
+            std::array<std::int64_t, 4>& row = got[funds.value(r, code).toString()];
+            int i = 0;
+            for (const char* field : {"qctotal", "JFTotal", "DFTotal", "YTotal"})
+                row[std::size_t(i++)] = moneyUnitsOf(funds.value(r, funds.fieldIndex(QString::fromLatin1(field))));
+        }
+        const std::tuple<int, QString, QString> journals[] = {{kCash, test::trade::kCashAccount, QStringLiteral("1001")},
+                                                              {kBankBook, kBank, QStringLiteral("1002")},
+                                                              {kBankBook, kSecondBank, QStringLiteral("1012")}};
+        for (const auto& [book, account, acode] : journals) {
+            const CashierReplay::Movement m = m_replay.movement(book, account, from, to);
+            const std::array<std::int64_t, 4> expected{m.opening, m.debit, m.credit, m.closing};
+            const auto it = got.find(acode);
+            if (it == got.end() || it->second != expected)
+                out.append(QStringLiteral("fund status of %1 in %2: expected %3 / %4 / %5 / %6, got %7")
+                               .arg(acode, from.left(7), moneyUnitsText(m.opening), moneyUnitsText(m.debit), moneyUnitsText(m.credit),
+                                    moneyUnitsText(m.closing),
+                                    it == got.end() ? QStringLiteral("no row")
+                                                    : QStringLiteral("%1 / %2 / %3 / %4")
+                                                          .arg(moneyUnitsText(it->second[0]), moneyUnitsText(it->second[1]),
+                                                               moneyUnitsText(it->second[2]), moneyUnitsText(it->second[3]))));
+        }
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the cashier's books of %1 could not be read: %2").arg(from.left(7), QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace ledra::year

@@ -1,0 +1,83 @@
+#pragma once
+
+// The cashier's side of the year: the cash journal and the bank journal
+// with their receipts and payments, a line changed or deleted now and
+// then, the days closed at each month's end; and the journals' own replay,
+// kept apart from the server's cashier code, against which the month check
+// reads each journal's balance and the month's fund status.
+#include "AreaHands.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace ledra::year {
+
+// The journals as the replay keeps them: per book (0 cash, 1 bank) and
+// account the opening and every line; a balance is the opening plus the
+// debits less the credits of the lines up to a date.
+class CashierReplay {
+public:
+    struct Line {
+        qint64 id = 0;
+        int book = 0;
+        QString account, date;
+        int serial = 0;
+        std::int64_t debit = 0, credit = 0;
+    };
+    struct Movement {
+        std::int64_t opening = 0, debit = 0, credit = 0, closing = 0;
+    };
+    void open(int book, const QString& account, std::int64_t opening) { m_openings[{book, account}] = opening; }
+    void add(const Line& line) { m_lines.push_back(line); }
+    // A line by its book and id (each book numbers its own lines).
+    Line* line(int book, qint64 id);
+    void remove(int book, qint64 id);
+    std::int64_t balance(int book, const QString& account, const QString& date) const;
+    // The lines dated from..to (inclusive), with the balance before them.
+    Movement movement(int book, const QString& account, const QString& from, const QString& to) const;
+    const std::map<std::pair<int, QString>, std::int64_t>& openings() const { return m_openings; }
+    std::vector<Line>& lines() { return m_lines; }
+
+private:
+    std::map<std::pair<int, QString>, std::int64_t> m_openings;
+    std::vector<Line> m_lines;
+};
+
+class CashierClerk {
+public:
+    CashierClerk(AreaHands hands, unsigned seed);
+    // The bank accounts in the chart, the cash and bank classes, the
+    // cashier started in period 1 with the journals' openings.
+    void setUp();
+    // The month's receipts and payments of each journal (`lines` in all).
+    void month(int year, int month, int lines);
+    // A line the cashier enters for money moved elsewhere (the wages paid).
+    void enter(int book, const QString& account, const QString& date, std::int64_t debit, std::int64_t credit, const QString& other);
+    // The days closed up to the month's end.
+    void closeDays(const QString& date);
+    // Each journal's balance at the month's end ("N_HQ_SFWL") and the
+    // month's fund status ("N_HQ_ZJZKB") against the replay.
+    void compare(int year, int month, QStringList& out);
+
+    static const QString kBank, kSecondBank;
+    const CashierReplay& replay() const { return m_replay; }
+
+private:
+    bool saveLine(int mode, CashierReplay::Line& line, const QString& other);
+    void editOne(const QString& from, const QString& to);
+    int nextSerial(int book, const QString& date) { return ++m_serials[{book, date}]; }
+    void fault(const QString& text) { m_h.faults.append(text); }
+
+    AreaHands m_h;
+    std::mt19937 m_random;
+    CashierReplay m_replay;
+    std::map<std::pair<int, QString>, int> m_serials;
+};
+
+} // namespace ledra::year

@@ -1,0 +1,315 @@
+#include "PayrollBooks.h"
+
+#include "CashierBooks.h"
+#include "LedgerJournal.h"
+#include "YearReplay.h"
+#include "YearScenario.h"
+
+#include "support/LedgerBooks.h"
+
+#include <QtCore/QDate>
+
+#include <array>
+#include <tuple>
+
+namespace ledra::year {
+
+namespace {
+
+constexpr std::int64_t kYuan = 10000;
+constexpr int kTaxItem = 1, kBasicItem = 2, kPieceItem = 3; // the built-in items
+
+} // namespace
+
+const QString PayrollClerk::kAccruedWages = QStringLiteral("0000200003");
+const QString PayrollClerk::kInsurancePayable = QStringLiteral("0000200004");
+const QString PayrollClerk::kTaxPayable = QStringLiteral("0000200005");
+const QString PayrollClerk::kWageCost = QStringLiteral("0000600005");
+
+// The monthly wage tax: 3,500.00 free, then the brackets of the excess
+// (above, rate per cent, the tax due below it).
+std::int64_t wageTax(std::int64_t taxable)
+{
+    static constexpr std::array<std::array<std::int64_t, 3>, 7> kBrackets{
+        {{0, 3, 0}, {1500, 10, 45}, {4500, 20, 345}, {9000, 25, 1245}, {35000, 30, 7745}, {55000, 35, 13745}, {80000, 45, 22495}}};
+    const std::int64_t excess = taxable - 3500 * kYuan;
+    if (excess <= 0)
+        return 0;
+    std::size_t b = 0;
+    while (b + 1 < kBrackets.size() && excess > kBrackets[b + 1][0] * kYuan)
+        ++b;
+    const auto& [above, rate, below] = kBrackets[b];
+    // (excess − above) × rate % + below, to the cent (100 units).
+    return mulDivRounded((excess - above * kYuan) * rate + below * kYuan * 100, 1, 100 * 100) * 100;
+}
+
+QString PayrollClerk::employee(int i)
+{
+    return QStringLiteral("00000001%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+PayrollClerk::PayrollClerk(AreaHands hands, unsigned seed)
+    : m_h(hands)
+    , m_random(seed)
+{
+}
+
+void PayrollClerk::setUp()
+{
+    for (const auto& [acid, code, name, direction] : {std::tuple{kAccruedWages, "2211", "应付职工薪酬", "l"},
+                                                      {kInsurancePayable, "2241", "其他应付款", "l"},
+                                                      {kTaxPayable, "2222", "应交个人所得税", "l"},
+                                                      {kWageCost, "6602", "管理费用", "d"}})
+        m_h.db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                                   "VALUES (:p1, :p2, 2, 0, :p3, :p4, :p4, :p5)"),
+                    {acid, acid.left(5), QString::fromLatin1(code), u8(name), QString::fromLatin1(direction)});
+    // As the set-up windows leave them: the accrued-wages key account, the
+    // allocation by employee, the vouchers into the books at once, each
+    // employee's record number and cost account.
+    m_h.db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_mcEn = 'AccruedWages_ID'"), {kAccruedWages});
+    m_h.db.exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'PayAllotSetup'"));
+    m_h.db.exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 86"));
+    for (int i = 0; i < kEmployees; ++i) {
+        m_h.db.exec(QStringLiteral("UPDATE etion SET Rec = :p1 WHERE dataid = :p2"), {1001 + i, employee(i)});
+        m_h.db.exec(QStringLiteral("INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName, ProctID) VALUES (:p1, :p2, :p3, '')"),
+                    {employee(i), kWageCost, u8("管理费用")});
+        m_basic.push_back(std::uniform_int_distribution<std::int64_t>(30, 250)(m_random) * 100 * kYuan); // 3,000 .. 25,000
+    }
+
+    // The items through the salary items window's calls.
+    auto item = [&](const char* mode, int id, const char* name, const char* type, int order, const QString& acid) {
+        ++m_h.counts.calls;
+        try {
+            const int r = test::execProc(*m_h.c, QStringLiteral("Z_New_xmxx"),
+                                         test::pairs({{QStringLiteral("@lId"), id},
+                                                      {QStringLiteral("@szName"), u8(name)},
+                                                      {QStringLiteral("@cType"), QString::fromLatin1(type)},
+                                                      {QStringLiteral("@szState"), QStringLiteral("Enabled")},
+                                                      {QStringLiteral("@lUndel"), 0},
+                                                      {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
+                                                      {QStringLiteral("@lOrderid"), order},
+                                                      {QStringLiteral("@szacID"), acid}}))
+                              .result.toInt();
+            if (r <= 0)
+                fault(QStringLiteral("salary item %1 answered %2").arg(u8(name)).arg(r));
+            return r;
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("salary item %1 failed: %2").arg(u8(name), QString::fromUtf8(e.what())));
+            return 0;
+        }
+    };
+    item("U", kTaxItem, "个人所得税", "D", 3, kTaxPayable);
+    m_bonusItem = item("A", 0, "奖金", "I", 4, {});
+    m_mealItem = item("A", 0, "餐补", "I", 5, {});
+    m_insuranceItem = item("A", 0, "社保", "D", 6, kInsurancePayable);
+    // The bonus is taxed, the meal allowance not; the insurance lowers the taxable pay.
+    for (const auto& [id, taxable] : {std::pair{m_bonusItem, 1}, {m_mealItem, 0}, {m_insuranceItem, 1}, {kBasicItem, 1}}) {
+        ++m_h.counts.calls;
+        try {
+            m_h.c->call(u"AS_Execute",
+                        {QStringLiteral("pv_qry_Execute"), QStringLiteral("TaxSetup.SetTaxable"),
+                         test::pairs({{QStringLiteral("id"), id}, {QStringLiteral("tax"), taxable}}), QVariant()});
+        } catch (const std::exception& e) {
+            fault(QStringLiteral("the taxable flag of item %1 failed: %2").arg(id).arg(QString::fromUtf8(e.what())));
+        }
+    }
+}
+
+bool PayrollClerk::stage(int rec, int item, std::int64_t amount, const QString& firstDay)
+{
+    ++m_h.counts.calls;
+    try {
+        const int r = test::execProc(*m_h.c, QStringLiteral("Z_save_dj"),
+                                     test::pairs({{QStringLiteral("@lETypeRec"), rec},
+                                                  {QStringLiteral("@lGz_id"), item},
+                                                  {QStringLiteral("@szDate"), firstDay},
+                                                  {QStringLiteral("@dTotal"), test::moneyText(amount)}}))
+                          .result.toInt();
+        if (r != 0)
+            fault(QStringLiteral("salary value %1/%2 of %3 answered %4").arg(rec).arg(item).arg(firstDay).arg(r));
+        return r == 0;
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("salary value %1/%2 of %3 failed: %4").arg(rec).arg(item).arg(firstDay, QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+qint64 PayrollClerk::voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context)
+{
+    QVariantList list;
+    for (const auto& [n, v] : inputs)
+        list.append(QVariant(QVariantList{n, v}));
+    ++m_h.counts.calls;
+    try {
+        const CallResult r = test::execProc(*m_h.c, procedure, QVariant(list));
+        const qint64 voucher = test::packetValue(r.args.at(2), QStringLiteral("@nVoucher")).toLongLong();
+        if (r.result.toInt() <= 0 || voucher <= 0)
+            fault(QStringLiteral("%1: %2 answered %3 (%4)")
+                      .arg(context, procedure)
+                      .arg(r.result.toInt())
+                      .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()));
+        return voucher;
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("%1: %2 failed: %3").arg(context, procedure, QString::fromUtf8(e.what())));
+        return 0;
+    }
+}
+
+void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QString& bank)
+{
+    const QDate first(year, month, 1);
+    m_period = month;
+    m_firstDay = first.toString(Qt::ISODate);
+    m_lastDay = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+    // A rise of a twentieth in July.
+    if (month == 7)
+        for (std::int64_t& basic : m_basic)
+            basic = mulDivRounded(basic, 21, 20 * 100) * 100;
+    m_rows.clear();
+    std::int64_t net = 0;
+    for (int i = 0; i < kEmployees; ++i) {
+        PayRow row;
+        row.basic = m_basic[std::size_t(i)];
+        row.bonus = std::uniform_int_distribution<std::int64_t>(0, 300000)(m_random) * 100; // 0 .. 3,000.00
+        row.meal = 300 * kYuan;
+        row.insurance = mulDivRounded(row.basic, 8, 100 * 100) * 100; // 8 % to the cent
+        row.tax = wageTax(row.basic + row.bonus - row.insurance);
+        m_rows.push_back(row);
+        net += row.net();
+        const int rec = 1001 + i;
+        // The piece-work pay is the records' (none here): the window stores 0 for it.
+        for (const auto& [id, amount] : {std::pair{kBasicItem, row.basic},
+                                         {kPieceItem, std::int64_t(0)},
+                                         {m_bonusItem, row.bonus},
+                                         {m_mealItem, row.meal},
+                                         {m_insuranceItem, row.insurance},
+                                         {kTaxItem, row.tax}})
+            stage(rec, id, amount, m_firstDay);
+    }
+    stage(-100, -100, net, m_firstDay);
+    // The open month's pay sheet is the server's own computation of the tax.
+    m_beforeAccrual.clear();
+    comparePaySheet(month, QStringLiteral("saved"), m_beforeAccrual);
+
+    const QString handler = employee(0);
+    m_accrual = voucherCall(QStringLiteral("Z_GZ_AllotVoucher"),
+                            {{QStringLiteral("@nPeriod"), month},
+                             {QStringLiteral("@szDate"), m_lastDay},
+                             {QStringLiteral("@szHandler"), handler},
+                             {QStringLiteral("@nVoucher"), 0},
+                             {QStringLiteral("@ErrorMessage"), QString()}},
+                            QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)));
+    m_payment = voucherCall(QStringLiteral("Z_GZ_PayVoucher"),
+                            {{QStringLiteral("@nPeriod"), month},
+                             {QStringLiteral("@szDate"), m_lastDay},
+                             {QStringLiteral("@szHandler"), handler},
+                             {QStringLiteral("@szAccount"), bank},
+                             {QStringLiteral("@dTotal"), test::moneyText(net)},
+                             {QStringLiteral("@nVoucher"), 0},
+                             {QStringLiteral("@ErrorMessage"), QString()}},
+                            QStringLiteral("the pay-out of %1").arg(m_firstDay.left(7)));
+    if (m_payment > 0)
+        cashier.enter(1, bank, m_lastDay, 0, net, kAccruedWages);
+    for (const PayRow& row : m_rows) {
+        m_taxes += row.tax;
+        m_insurances += row.insurance;
+    }
+    ++m_h.counts.payrollMonths;
+}
+
+// "Z_HQ_data" of the period against the replay's rows, employee by employee.
+void PayrollClerk::comparePaySheet(int period, const QString& when, QStringList& out)
+{
+    ++m_h.counts.calls;
+    try {
+        const DataPacket p = test::openProc(*m_h.c, QStringLiteral("Z_HQ_data"), test::pairs({{QStringLiteral("@prm_Period"), period}}));
+        const int id = p.fieldIndex(QStringLiteral("dataid"));
+        std::map<QString, qsizetype> rowOf;
+        for (qsizetype r = 0; r < p.rowCount(); ++r)
+            rowOf[p.value(r, id).toString()] = r;
+        for (int i = 0; i < kEmployees; ++i) {
+            const PayRow& e = m_rows[std::size_t(i)];
+            const auto it = rowOf.find(employee(i));
+            if (it == rowOf.end()) {
+                out.append(QStringLiteral("pay sheet of %1 (%2): no row of employee %3").arg(m_firstDay.left(7), when, employee(i)));
+                continue;
+            }
+            const std::pair<const char*, std::int64_t> cells[] =
+                {{"基本工资", e.basic},        {"奖金", e.bonus},     {"餐补", e.meal},
+                 {"社保", e.insurance},        {"个人所得税", e.tax}, {"应发合计", e.gross()},
+                 {"应扣合计", e.deductions()}, {"实发合计", e.net()}, {"含税合计", e.net() + e.tax}};
+            for (const auto& [field, expected] : cells) {
+                const int f = p.fieldIndex(u8(field));
+                const std::int64_t got = f < 0 ? -1 : moneyUnitsOf(p.value(it->second, f));
+                if (got != expected)
+                    out.append(QStringLiteral("pay sheet of %1 (%2), %3 of %4: expected %5, got %6")
+                                   .arg(m_firstDay.left(7), when, u8(field), employee(i), moneyUnitsText(expected),
+                                        f < 0 ? QStringLiteral("no column") : moneyUnitsText(got)));
+            }
+        }
+    } catch (const std::exception& e) {
+        out.append(QStringLiteral("pay sheet of %1 (%2) could not be read: %3").arg(m_firstDay.left(7), when, QString::fromUtf8(e.what())));
+    }
+}
+
+void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStringList& out)
+{
+    if (m_period == 0)
+        return;
+    out.append(m_beforeAccrual);
+    comparePaySheet(m_period, QStringLiteral("accrued"), out);
+
+    // The vouchers' lines summed per account and side against the replay's:
+    // the accrual Dr cost / Cr accrued wages the gross pay, Dr accrued wages /
+    // Cr each withholding's account the deductions; the pay-out Dr accrued wages / Cr the bank.
+    std::int64_t gross = 0, insurance = 0, tax = 0, net = 0;
+    for (const PayRow& row : m_rows) {
+        gross += row.gross();
+        insurance += row.insurance;
+        tax += row.tax;
+        net += row.net();
+    }
+    using Sides = VoucherSides;
+    const Sides accrual{{kWageCost, {gross, 0}},
+                        {kAccruedWages, {insurance + tax, gross}},
+                        {kInsurancePayable, {0, insurance}},
+                        {kTaxPayable, {0, tax}}};
+    const Sides payment{{kAccruedWages, {net, 0}}, {CashierClerk::kBank, {0, net}}};
+    for (const auto& [what, dcode, expected] :
+         {std::tuple{QStringLiteral("accrual"), m_accrual, accrual}, {QStringLiteral("pay-out"), m_payment, payment}}) {
+        const Sides got = voucherSides(m_h.db, dcode);
+        if (got != expected)
+            for (const auto& [acid, sides] : expected) {
+                const auto it = got.find(acid);
+                const std::pair<std::int64_t, std::int64_t> g = it == got.end() ? std::pair<std::int64_t, std::int64_t>{} : it->second;
+                if (g != sides)
+                    out.append(QStringLiteral("the %1 voucher of %2 on %3: expected %4 / %5, got %6 / %7")
+                                   .arg(what, m_firstDay.left(7), acid, moneyUnitsText(sides.first), moneyUnitsText(sides.second),
+                                        moneyUnitsText(g.first), moneyUnitsText(g.second)));
+            }
+    }
+
+    // Nothing owed once paid; the withholdings on their accounts since the start.
+    ++m_h.counts.calls;
+    try {
+        const DataPacket owed = test::openProc(*m_h.c, QStringLiteral("Z_HQ_djtotal;1"),
+                                               test::pairs({{QStringLiteral("@szdataid"), kAccruedWages},
+                                                            {QStringLiteral("@szSDate"), m_firstDay},
+                                                            {QStringLiteral("@szEDate"), m_lastDay}}));
+        if (const std::int64_t left = moneyUnitsOf(owed.value(0, owed.fieldIndex(QStringLiteral("je")))); left != 0)
+            out.append(QStringLiteral("wages of %1 still owed after the pay-out: %2").arg(m_firstDay.left(7), moneyUnitsText(left)));
+    } catch (const std::exception& e) {
+        out.append(QStringLiteral("wages owed of %1 could not be read: %2").arg(m_firstDay.left(7), QString::fromUtf8(e.what())));
+    }
+    auto balance = [&](const QString& acid) {
+        const auto it = accounts.find(acid);
+        return it == accounts.end() ? std::int64_t(0) : it->second;
+    };
+    for (const auto& [acid, expected] :
+         {std::pair{kAccruedWages, std::int64_t(0)}, {kInsurancePayable, -m_insurances}, {kTaxPayable, -m_taxes}})
+        if (balance(acid) != expected)
+            out.append(QStringLiteral("account %1: the payroll holds %2, the books %3")
+                           .arg(acid, moneyUnitsText(expected), moneyUnitsText(balance(acid))));
+}
+
+} // namespace ledra::year

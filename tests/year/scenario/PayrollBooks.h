@@ -1,0 +1,74 @@
+#pragma once
+
+// The payroll of the year: ten employees paid every month. The month's
+// items are saved for each employee with the month's total, the accrual
+// voucher made by employee ("Z_GZ_AllotVoucher"), the net pay paid from
+// the bank ("Z_GZ_PayVoucher") and entered in the bank journal. The pay
+// is worked out again here from the items and the wage tax table, apart
+// from the server's payroll code: the pay sheet, the vouchers' lines and
+// the accounts they post to are checked against it.
+#include "AreaHands.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace ledra::year {
+
+class CashierClerk;
+
+// One employee's month as the pay sheet shows it (money units).
+struct PayRow {
+    std::int64_t basic = 0, bonus = 0, meal = 0, insurance = 0; // the items
+    std::int64_t tax = 0;
+    std::int64_t gross() const { return basic + bonus + meal; }
+    std::int64_t deductions() const { return insurance + tax; }
+    std::int64_t net() const { return gross() - deductions(); }
+    bool operator==(const PayRow&) const = default;
+};
+
+// The wage tax of a month's taxable pay: the excess over the threshold in
+// its bracket of the table, rounded to the cent.
+std::int64_t wageTax(std::int64_t taxable);
+
+class PayrollClerk {
+public:
+    static constexpr int kEmployees = 10;
+    static const QString kAccruedWages, kInsurancePayable, kTaxPayable, kWageCost;
+
+    PayrollClerk(AreaHands hands, unsigned seed);
+    // The payroll's accounts, the salary items with their accounts and
+    // taxable flags, the employees' record numbers and cost accounts.
+    void setUp();
+    // The month's pay saved, accrued and paid out of `bank` (a bank journal line).
+    void month(int year, int month, CashierClerk& cashier, const QString& bank);
+    // The pay sheet read before the accrual and after it, the month's
+    // vouchers, what is owed on accrued wages, and the accounts' balances.
+    void compare(const std::map<QString, std::int64_t>& accounts, QStringList& out);
+
+    static QString employee(int i);
+
+private:
+    bool stage(int rec, int item, std::int64_t amount, const QString& firstDay);
+    void comparePaySheet(int period, const QString& when, QStringList& out);
+    qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
+    void fault(const QString& text) { m_h.faults.append(text); }
+
+    AreaHands m_h;
+    std::mt19937 m_random;
+    int m_bonusItem = 0, m_mealItem = 0, m_insuranceItem = 0;
+    std::vector<std::int64_t> m_basic;          // each employee's basic pay
+    std::vector<PayRow> m_rows;                 // the last month's
+    int m_period = 0;                           // of the last month
+    QString m_firstDay, m_lastDay;              // of the last month
+    qint64 m_accrual = 0, m_payment = 0;        // its vouchers
+    QStringList m_beforeAccrual;                // what the open month's pay sheet differed in
+    std::int64_t m_taxes = 0, m_insurances = 0; // withheld since the start, as the accounts hold them
+};
+
+} // namespace ledra::year
