@@ -211,6 +211,42 @@ TEST_P(PostingPositions, ConsignedInGoodsComeIntoThePoolAndTheSuppliersPosition)
     EXPECT_EQ(side(kS1, "TTTOTAL"), 0);
 }
 
+// A purchase deleted before consigned-in goods of the same goods: the
+// later consignment in, its settlement and its return are costed again on
+// the stock without the purchase, as when posted on it.
+TEST_P(PostingPositions, ADeleteBeforeConsignedInGoodsCostsThemAgain)
+{
+    struct Case {
+        const QString goods; // a goods of its own
+        struct Later {
+            int billstyle;
+            double qty; // at 4.00
+            QString store = kW1;
+        };
+        std::vector<Later> later;
+        Stock pool, position;
+    };
+    const Case cases[] = {
+        {kP, {{27, 5}}, {15 * kQty, 800000}, {5 * kQty, 200000}},
+        {kQ, {{27, 5}, {28, 2}}, {15 * kQty, 800000}, {3 * kQty, 120000}},
+        {kX, {{27, 5}, {31, 3}}, {12 * kQty, 640000}, {2 * kQty, 80000}},
+        {kY, {{27, 5}, {28, 2}, {31, 3}}, {12 * kQty, 640000}, {0, 0}},
+        // In one store, returned out of the other.
+        {kZ, {{27, 5, kW2}, {31, 3, kW1}}, {12 * kQty, 640000}, {2 * kQty, 80000}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.later.size());
+        ASSERT_GT(buy(k.goods, 10, 6), 0); // (10, 60.00)
+        const int purchase = buy(k.goods, 4, 5);
+        ASSERT_GT(purchase, 0);
+        for (const auto& l : k.later)
+            ASSERT_GT(post(l.billstyle, kS1, {{k.goods, l.qty, 4, -1, l.store}}), 0) << l.billstyle;
+        EXPECT_EQ(deleteBill(purchase, 34).result.toInt(), purchase);
+        EXPECT_EQ(pool(k.goods), k.pool);
+        EXPECT_EQ(position(k.goods, kConsignedIn, kS1), k.position);
+    }
+}
+
 // A fee allocated onto a purchase row raises the stock that row brought
 // in; its delete costs the later sale again.
 TEST_P(PostingPositions, AFeeRaisesTheAverageOfItsTargetsStock)

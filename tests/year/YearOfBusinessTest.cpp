@@ -82,6 +82,10 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_EQ(s.counts().depreciationRuns, 12) << "and depreciated every month after the first";
     EXPECT_EQ(s.counts().assetDecreases, 1) << "one was scrapped";
     EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";
+    // Goods came in on consignment, were settled and returned, positions
+    // were repriced, and fees raised the cost of purchases.
+    for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -100,6 +104,16 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     RecordProperty("serial bills", serialBills);
     RecordProperty("changes of tracked goods", s.counts().trackedChanges);
     RecordProperty("cashier lines", s.counts().cashierLines);
+    // The goods with and from partners were reversed too.
+    int partnerGoodsReversed = 0;
+    for (const auto& [billstyle, count] : s.counts().reversedByType)
+        if ((billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52)) {
+            partnerGoodsReversed += count;
+            RecordProperty("reversed bill type " + std::to_string(billstyle), count);
+        }
+    EXPECT_GT(partnerGoodsReversed, 0) << "goods with and from partners reversed";
+    for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
+        RecordProperty("bill type " + std::to_string(billstyle), s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusiness, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -232,6 +232,7 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             case K::Out:
             case K::OutAt:
             case K::Settle:
+            case K::IntoPosition: // the goods from partners stay out of the year on layers
                 break;
             }
         }

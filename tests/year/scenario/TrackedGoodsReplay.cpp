@@ -59,6 +59,8 @@ std::pair<QString, QString> YearReplay::serialWay(const ReplayMove& m, bool reve
     case ReplayMove::Kind::Settle:
         way = {m.to, QString()};
         break;
+    case ReplayMove::Kind::IntoPosition: // the goods from partners keep to goods without serials
+        break;
     }
     if (reversed)
         std::swap(way.first, way.second);

@@ -113,6 +113,9 @@ bool YearReplay::apply(ReplayBill& bill)
             case ReplayMove::Kind::Settle:
                 movePosition({m.goods, m.to, original->partner}, m.qty, cost, m.batch);
                 break;
+            case ReplayMove::Kind::IntoPosition:
+                movePosition({m.goods, m.to, original->partner}, -m.qty, -cost);
+                break;
             }
             ok = ok && holds(m.goods, m.store)
                 && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, original->partner}, m.batch))
@@ -130,6 +133,8 @@ bool YearReplay::apply(ReplayBill& bill)
         ok = moveSerials(m.goods, m.serials, serialsFrom, serialsTo) && ok;
         switch (m.kind) {
         case ReplayMove::Kind::In:
+            // A value move (a fee's share) needs stock in its store.
+            ok = ok && (m.qty > 0 || store(m.goods, m.store).qty > 0);
             cost = m.amount;
             move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
@@ -170,6 +175,10 @@ bool YearReplay::apply(ReplayBill& bill)
                 move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
         }
+        case ReplayMove::Kind::IntoPosition:
+            cost = m.amount;
+            movePosition({m.goods, m.to, bill.partner}, m.qty, cost);
+            break;
         }
         ok = ok && holds(m.goods, m.store) && batchHolds(m.goods, m.store, m.batch)
             && (m.to.isEmpty() || m.kind == ReplayMove::Kind::Transfer || positionHolds({m.goods, m.to, bill.partner}, m.batch));
@@ -224,6 +233,8 @@ void YearReplay::bookSides(const ReplayBill& bill, int sign)
         atPrice.first += sign * bill.shipped;
         atPrice.second += sign * bill.consigned;
     }
+    if (bill.consignedIn != 0)
+        m_consignedIn[bill.partner] += sign * bill.consignedIn;
 }
 
 std::vector<ReplayBill>::iterator YearReplay::find(qint64 key)
@@ -243,6 +254,18 @@ void YearReplay::closeYear()
     m_openingStores = m_stores;
     m_openingPositions = m_positions;
     m_openingBatches = m_batches;
+    // What the off-books bills moved stays with the next year's openings.
+    std::map<QString, std::int64_t> offBooks{{QString(), offBooksValue({})}};
+    for (const ReplayBill& b : m_bills)
+        for (const ReplayMove& m : b.moves)
+            if (!m.to.isEmpty())
+                offBooks.emplace(m.to, offBooksValue(m.to));
+    for (const auto& [store, value] : m_openingOffBooks)
+        offBooks.emplace(store, value);
+    m_openingOffBooks = std::move(offBooks);
+    for (const ReplayBill& b : m_bills)
+        for (const auto& [account, amount] : b.booked)
+            m_openingBooked[account] += amount;
     m_openingBatchPositions = m_batchPositions;
     m_openingSerials = m_serials;
     m_bills.clear();
@@ -315,6 +338,10 @@ bool YearReplay::reverse(qint64 key, qint64 red)
     reversal.payable = -original->payable;
     reversal.shipped = -original->shipped;
     reversal.consigned = -original->consigned;
+    reversal.consignedIn = -original->consignedIn;
+    for (const auto& [account, amount] : original->booked)
+        reversal.booked[account] = -amount;
+    reversal.offBooks = original->offBooks;
     reversal.side = original->side;
     if (!post(std::move(reversal)))
         return false;
@@ -375,6 +402,12 @@ void YearReplay::merge(const YearReplay& other)
     addInto(m_batchPositions, other.m_batchPositions);
     m_serials.insert(other.m_serials.begin(), other.m_serials.end());
     addInto(m_atPrice, other.m_atPrice);
+    for (const auto& [partner, atPrice] : other.m_consignedIn)
+        m_consignedIn[partner] += atPrice;
+    for (const auto& [store, value] : other.m_openingOffBooks)
+        m_openingOffBooks[store] += value;
+    for (const auto& [account, amount] : other.m_openingBooked)
+        m_openingBooked[account] += amount;
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
@@ -404,6 +437,43 @@ std::int64_t YearReplay::positionValue(const QString& virtualStore) const
     for (const auto& [key, f] : m_positions)
         if (std::get<1>(key) == virtualStore)
             sum += f.value;
+    return sum;
+}
+
+std::int64_t YearReplay::offBooksValue(const QString& virtualStore) const
+{
+    const auto opening = m_openingOffBooks.find(virtualStore);
+    std::int64_t sum = opening == m_openingOffBooks.end() ? 0 : opening->second;
+    for (const ReplayBill& b : m_bills) {
+        if (!b.offBooks)
+            continue;
+        // A reversal's moves are its original's, at the negated costs.
+        const ReplayBill* original = b.reverses != 0 ? bill(b.reverses) : &b;
+        if (!original)
+            continue;
+        for (std::size_t i = 0; i < original->moves.size() && i < b.costs.size(); ++i) {
+            const ReplayMove& m = original->moves[i];
+            const bool pool = virtualStore.isEmpty();
+            if (pool && m.kind == ReplayMove::Kind::In)
+                sum += b.costs[i];
+            else if (pool && (m.kind == ReplayMove::Kind::Out || m.kind == ReplayMove::Kind::OutAt))
+                sum -= b.costs[i];
+            else if (!pool && m.to == virtualStore && m.kind == ReplayMove::Kind::IntoPosition)
+                sum += b.costs[i];
+            else if (!pool && m.to == virtualStore && m.kind == ReplayMove::Kind::Settle)
+                sum -= b.costs[i];
+        }
+    }
+    return sum;
+}
+
+std::int64_t YearReplay::booked(const QString& account) const
+{
+    const auto opening = m_openingBooked.find(account);
+    std::int64_t sum = opening == m_openingBooked.end() ? 0 : opening->second;
+    for (const ReplayBill& b : m_bills)
+        if (const auto it = b.booked.find(account); it != b.booked.end())
+            sum += it->second;
     return sum;
 }
 

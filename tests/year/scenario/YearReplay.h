@@ -38,7 +38,7 @@ std::int64_t percentOf(std::int64_t a, int percent);
 // One stock move of a bill as the replay costs it (qty > 0 always).
 struct ReplayMove {
     enum class Kind {
-        In,         // in at `amount`
+        In,         // in at `amount` (qty 0: a value move, a fee's share)
         OutAt,      // out at `amount` (a purchase return)
         Out,        // out at the pool's average: all of the pool takes its whole value
         Transfer,   // out of `store` at the average into `to`; the pool stays
@@ -48,6 +48,10 @@ struct ReplayMove {
         Ship,     // out of `store` at the pool's average into the position
         ShipBack, // out of the position at its average back into `store` and the pool
         Settle,   // out of the position at its average (sold)
+        // Into the partner's position `to` at `amount`: goods consigned in
+        // (the store's side is a move In beside it), or with qty 0 a price
+        // adjustment of the position's value (amount signed).
+        IntoPosition,
     };
     Kind kind = Kind::In;
     QString goods, store, to;
@@ -76,6 +80,17 @@ struct ReplayBill {
     // What it moved of the partner's goods shipped (F) and consigned out
     // (W), at their tax-included price.
     std::int64_t shipped = 0, consigned = 0;
+    // The goods from partners: what it moved of the supplier's goods
+    // consigned in at price (T); what it books on the accounts the month
+    // check ties to the bills (a settlement of consigned-in goods its
+    // amount before tax on their account, an outsourced processing fee its
+    // shares on the processing account); and whether its stock moves have
+    // no voucher line on the stock or position accounts (consignment in and
+    // its return, price adjustments, outsourced processing fees), so that
+    // the ties of those accounts leave them out.
+    std::int64_t consignedIn = 0;
+    std::map<QString, std::int64_t> booked;
+    bool offBooks = false;
     // An open item of the partner ledger on its side ('R' a sale or its
     // return, 'P' a purchase or its return; 0 none): open is what the bill
     // moved on that side less what receipts and payments settled of it.
@@ -136,6 +151,13 @@ public:
     std::int64_t positionValue(const QString& virtualStore) const;
     // Shipped (F) and consigned out (W) at price per partner.
     const std::map<QString, std::pair<std::int64_t, std::int64_t>>& atPrice() const { return m_atPrice; }
+    // Consigned in at price (T) per partner.
+    const std::map<QString, std::int64_t>& consignedInAtPrice() const { return m_consignedIn; }
+    // The value the off-books bills moved into the pools (store '') or
+    // into the positions of a virtual store, less what they took out.
+    std::int64_t offBooksValue(const QString& virtualStore) const;
+    // What the bills booked on an account the month check ties to them.
+    std::int64_t booked(const QString& account) const;
     // Receivable and payable per partner.
     const std::map<QString, std::pair<std::int64_t, std::int64_t>>& partners() const { return m_partners; }
     // Debit less credit of each account that has any line, from the first line on.
@@ -200,6 +222,9 @@ private:
     std::map<SerialKey, QString> m_openingSerials;
     std::map<SerialKey, QString> m_serials;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_atPrice;
+    std::map<QString, std::int64_t> m_consignedIn;
+    std::map<QString, std::int64_t> m_openingOffBooks; // the years before, per store ('' the pools)
+    std::map<QString, std::int64_t> m_openingBooked;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
 };

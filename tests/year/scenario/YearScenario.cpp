@@ -5,6 +5,7 @@
 #include "SessionYear.h"
 
 #include "LedgerFixture.h"
+#include "PartnerGoods.h"
 #include "TradeAccounts.h"
 
 #include "support/BalanceCheck.h"
@@ -67,6 +68,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_counts(counts)
     , m_faults(faults)
     , m_random(seed)
+    , m_partnerRandom(seed + 105)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -111,6 +113,12 @@ void Clerk::business(const QString& date)
     // The goods tracked by batch and serial: bills of their own.
     if (keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 99)(m_random) < 10) {
         trackedGoods(date);
+        return;
+    }
+    // The goods from partners and the fees of purchases: 9 in 100 of the
+    // bills (on the moving average; the year on cost layers keeps without them).
+    if (const int drawn = m_replay.layers() ? 99 : std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 9) {
+        partnerGoods(date, drawn);
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
@@ -208,6 +216,7 @@ void YearScenario::setUp()
                 QStringLiteral("d")});
     for (const auto& [no, acid] : {std::pair{1, kShippedGoods}, {4, kConsignedOutGoods}})
         m_db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, no});
+    partnergoods::setUpAccounts(*m_db);
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
@@ -356,7 +365,12 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
     QVariantList rows;
     for (const BillLine& l : lines)
         rows.append(test::rowPacket(billstyle, date, partner, l));
-    const QString headStore = lines.isEmpty() ? QString() : lines.first().store;
+    return postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2, second);
+}
+
+int Clerk::postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
+                    const QString& store2, const QList<test::SecondLine>& second)
+{
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
     m_lastNumber = number;
     const QVariant owner = withSecondRows(test::ownerData(numberedHead(billstyle, date, partner, headStore, store2, number), rows),
@@ -604,8 +618,9 @@ HeldPosition anyPosition(const YearReplay& replay, std::mt19937& random)
 {
     std::vector<HeldPosition> held;
     for (const auto& [key, f] : replay.positions())
-        // A batch or serial goods' positions have bills of their own (TrackedGoods.cpp).
-        if (const int i = std::get<0>(key).right(5).toInt() - 1; f.qty > 0 && !Clerk::isBatchGoods(i) && !Clerk::keepsSerials(i, replay))
+        // A batch or serial goods' positions have bills of their own (TrackedGoods.cpp), so have the suppliers'.
+        if (const int i = std::get<0>(key).right(5).toInt() - 1;
+            f.qty > 0 && !Clerk::isBatchGoods(i) && !Clerk::keepsSerials(i, replay) && std::get<1>(key) != Clerk::kConsignedInStore)
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
     if (held.empty())
         return {};
@@ -857,9 +872,9 @@ void Clerk::moneyBill(int billstyle, const QString& date)
 // The bill into the replay, and kept for a change, delete or reversal later.
 void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
 {
-    bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26 ? 'R'
-        : billstyle == 34 || billstyle == 6                                              ? 'P'
-                                                                                         : 0;
+    bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26               ? 'R'
+        : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160 || billstyle == 165 ? 'P'
+                                                                                                       : 0;
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
         return;
@@ -890,11 +905,21 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
         return;
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
+    // The goods with and from partners are reversed only: once posted they
+    // are neither changed nor deleted (-8112). On the moving average only
+    // (their reversals on layers are to come).
+    const bool reverseOnly = !m_replay.layers() && ((p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52));
+    // Of goods without batches or serials (the reversals of the tracked goods' positions are to come).
+    if (reverseOnly && std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
+            const int i = l.goods.right(5).toInt() - 1;
+            return !l.goods.isEmpty() && (isBatchGoods(i) || isSerialGoods(i));
+        }))
+        return;
     // A bill settled by others, or that settled others, stays as it is.
-    if ((p.billstyle != 34 && p.billstyle != 11 && !money) || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
+    if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly) || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
-    if (p.date.left(7) == date.left(7))
+    if (p.date.left(7) == date.left(7) && !reverseOnly)
         what = changeOfTrackedGoods ? Change
                                     : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
     // Under cost layers a bill of batch goods is deleted instead of changed.
@@ -957,6 +982,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
             if (red <= 0 || !m_replay.reverse(p.dcode, red))
                 return;
             ++m_counts.reversals;
+            ++m_counts.reversedByType[p.billstyle];
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))
                 return;
@@ -1652,6 +1678,7 @@ QStringList YearScenario::compareStockAndPartners()
     compareMaps(payables, serverPayables, QStringLiteral("payable of"), out);
     compareMaps(shipped, serverShipped, QStringLiteral("shipped at price of"), out);
     compareMaps(consigned, serverConsigned, QStringLiteral("consigned out at price of"), out);
+    partnergoods::compareSides(*m_db, m_replay, out);
     // Under cost layers: every layer, in the server's order.
     if (const LayerReplay* layers = m_replay.layers())
         compareLayers(*m_db, *layers, out);
@@ -1675,15 +1702,19 @@ void YearScenario::compareBooks(QStringList& out)
         allReceivable += sides.first;
         allPayable += sides.second;
     }
-    if (account(test::trade::kStock) != m_replay.stockValue())
-        out.append(QStringLiteral("stock account: the bills hold %1, the books %2")
-                       .arg(moneyUnitsText(m_replay.stockValue()), moneyUnitsText(account(test::trade::kStock))));
+    // Less what the bills without voucher lines moved (PartnerGoods.h).
+    if (account(test::trade::kStock) != m_replay.stockValue() - m_replay.offBooksValue({}))
+        out.append(QStringLiteral("stock account: the bills hold %1 (%2 of it off the books), the books %3")
+                       .arg(moneyUnitsText(m_replay.stockValue()), moneyUnitsText(m_replay.offBooksValue({})),
+                            moneyUnitsText(account(test::trade::kStock))));
     for (const auto& [acid, virtualStore] :
          {std::pair{kShippedGoods, Clerk::kShippedStore}, {kConsignedOutGoods, Clerk::kConsignedOutStore}}) {
-        if (account(acid) != m_replay.positionValue(virtualStore))
-            out.append(QStringLiteral("account %1: the positions hold %2, the books %3")
-                           .arg(acid, moneyUnitsText(m_replay.positionValue(virtualStore)), moneyUnitsText(account(acid))));
+        if (account(acid) != m_replay.positionValue(virtualStore) - m_replay.offBooksValue(virtualStore))
+            out.append(QStringLiteral("account %1: the positions hold %2 (%3 of it off the books), the books %4")
+                           .arg(acid, moneyUnitsText(m_replay.positionValue(virtualStore)),
+                                moneyUnitsText(m_replay.offBooksValue(virtualStore)), moneyUnitsText(account(acid))));
     }
+    partnergoods::tieAccounts(m_replay, out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

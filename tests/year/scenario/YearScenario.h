@@ -10,7 +10,9 @@
 //
 // Built so far: purchases, sales (with money received on them), purchase
 // and sales returns, transfers, assemblies, stock counts (losses and gains),
-// shipments and consignment out with their settlements and returns, receipts and payments, changes,
+// shipments and consignment out with their settlements and returns,
+// consignment in with its settlements and returns, price adjustments of
+// the partners' positions, receipts and payments, changes,
 // deletes and red reversals of posted bills; vouchers from the
 // queue, the cost carry-forward, hand vouchers (expenses), the monthly
 // carry of the profit-and-loss accounts by the books' carry-forward; the
@@ -93,6 +95,7 @@ struct YearCounts {
     int numbers = 0;                             // bill numbers drawn
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
+    std::map<int, int> reversedByType;           // red reversals per bill type
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
@@ -307,6 +310,22 @@ public:
     // Serial goods keep serials under the moving average; under cost
     // layers they are goods like the others (the replay keeps no serials there).
     static bool keepsSerials(int i, const YearReplay& replay) { return isSerialGoods(i) && !replay.layers(); }
+    // Goods from partners (PartnerGoods.cpp): goods consigned in by a
+    // supplier (27), settled as sold (28) and returned (31), and price
+    // adjustments of a position consigned out (50), consigned in (51) or
+    // shipped (52); `partnerGoods` draws one of them (kind 0 to 5), a
+    // purchase's fee (6), an outsourced-processing receipt (7) or its fee (8).
+    void consignmentIn(const QString& date);
+    void consignmentInSettlement(const QString& date);
+    void consignmentInReturn(const QString& date);
+    void positionAdjustment(const QString& date);
+    void partnerGoods(const QString& date, int kind);
+    // A fee allocated over a recent purchase's goods (160), or over an
+    // outsourced-processing receipt's (165), and such a receipt (163)
+    // (PurchaseFees.cpp).
+    void purchaseFee(const QString& date, bool outsourced);
+    void outsourcedReceipt(const QString& date);
+    static const QString kConsignedInStore;
 
     static QString goods(int i);
     static QString store(int i);
@@ -320,9 +339,12 @@ public:
 private:
     int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {},
                  const QList<test::SecondLine>& second = {});
+    int postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
+                 const QString& store2 = {}, const QList<test::SecondLine>& second = {});
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
+    void forSomeGoods(int most, const std::function<void(int)>& row);
     int anyBatchGoods();
     // A (goods, store) with stock, or an empty goods when none is found.
     std::pair<QString, QString> stockedRow();
@@ -360,10 +382,14 @@ private:
     QString m_lastNumber;
     std::vector<PostedBill> m_posted;
     QSet<qint64> m_settled; // bills settled by receipts and payments, and those that settled them
+                            // (and purchases a fee was allocated to): left unedited
     YearReplay& m_replay;
     YearCounts& m_counts;
     QStringList& m_faults;
     std::mt19937 m_random;
+    // The goods from partners and the fees draw from a stream of their own,
+    // so that the rest of the mix keeps its draws.
+    std::mt19937 m_partnerRandom;
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 

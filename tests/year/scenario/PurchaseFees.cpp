@@ -1,0 +1,130 @@
+// The fees of a purchase (160) and of outsourced processing (165): a
+// supplier's fee allocated over the goods rows of one of the clerk's
+// purchases or outsourced-processing receipts (163), by amount or by
+// quantity, the way the fee bill window allocates it.
+#include "PartnerGoods.h"
+#include "YearScenario.h"
+
+namespace ledra::year {
+
+using test::BillLine;
+
+namespace {
+constexpr int kFeeTax = 6; // per cent
+}
+
+// Goods back from outsourced processing (163) from a supplier: 1 to 3 rows
+// into the stores at the given cost (the row's cost price), booked on the
+// stock against the cost differences.
+void Clerk::outsourcedReceipt(const QString& date)
+{
+    const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    ReplayBill bill{0, {}, partner};
+    QList<BillLine> lines;
+    forSomeGoods(3, [&](int gi) {
+        const std::int64_t qty = std::uniform_int_distribution<int>(3, 20)(m_random);
+        const std::int64_t unitCost = m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(80, 100)(m_random) / 10000 * 100;
+        BillLine l{goods(gi), double(qty), double(unitCost) / 10000.0, double(qty * unitCost) / 10000.0,
+                   store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random))};
+        l.cbPrice = l.price;
+        lines.append(l);
+        bill.moves.push_back({ReplayMove::Kind::In, l.goods, l.store, {}, qty, qty * unitCost});
+    });
+    if (lines.isEmpty())
+        return;
+    bill.key = postBill(163, date, partner, lines);
+    if (bill.key > 0)
+        record(bill, 163, date, lines);
+}
+
+// A fee of 1 to 5 % of a recent purchase (160) or outsourced-processing
+// receipt (165) of the year (without batch or serial goods) from its supplier, allocated
+// over its rows whose store still holds the goods: each share in whole
+// cents by the row's amount or quantity, the last row taking the rest,
+// with its tax. Each share raises the stock of its row's store and the pool
+// by its amount (a value move); the payable rises by the fees and their
+// tax. A processing fee is booked on the processing account, not on the
+// stock. The source bill is left as it is afterwards (a change or delete
+// would take the rows the fee names).
+void Clerk::purchaseFee(const QString& date, bool outsourced)
+{
+    const int sourceType = outsourced ? 163 : 34, feeType = outsourced ? 165 : 160;
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = m_posted.size() > 60 ? m_posted.size() - 60 : 0; i < m_posted.size(); ++i) {
+        const PostedBill& p = m_posted[i];
+        if (p.billstyle == sourceType && p.date.left(4) == date.left(4)
+            && std::none_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
+                   const int i = l.goods.right(5).toInt() - 1;
+                   return !l.goods.isEmpty() && (isBatchGoods(i) || isSerialGoods(i));
+               }))
+            candidates.push_back(i);
+    }
+    if (candidates.empty())
+        return;
+    const PostedBill& purchase = m_posted[candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(m_random)]];
+    // The purchase's goods rows as the window's pick reads them.
+    DataPacket rows;
+    ++m_counts.calls;
+    try {
+        rows = test::openProc(*m_c, QStringLiteral("p_jxc_GetFeeAllotGoodsDetail"),
+                              test::pairs({{QStringLiteral("@nMode"), outsourced ? 2 : 1}, {QStringLiteral("@vchcode"), purchase.dcode}}));
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the rows of purchase %1 for a fee failed: %2").arg(purchase.dcode).arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    struct Target {
+        QString goods, store;
+        qint64 row = 0;
+        std::int64_t basis = 0;
+    };
+    const bool byQuantity = std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
+    std::vector<Target> targets;
+    std::int64_t amount = 0, basisTotal = 0;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        const QString g = rows.value(r, rows.fieldIndex(u"scid")).toString();
+        const auto line = std::find_if(purchase.lines.begin(), purchase.lines.end(), [&](const BillLine& l) { return l.goods == g; });
+        const std::int64_t rowAmount = rows.value(r, rows.fieldIndex(u"total")).value<Decimal>().unitsAt(Decimal::kMoneyScale);
+        amount += rowAmount;
+        if (line == purchase.lines.end() || m_replay.store(g, line->store).qty <= 0)
+            continue;
+        const std::int64_t qty = rows.value(r, rows.fieldIndex(u"qty")).value<Decimal>().unitsAt(0);
+        targets.push_back({g, line->store, rows.value(r, rows.fieldIndex(u"DlyOrder")).toLongLong(), byQuantity ? qty : rowAmount});
+        basisTotal += targets.back().basis;
+    }
+    const std::int64_t fee = amount / 100 * std::uniform_int_distribution<int>(1, 5)(m_random) / 100 * 100; // whole cents
+    if (targets.empty() || basisTotal <= 0 || fee <= 0)
+        return;
+    QVariantList shares;
+    QList<BillLine> lines;
+    ReplayBill bill{0, {}, purchase.partner};
+    std::int64_t left = fee;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        const std::int64_t share = i + 1 == targets.size() ? left : mulDivRounded(fee / 100, t.basis, basisTotal) * 100;
+        left -= share;
+        BillLine l{t.goods, 0, 0, double(share) / 10000.0, t.store};
+        l.sourceRow = t.row;
+        l.usedType = 7;
+        const std::int64_t tax = percentOf(share / 100, kFeeTax) * 100;
+        l.taxRate = kFeeTax;
+        l.taxAmount = double(tax) / 10000.0;
+        shares.append(test::rowPacket(feeType, date, purchase.partner, l));
+        lines.append(l);
+        bill.moves.push_back({ReplayMove::Kind::In, t.goods, t.store, {}, 0, share});
+        bill.payable += share + tax;
+    }
+    test::SecondLine item{QString(), 0};
+    item.total = double(fee) / 10000.0;
+    item.feeItem = 1;
+    bill.key = postRows(feeType, date, purchase.partner, shares, targets.front().store, {}, {item});
+    if (bill.key <= 0)
+        return;
+    if (outsourced) {
+        bill.offBooks = true;
+        bill.booked[partnergoods::kOutsourcing] = fee;
+    }
+    m_settled.insert(purchase.dcode);
+    record(bill, feeType, date, lines);
+}
+
+} // namespace ledra::year
