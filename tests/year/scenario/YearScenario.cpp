@@ -411,7 +411,7 @@ int Clerk::postRows(int billstyle, const QString& date, const QString& partner, 
         break;
     }
     if (dcode <= 0)
-        fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(lines.size()).arg(dcode));
+        fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(rows.size()).arg(dcode));
     else
         ++m_counts.bills;
     return dcode;
