@@ -91,6 +91,144 @@ TEST_P(BillMenuPrint, ANewBillOfEveryMenuTypePrintsToPdfWithItsNumber)
     EXPECT_GE(storedPrinted, 2) << "the demonstration set's posted purchases and sales at least";
 }
 
+// The goods bills of the purchase and sale menus, each opened from its menu
+// item, filled (the goods through the row picker), posted, loaded again,
+// printed to PDF, reversed in red and, entered again, deleted: the store's
+// stock, the partner's payable or receivable and the bill's prepared voucher
+// after each step.
+TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughItsLife)
+{
+    const QString store = QStringLiteral("0000000003");
+    ASSERT_GT(postedBill(34, {{goods, 20}}), 0) << messages.all().toStdString();
+    const QString goodsCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {goods}).toString();
+    auto stock = [&] {
+        return sqlValue(u"SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"_qs, {goods, store}).toDouble() / 1e8;
+    };
+    auto side = [&](const char* column, const QString& partner) {
+        return sqlValue(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {partner}).toDouble()
+            / 1e4;
+    };
+    // What the live queue entries of the bills hold, per account (debit less credit), the accounts that net to nothing left out.
+    auto queued = [&](const QList<int>& dcodes) {
+        QMap<QString, qint64> net;
+        for (const int dcode : dcodes) {
+            db::SqlQuery q(*demo->db,
+                           u"SELECT l.acid, l.JF_Ttotal - l.DF_Ttotal FROM pz_qsd l JOIN pz_qsd_lead h ON h.qdcode = l.qdcode "
+                           u"WHERE h.Origindcode = :p1 AND h.deled = 0"_qs);
+            q.bind(u"p1"_qs, dcode);
+            q.exec();
+            while (q.next())
+                net[q.text(0)] += q.value(1).toLongLong();
+        }
+        QStringList out;
+        for (auto it = net.cbegin(); it != net.cend(); ++it)
+            if (it.value() != 0)
+                out << QStringLiteral("%1 %2").arg(it.key()).arg(it.value() / 10000);
+        return out;
+    };
+    const QString otherStore = QStringLiteral("0000000001");
+    struct Case {
+        int billstyle;
+        QString partner;    // empty: the bill moves no partner's side
+        const char* column; // the partner's side the bill moves
+        double stockMove;   // in the store of the header
+        int sideSign;       // the side moves by the bill's total with tax
+        bool queues;        // a prepared voucher is queued when it posts
+    };
+    const Case cases[] = {
+        {34, u"0000000007"_qs, "FKTOTAL", 4, 1, true},
+        {6, u"0000000007"_qs, "FKTOTAL", -4, -1, true},
+        {11, u"0000000001"_qs, "SKTOTAL", -4, 1, true},
+        {45, u"0000000001"_qs, "SKTOTAL", 4, -1, true},
+        {9, {}, nullptr, -4, 0, false},
+        {14, {}, nullptr, 4, 0, false},
+        {126, {}, nullptr, 4, 0, false},
+        {139, {}, nullptr, -4, 0, false},
+        {140, {}, nullptr, 4, 0, false},
+        {141, {}, nullptr, -4, 0, false},
+        {17, {}, nullptr, -4, 0, false},
+        {21, {}, nullptr, -4, 0, false},
+    };
+    auto sideOf = [&](const Case& c) { return c.column ? side(c.column, c.partner) : 0.0; };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.billstyle);
+        messages.shown.clear();
+        const QString onClick =
+            sqlValue(u"SELECT MIN(ONCLICK) FROM B_fuclb WHERE billstyle = :p1 AND Visible = 1"_qs, {c.billstyle}).toString().trimmed();
+        ASSERT_FALSE(onClick.isEmpty()) << "on the menus";
+        const double stockBefore = stock(), sideBefore = sideOf(c);
+        auto enter = [&](TfrmBillParent* w) {
+            BillDocument& doc = w->document();
+            if (!c.partner.isEmpty())
+                doc.setHeadValue(hfPartner, c.partner);
+            doc.setHeadValue(hfWarehouse, store);
+            if (c.billstyle == 17 || c.billstyle == 21)
+                doc.setHeadValue(hfWarehouse2, otherStore);
+            auto& grid = doc.mainGrid();
+            grid.SelectBasicRecord(goodsCode, 1, 1);
+            ASSERT_EQ(grid.GetDataCell(13, 1), goods) << messages.all().toStdString();
+            grid.SetCurrentCell(grid.ColumnOfKind(311), 1);
+            grid.CellEdited(311, 1, u"4"_qs);
+            grid.SetCurrentCell(grid.ColumnOfKind(361), 1);
+            grid.CellEdited(361, 1, u"6"_qs);
+            doc.state().noteChange();
+            ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+            ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
+        };
+
+        TfrmBillParent* w = openedFromMenu(onClick);
+        ASSERT_NE(w, nullptr) << messages.all().toStdString();
+        ASSERT_EQ(w->billstyle(), c.billstyle);
+        enter(w);
+        if (HasFatalFailure())
+            return;
+        const int dcode = w->dcode();
+        EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+        const double withTax =
+            sqlValue(u"SELECT ABS(SUM(CJ_total)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {dcode, goods}).toDouble() / 1e4;
+        if (c.column)
+            EXPECT_GE(withTax, 24) << "4 at 6 and the goods' tax";
+        EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
+        const QStringList posted = queued({dcode});
+        if (c.queues)
+            EXPECT_FALSE(posted.isEmpty()) << "its prepared voucher is queued";
+
+        TfrmBillParent* loaded = track(OpenBill(dm(), dcode, false, false));
+        ASSERT_NE(loaded, nullptr) << messages.all().toStdString();
+        EXPECT_EQ(loaded->document().mainGrid().GetDataCell(13, 1), goods);
+        EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(311, 1).toDouble(), 4);
+        const QString pdf = dir.filePath(QStringLiteral("%1-life.pdf").arg(c.billstyle));
+        ASSERT_TRUE(loaded->PrintCommand(u'P', pdf)) << messages.all().toStdString();
+        const QString number = sqlValue(u"SELECT Number FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toString().trimmed();
+        EXPECT_TRUE(test::pdfText(pdf).contains(number)) << number.toStdString();
+
+        messages.answers = {forms::mrOk};
+        ASSERT_TRUE(loaded->RedReverse()) << messages.all().toStdString();
+        const int red = sqlValue(u"SELECT MAX(dcode) FROM sd_lead WHERE billstyle = :p1 AND Red_Z = 'T'"_qs, {c.billstyle}).toInt();
+        ASSERT_GT(red, dcode);
+        EXPECT_DOUBLE_EQ(stock(), stockBefore);
+        EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
+        EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
+
+        TfrmBillParent* again = openedFromMenu(onClick);
+        ASSERT_NE(again, nullptr) << messages.all().toStdString();
+        enter(again);
+        if (HasFatalFailure())
+            return;
+        const int second = again->dcode();
+        EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+        EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
+        EXPECT_EQ(queued({second}), posted);
+        messages.answers = {forms::mrYes};
+        ASSERT_TRUE(again->DeleteCurrentBill()) << messages.all().toStdString();
+        EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {second}).toInt(), 0);
+        EXPECT_DOUBLE_EQ(stock(), stockBefore);
+        EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
+        EXPECT_TRUE(queued({second}).isEmpty());
+    }
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillMenuPrint, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

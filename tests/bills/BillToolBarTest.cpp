@@ -265,6 +265,71 @@ TEST_P(BillUnitTexts, AChangedRowInTheSecondUnitKeepsItsQuantityInTheFirst)
     EXPECT_EQ(sqlValue(u"SELECT unit FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {changed, goods}).toInt(), 2);
 }
 
+// A stored bill with a row entered in the second unit (24 pieces, 2 boxes of
+// 12) and one in the first (30 pieces), shown with and without two units
+// (option 33) and with the unit column (14) shown and hidden: the notes
+// count both rows with the goods' ratio (with option 33, where the layout
+// shows column 130), and a change stores every row's quantity and unit as
+// they were, so the bill loaded again shows the same quantities.
+TEST_P(BillUnitTexts, AChangedBillKeepsTheQuantitiesAndUnitsOfRowsInBothUnits)
+{
+    giveUnits(goods, u"个"_qs, u"箱"_qs, 12);
+    const bool option33 = dm().SysOption(33);
+    const auto restore = qScopeGuard([&] { dm().tables().setSysOption(33, option33); });
+    changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc) VALUES (34, 0, 130, '辅助数量', 20, '')"_qs,
+                 u"DELETE FROM J_Dj_col WHERE billstyle = 34 AND SJ_dq = 0 AND columnno = 130"_qs);
+    struct Case {
+        bool twoUnits, unitColumn;
+        double shownBoxes; // the first row's quantity as shown
+        QString notes;     // both rows' notes, '|' between
+    };
+    const Case cases[] = {
+        {true, false, 2, u"2箱|2箱6个"_qs},
+        {true, true, 24, u"2箱|2箱6个"_qs},
+        {false, false, 24, u"|"_qs},
+        {false, true, 24, u"|"_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("option 33 %1, column 14 %2").arg(c.twoUnits).arg(c.unitColumn).toStdString());
+        dm().tables().setSysOption(33, c.twoUnits);
+        if (c.unitColumn)
+            changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc) "
+                         u"VALUES (34, 0, 14, '辅助单位', 19, '')"_qs,
+                         u"DELETE FROM J_Dj_col WHERE billstyle = 34 AND SJ_dq = 0 AND columnno = 14"_qs);
+        else
+            sql(u"DELETE FROM J_Dj_col WHERE billstyle = 34 AND SJ_dq = 0 AND columnno = 14"_qs);
+        int dcode = postedBill(34, {{goods, 24, 2}, {goods, 30, 1}});
+        ASSERT_GT(dcode, 0) << messages.all().toStdString();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "stored" : "changed");
+            TfrmBillParent* w = track(OpenBill(dm(), dcode, false, false));
+            ASSERT_TRUE(w) << messages.all().toStdString();
+            ASSERT_EQ(w->document().layout().Columns[14].Visible, c.unitColumn && c.twoUnits) << "shown with two units only";
+            auto& grid = w->document().mainGrid();
+            ASSERT_EQ(grid.GetDataCell(13, 2), goods);
+            EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), c.shownBoxes);
+            EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 2).toDouble(), 30);
+            EXPECT_EQ(grid.GetDataCell(80, 1) + u'|' + grid.GetDataCell(80, 2), c.notes);
+            if (round == 1)
+                break;
+            ASSERT_TRUE(w->BeginModify()) << messages.all().toStdString();
+            grid.SetCurrentCell(grid.ColumnOfKind(40), 1);
+            grid.CellEdited(40, 1, u"changed"_qs);
+            w->document().state().noteChange();
+            ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+            dcode = w->dcode();
+            db::SqlQuery q(*demo->db, u"SELECT qty, unit FROM dly WHERE dcode = :p1 AND scid = :p2 ORDER BY dj_jlid"_qs);
+            q.bind(u"p1"_qs, dcode);
+            q.bind(u"p2"_qs, goods);
+            q.exec();
+            QStringList stored;
+            while (q.next())
+                stored << QStringLiteral("%1/%2").arg(q.value(0).toDouble() / 1e8).arg(q.value(1).toInt());
+            EXPECT_EQ(stored.join(u' '), u"24/2 30/1"_qs);
+        }
+    }
+}
+
 // A quantity in base and auxiliary units.
 TEST(BillAuxQuantity, AQuantityIsWrittenInBothUnits)
 {

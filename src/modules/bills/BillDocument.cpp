@@ -30,6 +30,7 @@ using billgrid::GeneralWGridModel;
 using client::ClientDataSet;
 
 constexpr int kUnitRatioKind = 11;
+constexpr int kSecondUnitNameKind = 7;
 constexpr int kUnitKind = 6;
 constexpr int kGoodsIdKind = 13;
 
@@ -408,9 +409,19 @@ void BillDocument::readRows(const ClientDataSet& rows, int draft)
             if (unit >= 0) {
                 const QString u = textOf(unit).trimmed();
                 grid.SetDataCell(442, row, u);
-                grid.SetDataCell(158, row, u == u"2" ? QStringLiteral("0") : QStringLiteral("1"));
+                // A row of the second unit shows in it only with two units (option 33) and
+                // no column of its own for that unit (14); otherwise its quantity shows in
+                // the first unit, and the row keeps its unit 2 for the save. Kind 158 says
+                // which unit the quantity is shown in; the ratio is the goods' own either way.
                 const TBillColumns& cols = second ? m_layout.OtherColumns : m_layout.Columns;
-                if (option33 && u == u"2" && !cols[14].Visible) {
+                const bool inSecondUnit = option33 && u == u"2" && !cols[14].Visible;
+                grid.SetDataCell(158, row, inSecondUnit ? QStringLiteral("0") : QStringLiteral("1"));
+                if (const double rate = numberOf(ratio); rate > 0.00001)
+                    grid.SetDataCell(kUnitRatioKind, row, RoundTo4Str(rate));
+                // The second unit's name, as a typed row has it, for the notes in both units.
+                if (unit2 >= 0 && grid.GetDataCell(kSecondUnitNameKind, row).isEmpty())
+                    grid.SetDataCell(kSecondUnitNameKind, row, textOf(unit2));
+                if (inSecondUnit) {
                     grid.SetDataCell(kUnitKind, row, textOf(unit2));
                     const double r4 = numberOf(ratio);
                     for (auto [kind, name] :
@@ -422,7 +433,6 @@ void BillDocument::readRows(const ClientDataSet& rows, int draft)
                     // the quantity back in the first unit.
                     const double fz = numberOf(fzqty);
                     grid.SetDataCell(311, row, RoundTo4Str(fz < 0.00001 ? -fz : fz));
-                    grid.SetDataCell(kUnitRatioKind, row, RoundTo4Str(r4));
                 }
             }
             if (cbsf >= 0)
@@ -439,7 +449,7 @@ void BillDocument::readRows(const ClientDataSet& rows, int draft)
                     double taken = numberOf(toqty);
                     if (!order)
                         taken = std::abs(taken);
-                    const QString t = grid.GetDataCell(442, row) == u"2" ? RoundTo4Str(taken / r6) : RoundTo4Str(taken);
+                    const QString t = grid.GetDataCell(158, row) == u"0" ? RoundTo4Str(taken / r6) : RoundTo4Str(taken);
                     grid.SetDataCell(338, row, t);
                     grid.SetDataCell(329, row, t);
                     if (!order && std::abs(numberOf(toqty)) > 0.0000001)

@@ -103,8 +103,11 @@ void fillRow(const BillDocument& doc, const GridRows& g, int row, int usedType, 
     d.SP_PH = g.text(row, 17);
     d.SC_RQ = g.text(row, 16);
     d.cbsf = StrToIntSafe(g.text(row, 46));
+    // A quantity shown in the second unit (kind 158 "0") is counted back in the
+    // first; a row of unit 2 shown in the first unit keeps its quantity.
     const double ratio = std::abs(g.number(row, 15));
-    d.Qty = d.Unit == 2 && ratio > 0.00001 ? round4(qty * ratio) : qty;
+    const bool inSecondUnit = g.grid.GetDataCell(158, row).trimmed() == u"0";
+    d.Qty = inSecondUnit && ratio > 0.00001 ? round4(qty * ratio) : qty;
     d.Total = g.number(row, 29);
     d.agi = g.number(row, 30);
     d.agiTotal = g.number(row, 32);
@@ -115,7 +118,7 @@ void fillRow(const BillDocument& doc, const GridRows& g, int row, int usedType, 
     d.JF_TTotal = g.number(row, 48);
     d.DF_TTotal = g.number(row, 49);
     d.kp_Total = g.number(row, 61);
-    if (ratio > 0.00001 && g.grid.GetDataCell(158, row).trimmed() == u"0" && std::abs(d.Qty) > 0.00001) {
+    if (ratio > 0.00001 && inSecondUnit && std::abs(d.Qty) > 0.00001) {
         // Entered in the second unit: the prices are those of the base unit.
         d.HS_Price = round6(d.CJ_Total / d.Qty);
         d.Price = round6(d.Total / d.Qty);
