@@ -77,6 +77,9 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     EXPECT_GT(s.counts().settlements, 0);
     for (int billstyle : {6, 9, 14, 16, 17, 23, 24, 25, 26, 29, 30, 34, 45})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    // The goods from partners and the fees on layers.
+    for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace ledra::year {
 
@@ -188,6 +189,55 @@ void Clerk::nameLayersByUnitCost(OutRows& rows)
         rows.lines[r].cbPrice = double(m.unitCost) / kUnitCostScale;
         ++m_counts.rowsOfUnitCost;
     }
+}
+
+} // namespace ledra::year
+
+namespace ledra::year {
+
+std::int64_t Clerk::adjustableValue(const QString& goods, const QString& store, const QString& partner, std::int64_t value) const
+{
+    const LayerReplay* layers = m_replay.layers();
+    if (!layers)
+        return value;
+    for (const ReplayLayer& l : layers->layers())
+        if (l.goods == goods && l.store == store && l.partner == partner && l.qty > 0)
+            return l.value;
+    return 0;
+}
+
+namespace {
+// The move of goods into store of a posted bill, if there is one.
+std::optional<std::size_t> moveInOf(const ReplayBill* bill, const QString& goods, const QString& store)
+{
+    if (bill)
+        for (std::size_t i = 0; i < bill->moves.size(); ++i)
+            if (bill->moves[i].kind == ReplayMove::Kind::In && bill->moves[i].goods == goods && bill->moves[i].store == store)
+                return i;
+    return std::nullopt;
+}
+} // namespace
+
+bool Clerk::feeTargetHolds(qint64 bill, const QString& goods, const QString& store) const
+{
+    const LayerReplay* layers = m_replay.layers();
+    if (!layers)
+        return m_replay.store(goods, store).qty > 0;
+    const std::optional<std::size_t> move = moveInOf(m_replay.bill(bill), goods, store);
+    if (!move)
+        return false;
+    const std::vector<std::size_t> brought = layers->layersBroughtIn(bill, *move);
+    return !brought.empty() && layers->layers()[brought.front()].qty > 0;
+}
+
+ReplayMove Clerk::feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share) const
+{
+    ReplayMove m{ReplayMove::Kind::In, goods, store, {}, 0, share};
+    if (const std::optional<std::size_t> move = moveInOf(m_replay.bill(bill), goods, store); move && m_replay.layers()) {
+        m.sourceBill = bill;
+        m.sourceMove = *move;
+    }
+    return m;
 }
 
 } // namespace ledra::year

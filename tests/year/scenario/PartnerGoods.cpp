@@ -165,14 +165,15 @@ void Clerk::consignmentInReturn(const QString& date)
 
 // A price adjustment of a position with goods in it: 50 consigned out, 51
 // consigned in, 52 shipped. A value move on the position (up or down by
-// at most half its value, in whole cents), its side at price moved by it.
+// at most half its value, in whole cents), its side at price moved by it;
+// under cost layers the value of the layer it moves.
 void Clerk::positionAdjustment(const QString& date)
 {
     const std::vector<HeldPosition> held = heldPositions(m_replay, {});
     if (held.empty())
         return;
     const HeldPosition& p = held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
-    const std::int64_t halfInCents = p.figure.value / 200;
+    const std::int64_t halfInCents = adjustableValue(p.goods, p.store, p.partner, p.figure.value) / 200;
     if (halfInCents < 1)
         return;
     std::int64_t amount = std::uniform_int_distribution<std::int64_t>(-halfInCents, halfInCents)(m_random) * 100;

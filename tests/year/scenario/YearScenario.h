@@ -412,6 +412,14 @@ private:
     // A goods row of a posted bill of the year as posted, of a type, partner
     // ('' any) and goods ('' any) without batches; none when there is none.
     SourceRow anyPostedRow(int billstyle, const QString& partner, const QString& goods, const QString& date);
+    // The goods from partners and the fees under cost layers: what a price
+    // adjustment may move of a position (its oldest layer's value; `value`
+    // on the moving average), whether a fee's target row still has stock
+    // where the share goes (the first layer the row brought in; on the
+    // moving average the store), and the share's move naming that row.
+    std::int64_t adjustableValue(const QString& goods, const QString& store, const QString& partner, std::int64_t value) const;
+    bool feeTargetHolds(qint64 bill, const QString& goods, const QString& store) const;
+    ReplayMove feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share) const;
     std::function<qint64(qint64, const QString&)> m_rowOf;
     std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
     // Tracked goods (TrackedGoods.cpp): a batch with stock of the clerk's
