@@ -80,6 +80,15 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     // The goods from partners and the fees on layers.
     for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    // The goods with and from partners were reversed on their layers.
+    std::map<int, int> partnerGoodsReversed; // 1 shipped or consigned (23-31), 2 price adjustments (50-52)
+    for (const auto& [billstyle, count] : s.counts().reversedByType)
+        if ((billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52)) {
+            partnerGoodsReversed[billstyle >= 50 ? 2 : 1] += count;
+            RecordProperty("reversed bill type " + std::to_string(billstyle), count);
+        }
+    EXPECT_GT(partnerGoodsReversed[1], 0) << "goods with and from partners reversed";
+    EXPECT_GT(partnerGoodsReversed[2], 0) << "price adjustments reversed";
     EXPECT_GT(s.counts().batchBills, 0);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
