@@ -119,11 +119,16 @@ bool LayerReplay::revalue(const QString& goods, const QString& store, const QStr
         const ReplayLayer& l = m_layers[k];
         return l.goods == goods && l.store == store && l.partner == partner && l.qty > 0;
     };
-    // A fee's share goes on the first layer its row brought in, spent or not.
+    // A fee's share goes on the first layer its row brought in, spent or
+    // not; a price adjustment on the first live one of its row, else the
+    // oldest live layer of its position.
     std::optional<std::size_t> at;
-    if (!named.empty())
+    if (!oldestIfNone && !named.empty())
         at = named.front();
-    else if (oldestIfNone)
+    for (const std::size_t k : named)
+        if (oldestIfNone && !at && live(k))
+            at = k;
+    if (oldestIfNone && !at)
         for (const std::size_t k : m_ofGoods[goods])
             if (live(k)) {
                 at = k;
@@ -269,8 +274,9 @@ bool YearReplay::applyLayered(ReplayBill& bill)
                 if (m.qty > 0) // consigned in: the supplier's position at the row amount
                     pieces.push_back(
                         book.put(m.goods, m.to, bill.partner, {}, LayerReplay::unitCostOf(m.amount, m.qty), m.qty, m.amount, i));
-                else // a price adjustment: the position's oldest layer with stock
-                    ok = book.revalue(m.goods, m.to, bill.partner, m.amount, i, pieces, {}, true);
+                else // a price adjustment: the layer of its row, else the position's oldest with stock
+                    ok = book.revalue(m.goods, m.to, bill.partner, m.amount, i, pieces, book.layersBroughtIn(m.sourceBill, m.sourceMove),
+                                      true);
                 break;
             case K::Out:
             case K::OutAt:
