@@ -77,6 +77,19 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     EXPECT_GT(s.counts().settlements, 0);
     for (int billstyle : {6, 9, 14, 16, 17, 23, 24, 25, 26, 29, 30, 34, 45})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    // The goods from partners and the fees on layers.
+    for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    // The goods with and from partners were reversed on their layers.
+    std::map<int, int> partnerGoodsReversed; // 1 shipped or consigned (23-31), 2 price adjustments (50-52)
+    for (const auto& [billstyle, count] : s.counts().reversedByType)
+        if ((billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52)) {
+            partnerGoodsReversed[billstyle >= 50 ? 2 : 1] += count;
+            RecordProperty("reversed bill type " + std::to_string(billstyle), count);
+        }
+    // A tenth-size year reverses a few of them (the full year each type).
+    EXPECT_GT(partnerGoodsReversed[1] + partnerGoodsReversed[2], 0) << "goods with and from partners reversed";
+    EXPECT_GT(s.counts().adjustmentsOfRows, 0) << "price adjustments named the row of their layer";
     EXPECT_GT(s.counts().batchBills, 0);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
@@ -91,6 +104,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
                                       {"returns of rows", c.returnsOfRows},
                                       {"rows of a unit cost", c.rowsOfUnitCost},
                                       {"settlements of rows", c.settlementsOfRows},
+                                      {"adjustments of rows", c.adjustmentsOfRows},
                                       {"layers", int(s.replay().layers()->layers().size())}})
         RecordProperty(name, value);
     RecordProperty("stores of several layers", severalLayers);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace ledra::year {
 
@@ -188,6 +189,81 @@ void Clerk::nameLayersByUnitCost(OutRows& rows)
         rows.lines[r].cbPrice = double(m.unitCost) / kUnitCostScale;
         ++m_counts.rowsOfUnitCost;
     }
+}
+
+} // namespace ledra::year
+
+namespace ledra::year {
+
+Clerk::AdjustedLayer Clerk::adjustedLayer(const QString& goods, const QString& store, const QString& partner, std::int64_t value,
+                                          const QString& date)
+{
+    const LayerReplay* layers = m_replay.layers();
+    if (!layers)
+        return {value};
+    auto live = [&](std::size_t k) {
+        const ReplayLayer& l = layers->layers()[k];
+        return l.goods == goods && l.store == store && l.partner == partner && l.qty > 0;
+    };
+    // The rows of the year that brought a live layer into the position.
+    std::vector<AdjustedLayer> named;
+    const int sourceType = store == kConsignedOutStore ? 25 : store == kConsignedInStore ? 27 : 23;
+    for (const PostedBill& p : m_posted) {
+        const ReplayBill* bill = p.billstyle == sourceType && p.partner == partner && p.date.left(4) == date.left(4)
+            ? m_replay.bill(p.dcode)
+            : nullptr;
+        for (std::size_t i = 0; bill && !bill->reversed && i < bill->moves.size(); ++i)
+            if (bill->moves[i].goods == goods && bill->moves[i].to == store)
+                for (const std::size_t k : layers->layersBroughtIn(p.dcode, i))
+                    if (live(k)) {
+                        named.push_back({layers->layers()[k].value, p.dcode, 0, i});
+                        break;
+                    }
+    }
+    if (!named.empty() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
+        AdjustedLayer a = named[std::uniform_int_distribution<std::size_t>(0, named.size() - 1)(m_random)];
+        a.row = m_rowOf ? m_rowOf(a.bill, goods) : 0;
+        if (a.row > 0)
+            return a;
+    }
+    for (const ReplayLayer& l : layers->layers())
+        if (l.goods == goods && l.store == store && l.partner == partner && l.qty > 0)
+            return {l.value};
+    return {};
+}
+
+namespace {
+// The move of goods into store of a posted bill, if there is one.
+std::optional<std::size_t> moveInOf(const ReplayBill* bill, const QString& goods, const QString& store)
+{
+    if (bill)
+        for (std::size_t i = 0; i < bill->moves.size(); ++i)
+            if (bill->moves[i].kind == ReplayMove::Kind::In && bill->moves[i].goods == goods && bill->moves[i].store == store)
+                return i;
+    return std::nullopt;
+}
+} // namespace
+
+bool Clerk::feeTargetHolds(qint64 bill, const QString& goods, const QString& store) const
+{
+    const LayerReplay* layers = m_replay.layers();
+    if (!layers)
+        return m_replay.store(goods, store).qty > 0;
+    const std::optional<std::size_t> move = moveInOf(m_replay.bill(bill), goods, store);
+    if (!move)
+        return false;
+    const std::vector<std::size_t> brought = layers->layersBroughtIn(bill, *move);
+    return !brought.empty() && layers->layers()[brought.front()].qty > 0;
+}
+
+ReplayMove Clerk::feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share) const
+{
+    ReplayMove m{ReplayMove::Kind::In, goods, store, {}, 0, share};
+    if (const std::optional<std::size_t> move = moveInOf(m_replay.bill(bill), goods, store); move && m_replay.layers()) {
+        m.sourceBill = bill;
+        m.sourceMove = *move;
+    }
+    return m;
 }
 
 } // namespace ledra::year

@@ -3,6 +3,7 @@
 #include "YearReplay.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace ledra::year {
@@ -101,6 +102,45 @@ LayerPiece LayerReplay::put(const QString& goods, const QString& store, const QS
     return {move, k, qty, cost};
 }
 
+std::vector<std::size_t> LayerReplay::layersBroughtIn(qint64 bill, std::size_t move) const
+{
+    std::vector<std::size_t> named;
+    if (const auto source = m_pieces.find(bill); bill != 0 && source != m_pieces.end())
+        for (const LayerPiece& p : source->second)
+            if (p.move == move && p.qty > 0)
+                named.push_back(p.layer);
+    return named;
+}
+
+bool LayerReplay::revalue(const QString& goods, const QString& store, const QString& partner, std::int64_t change, std::size_t move,
+                          std::vector<LayerPiece>& pieces, const std::vector<std::size_t>& named, bool oldestIfNone)
+{
+    auto live = [&](std::size_t k) {
+        const ReplayLayer& l = m_layers[k];
+        return l.goods == goods && l.store == store && l.partner == partner && l.qty > 0;
+    };
+    // A fee's share goes on the first layer its row brought in, spent or
+    // not; a price adjustment on the first live one of its row, else the
+    // oldest live layer of its position.
+    std::optional<std::size_t> at;
+    if (!oldestIfNone && !named.empty())
+        at = named.front();
+    for (const std::size_t k : named)
+        if (oldestIfNone && !at && live(k))
+            at = k;
+    if (oldestIfNone && !at)
+        for (const std::size_t k : m_ofGoods[goods])
+            if (live(k)) {
+                at = k;
+                break;
+            }
+    if (!at || !live(*at) || m_layers[*at].value + change < 0)
+        return false;
+    add(*at, 0, change);
+    pieces.push_back({move, *at, 0, change});
+    return true;
+}
+
 bool LayerReplay::mirror(const std::vector<LayerPiece>& pieces, std::vector<LayerPiece>& undone)
 {
     // What went out comes back first, so that a layer the bill both filled
@@ -184,15 +224,11 @@ bool YearReplay::applyLayered(ReplayBill& bill)
         std::int64_t issued = 0;
         for (std::size_t i = 0; i < bill.moves.size() && ok; ++i) {
             const ReplayMove& m = bill.moves[i];
-            if (m.kind == K::In || m.kind == K::AssemblyIn)
+            if (m.kind == K::In || m.kind == K::AssemblyIn || m.kind == K::IntoPosition)
                 continue;
             const bool fromPosition = m.kind == K::ShipBack || m.kind == K::Settle;
             // The layers the source row brought in, as the bill names them.
-            std::vector<std::size_t> named;
-            if (const auto source = book.pieces().find(m.sourceBill); m.sourceBill != 0 && source != book.pieces().end())
-                for (const LayerPiece& p : source->second)
-                    if (p.move == m.sourceMove && p.qty > 0)
-                        named.push_back(p.layer);
+            const std::vector<std::size_t> named = book.layersBroughtIn(m.sourceBill, m.sourceMove);
             ok = book.take(m.goods, fromPosition ? m.to : m.store, fromPosition ? bill.partner : QString(), m.batch, m.qty, i, taken[i],
                            named, m.unitCost);
             for (const LayerPiece& p : taken[i])
@@ -214,6 +250,10 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             switch (m.kind) {
             case K::In:
                 bill.costs[i] = m.amount;
+                if (m.qty == 0) { // a fee's share: on the first layer its row brought in
+                    ok = book.revalue(m.goods, m.store, {}, m.amount, i, pieces, book.layersBroughtIn(m.sourceBill, m.sourceMove), false);
+                    break;
+                }
                 pieces.push_back(book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(m.amount, m.qty), m.qty, m.amount, i));
                 break;
             case K::AssemblyIn:
@@ -229,10 +269,18 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             case K::ShipBack:
                 carry(m.store, {});
                 break;
+            case K::IntoPosition:
+                bill.costs[i] = m.amount;
+                if (m.qty > 0) // consigned in: the supplier's position at the row amount
+                    pieces.push_back(
+                        book.put(m.goods, m.to, bill.partner, {}, LayerReplay::unitCostOf(m.amount, m.qty), m.qty, m.amount, i));
+                else // a price adjustment: the layer of its row, else the position's oldest with stock
+                    ok = book.revalue(m.goods, m.to, bill.partner, m.amount, i, pieces, book.layersBroughtIn(m.sourceBill, m.sourceMove),
+                                      true);
+                break;
             case K::Out:
             case K::OutAt:
             case K::Settle:
-            case K::IntoPosition: // the goods from partners stay out of the year on layers
                 break;
             }
         }

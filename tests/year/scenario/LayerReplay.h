@@ -48,6 +48,14 @@ public:
     // Puts qty at cost into the live layer of the key at unitCost, or opens one.
     LayerPiece put(const QString& goods, const QString& store, const QString& partner, const QString& batch, std::int64_t unitCost,
                    std::int64_t qty, std::int64_t cost, std::size_t move);
+    // The layers a move of a posted bill brought stock into, in its order.
+    std::vector<std::size_t> layersBroughtIn(qint64 bill, std::size_t move) const;
+    // A value move of change: without `oldestIfNone` on the first of
+    // `named`, with it on the first live layer of the key among `named`,
+    // else the oldest live layer of the key; false when that layer holds no
+    // stock or its value would fall below nothing.
+    bool revalue(const QString& goods, const QString& store, const QString& partner, std::int64_t change, std::size_t move,
+                 std::vector<LayerPiece>& pieces, const std::vector<std::size_t>& named, bool oldestIfNone);
     // The pieces undone on their own layers (what went out comes back
     // first): false when a layer would be left below nothing or with value
     // and no stock. The undoing pieces are appended to `undone`.

@@ -165,21 +165,24 @@ void Clerk::consignmentInReturn(const QString& date)
 
 // A price adjustment of a position with goods in it: 50 consigned out, 51
 // consigned in, 52 shipped. A value move on the position (up or down by
-// at most half its value, in whole cents), its side at price moved by it.
+// at most half its value, in whole cents), its side at price moved by it;
+// under cost layers the value of the layer it moves (ClerkOnLayers.cpp).
 void Clerk::positionAdjustment(const QString& date)
 {
     const std::vector<HeldPosition> held = heldPositions(m_replay, {});
     if (held.empty())
         return;
     const HeldPosition& p = held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
-    const std::int64_t halfInCents = p.figure.value / 200;
+    const AdjustedLayer adjusted = adjustedLayer(p.goods, p.store, p.partner, p.figure.value, date);
+    const std::int64_t halfInCents = adjusted.value / 200;
     if (halfInCents < 1)
         return;
     std::int64_t amount = std::uniform_int_distribution<std::int64_t>(-halfInCents, halfInCents)(m_random) * 100;
     if (amount == 0)
         amount = 100;
     const int billstyle = p.store == kConsignedOutStore ? 50 : p.store == kConsignedInStore ? 51 : 52;
-    const BillLine line{p.goods, 0, 0, yuanOf(std::abs(amount)), store(0)};
+    BillLine line{p.goods, 0, 0, yuanOf(std::abs(amount)), store(0)};
+    line.sourceRow = adjusted.row;
     QVariantList row = test::rowPacket(billstyle, date, p.partner, line).toList();
     // A cut carries its amounts negative.
     for (QVariant& element : row) {
@@ -193,9 +196,13 @@ void Clerk::positionAdjustment(const QString& date)
     if (dcode <= 0)
         return;
     ReplayBill bill{dcode, {{ReplayMove::Kind::IntoPosition, p.goods, store(0), p.store, 0, amount}}, p.partner};
+    bill.moves.front().sourceBill = adjusted.bill;
+    bill.moves.front().sourceMove = adjusted.move;
     (billstyle == 50 ? bill.consigned : billstyle == 51 ? bill.consignedIn : bill.shipped) = amount;
     bill.offBooks = true;
     record(bill, billstyle, date, {line});
+    if (adjusted.row > 0)
+        ++m_counts.adjustmentsOfRows;
 }
 
 namespace partnergoods {

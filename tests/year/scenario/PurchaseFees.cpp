@@ -85,7 +85,7 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
         const auto line = std::find_if(purchase.lines.begin(), purchase.lines.end(), [&](const BillLine& l) { return l.goods == g; });
         const std::int64_t rowAmount = rows.value(r, rows.fieldIndex(u"total")).value<Decimal>().unitsAt(Decimal::kMoneyScale);
         amount += rowAmount;
-        if (line == purchase.lines.end() || m_replay.store(g, line->store).qty <= 0)
+        if (line == purchase.lines.end() || !feeTargetHolds(purchase.dcode, g, line->store))
             continue;
         const std::int64_t qty = rows.value(r, rows.fieldIndex(u"qty")).value<Decimal>().unitsAt(0);
         targets.push_back({g, line->store, rows.value(r, rows.fieldIndex(u"DlyOrder")).toLongLong(), byQuantity ? qty : rowAmount});
@@ -110,7 +110,7 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
         l.taxAmount = double(tax) / 10000.0;
         shares.append(test::rowPacket(feeType, date, purchase.partner, l));
         lines.append(l);
-        bill.moves.push_back({ReplayMove::Kind::In, t.goods, t.store, {}, 0, share});
+        bill.moves.push_back(feeShare(purchase.dcode, t.goods, t.store, share));
         bill.payable += share + tax;
     }
     test::SecondLine item{QString(), 0};

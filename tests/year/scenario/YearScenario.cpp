@@ -116,8 +116,8 @@ void Clerk::business(const QString& date)
         return;
     }
     // The goods from partners and the fees of purchases: 9 in 100 of the
-    // bills (on the moving average; the year on cost layers keeps without them).
-    if (const int drawn = m_replay.layers() ? 99 : std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 9) {
+    // bills.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 9) {
         partnerGoods(date, drawn);
         return;
     }
@@ -906,9 +906,8 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
     // The goods with and from partners are reversed only: once posted they
-    // are neither changed nor deleted (-8112). On the moving average only
-    // (their reversals on layers are to come).
-    const bool reverseOnly = !m_replay.layers() && ((p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52));
+    // are neither changed nor deleted (-8112).
+    const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
     // Of goods without batches or serials (the reversals of the tracked goods' positions are to come).
     if (reverseOnly && std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
             const int i = l.goods.right(5).toInt() - 1;

@@ -99,6 +99,7 @@ struct YearCounts {
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
+    int adjustmentsOfRows = 0;                    // price adjustments naming the row of their layer (under cost layers)
     std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
     int trackedChanges = 0;                       // changes of bills of batch or serial goods
     // The books beside the goods.
@@ -412,6 +413,22 @@ private:
     // A goods row of a posted bill of the year as posted, of a type, partner
     // ('' any) and goods ('' any) without batches; none when there is none.
     SourceRow anyPostedRow(int billstyle, const QString& partner, const QString& goods, const QString& date);
+    // The goods from partners and the fees under cost layers: the layer a
+    // price adjustment moves (half of them name the row of 23, 25 or 27
+    // that brought a live layer into the position, the rest move its oldest
+    // layer; on the moving average the position's `value`, no row), whether
+    // a fee's target row still has stock where the share goes (the first
+    // layer the row brought in; on the moving average the store), and the
+    // share's move naming that row.
+    struct AdjustedLayer {
+        std::int64_t value = 0;
+        qint64 bill = 0, row = 0;
+        std::size_t move = 0;
+    };
+    AdjustedLayer adjustedLayer(const QString& goods, const QString& store, const QString& partner, std::int64_t value,
+                                const QString& date);
+    bool feeTargetHolds(qint64 bill, const QString& goods, const QString& store) const;
+    ReplayMove feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share) const;
     std::function<qint64(qint64, const QString&)> m_rowOf;
     std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
     // Tracked goods (TrackedGoods.cpp): a batch with stock of the clerk's
