@@ -161,15 +161,31 @@ std::int64_t PayrollClerk::pieceWork(int employee, const QString& date)
     const auto& [order, price] = m_workOrders[std::uniform_int_distribution<std::size_t>(0, m_workOrders.size() - 1)(m_random)];
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(10, 200)(m_random);
     const std::int64_t pay = price * qty;
-    const int id = saved("Z_new_jjgzone",
-                         {{QStringLiteral("@lId"), 0},
-                          {QStringLiteral("@szzcId"), PayrollClerk::employee(employee)},
-                          {QStringLiteral("@szDate"), date},
-                          {QStringLiteral("@lWorkOId"), order},
-                          {QStringLiteral("@dQty"), QString::number(qty)},
-                          {QStringLiteral("@dTotal"), test::moneyText(pay)},
-                          {QStringLiteral("@cModal"), QStringLiteral("A")}},
-                         QStringLiteral("piece-work of %1 on %2").arg(PayrollClerk::employee(employee), date));
+    const QList<std::pair<QString, QVariant>> inputs{{QStringLiteral("@lId"), 0},
+                                                     {QStringLiteral("@szzcId"), PayrollClerk::employee(employee)},
+                                                     {QStringLiteral("@szDate"), date},
+                                                     {QStringLiteral("@lWorkOId"), order},
+                                                     {QStringLiteral("@dQty"), QString::number(qty)},
+                                                     {QStringLiteral("@dTotal"), test::moneyText(pay)},
+                                                     {QStringLiteral("@cModal"), QStringLiteral("A")}};
+    QVariantList list;
+    for (const auto& [n, v] : inputs)
+        list.append(QVariant(QVariantList{n, v}));
+    // Through a kill the record is there when the set holds one more.
+    const auto records = [this] { return m_h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_pce")).toLongLong(); };
+    const qint64 before = m_h.kills ? records() : 0;
+    int id = 0;
+    const auto send = [&] {
+        id = test::execProc(*m_h.c, QStringLiteral("Z_new_jjgzone"), QVariant(list)).result.toInt();
+        return id > 0;
+    };
+    const QString context = QStringLiteral("piece-work of %1 on %2").arg(PayrollClerk::employee(employee), date);
+    const AreaCallOutcome outcome = areaCall(
+        m_h, QStringLiteral("piece-work"), false, send, [&] { return records() > before; }, context);
+    if (outcome == AreaCallOutcome::Kept)
+        return pay;
+    if (outcome == AreaCallOutcome::Answered && id <= 0)
+        fault(QStringLiteral("%1: Z_new_jjgzone answered %2").arg(context).arg(id));
     return id > 0 ? pay : 0;
 }
 
