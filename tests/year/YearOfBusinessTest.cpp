@@ -249,8 +249,10 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
               "Z_GZ_PayVoucher", "Z_rapay", "asset voucher A", "asset card", "asset voucher Z", "profit carry-forward"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
-        // An asset is scrapped late in the year, when the kills may be spent:
-        // its voucher and decrease are not asked for.
+        // An asset is scrapped only in a year long enough (it takes kills kept for it).
+        if (killed->counts().assetDecreases > 0)
+            for (const char* kind : {"asset voucher D", "asset decrease"})
+                EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U) << "no kill fell in " << kind;
     }
     RecordProperty("bills", killed->counts().bills);
 }

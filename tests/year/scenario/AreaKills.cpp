@@ -6,7 +6,7 @@
 namespace ledra::year {
 
 AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const std::function<bool()>& send,
-                         const std::function<bool()>& tookEffect, const QString& context)
+                         const std::function<bool()>& tookEffect, const QString& context, bool reserved)
 {
     QString error;
     const double chance = !h.kills ? 0 : fewCalls ? fewCallsChance(h.kills) : h.kills->chance;
@@ -22,7 +22,7 @@ AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const
                 return std::optional<bool>();
             }
         },
-        tookEffect);
+        tookEffect, reserved);
     switch (outcome) {
     case CallOutcome::Answered:
         return AreaCallOutcome::Answered;

@@ -17,8 +17,9 @@ enum class AreaCallOutcome {
 // `send` makes the call and tells whether its answer says done (it throws
 // when there is no answer); `tookEffect` reads the set after a kill. Outside
 // the kill run the call is made once. `fewCalls`: a kind that comes a few
-// times a month, killed more often than the many.
+// times a month, killed more often than the many; `reserved`: a call late
+// in the year that takes the kills the plan keeps (see callThroughKills).
 AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const std::function<bool()>& send,
-                         const std::function<bool()>& tookEffect, const QString& context);
+                         const std::function<bool()>& tookEffect, const QString& context, bool reserved = false);
 
 } // namespace ledra::year

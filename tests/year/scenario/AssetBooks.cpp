@@ -101,7 +101,7 @@ void AssetClerk::setUp(const QString& bank, const QString& depreciationAccount)
 // voucher. `prepare` stages what the call takes from the session (a kill
 // loses it) before each attempt.
 qint64 AssetClerk::assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode,
-                                const std::function<void()>& prepare)
+                                const std::function<void()>& prepare, bool reserved)
 {
     const auto newest = [this] { return m_h.db.scalar(QStringLiteral("SELECT COALESCE(MAX(qdcode), 0) FROM pz_qsd_lead")).toLongLong(); };
     const qint64 before = m_h.kills ? newest() : 0;
@@ -129,7 +129,7 @@ qint64 AssetClerk::assetVoucher(const char* kind, const QString& date, int perio
     const QString context = QStringLiteral("asset voucher %1 of %2").arg(QString::fromLatin1(kind), date);
     const AreaCallOutcome outcome = areaCall(
         m_h, QStringLiteral("asset voucher %1").arg(QString::fromLatin1(kind)), true, send, [&] { return (found = newest()) > before; },
-        context);
+        context, reserved);
     if (outcome == AreaCallOutcome::Kept)
         return found;
     if (outcome == AreaCallOutcome::Failed)
@@ -245,7 +245,7 @@ void AssetClerk::buy(int year, int month, CashierClerk& cashier)
 
 void AssetClerk::scrap(ReplayAsset& a, const QString& date)
 {
-    const qint64 voucher = assetVoucher("D", date, QDate::fromString(date, Qt::ISODate).month(), a.initial, a.accumulated, 0);
+    const qint64 voucher = assetVoucher("D", date, QDate::fromString(date, Qt::ISODate).month(), a.initial, a.accumulated, 0, {}, true);
     if (voucher <= 0)
         return;
     int r = 0;
@@ -267,7 +267,7 @@ void AssetClerk::scrap(ReplayAsset& a, const QString& date)
         return m_h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM D_Delte WHERE F_code = :p1"), {a.card}).toLongLong() > 0;
     };
     const QString context = QStringLiteral("the decrease of asset %1").arg(a.code);
-    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("asset decrease"), true, send, tookEffect, context);
+    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("asset decrease"), true, send, tookEffect, context, true);
     if (outcome == AreaCallOutcome::Failed)
         return;
     if (outcome == AreaCallOutcome::Answered && r <= 0) {

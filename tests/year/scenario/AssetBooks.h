@@ -58,7 +58,7 @@ public:
 
 private:
     qint64 assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode,
-                        const std::function<void()>& prepare = {});
+                        const std::function<void()>& prepare = {}, bool reserved = false);
     void buy(int year, int month, CashierClerk& cashier);
     void depreciate(int year, int month);
     // The asset scrapped after the month's run: its decrease voucher (Dr

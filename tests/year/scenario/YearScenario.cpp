@@ -243,7 +243,8 @@ void YearScenario::setUp()
             return m_db->scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1 AND Draft = 2"), {number}).toInt();
         };
         m_kills->read = [this](const QString& sql, const QVariantList& values) { return m_db->scalar(sql, values); };
-        m_kills->reserved = 2; // the year close: during the call, and after its answer when that one was not done
+        m_kills->reserved = 2;  // the year close: during the call, and after its answer when that one was not done
+        m_kills->reserved += 4; // the asset decrease of November, its voucher and the decrease
         m_clerk->setKills(m_kills.get());
     }
     // The cost method of every goods, as the set-up writes it; a company
