@@ -227,6 +227,8 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     if (killed->replay().layers()) {
         EXPECT_TRUE(killed->replay().layers()->layers() == whole->replay().layers()->layers());
     }
+    // The books beside the goods: the cashier's journals, the payroll and the assets.
+    EXPECT_EQ(killed->booksBesideFigures(), whole->booksBesideFigures());
     RecordProperty("kills", killed->kills());
     RecordProperty("month-end kills", killed->monthEndKills());
     // The kills fell in every kind of changing call of the year (the first
@@ -241,6 +243,16 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
                                  "Pz_Keep_Accounts", "Pz_pzcbjz", "Jb_Jxcjz", "Pz_JC_out", "X_NJC"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
+        // The books beside the goods.
+        for (const char* kind :
+             {"cashier line", "bank mark", "reconciliation", "cashier day close", "salary save", "piece-work", "Z_GZ_AllotVoucher",
+              "Z_GZ_PayVoucher", "Z_rapay", "asset voucher A", "asset card", "asset voucher Z", "profit carry-forward"})
+            EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
+                << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
+        // An asset is scrapped only in a year long enough (it takes kills kept for it).
+        if (killed->counts().assetDecreases > 0)
+            for (const char* kind : {"asset voucher D", "asset decrease"})
+                EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U) << "no kill fell in " << kind;
     }
     RecordProperty("bills", killed->counts().bills);
 }

@@ -16,6 +16,7 @@
 
 namespace ledra::year {
 
+struct KillPlan;
 struct YearCounts;
 
 struct AreaHands {
@@ -23,6 +24,7 @@ struct AreaHands {
     test::AccountSetDb& db;
     QStringList& faults;
     YearCounts& counts;
+    KillPlan* kills = nullptr; // the kill run's plan, none outside it
 };
 
 // A money cell or output (a decimal, or a number) in money units.

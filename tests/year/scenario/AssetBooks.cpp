@@ -1,5 +1,7 @@
 #include "AssetBooks.h"
 
+#include "AreaKills.h"
+
 #include "CashierBooks.h"
 #include "LedgerJournal.h"
 #include "YearReplay.h"
@@ -95,34 +97,49 @@ void AssetClerk::setUp(const QString& bank, const QString& depreciationAccount)
     m_scrapped = baseRecord("A", "报废", 1, {});
 }
 
-qint64 AssetClerk::assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode)
+// Through a kill the voucher is there when the set holds a newer asset
+// voucher. `prepare` stages what the call takes from the session (a kill
+// loses it) before each attempt.
+qint64 AssetClerk::assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode,
+                                const std::function<void()>& prepare, bool reserved)
 {
-    ++m_h.counts.calls;
-    try {
-        const CallResult r = test::execProc(*m_h.c, QStringLiteral("G_New_dj"),
-                                            test::pairs({{QStringLiteral("@cType"), QString::fromLatin1(kind)},
-                                                         {QStringLiteral("@Date"), date},
-                                                         {QStringLiteral("@Period"), period},
-                                                         {QStringLiteral("@ZDR"), test::kManager},
-                                                         {QStringLiteral("@acid"), QString()},
-                                                         {QStringLiteral("@total"), test::moneyText(total)},
-                                                         {QStringLiteral("@szTmp"), u8("固定资产")},
-                                                         {QStringLiteral("@lTmp"), test::moneyText(second)},
-                                                         {QStringLiteral("@lclear_Rk"), test::moneyText(second)},
-                                                         {QStringLiteral("@lclear_Ck"), 0},
-                                                         {QStringLiteral("@Proctid"), kDepartment},
-                                                         {QStringLiteral("@Addmins"), mode},
-                                                         {QStringLiteral("@ErrorMessage"), QString()}}));
-        if (r.result.toInt() <= 0)
-            fault(QStringLiteral("asset voucher %1 of %2 answered %3 (%4)")
-                      .arg(QString::fromLatin1(kind), date)
-                      .arg(r.result.toInt())
-                      .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()));
-        return r.result.toInt();
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("asset voucher %1 of %2 failed: %3").arg(QString::fromLatin1(kind), date, QString::fromUtf8(e.what())));
+    const auto newest = [this] { return m_h.db.scalar(QStringLiteral("SELECT COALESCE(MAX(qdcode), 0) FROM pz_qsd_lead")).toLongLong(); };
+    const qint64 before = m_h.kills ? newest() : 0;
+    CallResult r;
+    qint64 found = 0;
+    const auto send = [&] {
+        if (prepare)
+            prepare();
+        r = test::execProc(*m_h.c, QStringLiteral("G_New_dj"),
+                           test::pairs({{QStringLiteral("@cType"), QString::fromLatin1(kind)},
+                                        {QStringLiteral("@Date"), date},
+                                        {QStringLiteral("@Period"), period},
+                                        {QStringLiteral("@ZDR"), test::kManager},
+                                        {QStringLiteral("@acid"), QString()},
+                                        {QStringLiteral("@total"), test::moneyText(total)},
+                                        {QStringLiteral("@szTmp"), u8("固定资产")},
+                                        {QStringLiteral("@lTmp"), test::moneyText(second)},
+                                        {QStringLiteral("@lclear_Rk"), test::moneyText(second)},
+                                        {QStringLiteral("@lclear_Ck"), 0},
+                                        {QStringLiteral("@Proctid"), kDepartment},
+                                        {QStringLiteral("@Addmins"), mode},
+                                        {QStringLiteral("@ErrorMessage"), QString()}}));
+        return r.result.toInt() > 0;
+    };
+    const QString context = QStringLiteral("asset voucher %1 of %2").arg(QString::fromLatin1(kind), date);
+    const AreaCallOutcome outcome = areaCall(
+        m_h, QStringLiteral("asset voucher %1").arg(QString::fromLatin1(kind)), true, send, [&] { return (found = newest()) > before; },
+        context, reserved);
+    if (outcome == AreaCallOutcome::Kept)
+        return found;
+    if (outcome == AreaCallOutcome::Failed)
         return 0;
-    }
+    if (r.result.toInt() <= 0)
+        fault(QStringLiteral("%1 answered %2 (%3)")
+                  .arg(context)
+                  .arg(r.result.toInt())
+                  .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()));
+    return r.result.toInt();
 }
 
 void AssetClerk::month(int year, int month, CashierClerk& cashier)
@@ -164,9 +181,8 @@ void AssetClerk::buy(int year, int month, CashierClerk& cashier)
     const qint64 voucher = assetVoucher("A", date.toString(QStringLiteral("yyyy/MM/dd")), month, a.initial, 0, m_bought);
     if (voucher <= 0)
         return;
-    ++m_h.counts.calls;
-    try {
-        const std::int64_t monthly = centsOfQuotient(a.initial - a.salvage, a.life);
+    const std::int64_t monthly = centsOfQuotient(a.initial - a.salvage, a.life);
+    const auto send = [&] {
         a.card = test::execProc(*m_h.c, QStringLiteral("G_Newmx"),
                                 test::pairs({{QStringLiteral("@szType"), QStringLiteral("A")},
                                              {QStringLiteral("@dcode"), 0},
@@ -206,12 +222,19 @@ void AssetClerk::buy(int year, int month, CashierClerk& cashier)
                                              {QStringLiteral("@DF_Tqty"), 0},
                                              {QStringLiteral("@total"), 0}}))
                      .result.toLongLong();
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("asset card %1 failed: %2").arg(a.code, QString::fromUtf8(e.what())));
+        return a.card > 0;
+    };
+    // A card is found by its code.
+    const auto tookEffect = [&] {
+        a.card = m_h.db.scalar(QStringLiteral("SELECT dcode FROM D_Gdmx WHERE Acode = :p1"), {a.code}).toLongLong();
+        return a.card > 0;
+    };
+    const QString context = QStringLiteral("asset card %1").arg(a.code);
+    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("asset card"), true, send, tookEffect, context);
+    if (outcome == AreaCallOutcome::Failed)
         return;
-    }
     if (a.card <= 0) {
-        fault(QStringLiteral("asset card %1 answered %2").arg(a.code).arg(a.card));
+        fault(QStringLiteral("%1 answered %2").arg(context).arg(a.card));
         return;
     }
     m_assets.push_back(a);
@@ -222,27 +245,33 @@ void AssetClerk::buy(int year, int month, CashierClerk& cashier)
 
 void AssetClerk::scrap(ReplayAsset& a, const QString& date)
 {
-    const qint64 voucher = assetVoucher("D", date, QDate::fromString(date, Qt::ISODate).month(), a.initial, a.accumulated, 0);
+    const qint64 voucher = assetVoucher("D", date, QDate::fromString(date, Qt::ISODate).month(), a.initial, a.accumulated, 0, {}, true);
     if (voucher <= 0)
         return;
-    ++m_h.counts.calls;
-    try {
-        const int r = test::execProc(*m_h.c, QStringLiteral("G_Newmx"),
-                                     test::pairs({{QStringLiteral("@szType"), QStringLiteral("D")},
-                                                  {QStringLiteral("@dcode"), 0},
-                                                  {QStringLiteral("@acode"), a.code},
-                                                  {QStringLiteral("@Date"), date},
-                                                  {QStringLiteral("@Fixdataid"), a.card},
-                                                  {QStringLiteral("@A_minus"), m_scrapped},
-                                                  {QStringLiteral("@HW"), u8("报废")},
-                                                  {QStringLiteral("@Acc_code"), voucher}}))
-                          .result.toInt();
-        if (r <= 0) {
-            fault(QStringLiteral("the decrease of asset %1 answered %2").arg(a.code).arg(r));
-            return;
-        }
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("the decrease of asset %1 failed: %2").arg(a.code, QString::fromUtf8(e.what())));
+    int r = 0;
+    const auto send = [&] {
+        r = test::execProc(*m_h.c, QStringLiteral("G_Newmx"),
+                           test::pairs({{QStringLiteral("@szType"), QStringLiteral("D")},
+                                        {QStringLiteral("@dcode"), 0},
+                                        {QStringLiteral("@acode"), a.code},
+                                        {QStringLiteral("@Date"), date},
+                                        {QStringLiteral("@Fixdataid"), a.card},
+                                        {QStringLiteral("@A_minus"), m_scrapped},
+                                        {QStringLiteral("@HW"), u8("报废")},
+                                        {QStringLiteral("@Acc_code"), voucher}}))
+                .result.toInt();
+        return r > 0;
+    };
+    // Decreased: the card's decrease row is there.
+    const auto tookEffect = [&] {
+        return m_h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM D_Delte WHERE F_code = :p1"), {a.card}).toLongLong() > 0;
+    };
+    const QString context = QStringLiteral("the decrease of asset %1").arg(a.code);
+    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("asset decrease"), true, send, tookEffect, context, true);
+    if (outcome == AreaCallOutcome::Failed)
+        return;
+    if (outcome == AreaCallOutcome::Answered && r <= 0) {
+        fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
         return;
     }
     a.decreased = true;
@@ -255,45 +284,54 @@ void AssetClerk::depreciate(int year, int month)
     m_runAmount = 0;
     m_runMonth = QDate(year, month, 1).toString(QStringLiteral("yyyy-MM"));
     const int runNumber = (year - 2000) * 100 + month;
-    int staged = 0;
+    std::vector<std::pair<ReplayAsset*, std::int64_t>> run;
     for (ReplayAsset& a : m_assets) {
         if (a.decreased || !(a.boughtYear < year || a.boughtPeriod < month))
             continue; // it depreciates from the month after its purchase while on the books
-        const std::int64_t amount = monthlyDepreciation(a);
-        if (amount <= 0)
-            continue;
-        ++m_h.counts.calls;
-        try {
+        if (const std::int64_t amount = monthlyDepreciation(a); amount > 0)
+            run.emplace_back(&a, amount);
+    }
+    if (run.empty())
+        return;
+    // The run's assets are staged in the session before each attempt of the run.
+    std::vector<bool> staged;
+    const auto stage = [&] {
+        staged.assign(run.size(), false);
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const auto& [a, amount] = run[i];
+            ++m_h.counts.calls;
             const int r = test::execProc(*m_h.c, QStringLiteral("G_insert_zjb"),
                                          test::pairs({{QStringLiteral("@szCurOP_id"), 0},
                                                       {QStringLiteral("@lPeriod"), month},
                                                       {QStringLiteral("@IsBaseInfo"), 0},
-                                                      {QStringLiteral("@lFixID"), a.card},
+                                                      {QStringLiteral("@lFixID"), a->card},
                                                       {QStringLiteral("@fMDep"), test::moneyText(amount)},
                                                       {QStringLiteral("@lAcountid"), 0},
                                                       {QStringLiteral("@nOrder"), runNumber},
                                                       {QStringLiteral("@lDepA_mon"), 1}}))
                               .result.toInt();
-            if (r != 0) {
-                fault(QStringLiteral("asset %1 staged for %2 answered %3").arg(a.code, m_runMonth).arg(r));
-                continue;
-            }
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("asset %1 staged for %2 failed: %3").arg(a.code, m_runMonth, QString::fromUtf8(e.what())));
-            continue;
+            if (r != 0)
+                fault(QStringLiteral("asset %1 staged for %2 answered %3").arg(a->code, m_runMonth).arg(r));
+            staged[i] = r == 0;
         }
-        a.accumulated += amount;
-        a.yearDepreciation += amount;
-        ++a.used;
-        m_runAmount += amount;
-        ++staged;
-    }
-    if (staged == 0)
-        return;
+    };
+    std::int64_t amount = 0;
+    for (const auto& [a, monthly] : run)
+        amount += monthly;
     const QString end = QDate(year, month, 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
-    m_run = assetVoucher("Z", end, runNumber, m_runAmount, m_runAmount, 0);
-    if (m_run > 0)
-        ++m_h.counts.depreciationRuns;
+    m_run = assetVoucher("Z", end, runNumber, amount, amount, 0, stage);
+    if (m_run <= 0)
+        return;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (!staged.empty() && !staged[i])
+            continue;
+        auto& [a, monthly] = run[i];
+        a->accumulated += monthly;
+        a->yearDepreciation += monthly;
+        ++a->used;
+        m_runAmount += monthly;
+    }
+    ++m_h.counts.depreciationRuns;
 }
 
 void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStringList& out)

@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -53,9 +54,11 @@ public:
     // an asset bought in the months that buy one.
     void month(int year, int month, CashierClerk& cashier);
     void compare(const std::map<QString, std::int64_t>& accounts, QStringList& out);
+    const std::vector<ReplayAsset>& assets() const { return m_assets; }
 
 private:
-    qint64 assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode);
+    qint64 assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode,
+                        const std::function<void()>& prepare = {}, bool reserved = false);
     void buy(int year, int month, CashierClerk& cashier);
     void depreciate(int year, int month);
     // The asset scrapped after the month's run: its decrease voucher (Dr

@@ -10,11 +10,11 @@
 namespace ledra::year {
 
 BooksBeside::BooksBeside(std::unique_ptr<ServerConnection>& connection, test::AccountSetDb& db, QStringList& faults, YearCounts& counts,
-                         unsigned seed)
-    : m_cashier({connection, db, faults, counts}, seed + 11)
-    , m_payroll({connection, db, faults, counts}, seed + 12)
-    , m_assets({connection, db, faults, counts}, seed + 13)
-    , m_profit({connection, db, faults, counts})
+                         unsigned seed, KillPlan* kills)
+    : m_cashier({connection, db, faults, counts, kills}, seed + 11)
+    , m_payroll({connection, db, faults, counts, kills}, seed + 12)
+    , m_assets({connection, db, faults, counts, kills}, seed + 13)
+    , m_profit({connection, db, faults, counts, kills})
 {
 }
 

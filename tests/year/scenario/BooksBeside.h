@@ -17,7 +17,7 @@ class YearReplay;
 class BooksBeside {
 public:
     BooksBeside(std::unique_ptr<ServerConnection>& connection, test::AccountSetDb& db, QStringList& faults, YearCounts& counts,
-                unsigned seed);
+                unsigned seed, KillPlan* kills = nullptr);
     // The accounts, classes and openings each area needs, on the opened
     // books; the carry-forward's pairs of every income and expense account
     // with the year's profit.
@@ -30,6 +30,10 @@ public:
     // after the month, and their ties to the posted accounts.
     void compare(const YearReplay& replay, QStringList& out);
     // The month's income and expense carried to the year's profit by the books.
+    // The three areas' own figures as their replays hold them, without the
+    // ids the set gave (a killed call may take an id it leaves unused):
+    // equal for two runs of the same year.
+    QStringList figures() const;
     void carryProfitAndLoss(const std::map<QString, std::int64_t>& accounts) { m_profit.carry(accounts); }
 
 private:

@@ -1,5 +1,7 @@
 #include "CashierBooks.h"
 
+#include "AreaKills.h"
+
 #include "LedgerJournal.h"
 #include "TradeAccounts.h"
 #include "YearScenario.h"
@@ -19,6 +21,9 @@ namespace {
 
 constexpr std::int64_t kYuan = 10000;
 constexpr int kCash = 0, kBankBook = 1, kStatement = 2;
+// The journals' tables and their id columns, by book.
+const QString kTables[] = {QStringLiteral("CAR_Cash_RJZ"), QStringLiteral("CAR_Bank_RJZ"), QStringLiteral("CAR_bankjcdj")};
+const QString kIdColumns[] = {QStringLiteral("C_rjzid"), QStringLiteral("B_rjzid"), QStringLiteral("B_jcdjid")};
 
 } // namespace
 
@@ -135,44 +140,67 @@ void CashierClerk::setUp()
 
 bool CashierClerk::saveLine(int mode, CashierReplay::Line& line, const QString& other)
 {
-    ++m_h.counts.calls;
-    try {
-        const CallResult r = test::execProc(*m_h.c, QStringLiteral("N_XG_RjzNew"),
-                                            test::pairs({{QStringLiteral("@Type"), line.book},
-                                                         {QStringLiteral("@UpdateType"), mode},
-                                                         {QStringLiteral("@DailyAcntID"), line.id},
-                                                         {QStringLiteral("@Period"), 1},
-                                                         {QStringLiteral("@KH_RQ"), line.date},
-                                                         {QStringLiteral("@xlh_no"), line.serial},
-                                                         {QStringLiteral("@dCode"), 0},
-                                                         {QStringLiteral("@AcID"), line.account},
-                                                         {QStringLiteral("@OtheracID"), other},
-                                                         {QStringLiteral("@zcID"), QString()},
-                                                         {QStringLiteral("@ZY"), QStringLiteral("出纳")},
-                                                         {QStringLiteral("@JF_TTotal"), test::moneyText(line.debit)},
-                                                         {QStringLiteral("@DF_TTotal"), test::moneyText(line.credit)},
-                                                         {QStringLiteral("@pzjs_Type"), QString()},
-                                                         {QStringLiteral("@pzjs_No"), QString()},
-                                                         {QStringLiteral("@pzjs_Date"), QString()},
-                                                         {QStringLiteral("@OutDailyAcntID"), 0},
-                                                         {QStringLiteral("@Outxlh_no"), 0}}));
+    const QString table = kTables[line.book], idColumn = kIdColumns[line.book];
+    CallResult r;
+    const auto send = [&] {
+        r = test::execProc(*m_h.c, QStringLiteral("N_XG_RjzNew"),
+                           test::pairs({{QStringLiteral("@Type"), line.book},
+                                        {QStringLiteral("@UpdateType"), mode},
+                                        {QStringLiteral("@DailyAcntID"), line.id},
+                                        {QStringLiteral("@Period"), 1},
+                                        {QStringLiteral("@KH_RQ"), line.date},
+                                        {QStringLiteral("@xlh_no"), line.serial},
+                                        {QStringLiteral("@dCode"), 0},
+                                        {QStringLiteral("@AcID"), line.account},
+                                        {QStringLiteral("@OtheracID"), other},
+                                        {QStringLiteral("@zcID"), QString()},
+                                        {QStringLiteral("@ZY"), QStringLiteral("出纳")},
+                                        {QStringLiteral("@JF_TTotal"), test::moneyText(line.debit)},
+                                        {QStringLiteral("@DF_TTotal"), test::moneyText(line.credit)},
+                                        {QStringLiteral("@pzjs_Type"), QString()},
+                                        {QStringLiteral("@pzjs_No"), QString()},
+                                        {QStringLiteral("@pzjs_Date"), QString()},
+                                        {QStringLiteral("@OutDailyAcntID"), 0},
+                                        {QStringLiteral("@Outxlh_no"), 0}}));
+        return r.result.toInt() == 0;
+    };
+    // A new line is found by its account, day and number; a change by its
+    // amounts; a deletion by its absence.
+    qint64 found = 0;
+    const auto tookEffect = [&] {
+        if (mode == 0) {
+            found = m_h.db
+                        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE acid = :p1 AND KH_RQ = :p2 AND xlh_no = :p3").arg(idColumn, table),
+                                {line.account, line.date, line.serial})
+                        .toLongLong();
+            return found > 0;
+        }
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 = :p1").arg(table, idColumn);
+        if (mode == 2)
+            return m_h.db.scalar(QStringLiteral("SELECT COUNT(*)") + where, {line.id}).toLongLong() == 0;
+        return m_h.db
+                   .scalar(QStringLiteral("SELECT COUNT(*)") + where + QStringLiteral(" AND JF_TTotal = :p2 AND DF_TTotal = :p3"),
+                           {line.id, qint64(line.debit), qint64(line.credit)})
+                   .toLongLong()
+            == 1;
+    };
+    const QString context =
+        QStringLiteral("cashier line %1 (book %2, %3, %4) mode %5").arg(line.id).arg(line.book).arg(line.account, line.date).arg(mode);
+    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("cashier line"), false, send, tookEffect, context);
+    if (outcome == AreaCallOutcome::Failed)
+        return false;
+    if (outcome == AreaCallOutcome::Answered) {
         if (r.result.toInt() != 0) {
-            fault(QStringLiteral("cashier line %1 (book %2, %3, %4) mode %5 answered %6")
-                      .arg(line.id)
-                      .arg(line.book)
-                      .arg(line.account, line.date)
-                      .arg(mode)
-                      .arg(r.result.toInt()));
+            fault(QStringLiteral("%1 answered %2").arg(context).arg(r.result.toInt()));
             return false;
         }
         if (mode == 0)
             line.id = test::packetValue(r.args.at(2), QStringLiteral("@OutDailyAcntID")).toLongLong();
-        ++m_h.counts.cashierLines;
-        return true;
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("cashier line of %1 on %2 failed: %3").arg(line.account, line.date, QString::fromUtf8(e.what())));
-        return false;
+    } else if (mode == 0) {
+        line.id = found;
     }
+    ++m_h.counts.cashierLines;
+    return true;
 }
 
 void CashierClerk::enter(int book, const QString& account, const QString& date, std::int64_t debit, std::int64_t credit,
@@ -243,23 +271,27 @@ void CashierClerk::editOne(const QString& from, const QString& to)
 
 bool CashierClerk::mark(int book, qint64 id, const QString& date)
 {
-    ++m_h.counts.calls;
-    try {
-        const int r = test::execProc(*m_h.c, QStringLiteral("N_JC_YH"),
-                                     test::pairs({{QStringLiteral("@Type"), book},
-                                                  {QStringLiteral("@if_Jc"), 3},
-                                                  {QStringLiteral("@if_zdjc"), 1},
-                                                  {QStringLiteral("@DailyAcntID"), id},
-                                                  {QStringLiteral("@JC_RQ"), date},
-                                                  {QStringLiteral("@EndDate"), date}}))
-                          .result.toInt();
-        if (r != 0)
-            fault(QStringLiteral("the mark of bank line %1 (book %2) on %3 answered %4").arg(id).arg(book).arg(date).arg(r));
+    int r = -999999;
+    const auto send = [&] {
+        r = test::execProc(*m_h.c, QStringLiteral("N_JC_YH"),
+                           test::pairs({{QStringLiteral("@Type"), book},
+                                        {QStringLiteral("@if_Jc"), 3},
+                                        {QStringLiteral("@if_zdjc"), 1},
+                                        {QStringLiteral("@DailyAcntID"), id},
+                                        {QStringLiteral("@JC_RQ"), date},
+                                        {QStringLiteral("@EndDate"), date}}))
+                .result.toInt();
         return r == 0;
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("the mark of bank line %1 (book %2) failed: %3").arg(id).arg(book).arg(QString::fromUtf8(e.what())));
-        return false;
-    }
+    };
+    // Marked: the line's reconciliation state is 3.
+    const auto tookEffect = [&] {
+        return m_h.db.scalar(QStringLiteral("SELECT if_Jc FROM %1 WHERE %2 = :p1").arg(kTables[book], kIdColumns[book]), {id}).toInt() == 3;
+    };
+    const QString context = QStringLiteral("the mark of bank line %1 (book %2) on %3").arg(id).arg(book).arg(date);
+    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("bank mark"), false, send, tookEffect, context);
+    if (outcome == AreaCallOutcome::Answered && r != 0)
+        fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
+    return outcome == AreaCallOutcome::Kept || (outcome == AreaCallOutcome::Answered && r == 0);
 }
 
 void CashierClerk::reconcile(int year, int month)
@@ -309,34 +341,46 @@ void CashierClerk::reconcile(int year, int month)
     }
     if (!marked)
         return;
-    ++m_h.counts.calls;
-    try {
-        const int r = test::execProc(*m_h.c, QStringLiteral("N_JC_YH"),
-                                     test::pairs({{QStringLiteral("@Type"), 3},
-                                                  {QStringLiteral("@if_Jc"), 1},
-                                                  {QStringLiteral("@if_zdjc"), 1},
-                                                  {QStringLiteral("@DailyAcntID"), 0},
-                                                  {QStringLiteral("@JC_RQ"), end},
-                                                  {QStringLiteral("@EndDate"), end}}))
-                          .result.toInt();
-        if (r != 0)
-            fault(QStringLiteral("the reconciliation of %1 answered %2").arg(end).arg(r));
-        else
-            ++m_h.counts.reconciliations;
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("the reconciliation of %1 failed: %2").arg(end, QString::fromUtf8(e.what())));
-    }
+    int r = -999999;
+    const auto send = [&] {
+        r = test::execProc(*m_h.c, QStringLiteral("N_JC_YH"),
+                           test::pairs({{QStringLiteral("@Type"), 3},
+                                        {QStringLiteral("@if_Jc"), 1},
+                                        {QStringLiteral("@if_zdjc"), 1},
+                                        {QStringLiteral("@DailyAcntID"), 0},
+                                        {QStringLiteral("@JC_RQ"), end},
+                                        {QStringLiteral("@EndDate"), end}}))
+                .result.toInt();
+        return r == 0;
+    };
+    // Saved: no marked line is left on either side.
+    const auto tookEffect = [&] {
+        return m_h.db
+                   .scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 WHERE if_Jc = 3) + (SELECT COUNT(*) FROM %2 WHERE if_Jc = 3)")
+                               .arg(kTables[kBankBook], kTables[kStatement]))
+                   .toLongLong()
+            == 0;
+    };
+    const QString context = QStringLiteral("the reconciliation of %1").arg(end);
+    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("reconciliation"), true, send, tookEffect, context);
+    if (outcome == AreaCallOutcome::Answered && r != 0)
+        fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
+    else if (outcome != AreaCallOutcome::Failed)
+        ++m_h.counts.reconciliations;
 }
 
 void CashierClerk::closeDays(const QString& date)
 {
-    ++m_h.counts.calls;
-    try {
+    const auto send = [&] {
         test::execProc(*m_h.c, QStringLiteral("X_SET_sysvalue1CW;1"),
                        test::pairs({{QStringLiteral("@szName"), QStringLiteral("RPSettleDate")}, {QStringLiteral("@szValue"), date}}));
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("the cashier's days closed to %1 failed: %2").arg(date, QString::fromUtf8(e.what())));
-    }
+        return true;
+    };
+    // Closed: the cashier's settled date is the day.
+    const auto tookEffect = [&] {
+        return m_h.db.scalar(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'rpsettledate'")).toString() == date;
+    };
+    areaCall(m_h, QStringLiteral("cashier day close"), true, send, tookEffect, QStringLiteral("the cashier's days closed to %1").arg(date));
 }
 
 void CashierClerk::compare(int year, int month, QStringList& out)

@@ -55,6 +55,7 @@ public:
     Adjustment adjustment(const QString& account, const QString& date) const;
     const std::map<std::pair<int, QString>, std::int64_t>& openings() const { return m_openings; }
     std::vector<Line>& lines() { return m_lines; }
+    const std::vector<Line>& lines() const { return m_lines; }
 
 private:
     std::map<std::pair<int, QString>, std::int64_t> m_openings;

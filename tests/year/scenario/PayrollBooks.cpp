@@ -1,5 +1,7 @@
 #include "PayrollBooks.h"
 
+#include "AreaKills.h"
+
 #include "CashierBooks.h"
 #include "LedgerJournal.h"
 #include "YearReplay.h"
@@ -159,56 +161,81 @@ std::int64_t PayrollClerk::pieceWork(int employee, const QString& date)
     const auto& [order, price] = m_workOrders[std::uniform_int_distribution<std::size_t>(0, m_workOrders.size() - 1)(m_random)];
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(10, 200)(m_random);
     const std::int64_t pay = price * qty;
-    const int id = saved("Z_new_jjgzone",
-                         {{QStringLiteral("@lId"), 0},
-                          {QStringLiteral("@szzcId"), PayrollClerk::employee(employee)},
-                          {QStringLiteral("@szDate"), date},
-                          {QStringLiteral("@lWorkOId"), order},
-                          {QStringLiteral("@dQty"), QString::number(qty)},
-                          {QStringLiteral("@dTotal"), test::moneyText(pay)},
-                          {QStringLiteral("@cModal"), QStringLiteral("A")}},
-                         QStringLiteral("piece-work of %1 on %2").arg(PayrollClerk::employee(employee), date));
+    const QList<std::pair<QString, QVariant>> inputs{{QStringLiteral("@lId"), 0},
+                                                     {QStringLiteral("@szzcId"), PayrollClerk::employee(employee)},
+                                                     {QStringLiteral("@szDate"), date},
+                                                     {QStringLiteral("@lWorkOId"), order},
+                                                     {QStringLiteral("@dQty"), QString::number(qty)},
+                                                     {QStringLiteral("@dTotal"), test::moneyText(pay)},
+                                                     {QStringLiteral("@cModal"), QStringLiteral("A")}};
+    QVariantList list;
+    for (const auto& [n, v] : inputs)
+        list.append(QVariant(QVariantList{n, v}));
+    // Through a kill the record is there when the set holds one more.
+    const auto records = [this] { return m_h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_pce")).toLongLong(); };
+    const qint64 before = m_h.kills ? records() : 0;
+    int id = 0;
+    const auto send = [&] {
+        id = test::execProc(*m_h.c, QStringLiteral("Z_new_jjgzone"), QVariant(list)).result.toInt();
+        return id > 0;
+    };
+    const QString context = QStringLiteral("piece-work of %1 on %2").arg(PayrollClerk::employee(employee), date);
+    const AreaCallOutcome outcome = areaCall(
+        m_h, QStringLiteral("piece-work"), false, send, [&] { return records() > before; }, context);
+    if (outcome == AreaCallOutcome::Kept)
+        return pay;
+    if (outcome == AreaCallOutcome::Answered && id <= 0)
+        fault(QStringLiteral("%1: Z_new_jjgzone answered %2").arg(context).arg(id));
     return id > 0 ? pay : 0;
 }
 
-bool PayrollClerk::stage(int rec, int item, std::int64_t amount, const QString& firstDay)
+int PayrollClerk::stage(int rec, int item, std::int64_t amount, const QString& firstDay)
 {
     ++m_h.counts.calls;
-    try {
-        const int r = test::execProc(*m_h.c, QStringLiteral("Z_save_dj"),
-                                     test::pairs({{QStringLiteral("@lETypeRec"), rec},
-                                                  {QStringLiteral("@lGz_id"), item},
-                                                  {QStringLiteral("@szDate"), firstDay},
-                                                  {QStringLiteral("@dTotal"), test::moneyText(amount)}}))
-                          .result.toInt();
-        if (r != 0)
-            fault(QStringLiteral("salary value %1/%2 of %3 answered %4").arg(rec).arg(item).arg(firstDay).arg(r));
-        return r == 0;
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("salary value %1/%2 of %3 failed: %4").arg(rec).arg(item).arg(firstDay, QString::fromUtf8(e.what())));
-        return false;
-    }
+    return test::execProc(*m_h.c, QStringLiteral("Z_save_dj"),
+                          test::pairs({{QStringLiteral("@lETypeRec"), rec},
+                                       {QStringLiteral("@lGz_id"), item},
+                                       {QStringLiteral("@szDate"), firstDay},
+                                       {QStringLiteral("@dTotal"), test::moneyText(amount)}}))
+        .result.toInt();
 }
 
-qint64 PayrollClerk::voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context)
+bool PayrollClerk::hasMarker(int marker) const
+{
+    return m_h.db
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM Z_gz_dj WHERE ETypeRec = :p1 AND Date BETWEEN :p2 AND :p3"),
+                       {marker, m_firstDay, m_lastDay})
+               .toLongLong()
+        > 0;
+}
+
+// Through a kill the voucher is there when its month holds the marker the
+// call writes with it; the voucher is then the newest.
+qint64 PayrollClerk::voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
+                                 int marker)
 {
     QVariantList list;
     for (const auto& [n, v] : inputs)
         list.append(QVariant(QVariantList{n, v}));
-    ++m_h.counts.calls;
-    try {
-        const CallResult r = test::execProc(*m_h.c, procedure, QVariant(list));
-        const qint64 voucher = test::packetValue(r.args.at(2), QStringLiteral("@nVoucher")).toLongLong();
-        if (r.result.toInt() <= 0 || voucher <= 0)
-            fault(QStringLiteral("%1: %2 answered %3 (%4)")
-                      .arg(context, procedure)
-                      .arg(r.result.toInt())
-                      .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()));
-        return voucher;
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("%1: %2 failed: %3").arg(context, procedure, QString::fromUtf8(e.what())));
+    const auto newest = [this] { return m_h.db.scalar(QStringLiteral("SELECT COALESCE(MAX(dcode), 0) FROM Pz_sd_lead")).toLongLong(); };
+    const qint64 before = m_h.kills ? newest() : 0;
+    CallResult r;
+    qint64 voucher = 0;
+    const auto send = [&] {
+        r = test::execProc(*m_h.c, procedure, QVariant(list));
+        voucher = test::packetValue(r.args.at(2), QStringLiteral("@nVoucher")).toLongLong();
+        return r.result.toInt() > 0 && voucher > 0;
+    };
+    const auto tookEffect = [&] { return hasMarker(marker) && (voucher = newest()) > before; };
+    const AreaCallOutcome outcome = areaCall(m_h, procedure, true, send, tookEffect, QStringLiteral("%1: %2").arg(context, procedure));
+    if (outcome == AreaCallOutcome::Failed)
         return 0;
-    }
+    if (outcome == AreaCallOutcome::Answered && (r.result.toInt() <= 0 || voucher <= 0))
+        fault(QStringLiteral("%1: %2 answered %3 (%4)")
+                  .arg(context, procedure)
+                  .arg(r.result.toInt())
+                  .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()));
+    return voucher;
 }
 
 void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QString& bank)
@@ -236,21 +263,42 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         m_rows.push_back(row);
     }
     // The month saved as the salary window saves it: every employee's items and the total.
+    // The staged values are the session's own, so a kill loses them: the
+    // month is staged and written again until the set holds its total.
     auto saveMonth = [&] {
         std::int64_t net = 0;
-        for (int i = 0; i < kEmployees; ++i) {
-            const PayRow& row = m_rows[std::size_t(i)];
+        for (const PayRow& row : m_rows)
             net += row.net();
-            // The piece-work pay is the records': the window stores 0 for it.
-            for (const auto& [id, amount] : {std::pair{kBasicItem, row.basic},
-                                             {kPieceItem, std::int64_t(0)},
-                                             {m_bonusItem, row.bonus},
-                                             {m_mealItem, row.meal},
-                                             {m_insuranceItem, row.insurance},
-                                             {kTaxItem, row.tax}})
-                stage(1001 + i, id, amount, m_firstDay);
-        }
-        stage(-100, -100, net, m_firstDay);
+        int refusal = 0;
+        const auto send = [&] {
+            refusal = 0;
+            for (int i = 0; i < kEmployees; ++i) {
+                const PayRow& row = m_rows[std::size_t(i)];
+                // The piece-work pay is the records': the window stores 0 for it.
+                for (const auto& [id, amount] : {std::pair{kBasicItem, row.basic},
+                                                 {kPieceItem, std::int64_t(0)},
+                                                 {m_bonusItem, row.bonus},
+                                                 {m_mealItem, row.meal},
+                                                 {m_insuranceItem, row.insurance},
+                                                 {kTaxItem, row.tax}})
+                    if (const int r = stage(1001 + i, id, amount, m_firstDay); r != 0 && refusal == 0)
+                        refusal = r;
+            }
+            if (const int r = stage(-100, -100, net, m_firstDay); r != 0 && refusal == 0)
+                refusal = r;
+            return refusal == 0;
+        };
+        const auto tookEffect = [&] {
+            return m_h.db
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM Z_gz_dj WHERE ETypeRec = -100 AND Gz_id = -100 AND Date = :p1 "
+                                              "AND Total = :p2"),
+                               {m_firstDay, qint64(net)})
+                       .toLongLong()
+                == 1;
+        };
+        const QString context = QStringLiteral("the salary of %1 saved").arg(m_firstDay.left(7));
+        if (areaCall(m_h, QStringLiteral("salary save"), true, send, tookEffect, context) == AreaCallOutcome::Answered && refusal != 0)
+            fault(QStringLiteral("%1: a value answered %2").arg(context).arg(refusal));
         return net;
     };
     std::int64_t net = saveMonth();
@@ -266,23 +314,27 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
                             {QStringLiteral("@szHandler"), handler},
                             {QStringLiteral("@nVoucher"), 0},
                             {QStringLiteral("@ErrorMessage"), QString()}},
-                           QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)));
+                           QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)), kAllocatedMarker);
     };
     // In June the accrual is undone ("Z_rapay", its voucher not yet audited),
     // the last employee's bonus raised by 100.00 and the month saved and accrued again.
     if (year == 2026 && month == 6 && accrue() > 0) {
-        ++m_h.counts.calls;
         int undone = -999999;
-        try {
+        const auto send = [&] {
             undone = test::execProc(*m_h.c, QStringLiteral("Z_rapay"),
                                     test::pairs({{QStringLiteral("@prm_StartDate"), m_firstDay},
                                                  {QStringLiteral("@prm_EndDate"), m_lastDay},
                                                  {QStringLiteral("@prm_AppCode"), 0},
                                                  {QStringLiteral("@prm_ErrorMsg"), QString()}}))
                          .result.toInt();
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("the accrual of %1 undone failed: %2").arg(m_firstDay.left(7), QString::fromUtf8(e.what())));
-        }
+            return undone == 0;
+        };
+        // Undone: the month's allocation marker is gone.
+        const QString context = QStringLiteral("the accrual of %1 undone").arg(m_firstDay.left(7));
+        if (areaCall(
+                m_h, QStringLiteral("Z_rapay"), true, send, [&] { return !hasMarker(kAllocatedMarker); }, context)
+            == AreaCallOutcome::Kept)
+            undone = 0;
         if (undone != 0) {
             fault(QStringLiteral("the accrual of %1 undone answered %2").arg(m_firstDay.left(7)).arg(undone));
         } else {
@@ -302,7 +354,7 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
                              {QStringLiteral("@dTotal"), test::moneyText(net)},
                              {QStringLiteral("@nVoucher"), 0},
                              {QStringLiteral("@ErrorMessage"), QString()}},
-                            QStringLiteral("the pay-out of %1").arg(m_firstDay.left(7)));
+                            QStringLiteral("the pay-out of %1").arg(m_firstDay.left(7)), kPaidMarker);
     if (m_payment > 0)
         cashier.enter(1, bank, m_lastDay, 0, net, kAccruedWages);
     for (const PayRow& row : m_rows) {

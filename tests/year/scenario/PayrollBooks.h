@@ -51,16 +51,21 @@ public:
     // The pay sheet read before the accrual and after it, the month's
     // vouchers, what is owed on accrued wages, and the accounts' balances.
     void compare(const std::map<QString, std::int64_t>& accounts, QStringList& out);
+    // The tax and insurance withheld since the start, and the last month's rows.
+    std::pair<std::int64_t, std::int64_t> withheld() const { return {m_taxes, m_insurances}; }
+    const std::vector<PayRow>& lastRows() const { return m_rows; }
 
     static QString employee(int i);
 
 private:
-    bool stage(int rec, int item, std::int64_t amount, const QString& firstDay);
+    int stage(int rec, int item, std::int64_t amount, const QString& firstDay); // its answer; throws unanswered
+    bool hasMarker(int marker) const;                                           // in the month run
     // The piece-work of an employee recorded on a date: its pay.
     std::int64_t pieceWork(int employee, const QString& date);
     int saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
     void comparePaySheet(int period, const QString& when, QStringList& out);
-    qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
+    static constexpr int kAllocatedMarker = -400, kPaidMarker = -300; // the rows the accrual and the pay-out write
+    qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, int marker);
     void fault(const QString& text) { m_h.faults.append(text); }
 
     AreaHands m_h;

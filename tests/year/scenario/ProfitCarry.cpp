@@ -1,5 +1,7 @@
 #include "ProfitCarry.h"
 
+#include "AreaKills.h"
+
 #include "LedgerJournal.h"
 #include "YearScenario.h"
 
@@ -68,22 +70,28 @@ void ProfitCarry::carry(const std::map<QString, std::int64_t>& accounts)
     if (profit != 0)
         expected[m_profit] = profit > 0 ? std::pair<std::int64_t, std::int64_t>{profit, 0}
                                         : std::pair<std::int64_t, std::int64_t>{0, -profit};
-    ++m_h.counts.calls;
+    // Through a kill the carry-forward is there when the set holds a newer voucher.
+    const auto newest = [this] { return m_h.db.scalar(QStringLiteral("SELECT COALESCE(MAX(dcode), 0) FROM Pz_sd_lead")).toLongLong(); };
+    const qint64 before = m_h.kills ? newest() : 0;
     qint64 voucher = 0;
-    try {
-        const CallResult r = test::execProc(*m_h.c, QStringLiteral("Pz_JZSYAtype01"),
-                                            test::pairs({{QStringLiteral("@lAccount"), -1},
-                                                         {QStringLiteral("@OP_id"), test::kManager},
-                                                         {QStringLiteral("@ErrORMessage"), QString()}}));
+    CallResult r;
+    const auto send = [&] {
+        r = test::execProc(*m_h.c, QStringLiteral("Pz_JZSYAtype01"),
+                           test::pairs({{QStringLiteral("@lAccount"), -1},
+                                        {QStringLiteral("@OP_id"), test::kManager},
+                                        {QStringLiteral("@ErrORMessage"), QString()}}));
         voucher = r.result.toLongLong();
-        if (voucher <= 0) {
-            fault(QStringLiteral("the profit carry-forward answered %1 (%2)")
-                      .arg(voucher)
-                      .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrORMessage")).toString()));
-            return;
-        }
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("the profit carry-forward failed: %1").arg(QString::fromUtf8(e.what())));
+        return voucher > 0;
+    };
+    const AreaCallOutcome outcome = areaCall(
+        m_h, QStringLiteral("profit carry-forward"), true, send, [&] { return (voucher = newest()) > before; },
+        QStringLiteral("the profit carry-forward"));
+    if (outcome == AreaCallOutcome::Failed)
+        return;
+    if (voucher <= 0) {
+        fault(QStringLiteral("the profit carry-forward answered %1 (%2)")
+                  .arg(voucher)
+                  .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrORMessage")).toString()));
         return;
     }
     ++m_h.counts.profitCarries;

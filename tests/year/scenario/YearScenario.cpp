@@ -243,7 +243,8 @@ void YearScenario::setUp()
             return m_db->scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE Number = :p1 AND Draft = 2"), {number}).toInt();
         };
         m_kills->read = [this](const QString& sql, const QVariantList& values) { return m_db->scalar(sql, values); };
-        m_kills->reserved = 2; // the year close: during the call, and after its answer when that one was not done
+        m_kills->reserved = 2;  // the year close: during the call, and after its answer when that one was not done
+        m_kills->reserved += 4; // the asset decrease of November, its voucher and the decrease
         m_clerk->setKills(m_kills.get());
     }
     // The cost method of every goods, as the set-up writes it; a company
@@ -260,7 +261,7 @@ void YearScenario::setUp()
              {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
              QStringLiteral("system value"));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
-    m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed);
+    m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed, m_kills.get());
     m_books->setUp(kProfit);
 }
 

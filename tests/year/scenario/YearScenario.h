@@ -205,6 +205,7 @@ public:
     const QStringList& faults() const { return m_faults; }
     const YearCounts& counts() const { return m_counts; }
     const YearReplay& replay() const { return m_replay; }
+    QStringList booksBesideFigures() const; // the cashier's, payroll's and assets' own figures
     int kills() const { return m_kills ? m_kills->done : 0; }
     int monthEndKills() const { return m_kills ? m_kills->monthEnd : 0; }
     // The kills that fell per kind of call (none without a kill plan).

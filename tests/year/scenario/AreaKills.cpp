@@ -1,0 +1,41 @@
+#include "AreaKills.h"
+
+#include "KillRecovery.h"
+#include "YearScenario.h"
+
+namespace ledra::year {
+
+AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const std::function<bool()>& send,
+                         const std::function<bool()>& tookEffect, const QString& context, bool reserved)
+{
+    QString error;
+    const double chance = !h.kills ? 0 : fewCalls ? fewCallsChance(h.kills) : h.kills->chance;
+    const CallOutcome outcome = callThroughKills(
+        h.kills, kind, chance,
+        [&] {
+            ++h.counts.calls;
+            error.clear();
+            try {
+                return std::optional<bool>(send());
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+                return std::optional<bool>();
+            }
+        },
+        tookEffect, reserved);
+    switch (outcome) {
+    case CallOutcome::Answered:
+        return AreaCallOutcome::Answered;
+    case CallOutcome::KeptAfterKill:
+        return AreaCallOutcome::Kept;
+    case CallOutcome::LostAfterKill:
+        h.faults.append(QStringLiteral("%1: answered as done, and after the restart the set does not hold it").arg(context));
+        return AreaCallOutcome::Failed;
+    case CallOutcome::Failed:
+        break;
+    }
+    h.faults.append(QStringLiteral("%1 failed: %2").arg(context, error));
+    return AreaCallOutcome::Failed;
+}
+
+} // namespace ledra::year

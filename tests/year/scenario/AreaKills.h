@@ -1,0 +1,25 @@
+#pragma once
+
+// The changing calls of the books beside the goods through the kill run:
+// each kind of call with what in the account set shows it took effect.
+#include "AreaHands.h"
+
+#include <functional>
+
+namespace ledra::year {
+
+enum class AreaCallOutcome {
+    Answered, // the call's answer is the caller's to judge
+    Kept,     // killed, and the account set holds what the call did (no answer)
+    Failed,   // no answer and no kill to blame, or answered and lost: a fault made here
+};
+
+// `send` makes the call and tells whether its answer says done (it throws
+// when there is no answer); `tookEffect` reads the set after a kill. Outside
+// the kill run the call is made once. `fewCalls`: a kind that comes a few
+// times a month, killed more often than the many; `reserved`: a call late
+// in the year that takes the kills the plan keeps (see callThroughKills).
+AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const std::function<bool()>& send,
+                         const std::function<bool()>& tookEffect, const QString& context, bool reserved = false);
+
+} // namespace ledra::year
