@@ -129,11 +129,13 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
     const QString otherStore = QStringLiteral("0000000001");
     struct Case {
         int billstyle;
-        QString partner;    // empty: the bill moves no partner's side
-        const char* column; // the partner's side the bill moves
-        double stockMove;   // in the store of the header
-        int sideSign;       // the side moves by the bill's total with tax
-        bool queues;        // a prepared voucher is queued when it posts
+        QString partner;      // empty: the bill moves no partner's side
+        const char* column;   // the partner's side the bill moves
+        double stockMove;     // in the store of the header
+        int sideSign;         // the side moves by the bill's total with tax
+        bool queues;          // a prepared voucher is queued when it posts
+        bool reversed = true; // reversed in red from its window
+        bool deleted = true;  // deleted once posted
     };
     const Case cases[] = {
         {34, u"0000000007"_qs, "FKTOTAL", 4, 1, true},
@@ -148,6 +150,10 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         {141, {}, nullptr, -4, 0, false},
         {17, {}, nullptr, -4, 0, false},
         {21, {}, nullptr, -4, 0, false},
+        // Goods in from a supplier before the invoice: his payable not yet
+        // moved, the stock against the estimated payable; never reversed in
+        // red (its turn into a purchase reverses it), deleted.
+        {161, u"0000000007"_qs, "FKTOTAL", 4, 0, true, false, true},
     };
     auto sideOf = [&](const Case& c) { return c.column ? side(c.column, c.partner) : 0.0; };
     QTemporaryDir dir;
@@ -203,25 +209,34 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         const QString number = sqlValue(u"SELECT Number FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toString().trimmed();
         EXPECT_TRUE(test::pdfText(pdf).contains(number)) << number.toStdString();
 
-        messages.answers = {forms::mrOk};
-        ASSERT_TRUE(loaded->RedReverse()) << messages.all().toStdString();
-        const int red = sqlValue(u"SELECT MAX(dcode) FROM sd_lead WHERE billstyle = :p1 AND Red_Z = 'T'"_qs, {c.billstyle}).toInt();
-        ASSERT_GT(red, dcode);
-        EXPECT_DOUBLE_EQ(stock(), stockBefore);
-        EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
-        EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
+        TfrmBillParent* toDelete = loaded;
+        int second = dcode;
+        if (c.reversed) {
+            messages.answers = {forms::mrOk};
+            ASSERT_TRUE(loaded->RedReverse()) << messages.all().toStdString();
+            const int red = sqlValue(u"SELECT MAX(dcode) FROM sd_lead WHERE billstyle = :p1 AND Red_Z = 'T'"_qs, {c.billstyle}).toInt();
+            ASSERT_GT(red, dcode);
+            EXPECT_DOUBLE_EQ(stock(), stockBefore);
+            EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
+            EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
+            if (!c.deleted)
+                continue;
 
-        TfrmBillParent* again = openedFromMenu(onClick);
-        ASSERT_NE(again, nullptr) << messages.all().toStdString();
-        enter(again);
-        if (HasFatalFailure())
-            return;
-        const int second = again->dcode();
-        EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
-        EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
-        EXPECT_EQ(queued({second}), posted);
+            TfrmBillParent* again = openedFromMenu(onClick);
+            ASSERT_NE(again, nullptr) << messages.all().toStdString();
+            enter(again);
+            if (HasFatalFailure())
+                return;
+            second = again->dcode();
+            toDelete = again;
+            EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+            EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
+            EXPECT_EQ(queued({second}), posted);
+        }
+        if (!c.deleted)
+            continue;
         messages.answers = {forms::mrYes};
-        ASSERT_TRUE(again->DeleteCurrentBill()) << messages.all().toStdString();
+        ASSERT_TRUE(toDelete->DeleteCurrentBill()) << messages.all().toStdString();
         EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {second}).toInt(), 0);
         EXPECT_DOUBLE_EQ(stock(), stockBefore);
         EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
