@@ -104,7 +104,14 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
     auto stock = [&] {
         return sqlValue(u"SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"_qs, {goods, store}).toDouble() / 1e8;
     };
+    // A side of ction by its column, or one of the goods-at-price sides of
+    // wl_mx by its one-letter name (F shipped, W consigned out, T consigned in).
     auto side = [&](const char* column, const QString& partner) {
+        if (qstrlen(column) == 1)
+            return sqlValue(u"SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE dcid = :p1 AND Side = :p2"_qs,
+                            {partner, QString::fromLatin1(column)})
+                       .toDouble()
+                / 1e4;
         return sqlValue(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {partner}).toDouble()
             / 1e4;
     };
@@ -154,6 +161,12 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         // moved, the stock against the estimated payable; never reversed in
         // red (its turn into a purchase reverses it), deleted.
         {161, u"0000000007"_qs, "FKTOTAL", 4, 0, true, false, true},
+        // Shipments and goods taken in on consignment: the goods at price on
+        // the partner's side, reversed in red, never deleted once posted.
+        // The cost of a consignment out waits for the month end.
+        {23, u"0000000001"_qs, "F", -4, 1, true, true, false},
+        {25, u"0000000001"_qs, "W", -4, 1, false, true, false},
+        {27, u"0000000007"_qs, "T", 4, 1, false, true, false},
     };
     auto sideOf = [&](const Case& c) { return c.column ? side(c.column, c.partner) : 0.0; };
     QTemporaryDir dir;
