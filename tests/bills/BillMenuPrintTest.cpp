@@ -222,6 +222,12 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         const QString number = sqlValue(u"SELECT Number FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toString().trimmed();
         EXPECT_TRUE(test::pdfText(pdf).contains(number)) << number.toStdString();
 
+        if (!c.deleted) {
+            messages.answers = {forms::mrYes};
+            EXPECT_FALSE(loaded->DeleteCurrentBill()) << "posted, it is only reversed";
+            EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toInt(), 1);
+            EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+        }
         TfrmBillParent* toDelete = loaded;
         int second = dcode;
         if (c.reversed) {
