@@ -100,8 +100,10 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
 {
     const QString store = QStringLiteral("0000000003");
     ASSERT_GT(postedBill(34, {{goods, 20}}), 0) << messages.all().toStdString();
-    // Goods shipped to and taken in on consignment from 0000000007, for the returns to take back.
+    // Goods shipped, consigned out to and taken in on consignment from
+    // 0000000007, for the returns to take back.
     ASSERT_GT(postedBill(23, {{goods, 10}}), 0) << messages.all().toStdString();
+    ASSERT_GT(postedBill(25, {{goods, 10}}), 0) << messages.all().toStdString();
     ASSERT_GT(postedBill(27, {{goods, 10}}), 0) << messages.all().toStdString();
     const QString goodsCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {goods}).toString();
     auto stock = [&] {
@@ -172,6 +174,7 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         {27, u"0000000007"_qs, "T", 4, 1, false, true, false},
         {29, u"0000000007"_qs, "F", 4, -1, true, true, false},
         {31, u"0000000007"_qs, "T", -4, -1, false, true, false},
+        {30, u"0000000007"_qs, "W", 4, -1, false, true, false},
     };
     auto sideOf = [&](const Case& c) { return c.column ? side(c.column, c.partner) : 0.0; };
     QTemporaryDir dir;
