@@ -100,11 +100,23 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
 {
     const QString store = QStringLiteral("0000000003");
     ASSERT_GT(postedBill(34, {{goods, 20}}), 0) << messages.all().toStdString();
+    // Goods shipped, consigned out to and taken in on consignment from
+    // 0000000007, for the returns to take back.
+    ASSERT_GT(postedBill(23, {{goods, 10}}), 0) << messages.all().toStdString();
+    ASSERT_GT(postedBill(25, {{goods, 10}}), 0) << messages.all().toStdString();
+    ASSERT_GT(postedBill(27, {{goods, 10}}), 0) << messages.all().toStdString();
     const QString goodsCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {goods}).toString();
     auto stock = [&] {
         return sqlValue(u"SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"_qs, {goods, store}).toDouble() / 1e8;
     };
+    // A side of ction by its column, or one of the goods-at-price sides of
+    // wl_mx by its one-letter name (F shipped, W consigned out, T consigned in).
     auto side = [&](const char* column, const QString& partner) {
+        if (qstrlen(column) == 1)
+            return sqlValue(u"SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE dcid = :p1 AND Side = :p2"_qs,
+                            {partner, QString::fromLatin1(column)})
+                       .toDouble()
+                / 1e4;
         return sqlValue(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {partner}).toDouble()
             / 1e4;
     };
@@ -129,11 +141,13 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
     const QString otherStore = QStringLiteral("0000000001");
     struct Case {
         int billstyle;
-        QString partner;    // empty: the bill moves no partner's side
-        const char* column; // the partner's side the bill moves
-        double stockMove;   // in the store of the header
-        int sideSign;       // the side moves by the bill's total with tax
-        bool queues;        // a prepared voucher is queued when it posts
+        QString partner;      // empty: the bill moves no partner's side
+        const char* column;   // the partner's side the bill moves
+        double stockMove;     // in the store of the header
+        int sideSign;         // the side moves by the bill's total with tax
+        bool queues;          // a prepared voucher is queued when it posts
+        bool reversed = true; // reversed in red from its window
+        bool deleted = true;  // deleted once posted
     };
     const Case cases[] = {
         {34, u"0000000007"_qs, "FKTOTAL", 4, 1, true},
@@ -148,6 +162,19 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         {141, {}, nullptr, -4, 0, false},
         {17, {}, nullptr, -4, 0, false},
         {21, {}, nullptr, -4, 0, false},
+        // Goods in from a supplier before the invoice: his payable not yet
+        // moved, the stock against the estimated payable; never reversed in
+        // red (its turn into a purchase reverses it), deleted.
+        {161, u"0000000007"_qs, "FKTOTAL", 4, 0, true, false, true},
+        // Shipments and goods taken in on consignment: the goods at price on
+        // the partner's side, reversed in red, never deleted once posted.
+        // The cost of a consignment out waits for the month end.
+        {23, u"0000000001"_qs, "F", -4, 1, true, true, false},
+        {25, u"0000000001"_qs, "W", -4, 1, false, true, false},
+        {27, u"0000000007"_qs, "T", 4, 1, false, true, false},
+        {29, u"0000000007"_qs, "F", 4, -1, true, true, false},
+        {31, u"0000000007"_qs, "T", -4, -1, false, true, false},
+        {30, u"0000000007"_qs, "W", 4, -1, false, true, false},
     };
     auto sideOf = [&](const Case& c) { return c.column ? side(c.column, c.partner) : 0.0; };
     QTemporaryDir dir;
@@ -203,25 +230,40 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         const QString number = sqlValue(u"SELECT Number FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toString().trimmed();
         EXPECT_TRUE(test::pdfText(pdf).contains(number)) << number.toStdString();
 
-        messages.answers = {forms::mrOk};
-        ASSERT_TRUE(loaded->RedReverse()) << messages.all().toStdString();
-        const int red = sqlValue(u"SELECT MAX(dcode) FROM sd_lead WHERE billstyle = :p1 AND Red_Z = 'T'"_qs, {c.billstyle}).toInt();
-        ASSERT_GT(red, dcode);
-        EXPECT_DOUBLE_EQ(stock(), stockBefore);
-        EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
-        EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
+        if (!c.deleted) {
+            messages.answers = {forms::mrYes};
+            EXPECT_FALSE(loaded->DeleteCurrentBill()) << "posted, it is only reversed";
+            EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toInt(), 1);
+            EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+        }
+        TfrmBillParent* toDelete = loaded;
+        int second = dcode;
+        if (c.reversed) {
+            messages.answers = {forms::mrOk};
+            ASSERT_TRUE(loaded->RedReverse()) << messages.all().toStdString();
+            const int red = sqlValue(u"SELECT MAX(dcode) FROM sd_lead WHERE billstyle = :p1 AND Red_Z = 'T'"_qs, {c.billstyle}).toInt();
+            ASSERT_GT(red, dcode);
+            EXPECT_DOUBLE_EQ(stock(), stockBefore);
+            EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
+            EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
+            if (!c.deleted)
+                continue;
 
-        TfrmBillParent* again = openedFromMenu(onClick);
-        ASSERT_NE(again, nullptr) << messages.all().toStdString();
-        enter(again);
-        if (HasFatalFailure())
-            return;
-        const int second = again->dcode();
-        EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
-        EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
-        EXPECT_EQ(queued({second}), posted);
+            TfrmBillParent* again = openedFromMenu(onClick);
+            ASSERT_NE(again, nullptr) << messages.all().toStdString();
+            enter(again);
+            if (HasFatalFailure())
+                return;
+            second = again->dcode();
+            toDelete = again;
+            EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+            EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
+            EXPECT_EQ(queued({second}), posted);
+        }
+        if (!c.deleted)
+            continue;
         messages.answers = {forms::mrYes};
-        ASSERT_TRUE(again->DeleteCurrentBill()) << messages.all().toStdString();
+        ASSERT_TRUE(toDelete->DeleteCurrentBill()) << messages.all().toStdString();
         EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {second}).toInt(), 0);
         EXPECT_DOUBLE_EQ(stock(), stockBefore);
         EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);

@@ -285,19 +285,7 @@ TEST_P(PostingChange, AnEstimateReceiptTurnsIntoAPurchaseAndIsReversed)
         << "an estimate owes nothing yet";
     ASSERT_GT(sell(kP, 10), 0); // all of it sold before the invoice came
     EXPECT_EQ(reverse(estimate), -8183) << "an estimate is reversed only by its turn into a purchase";
-    auto turn = [&](int dcode) {
-        const CallResult r = execProc(*c, QStringLiteral("Suc_HCJh;1"),
-                                      pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-15")},
-                                             {QStringLiteral("@number"), QStringLiteral("JH-0001")},
-                                             {QStringLiteral("@ndcode"), dcode},
-                                             {QStringLiteral("@Oper_ID"), kManager},
-                                             {QStringLiteral("@szscido"), QString()},
-                                             {QStringLiteral("@szdcido"), QString()},
-                                             {QStringLiteral("@szacido"), QString()},
-                                             {QStringLiteral("@szccido"), QString()},
-                                             {QStringLiteral("@nNewdcode"), 0}}));
-        return std::pair(r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@nNewdcode")).toInt());
-    };
+    auto turn = [&](int dcode) { return turnEstimate(dcode); };
     const auto [code, purchase] = turn(estimate);
     ASSERT_EQ(code, 0);
     ASSERT_GT(purchase, 0);

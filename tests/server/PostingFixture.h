@@ -133,6 +133,23 @@ protected:
         return process(pmRed, ownerData(QVariant(), {}, QVariantList{dcode, 0, kManager, QStringLiteral("2026-03-20")})).result.toInt();
     }
 
+    // "Suc_HCJh;1": a posted estimate receipt turned into the purchase
+    // "JH-0001" of 2026-03-15; the code and the new purchase's dcode.
+    std::pair<int, int> turnEstimate(int dcode)
+    {
+        const CallResult r = execProc(*c, QStringLiteral("Suc_HCJh;1"),
+                                      pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-15")},
+                                             {QStringLiteral("@number"), QStringLiteral("JH-0001")},
+                                             {QStringLiteral("@ndcode"), dcode},
+                                             {QStringLiteral("@Oper_ID"), kManager},
+                                             {QStringLiteral("@szscido"), QString()},
+                                             {QStringLiteral("@szdcido"), QString()},
+                                             {QStringLiteral("@szacido"), QString()},
+                                             {QStringLiteral("@szccido"), QString()},
+                                             {QStringLiteral("@nNewdcode"), 0}}));
+        return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@nNewdcode")).toInt()};
+    }
+
     Stock pool(const QString& goods)
     {
         return {db->scalar(QStringLiteral("SELECT qty FROM sckgoods_cb WHERE scid = :p1"), {goods}).toLongLong(),

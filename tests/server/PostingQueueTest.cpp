@@ -316,5 +316,38 @@ TEST_P(PostingQueue, OpeningReceivablesBecomeTheCurrentSideAndTheFinanceOpenings
     EXPECT_EQ(scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1}), 1370 * kMoney);
 }
 
+// An estimate receipt books the goods' stock against the estimated payable
+// (key account 29) until the invoice comes; deleted, its entry goes; turned
+// into a purchase, its red reversal takes the estimate back and the purchase
+// owes the partner.
+TEST_P(PostingQueue, AnEstimateReceiptBooksStockAgainstTheEstimatedPayableUntilItsTurn)
+{
+    const QString estimated = QStringLiteral("0000200003");
+    db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                            "VALUES (:p1, '00002', 2, 0, '2203', :p2, :p2, 'l')"),
+             {estimated, QStringLiteral("暂估应付款")});
+    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 29"), {estimated});
+    const QList<Posting> booked{{kStock, 50 * kMoney, 0}, {estimated, 0, 50 * kMoney}};
+
+    const int deleted = post(161, kS1, {{kP, 10, 5}});
+    ASSERT_GT(deleted, 0);
+    EXPECT_EQ(queue(deleted), booked);
+    EXPECT_EQ(vchState(deleted), 1);
+    EXPECT_EQ(deleteBill(deleted, 161).result.toInt(), deleted);
+    EXPECT_EQ(queue(deleted), QList<Posting>{});
+
+    const int estimate = post(161, kS1, {{kP, 10, 5}});
+    ASSERT_GT(estimate, 0);
+    EXPECT_EQ(queue(estimate), booked);
+    const auto [code, purchase] = turnEstimate(estimate);
+    ASSERT_EQ(code, 0);
+    ASSERT_GT(purchase, 0);
+    const int red = int(
+        scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = 161 AND Red_Z = 'T' AND Sourcedcode = :p1"), {estimate}));
+    ASSERT_GT(red, 0);
+    EXPECT_EQ(queue(red), (QList<Posting>{{kStock, -50 * kMoney, 0}, {estimated, 0, -50 * kMoney}}));
+    EXPECT_EQ(queue(purchase), (QList<Posting>{{kStock, 50 * kMoney, 0}, {kPayable, 0, 50 * kMoney}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingQueue, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -105,7 +105,7 @@ RowAmounts amountsOf(const BillRow& r)
     return a;
 }
 
-enum class Kind { None, Sale, Purchase, Issue, Receipt, Transform, Receive, Pay, Consignment, Account };
+enum class Kind { None, Sale, Purchase, Estimate, Issue, Receipt, Transform, Receive, Pay, Consignment, Account };
 
 // How a type posts, and the factor of its direction: a return posts its
 // type's lines the other way round.
@@ -122,6 +122,8 @@ std::pair<Kind, int> kindOf(int billstyle)
         return {Kind::Purchase, 1};
     case 6:
         return {Kind::Purchase, -1};
+    case 161:
+        return {Kind::Estimate, 1};
     case 9:
     case 139:
     case 141:
@@ -305,6 +307,13 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
                 n.credit(key(keyacct::kPayable), bySign(a.cj));
                 break;
             }
+            case Kind::Estimate:
+                // Goods in before their invoice: stock at the estimated
+                // price against the estimated payable, taken back by the
+                // estimate's reversal when it turns into a purchase.
+                n.debit(g.stock, a.agi);
+                n.credit(key(keyacct::kEstimatedPayable), a.agi);
+                break;
             case Kind::Issue:
                 if (costHere) {
                     const QString counter = !bill.purposeAccount.isEmpty() ? bill.purposeAccount : f > 0 ? g.cost : g.difference;

@@ -41,7 +41,8 @@ using KeyAccount = std::function<QString(int keyNumber)>; // Pz_KMDB by number
 
 // Key accounts of Pz_KMDB the bills post to.
 namespace keyacct {
-inline constexpr int kShippedGoods = 1, kOutputTax = 3, kConsignedOut = 4, kConsignedIn = 5, kInputTax = 7, kReceivable = 9, kPayable = 10;
+inline constexpr int kShippedGoods = 1, kOutputTax = 3, kConsignedOut = 4, kConsignedIn = 5, kInputTax = 7, kReceivable = 9, kPayable = 10,
+                     kEstimatedPayable = 29;
 
 }
 
