@@ -19,6 +19,13 @@ constexpr int kFeeTax = 6; // per cent
 void Clerk::outsourcedReceipt(const QString& date)
 {
     const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    receiptAtGivenCost(163, date, partner);
+}
+
+// A receipt of 1 to 3 rows into the stores, each at its given cost (the
+// row's cost price): outsourced processing (163) or production (162).
+void Clerk::receiptAtGivenCost(int billstyle, const QString& date, const QString& partner)
+{
     ReplayBill bill{0, {}, partner};
     QList<BillLine> lines;
     forSomeGoods(3, [&](int gi) {
@@ -32,9 +39,9 @@ void Clerk::outsourcedReceipt(const QString& date)
     });
     if (lines.isEmpty())
         return;
-    bill.key = postBill(163, date, partner, lines);
+    bill.key = postBill(billstyle, date, partner, lines);
     if (bill.key > 0)
-        record(bill, 163, date, lines);
+        record(bill, billstyle, date, lines);
 }
 
 // A fee of 1 to 5 % of a recent purchase (160) or outsourced-processing

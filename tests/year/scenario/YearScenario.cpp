@@ -69,6 +69,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_faults(faults)
     , m_random(seed)
     , m_partnerRandom(seed + 105)
+    , m_productionRandom(seed + 106)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -119,6 +120,11 @@ void Clerk::business(const QString& date)
     // bills (on the moving average; the year on cost layers keeps without them).
     if (const int drawn = m_replay.layers() ? 99 : std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 9) {
         partnerGoods(date, drawn);
+        return;
+    }
+    // Production: 4 in 100 of the bills (on the moving average only).
+    if (const int drawn = m_replay.layers() ? 99 : std::uniform_int_distribution<int>(0, 99)(m_productionRandom); drawn < 4) {
+        production(date, drawn);
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);

@@ -326,6 +326,14 @@ public:
     void purchaseFee(const QString& date, bool outsourced);
     void outsourcedReceipt(const QString& date);
     static const QString kConsignedInStore;
+    // Production (Production.cpp): receipts of products (162), issues to
+    // production (166) and to outsourced processing (168), and returns of
+    // those issues (167 / 169) at the unit cost the issue row went out at;
+    // `production` draws one of them (kind 0 to 3).
+    void production(const QString& date, int kind);
+    void receiptAtGivenCost(int billstyle, const QString& date, const QString& partner);
+    void productionIssue(const QString& date, int billstyle);
+    void issueReturn(const QString& date, int billstyle);
 
     static QString goods(int i);
     static QString store(int i);
@@ -390,6 +398,7 @@ private:
     // The goods from partners and the fees draw from a stream of their own,
     // so that the rest of the mix keeps its draws.
     std::mt19937 m_partnerRandom;
+    std::mt19937 m_productionRandom; // the production bills' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
