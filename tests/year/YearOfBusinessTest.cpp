@@ -93,6 +93,13 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         EXPECT_GT(n, 0) << "production bill type " << billstyle;
         RecordProperty("bill type " + std::to_string(billstyle), n);
     }
+    // Fee bills were changed (allocated again), deleted and reversed.
+    EXPECT_GT(s.counts().feeChanges, 0) << "fee bills changed";
+    EXPECT_GT(s.counts().feeDeletes, 0) << "fee bills deleted";
+    EXPECT_GT(s.counts().feeReversals, 0) << "fee bills reversed";
+    RecordProperty("fee changes", s.counts().feeChanges);
+    RecordProperty("fee deletes", s.counts().feeDeletes);
+    RecordProperty("fee reversals", s.counts().feeReversals);
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

@@ -317,6 +317,12 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
     return true;
 }
 
+void YearReplay::setBooked(qint64 key, const QString& account, std::int64_t amount)
+{
+    if (const auto it = find(key); it != m_bills.end())
+        it->booked[account] = amount;
+}
+
 bool YearReplay::remove(qint64 key)
 {
     YearReplay trial = *this;

@@ -96,6 +96,8 @@ struct YearCounts {
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
     std::map<int, int> reversedByType;           // red reversals per bill type
+    // The fee bills (160, 165) changed (allocated again), deleted and reversed.
+    int feeChanges = 0, feeDeletes = 0, feeReversals = 0;
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
@@ -289,7 +291,7 @@ public:
     void shipmentReturn(const QString& date);
     // changeOfTrackedGoods: a change of the latest purchase or sale of
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
-    void edit(const QString& date, bool changeOfTrackedGoods = false);
+    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -314,7 +316,8 @@ public:
     // supplier (27), settled as sold (28) and returned (31), and price
     // adjustments of a position consigned out (50), consigned in (51) or
     // shipped (52); `partnerGoods` draws one of them (kind 0 to 5), a
-    // purchase's fee (6), an outsourced-processing receipt (7) or its fee (8).
+    // purchase's fee (6), an outsourced-processing receipt (7) or its fee (8),
+    // or an edit of the latest fee bill (9).
     void consignmentIn(const QString& date);
     void consignmentInSettlement(const QString& date);
     void consignmentInReturn(const QString& date);
@@ -433,6 +436,16 @@ private:
     HeldBatch anyHeldBatch();
     HeldBatch anyHeldSerials(std::int64_t minStock = 1);
     std::size_t latestTrackedBill() const; // in m_posted, its size when none
+    // The fee bills' edits (PurchaseFees.cpp): the latest fee bill (in
+    // m_posted, its size when none), and a fee's rows with the fee raised
+    // by a twentieth, allocated again over the same targets.
+    std::size_t latestFeeBill() const;
+    struct FeeAgain {
+        QVariantList rows;
+        std::vector<ReplayMove> moves;
+        std::int64_t fee = 0, payable = 0;
+    };
+    FeeAgain feeAgain(const PostedBill& p) const;
     int m_trackedTurn = 0;
     int anyOf(bool (*kind)(int));
     bool recordSerials(int dcode, const QList<test::SecondLine>& second);
