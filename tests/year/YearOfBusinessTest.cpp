@@ -97,6 +97,8 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_GT(s.counts().feeChanges, 0) << "fee bills changed";
     EXPECT_GT(s.counts().feeDeletes, 0) << "fee bills deleted";
     EXPECT_GT(s.counts().feeReversals, 0) << "fee bills reversed";
+    EXPECT_GT(s.counts().serialProducts, 0) << "serial goods were made by assemblies";
+    RecordProperty("serial products", s.counts().serialProducts);
     RecordProperty("fee changes", s.counts().feeChanges);
     RecordProperty("fee deletes", s.counts().feeDeletes);
     RecordProperty("fee reversals", s.counts().feeReversals);

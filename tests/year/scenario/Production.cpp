@@ -11,7 +11,8 @@ namespace ledra::year {
 
 using test::BillLine;
 
-// One of the production bills: kind 0 a receipt of products, 1 an issue, 2 and 3 a return of one.
+// One of the production bills: kind 0 a receipt of products, 1 an issue, 2 a
+// return of one, 3 an assembly into serial goods (a return without them).
 void Clerk::production(const QString& date, int kind)
 {
     std::swap(m_random, m_productionRandom);
@@ -20,8 +21,10 @@ void Clerk::production(const QString& date, int kind)
         receiptAtGivenCost(162, date, {}); // products from production
     else if (kind < 2)
         productionIssue(date, std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 166 : 168);
-    else
+    else if (kind < 3 || !keepsTrackedGoods())
         issueReturn(date, std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 167 : 169);
+    else
+        serialAssembly(date);
 }
 
 // Goods issued to production (166, no partner) or to a supplier for
@@ -97,6 +100,50 @@ void Clerk::issueReturn(const QString& date, int billstyle)
         return;
     m_returned[{source, move}] += qty;
     record(bill, billstyle, date, {l});
+}
+
+// An assembly (16) of one or two goods without batches or serials into a
+// serial goods: the product's units come in under new serials, a serial
+// line each on the in side of the packet, at the parts' cost.
+void Clerk::serialAssembly(const QString& date)
+{
+    const int product = anyOf(&Clerk::isSerialGoods);
+    if (product < 0 || !keepsSerials(product, m_replay))
+        return;
+    QList<BillLine> lines;
+    ReplayBill bill;
+    std::int64_t amounts = 0;
+    for (int r = 0; r < 2; ++r) {
+        const auto [g, s] = stockedRow();
+        if (g.isEmpty() || std::any_of(lines.begin(), lines.end(), [&](const BillLine& l) { return l.goods == g; }))
+            continue;
+        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1,
+                                                                             std::min<std::int64_t>(m_replay.store(g, s).qty, 4))(m_random);
+        const std::int64_t price = m_basePrice[size_t(g.right(5).toInt() - 1)];
+        lines.append({g, double(qty), double(price) / 10000.0, double(qty * price) / 10000.0, s, {}, 0, 1});
+        amounts += qty * price;
+        bill.moves.push_back({ReplayMove::Kind::Out, g, s, {}, qty});
+    }
+    if (lines.isEmpty())
+        return;
+    const QString into = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const int qty = std::uniform_int_distribution<int>(1, 2)(m_random);
+    lines.append({goods(product), double(qty), double(amounts) / 10000.0 / double(qty), double(amounts) / 10000.0, into, {}, 0, 2});
+    ReplayMove made{ReplayMove::Kind::AssemblyIn, goods(product), into, {}, qty};
+    QList<test::SecondLine> second;
+    for (int k = 0; k < qty; ++k) {
+        made.serials.append(QStringLiteral("A%1-%2-%3").arg(m_firstGoods).arg(m_billNumber + 1).arg(k));
+        test::SecondLine l{made.goods, 1, QString(), QString(), made.serials.back()};
+        l.store = into;
+        l.usedType = 2; // the product's side
+        second.append(l);
+    }
+    bill.moves.push_back(made);
+    if ((bill.key = postBill(16, date, QString(), lines, {}, second)) > 0) {
+        record(bill, 16, date, lines);
+        recordSerials(int(bill.key), second);
+        ++m_counts.serialProducts;
+    }
 }
 
 } // namespace ledra::year

@@ -98,6 +98,7 @@ struct YearCounts {
     std::map<int, int> reversedByType;           // red reversals per bill type
     // The fee bills (160, 165) changed (allocated again), deleted and reversed.
     int feeChanges = 0, feeDeletes = 0, feeReversals = 0;
+    int serialProducts = 0; // assemblies into serial goods
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
@@ -337,6 +338,7 @@ public:
     void receiptAtGivenCost(int billstyle, const QString& date, const QString& partner);
     void productionIssue(const QString& date, int billstyle);
     void issueReturn(const QString& date, int billstyle);
+    void serialAssembly(const QString& date); // serial goods as an assembly's product
 
     static QString goods(int i);
     static QString store(int i);
