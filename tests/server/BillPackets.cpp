@@ -122,7 +122,7 @@ QVariant secondRowPacket(int billstyle, const QString& partner, const SecondLine
                         el("@BZ@", QString(), T),
                         el("@Fyzu_id@", l.feeItem, I),
                         el("@HS_Total@", 0.0, F),
-                        el("@usedtype@", 1, I)};
+                        el("@usedtype@", l.usedType, I)};
 }
 
 QVariant ownerData(const QVariant& head, const QVariantList& rows, const QVariant& info)

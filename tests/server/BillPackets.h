@@ -34,6 +34,7 @@ struct SecondLine {
     int tag = 2;
     double total = 0; // a fee item's amount
     qint64 feeItem = 0;
+    int usedType = 1; // the side of the row it belongs to (an assembly's product: 2)
 };
 QVariant secondRowPacket(int billstyle, const QString& partner, const SecondLine& line);
 

@@ -52,7 +52,8 @@ protected:
         l.account = kCashAccount;
         return l;
     }
-    int postFee(int billstyle, qint64 target, double fee, double tax)
+    // A fee bill of one share on the target row, or (changed > 0) that bill changed to it.
+    int postFee(int billstyle, qint64 target, double fee, double tax, int changed = 0)
     {
         Line share{kX, 0, 0, fee};
         share.sourceRow = target;
@@ -65,9 +66,11 @@ protected:
         const QString date = QStringLiteral("2026-03-10");
         const QVariant owner = QVariantList{test::headPacket(billstyle, date, kS1, kW1),
                                             QVariantList{rowPacket(billstyle, date, kS1, share)},
-                                            QVariantList{secondRowPacket(billstyle, kS1, item)}, QVariantList{0, 0, QString(), QString()},
+                                            QVariantList{secondRowPacket(billstyle, kS1, item)},
+                                            changed > 0 ? QVariantList{changed, billstyle, kManager, date}
+                                                        : QVariantList{0, 0, QString(), QString()},
                                             QStringLiteral("e")};
-        return process(pmSave, owner).result.toInt();
+        return process(changed > 0 ? pmUpdate : pmSave, owner).result.toInt();
     }
     // A bill's queue lines as "Suc_HQ_km_mx" answers them: "code debit/credit".
     QStringList lines(int dcode)
@@ -248,6 +251,25 @@ TEST_P(PostingConsignment, ARecostQueuesTheShipmentAgain)
     ASSERT_EQ(process(pmUpdate, packet).result.toInt(), purchase);
     EXPECT_EQ(lines(shipment), l({"1406 32/0", "1405 0/32"}));
     EXPECT_EQ(lines(shipped), l({"1122 35.1/0", "6001 0/30", "2221 0/5.1", "6401 24/0", "1406 0/24"}));
+}
+
+// A fee changed after its goods were sold is costed at its own place in
+// the posting order, where its target's store held the goods: the new
+// share reaches the sale's cost, whatever the stock is now.
+TEST_P(PostingConsignment, AFeeIsChangedAfterItsGoodsWereSold)
+{
+    const int purchase = buy(kX, 10, 6);
+    ASSERT_GT(purchase, 0);
+    const int fee = postFee(160, firstRow(purchase), 10, 1.7);
+    ASSERT_GT(fee, 0);
+    const int sale = sell(kX, 10);
+    ASSERT_GT(sale, 0);
+    // The sale's cost as stored, in units of 0.0001.
+    const auto saleCost = [&] { return scalar(QStringLiteral("SELECT CAST(ABS(cbtotal) AS INTEGER) FROM dly WHERE dcode = :p1"), {sale}); };
+    EXPECT_EQ(saleCost(), 70 * 10000);
+    ASSERT_EQ(postFee(160, firstRow(purchase), 20, 3.4, fee), fee);
+    EXPECT_EQ(saleCost(), 80 * 10000);
+    EXPECT_EQ(lines(fee), l({"1405 20/0", "1409 3.4/0", "2202 0/23.4"}));
 }
 
 // By partner now: the quantity with each partner, its amount at price and

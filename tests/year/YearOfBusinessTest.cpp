@@ -86,6 +86,22 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     // were repriced, and fees raised the cost of purchases.
     for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    // Products were received from production, goods issued to it and to
+    // outsourced processing, and issues returned at the issue row's cost.
+    for (int billstyle : {162, 166, 167, 168, 169}) {
+        const int n = s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
+        EXPECT_GT(n, 0) << "production bill type " << billstyle;
+        RecordProperty("bill type " + std::to_string(billstyle), n);
+    }
+    // Fee bills were changed (allocated again), deleted and reversed.
+    EXPECT_GT(s.counts().feeChanges, 0) << "fee bills changed";
+    EXPECT_GT(s.counts().feeDeletes, 0) << "fee bills deleted";
+    EXPECT_GT(s.counts().feeReversals, 0) << "fee bills reversed";
+    EXPECT_GT(s.counts().serialProducts, 0) << "serial goods were made by assemblies";
+    RecordProperty("serial products", s.counts().serialProducts);
+    RecordProperty("fee changes", s.counts().feeChanges);
+    RecordProperty("fee deletes", s.counts().feeDeletes);
+    RecordProperty("fee reversals", s.counts().feeReversals);
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

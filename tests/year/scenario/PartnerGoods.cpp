@@ -41,7 +41,8 @@ double yuanOf(std::int64_t units)
 
 // One of the goods from partners: consignment in twice as often as each of
 // the others, since the settlements and returns need its positions; kind
-// 6 a purchase's fee, 7 an outsourced-processing receipt, 8 its fee.
+// 6 a purchase's fee, 7 an outsourced-processing receipt, 8 its fee, 9 an
+// edit of the latest fee bill.
 void Clerk::partnerGoods(const QString& date, int kind)
 {
     // Their bills draw from their own stream (the clerk's helpers draw from m_random).
@@ -59,8 +60,10 @@ void Clerk::partnerGoods(const QString& date, int kind)
         purchaseFee(date, false);
     else if (kind < 8)
         outsourcedReceipt(date);
-    else
+    else if (kind < 9)
         purchaseFee(date, true);
+    else
+        edit(date, false, true); // the latest fee bill changed, deleted or reversed
 }
 
 // 1 to most rows of different goods without batches or serials: row(goods index) each.

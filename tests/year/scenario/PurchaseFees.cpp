@@ -11,7 +11,23 @@ using test::BillLine;
 
 namespace {
 constexpr int kFeeTax = 6; // per cent
+
+// The fee over the targets by their basis (amount or quantity): each share
+// in whole cents, the last taking the rest.
+std::vector<std::int64_t> feeShares(std::int64_t fee, const std::vector<std::int64_t>& basis)
+{
+    std::int64_t total = 0;
+    for (std::int64_t b : basis)
+        total += b;
+    std::vector<std::int64_t> shares;
+    std::int64_t left = fee;
+    for (std::size_t i = 0; i < basis.size(); ++i) {
+        shares.push_back(i + 1 == basis.size() ? left : mulDivRounded(fee / 100, basis[i], total) * 100);
+        left -= shares.back();
+    }
+    return shares;
 }
+} // namespace
 
 // Goods back from outsourced processing (163) from a supplier: 1 to 3 rows
 // into the stores at the given cost (the row's cost price), booked on the
@@ -19,6 +35,13 @@ constexpr int kFeeTax = 6; // per cent
 void Clerk::outsourcedReceipt(const QString& date)
 {
     const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    receiptAtGivenCost(163, date, partner);
+}
+
+// A receipt of 1 to 3 rows into the stores, each at its given cost (the
+// row's cost price): outsourced processing (163) or production (162).
+void Clerk::receiptAtGivenCost(int billstyle, const QString& date, const QString& partner)
+{
     ReplayBill bill{0, {}, partner};
     QList<BillLine> lines;
     forSomeGoods(3, [&](int gi) {
@@ -32,9 +55,9 @@ void Clerk::outsourcedReceipt(const QString& date)
     });
     if (lines.isEmpty())
         return;
-    bill.key = postBill(163, date, partner, lines);
+    bill.key = postBill(billstyle, date, partner, lines);
     if (bill.key > 0)
-        record(bill, 163, date, lines);
+        record(bill, billstyle, date, lines);
 }
 
 // A fee of 1 to 5 % of a recent purchase (160) or outsourced-processing
@@ -97,11 +120,13 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     QVariantList shares;
     QList<BillLine> lines;
     ReplayBill bill{0, {}, purchase.partner};
-    std::int64_t left = fee;
+    std::vector<std::int64_t> basis;
+    for (const Target& t : targets)
+        basis.push_back(t.basis);
+    const std::vector<std::int64_t> allotted = feeShares(fee, basis);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Target& t = targets[i];
-        const std::int64_t share = i + 1 == targets.size() ? left : mulDivRounded(fee / 100, t.basis, basisTotal) * 100;
-        left -= share;
+        const std::int64_t share = allotted[i];
         BillLine l{t.goods, 0, 0, double(share) / 10000.0, t.store};
         l.sourceRow = t.row;
         l.usedType = 7;
@@ -125,6 +150,38 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     }
     m_settled.insert(purchase.dcode);
     record(bill, feeType, date, lines);
+}
+
+std::size_t Clerk::latestFeeBill() const
+{
+    for (std::size_t i = m_posted.size(); i-- > 0;)
+        if (m_posted[i].billstyle == 160 || m_posted[i].billstyle == 165)
+            return i;
+    return m_posted.size();
+}
+
+// The fee raised by a twentieth (whole cents) and allocated again over the
+// same target rows, by the shares they had.
+Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p) const
+{
+    FeeAgain again;
+    std::vector<std::int64_t> basis;
+    for (const BillLine& l : p.lines) {
+        basis.push_back(std::llround(l.total * 10000.0));
+        again.fee += basis.back();
+    }
+    again.fee = again.fee / 100 * 105 / 100 * 100;
+    const std::vector<std::int64_t> shares = feeShares(again.fee, basis);
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        BillLine l = p.lines[qsizetype(i)];
+        const std::int64_t tax = percentOf(shares[i] / 100, kFeeTax) * 100;
+        l.total = double(shares[i]) / 10000.0;
+        l.taxAmount = double(tax) / 10000.0;
+        again.rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
+        again.moves.push_back({ReplayMove::Kind::In, l.goods, l.store, {}, 0, shares[i]});
+        again.payable += shares[i] + tax;
+    }
+    return again;
 }
 
 } // namespace ledra::year

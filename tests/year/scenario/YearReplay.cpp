@@ -136,6 +136,14 @@ bool YearReplay::apply(ReplayBill& bill)
             // A value move (a fee's share) needs stock in its store.
             ok = ok && (m.qty > 0 || store(m.goods, m.store).qty > 0);
             cost = m.amount;
+            // A return of an issue row (sourceBill's move sourceMove) comes in at the unit cost that row went out at now.
+            if (m.sourceBill != 0) {
+                const auto source = find(m.sourceBill);
+                ok = ok && source != m_bills.end() && m.sourceMove < source->costs.size();
+                if (ok)
+                    cost = mulDivRounded(m.qty, LayerReplay::unitCostOf(source->costs[m.sourceMove], source->moves[m.sourceMove].qty),
+                                         10000);
+            }
             move(m.goods, m.store, m.qty, cost, true, m.batch);
             break;
         case ReplayMove::Kind::AssemblyIn:
@@ -307,6 +315,12 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
         return false;
     *this = std::move(trial);
     return true;
+}
+
+void YearReplay::setBooked(qint64 key, const QString& account, std::int64_t amount)
+{
+    if (const auto it = find(key); it != m_bills.end())
+        it->booked[account] = amount;
 }
 
 bool YearReplay::remove(qint64 key)

@@ -114,6 +114,8 @@ public:
     // some bill would not hold then.
     bool change(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable);
     bool remove(qint64 key);
+    // What the bill books on an account the month check ties to it, set anew (a changed fee).
+    void setBooked(qint64 key, const QString& account, std::int64_t amount);
     bool reverse(qint64 key, qint64 red);
     const ReplayBill* bill(qint64 key) const;
     // The year closed: its bills go (the books take the stock and the

@@ -69,6 +69,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_faults(faults)
     , m_random(seed)
     , m_partnerRandom(seed + 105)
+    , m_productionRandom(seed + 106)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -116,9 +117,15 @@ void Clerk::business(const QString& date)
         return;
     }
     // The goods from partners and the fees of purchases: 9 in 100 of the
-    // bills.
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 9) {
+    // bills, and one in 100 an edit of a fee bill (on the moving average;
+    // the year on cost layers keeps without the fee edits).
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < (m_replay.layers() ? 9 : 10)) {
         partnerGoods(date, drawn);
+        return;
+    }
+    // Production: 4 in 100 of the bills (on the moving average only).
+    if (const int drawn = m_replay.layers() ? 99 : std::uniform_int_distribution<int>(0, 99)(m_productionRandom); drawn < 4) {
+        production(date, drawn);
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
@@ -894,18 +901,20 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
         return;
-    const std::size_t at = changeOfTrackedGoods
-        ? latestTrackedBill()
-        : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
+    const std::size_t at = ofFee ? latestFeeBill()
+        : changeOfTrackedGoods   ? latestTrackedBill()
+                                 : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     if (at >= m_posted.size())
         return;
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
+    // Fee bills are edited on the moving average (their edits on layers are to come).
+    const bool fee = !m_replay.layers() && (p.billstyle == 160 || p.billstyle == 165);
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
@@ -916,7 +925,8 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
         }))
         return;
     // A bill settled by others, or that settled others, stays as it is.
-    if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly) || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
+    if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly && !fee) || p.date.left(4) != date.left(4)
+        || m_settled.contains(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7) && !reverseOnly)
@@ -983,6 +993,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
                 return;
             ++m_counts.reversals;
             ++m_counts.reversedByType[p.billstyle];
+            m_counts.feeReversals += fee ? 1 : 0;
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))
                 return;
@@ -991,6 +1002,26 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods)
                 return;
             m_replay = std::move(trial);
             ++m_counts.deletes;
+            m_counts.feeDeletes += fee ? 1 : 0;
+        } else if (fee) {
+            // The fee raised and allocated again over its rows' targets.
+            const FeeAgain again = feeAgain(p);
+            if (!trial.change(p.dcode, again.moves, 0, again.payable))
+                return;
+            if (p.billstyle == 165)
+                trial.setBooked(p.dcode, partnergoods::kOutsourcing, again.fee);
+            test::SecondLine item{QString(), 0};
+            item.total = double(again.fee) / double(kYuan);
+            item.feeItem = 1;
+            const QVariant owner = withSecondRows(test::ownerData(numberedHead(p.billstyle, p.date, p.partner, p.lines.first().store, {},
+                                                                               p.number),
+                                                                  again.rows, QVariantList{p.dcode, p.billstyle, test::kManager, p.date}),
+                                                  p.billstyle, p.partner, {item});
+            if (!answered("ProcessBill", test::pmUpdate, owner, "change", changed))
+                return;
+            m_replay = std::move(trial);
+            ++m_counts.changes;
+            ++m_counts.feeChanges;
         } else {
             // A sale's first row one less, a purchase's first row dearer
             // by a twentieth; the money on the bill stays.

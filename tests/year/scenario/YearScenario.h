@@ -96,6 +96,9 @@ struct YearCounts {
     std::map<int, int> byType;                   // bills posted by the clerks, per bill type
     int batchBills = 0;                          // of them with batch lines
     std::map<int, int> reversedByType;           // red reversals per bill type
+    // The fee bills (160, 165) changed (allocated again), deleted and reversed.
+    int feeChanges = 0, feeDeletes = 0, feeReversals = 0;
+    int serialProducts = 0; // assemblies into serial goods
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
@@ -291,7 +294,7 @@ public:
     void shipmentReturn(const QString& date);
     // changeOfTrackedGoods: a change of the latest purchase or sale of
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
-    void edit(const QString& date, bool changeOfTrackedGoods = false);
+    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -316,7 +319,8 @@ public:
     // supplier (27), settled as sold (28) and returned (31), and price
     // adjustments of a position consigned out (50), consigned in (51) or
     // shipped (52); `partnerGoods` draws one of them (kind 0 to 5), a
-    // purchase's fee (6), an outsourced-processing receipt (7) or its fee (8).
+    // purchase's fee (6), an outsourced-processing receipt (7) or its fee (8),
+    // or an edit of the latest fee bill (9).
     void consignmentIn(const QString& date);
     void consignmentInSettlement(const QString& date);
     void consignmentInReturn(const QString& date);
@@ -328,6 +332,15 @@ public:
     void purchaseFee(const QString& date, bool outsourced);
     void outsourcedReceipt(const QString& date);
     static const QString kConsignedInStore;
+    // Production (Production.cpp): receipts of products (162), issues to
+    // production (166) and to outsourced processing (168), and returns of
+    // those issues (167 / 169) at the unit cost the issue row went out at;
+    // `production` draws one of them (kind 0 to 3).
+    void production(const QString& date, int kind);
+    void receiptAtGivenCost(int billstyle, const QString& date, const QString& partner);
+    void productionIssue(const QString& date, int billstyle);
+    void issueReturn(const QString& date, int billstyle);
+    void serialAssembly(const QString& date); // serial goods as an assembly's product
 
     static QString goods(int i);
     static QString store(int i);
@@ -392,6 +405,7 @@ private:
     // The goods from partners and the fees draw from a stream of their own,
     // so that the rest of the mix keeps its draws.
     std::mt19937 m_partnerRandom;
+    std::mt19937 m_productionRandom; // the production bills' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
@@ -442,6 +456,16 @@ private:
     HeldBatch anyHeldBatch();
     HeldBatch anyHeldSerials(std::int64_t minStock = 1);
     std::size_t latestTrackedBill() const; // in m_posted, its size when none
+    // The fee bills' edits (PurchaseFees.cpp): the latest fee bill (in
+    // m_posted, its size when none), and a fee's rows with the fee raised
+    // by a twentieth, allocated again over the same targets.
+    std::size_t latestFeeBill() const;
+    struct FeeAgain {
+        QVariantList rows;
+        std::vector<ReplayMove> moves;
+        std::int64_t fee = 0, payable = 0;
+    };
+    FeeAgain feeAgain(const PostedBill& p) const;
     int m_trackedTurn = 0;
     int anyOf(bool (*kind)(int));
     bool recordSerials(int dcode, const QList<test::SecondLine>& second);

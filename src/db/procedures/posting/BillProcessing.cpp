@@ -1083,6 +1083,7 @@ public:
             goods.append(r.scid);
         StockBook shape = m_store.lockAndLoad(goods, costRows);
         shape.negativeStock = true; // only the moves' shape counts here
+        shape.shapeOnly = true;
         const CostedBill costed = costBill(*family, costRows, shape);
         if (costed.code != costcode::kOk)
             return refusal(costed.code, costed.scid, costed.ccid);

@@ -256,10 +256,10 @@ private:
         // on a warehouse row (the carry-forward's residue adjustment).
         const StockValue& wh = m_book.warehouses[{r.scid, r.ccid, r.batch}];
         const bool clearsResidue = pool.value.qty == kZeroQty && wh.qty == kZeroQty && !wh.total.isZero() && r.valueChange == -wh.total;
-        if (pool.value.qty <= kZeroQty && !clearsResidue)
+        if (pool.value.qty <= kZeroQty && !clearsResidue && !m_book.shapeOnly)
             return refuse(costcode::kValueWithoutStock, r, false);
         // A fee share goes onto the stock its target row brought in.
-        if (m_f.moves == M::Fee && wh.qty <= kZeroQty)
+        if (m_f.moves == M::Fee && wh.qty <= kZeroQty && !m_book.shapeOnly)
             return refuse(costcode::kValueWithoutStock, r, true);
         pool.move(kZeroQty, r.valueChange);
         m_book.warehouses[{r.scid, r.ccid, r.batch}].add(kZeroQty, r.valueChange);

@@ -124,6 +124,9 @@ struct StockBook {
     QHash<WarehouseKey, StockValue> warehouses;
     QHash<PositionKey, StockValue> positions;
     bool negativeStock = false; // option 14
+    // A change's first pass, which only shapes the new rows' moves on the
+    // stock as it is now: the re-cost from the bill's place checks them.
+    bool shapeOnly = false;
 };
 
 struct CostedBill {
