@@ -102,44 +102,6 @@ TEST_P(PostingPositions, AShipmentMovesTheAverageCostIntoTheCustomersPosition)
     EXPECT_EQ(pool(kX), (Stock{3 * kQty, 180000}));
 }
 
-// A delivery row is settled in part by more than one settlement, but never
-// beyond what it delivered: two settlements naming the same row of 4 settle
-// 3 and 3 while the customer holds 7 of two deliveries. Once the first is
-// reversed the row is open again.
-TEST_P(PostingPositions, SettlementsNamingOneDeliveryRowSettleNoMoreThanItDelivered)
-{
-    ASSERT_GT(buy(kX, 10, 6), 0);
-    const int shipment = post(23, kC1, {{kX, 4, 10}});
-    ASSERT_GT(shipment, 0);
-    ASSERT_GT(post(23, kC1, {{kX, 3, 10}}), 0);
-    const int first = post(24, kC1, {settled(kX, 3, 10, firstRow(shipment))});
-    ASSERT_GT(first, 0);
-
-    const auto count = [&](const char* sql) { return db->scalar(QLatin1StringView(sql)).toLongLong(); };
-    const qint64 bills = count("SELECT COUNT(*) FROM sd_lead");
-    const qint64 lines = count("SELECT COUNT(*) FROM J_Fhjs_dj");
-    const qint64 received = side(kC1, "SKTOTAL");
-    const Stock held = position(kX, kShipped, kC1);
-    EXPECT_EQ(held, (Stock{4 * kQty, 240000}));
-    for (const double qty : {3.0, 2.0}) {
-        EXPECT_EQ(post(24, kC1, {settled(kX, qty, 10, firstRow(shipment))}), -6027) << qty << " of the row's 1 left";
-        EXPECT_EQ(post(24, kC1, {settled(kX, qty / 2, 10, firstRow(shipment)), settled(kX, qty / 2, 10, firstRow(shipment))}), -6027)
-            << qty << " in two rows";
-    }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sd_lead"), bills) << "nothing stored";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM J_Fhjs_dj"), lines);
-    EXPECT_EQ(position(kX, kShipped, kC1), held);
-    EXPECT_EQ(side(kC1, "SKTOTAL"), received);
-
-    const int rest = post(24, kC1, {settled(kX, 1, 10, firstRow(shipment))});
-    ASSERT_GT(rest, 0) << "the row's last one";
-    ASSERT_GT(reverse(first), 0);
-    const int again = post(24, kC1, {settled(kX, 3, 10, firstRow(shipment))});
-    ASSERT_GT(again, 0) << "the reversed settlement settles nothing";
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Qty FROM J_Fhjs_dj WHERE jsdcode = :p1"), {again}).toLongLong(), 3 * kQty);
-    EXPECT_EQ(position(kX, kShipped, kC1), (Stock{3 * kQty, 180000}));
-}
-
 // Changing the purchase before the shipment costs the shipment, the
 // position and its settlement again.
 TEST_P(PostingPositions, ARecostReachesThePositionAndItsSettlement)

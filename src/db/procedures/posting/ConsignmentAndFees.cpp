@@ -7,7 +7,6 @@
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PartnerLedger.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 namespace ledra::db {
@@ -219,10 +218,6 @@ void checkGoodsSides(Connection& c, bool repair, DataPacket& differences)
     }
 }
 
-// The settlement `s` of a settled line is live: posted and neither reversed
-// nor a reversal. A delivery line a live settlement settled is settled.
-constexpr QLatin1StringView kLiveSettlement{"s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F'"};
-
 int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const GoodsFamily& f, const QList<BillRow>& rows,
                           const QList<qint64>& rowIds, const QList<BillSerial>& lines, QString* refusedGoods)
 {
@@ -244,9 +239,10 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                                         "WHERE h.dcode = :sd AND h.dcid = :dc2 AND h.Draft = 2 AND h.billstyle IN (23, 52) "
                                         "AND (:l2 = 0 OR EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode AND d.dj_jlid = :l3 "
                                         "AND d.scid = :s2)) "
+                                        // a line another live settlement settled is settled
                                         "AND NOT EXISTS (SELECT 1 FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode "
-                                        "WHERE o.sdcode = h.dcode AND o.dj_jlid = :l4 AND o.scid = :s3 AND o.jsdcode <> :j2 AND ")
-                             + kLiveSettlement + u')');
+                                        "WHERE o.sdcode = h.dcode AND o.dj_jlid = :l4 AND o.scid = :s3 AND o.jsdcode <> :j2 "
+                                        "AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F')"));
             q.bind(QStringLiteral("j"), dcode)
                 .bind(QStringLiteral("s"), l.scid)
                 .bind(QStringLiteral("l"), qint64(l.lineNo))
@@ -274,27 +270,11 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
             }
             named.insert(key);
         }
-        // A settlement row names the delivery row it settles, in part or in
-        // whole: with what other live settlements settled of that row it
-        // settles no more than the row delivered.
-        QHash<qint64, qint64> settledHere;
+        // A settlement row names the delivery row it settles.
         for (int i = 0; i < rows.size(); ++i) {
             const BillRow& r = rows[i];
             if (r.scid.isEmpty() || r.sourceRow <= 0 || namedLines.contains(r.sourceRow))
                 continue;
-            qint64& here = settledHere[r.sourceRow];
-            here += r.qty.abs().unitsAt(Q);
-            BoundQuery open(c,
-                            QStringLiteral("SELECT ABS(d.qty) - COALESCE((SELECT SUM(o.Qty) FROM J_Fhjs_dj o JOIN sd_lead s "
-                                           "ON s.dcode = o.jsdcode WHERE o.sdcode = d.dcode AND o.dj_jlid = d.dj_jlid "
-                                           "AND o.jsdcode <> :j AND ")
-                                + kLiveSettlement + QStringLiteral("), 0) FROM dly d WHERE d.dj_jlid = :r"));
-            open.bind(QStringLiteral("j"), dcode).bind(QStringLiteral("r"), r.sourceRow).exec();
-            if (open.next() && open.value(0).toLongLong() < here) {
-                if (refusedGoods)
-                    *refusedGoods = r.scid;
-                return kSettledLineNotDelivered;
-            }
             BoundQuery(c,
                        QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, Qty, HS_total, tax, type, dcid) "
                                       "SELECT :j, d.dcode, d.scid, d.dj_jlid, :q, :t, :x, :b, :dc FROM dly d WHERE d.dj_jlid = :r"))
