@@ -62,6 +62,12 @@ CallRight writeRight(const ProcedureCall& call)
     return {.changes = true, .functionRight = functions.first()}; // refused, naming the first
 }
 
+// Whether the books are opened for business (the trade side's "iniover").
+bool booksOpened(Connection& c)
+{
+    return readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() == u"1";
+}
+
 // The opening's own values of opened books: "iniover", "OpenPeriod" and
 // "CurrentYear" move only through opening the books and its way back
 // ("xt_kzbegin"), the system rebuild and the year close, each with its
@@ -69,7 +75,7 @@ CallRight writeRight(const ProcedureCall& call)
 void checkOpeningValue(Connection& c, const QString& name)
 {
     static const QStringList names{QStringLiteral("iniover"), QStringLiteral("openperiod"), QStringLiteral("currentyear")};
-    if (names.contains(name.trimmed().toLower()) && readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() == u"1")
+    if (names.contains(name.trimmed().toLower()) && booksOpened(c))
         throw DbError(QStringLiteral("账套已经启用，%1 只能由启用账套、系统重建和年结存改变。").arg(name.trimmed()));
 }
 
@@ -77,8 +83,7 @@ void checkOpeningValue(Connection& c, const QString& name)
 // (as the set-up's "Jb_XG_cbsf" keeps it); the same method may be written.
 void checkCostMethodValue(Connection& c, const QString& name, const QString& value)
 {
-    if (name.trimmed().compare(u"usesamecostmode", Qt::CaseInsensitive) != 0
-        || readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() != u"1")
+    if (name.trimmed().compare(u"usesamecostmode", Qt::CaseInsensitive) != 0 || !booksOpened(c))
         return;
     if (value.trimmed() != readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Finance).trimmed())
         throw DbError(QStringLiteral("账套已经启用，不能修改成本计算方法。"));
