@@ -5,14 +5,20 @@
 // one, printed as the user prints it: the file read back by pdftotext holds
 // the bill's number.
 #include "BillSavedWindowFixture.h"
+#include "basedata/BaseDataFixture.h"
 
 #include "client/QuietDispatchHost.h"
+#include "common/routines/NumberParsers.h"
+#include "controls/billgrid/GeneralWGrid.h"
+#include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "print/PrintSample.h"
 #include "session/dispatch/FunctionDispatcher.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 
 namespace ledra::client {
 void registerBillEntry(EntryRegistry& registry);
@@ -148,6 +154,9 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         bool queues;          // a prepared voucher is queued when it posts
         bool reversed = true; // reversed in red from its window
         bool deleted = true;  // deleted once posted
+        // Settlements: the partner's other side moves by the goods settled
+        // at price (their total with tax) the other way.
+        const char* settledColumn = nullptr;
     };
     const Case cases[] = {
         {34, u"0000000007"_qs, "FKTOTAL", 4, 1, true},
@@ -175,16 +184,29 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         {29, u"0000000007"_qs, "F", 4, -1, true, true, false},
         {31, u"0000000007"_qs, "T", -4, -1, false, true, false},
         {30, u"0000000007"_qs, "W", 4, -1, false, true, false},
+        // Settlements of shipments and consignment. A shipment and a
+        // consignment out to 0000000001 stay posted for the settlements to
+        // settle; the delivery settlement ticks the shipment's line in
+        // 发货结算明细 from the customer's open shipments. Settled, the
+        // goods leave the partner's side at price and move his receivable
+        // (payable for goods taken in on consignment).
+        {23, u"0000000001"_qs, "F", -4, 1, true, false, false},
+        {24, u"0000000001"_qs, "SKTOTAL", 0, 1, true, true, false, "F"},
+        {25, u"0000000001"_qs, "W", -4, 1, false, false, false},
+        {26, u"0000000001"_qs, "SKTOTAL", 0, 1, true, true, false, "W"},
+        {28, u"0000000007"_qs, "FKTOTAL", 0, 1, true, true, false, "T"},
     };
     auto sideOf = [&](const Case& c) { return c.column ? side(c.column, c.partner) : 0.0; };
+    auto settledSideOf = [&](const Case& c) { return c.settledColumn ? side(c.settledColumn, c.partner) : 0.0; };
     QTemporaryDir dir;
+    int standingShipment = 0; // the shipment left posted for the delivery settlement
     for (const Case& c : cases) {
         SCOPED_TRACE(c.billstyle);
         messages.shown.clear();
         const QString onClick =
             sqlValue(u"SELECT MIN(ONCLICK) FROM B_fuclb WHERE billstyle = :p1 AND Visible = 1"_qs, {c.billstyle}).toString().trimmed();
         ASSERT_FALSE(onClick.isEmpty()) << "on the menus";
-        const double stockBefore = stock(), sideBefore = sideOf(c);
+        const double stockBefore = stock(), sideBefore = sideOf(c), settledSideBefore = settledSideOf(c);
         auto enter = [&](TfrmBillParent* w) {
             BillDocument& doc = w->document();
             if (!c.partner.isEmpty())
@@ -199,6 +221,27 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             grid.CellEdited(311, 1, u"4"_qs);
             grid.SetCurrentCell(grid.ColumnOfKind(361), 1);
             grid.CellEdited(361, 1, u"6"_qs);
+            if (c.billstyle == 24) {
+                // The customer picked lists his open shipments; a double
+                // click on 金额2 of the one left standing opens its lines,
+                // the clerk ticks its line and takes it.
+                w->rowFill().afterHeaderPick(hfPartner, c.partner);
+                auto& listed = w->OtherGrid->Model();
+                int row = 0;
+                for (int r = 1; r < listed.RowCount() && row == 0; ++r)
+                    if (listed.GetDataCell(97, r).trimmed() == QString::number(standingShipment))
+                        row = r;
+                ASSERT_GT(row, 0) << "the open shipment is listed";
+                EXPECT_EQ(listed.GetDataCell(98, row).trimmed(), u"23"_qs);
+                test::whenModal<TfrmVchSendJie>([](TfrmVchSendJie& d) {
+                    d.toggle(1);
+                    d.GBitbtn1->click();
+                });
+                bool handled = false;
+                listed.DblClickColEvent(419, row, handled);
+                ASSERT_TRUE(handled);
+                EXPECT_DOUBLE_EQ(StrToMoney(listed.GetDataCell(419, row)), StrToMoney(listed.GetDataCell(418, row)));
+            }
             doc.state().noteChange();
             ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
             ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
@@ -211,12 +254,16 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         if (HasFatalFailure())
             return;
         const int dcode = w->dcode();
+        if (c.billstyle == 23 && !c.reversed)
+            standingShipment = dcode;
         EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
         const double withTax =
             sqlValue(u"SELECT ABS(SUM(CJ_total)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {dcode, goods}).toDouble() / 1e4;
         if (c.column)
             EXPECT_GE(withTax, 24) << "4 at 6 and the goods' tax";
         EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
+        if (c.settledColumn)
+            EXPECT_NEAR(settledSideOf(c), settledSideBefore - c.sideSign * withTax, 0.005);
         const QStringList posted = queued({dcode});
         if (c.queues)
             EXPECT_FALSE(posted.isEmpty()) << "its prepared voucher is queued";
@@ -245,6 +292,7 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             ASSERT_GT(red, dcode);
             EXPECT_DOUBLE_EQ(stock(), stockBefore);
             EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
+            EXPECT_DOUBLE_EQ(settledSideOf(c), settledSideBefore);
             EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
             if (!c.deleted)
                 continue;

@@ -1115,8 +1115,8 @@ void BillRowFill::afterHeaderPick(int field, const QString& id)
             doc.setHeadValue(hfDepartment, department);
     } else if (field == hfPartner) {
         const bool changing = doc.state().billStatus() == bsNew || doc.state().editMode() == emChanged;
-        // A receipt, payment or adjustment settles the new partner's open bills.
-        if (changing && id != lastPartnerId && settlesOpenBills(b))
+        // A receipt, payment, adjustment or delivery settlement settles the new partner's open bills.
+        if (changing && id != lastPartnerId && listsOpenBillsOfPartner(b))
             loadOpenBills(m_c);
         if (changing && !id.trimmed().isEmpty() && id != lastPartnerId && (b == 11 || b == 151)) {
             client::ClientDataSet balance(QStringLiteral("cdsPartnerBalance"));

@@ -15,7 +15,7 @@ namespace ledra::bills {
 
 namespace {
 
-constexpr int kDate = 83, kSummary = 91, kNumber = 99, kBill = 97, kTotal = 385, kOpen = 418, kNow = 419;
+constexpr int kDate = 83, kSummary = 91, kNumber = 99, kBill = 97, kType = 98, kTotal = 385, kOpen = 418, kNow = 419;
 
 void inform(const QString& text, forms::TMsgKind kind = forms::TMsgKind::mkInformation)
 {
@@ -46,11 +46,17 @@ bool settlesOpenBills(int billstyle)
     return oneOf(billstyle, {4, 66, 98, 99});
 }
 
+bool listsOpenBillsOfPartner(int billstyle)
+{
+    return settlesOpenBills(billstyle) || billstyle == 24;
+}
+
 int loadOpenBills(BillEntryContext& c)
 {
     BillDocument& doc = c.doc;
     const QString partner = doc.headValue(hfPartner).trimmed();
-    if (!settlesOpenBills(doc.billstyle()) || !doc.formLayout().other.visible)
+    const bool deliveries = doc.billstyle() == 24;
+    if (!listsOpenBillsOfPartner(doc.billstyle()) || !doc.formLayout().other.visible)
         return 0;
     billgrid::GeneralWGridModel& g = doc.grid(true);
     g.ClearData();
@@ -59,7 +65,13 @@ int loadOpenBills(BillEntryContext& c)
         return 0;
     }
     client::ClientDataSet rows(QStringLiteral("cdsOpenBills"));
-    if (c.dm.OpenProcData(QStringLiteral("Suc_HQ_DWWJS"), {QStringLiteral("@szdcid")}, {partner}, rows) < 0)
+    // A delivery settlement lists the customer's shipments not yet settled
+    // in full, with their amount at price.
+    const int listed = deliveries
+        ? c.dm.OpenProcData(QStringLiteral("sy_GetSendBalance"),
+                            {QStringLiteral("@szdcid"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2")}, {partner, 4, 0}, rows)
+        : c.dm.OpenProcData(QStringLiteral("Suc_HQ_DWWJS"), {QStringLiteral("@szdcid")}, {partner}, rows);
+    if (listed < 0)
         return -1;
     if (g.RowCount() < rows.recordCount() + 2)
         g.SetRowCount(rows.recordCount() + 2);
@@ -72,9 +84,11 @@ int loadOpenBills(BillEntryContext& c)
         g.SetDataCell(kDate, row, rows.fieldByName(u"Date").asString());
         g.SetDataCell(kSummary, row, rows.fieldByName(u"ZY").asString());
         g.SetDataCell(kNumber, row, rows.fieldByName(u"Number").asString());
-        g.SetDataCell(kTotal, row, RoundTo4Str(rows.fieldByName(u"VchTotal").asFloat()));
+        g.SetDataCell(kTotal, row, RoundTo4Str(rows.fieldByName(deliveries ? u"HS_Total" : u"VchTotal").asFloat()));
         g.SetDataCell(kOpen, row, RoundTo4Str(open));
         g.SetDataCell(kBill, row, rows.fieldByName(u"dcode").asString());
+        if (deliveries)
+            g.SetDataCell(kType, row, rows.fieldByName(u"billstyle").asString());
         g.SetDataCell(kNow, row, QString());
     }
     g.RenderView();

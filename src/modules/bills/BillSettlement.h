@@ -12,7 +12,12 @@ namespace ledra::bills {
 // Whether the bill type settles the partner's open bills.
 bool settlesOpenBills(int billstyle);
 
-// The partner's open bills ("Suc_HQ_DWWJS", those with an open amount) into
+// Whether a new partner lists his open bills in the second grid: the types
+// that settle them and the delivery settlement (24, his open shipments).
+bool listsOpenBillsOfPartner(int billstyle);
+
+// The partner's open bills ("Suc_HQ_DWWJS", those with an open amount; for
+// 24 the shipments "sy_GetSendBalance" lists, with their type in 98) into
 // the second grid, 419 blank; the rows written, -1 when the server refused.
 int loadOpenBills(BillEntryContext& c);
 

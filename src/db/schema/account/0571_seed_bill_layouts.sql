@@ -297,6 +297,17 @@ INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visibl
                 UNION ALL SELECT 126, '单内编', 7, 'dcode', 1) c
     WHERE s.billstyle IN (4, 66, 98, 99);
 
+-- A delivery settlement lists the customer's open shipments in its second
+-- grid: the shipment, its amount at price (金额), what is still open of it
+-- (金额1) and what this settlement settles (金额2, set by the lines ticked
+-- in 发货结算明细, not typed).
+UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle = 24;
+INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, readonly, canset) VALUES
+    (24, 1, 121, '日期', 1, 'Date', 1, 1, 0), (24, 1, 122, '单据编号', 2, 'Number', 1, 1, 0), (24, 1, 123, '摘要', 3, 'ZY', 1, 1, 0),
+    (24, 1, 29, '金额', 4, 'VchTotal', 1, 1, 0), (24, 1, 124, '金额1', 5, 'BalanceTotal', 1, 1, 0),
+    (24, 1, 125, '金额2', 6, 'JieTotal', 1, 1, 0), (24, 1, 126, '单内编', 7, 'dcode', 0, 1, 0),
+    (24, 1, 87, '单据类型', 8, 'billstyle', 0, 1, 0);
+
 -- Receipts and payments choose their receipt type (收款类型 / 付款类型) in header field 14.
 INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES
     (4, 14, '收款类型', 0, 0, 0), (66, 14, '付款类型', 0, 0, 0);
