@@ -31,20 +31,8 @@ const QString kCustomer = QStringLiteral("0000000001");
 
 class BillDeliverySettlementSave : public test::BillSavedWindowTest {
 protected:
-    void SetUp() override
-    {
-        BillSavedWindowTest::SetUp();
-        if (IsSkipped())
-            return;
-        // The settlement's second grid: the delivery bills it settles.
-        changeLayout(u"UPDATE J_Dj_style SET SJZD = '10100' WHERE billstyle = 24"_qs,
-                     u"UPDATE J_Dj_style SET SJZD = '10000' WHERE billstyle = 24"_qs);
-        changeLayout(u"INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) VALUES "
-                     "(24, 1, 86, '单内编', 1, 'dcode', 0, 0), (24, 1, 87, '单据类型', 2, 'billstyle', 0, 0), "
-                     "(24, 1, 29, '金额', 3, 'VchTotal', 1, 0), (24, 1, 88, '金额1', 4, 'total1', 1, 0), "
-                     "(24, 1, 89, '金额2', 5, 'JieTotal', 1, 0)"_qs,
-                     u"DELETE FROM J_Dj_col WHERE billstyle = 24 AND SJ_dq = 1"_qs);
-    }
+    // The settlement's second grid (the delivery bills it settles) is the
+    // account set's own.
     // One goods row as the user enters it; `deliveryRow` the delivery line it settles.
     void setRow(TfrmBillParent& w, double qty, double price, qint64 deliveryRow = 0, int row = 1)
     {

@@ -112,8 +112,16 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
     ASSERT_GT(postedBill(25, {{goods, 10}}), 0) << messages.all().toStdString();
     ASSERT_GT(postedBill(27, {{goods, 10}}), 0) << messages.all().toStdString();
     const QString goodsCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {goods}).toString();
-    auto stock = [&] {
+    auto bookStock = [&] {
         return sqlValue(u"SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"_qs, {goods, store}).toDouble() / 1e8;
+    };
+    // The warehouse bills (46-49) move the warehouse's own stock, kept
+    // apart from the book stock: for them the stock checked is that one.
+    bool warehouseBill = false;
+    auto stock = [&] {
+        if (!warehouseBill)
+            return bookStock();
+        return sqlValue(u"SELECT COALESCE(SUM(Qty), 0) FROM sw_kc WHERE scid = :p1 AND ccid = :p2"_qs, {goods, store}).toDouble() / 1e8;
     };
     // A side of ction by its column, or one of the goods-at-price sides of
     // wl_mx by its one-letter name (F shipped, W consigned out, T consigned in).
@@ -195,6 +203,20 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         {25, u"0000000001"_qs, "W", -4, 1, false, false, false},
         {26, u"0000000001"_qs, "SKTOTAL", 0, 1, true, true, false, "W"},
         {28, u"0000000007"_qs, "FKTOTAL", 0, 1, true, true, false, "T"},
+        // The warehouse bills, with the warehouse stock kept apart: its
+        // stock moves, the book stock and the partners not, nothing is
+        // queued; reversed in red and deleted.
+        {46, {}, nullptr, 4, 0, false},
+        {47, {}, nullptr, -4, 0, false},
+        {48, {}, nullptr, -4, 0, false},
+        // Price adjustments of goods consigned out, taken in on consignment
+        // and shipped (to or from 0000000007 before the table): 4 of the
+        // goods at a difference of 6, the goods' value on the partner's
+        // side moved by the amount, no stock, nothing queued; reversed in
+        // red, never deleted.
+        {50, u"0000000007"_qs, "W", 0, 1, false, true, false},
+        {51, u"0000000007"_qs, "T", 0, 1, false, true, false},
+        {52, u"0000000007"_qs, "F", 0, 1, false, true, false},
     };
     auto sideOf = [&](const Case& c) { return c.column ? side(c.column, c.partner) : 0.0; };
     auto settledSideOf = [&](const Case& c) { return c.settledColumn ? side(c.settledColumn, c.partner) : 0.0; };
@@ -206,13 +228,26 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         const QString onClick =
             sqlValue(u"SELECT MIN(ONCLICK) FROM B_fuclb WHERE billstyle = :p1 AND Visible = 1"_qs, {c.billstyle}).toString().trimmed();
         ASSERT_FALSE(onClick.isEmpty()) << "on the menus";
+        const bool adjustsValue = c.billstyle >= 50 && c.billstyle <= 52;
+        if (c.billstyle >= 46 && c.billstyle <= 49 && !warehouseBill) {
+            // The warehouse stock started, with goods in the store to go out.
+            const QString started = sqlValue(u"SELECT SubValue FROM SysData WHERE lower(SubName) = 'factstocks'"_qs).toString();
+            for (const char* table : {"SysData", "Xb_xtdata_cw"}) {
+                const QString set = u"UPDATE %1 SET SubValue = '%2' WHERE lower(SubName) = 'factstocks'"_qs;
+                undo.prepend(set.arg(QLatin1StringView(table), started));
+                sql(set.arg(QLatin1StringView(table), u"1"_qs));
+            }
+            ASSERT_GT(postedBill(46, {{goods, 20}}), 0) << messages.all().toStdString();
+        }
+        warehouseBill = c.billstyle >= 46 && c.billstyle <= 49;
         const double stockBefore = stock(), sideBefore = sideOf(c), settledSideBefore = settledSideOf(c);
+        const double bookBefore = bookStock();
         auto enter = [&](TfrmBillParent* w) {
             BillDocument& doc = w->document();
             if (!c.partner.isEmpty())
                 doc.setHeadValue(hfPartner, c.partner);
             doc.setHeadValue(hfWarehouse, store);
-            if (c.billstyle == 17 || c.billstyle == 21)
+            if (c.billstyle == 17 || c.billstyle == 21 || c.billstyle == 48)
                 doc.setHeadValue(hfWarehouse2, otherStore);
             auto& grid = doc.mainGrid();
             grid.SelectBasicRecord(goodsCode, 1, 1);
@@ -221,6 +256,14 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             grid.CellEdited(311, 1, u"4"_qs);
             grid.SetCurrentCell(grid.ColumnOfKind(361), 1);
             grid.CellEdited(361, 1, u"6"_qs);
+            if (c.billstyle == 52) {
+                // The delivery price adjustment's grid computes nothing:
+                // its amounts are typed as they are (no tax on the change).
+                for (const int kind : {385, 396, 387}) {
+                    grid.SetCurrentCell(grid.ColumnOfKind(kind), 1);
+                    grid.CellEdited(kind, 1, u"24"_qs);
+                }
+            }
             if (c.billstyle == 24) {
                 // The customer picked lists his open shipments; a double
                 // click on 金额2 of the one left standing opens its lines,
@@ -257,11 +300,19 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         if (c.billstyle == 23 && !c.reversed)
             standingShipment = dcode;
         EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+        if (warehouseBill)
+            EXPECT_DOUBLE_EQ(bookStock(), bookBefore) << "the book stock stays";
         const double withTax =
             sqlValue(u"SELECT ABS(SUM(CJ_total)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {dcode, goods}).toDouble() / 1e4;
         if (c.column)
             EXPECT_GE(withTax, 24) << "4 at 6 and the goods' tax";
-        EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
+        // A price adjustment moves the goods' value by its amount before tax.
+        const double moved = adjustsValue
+            ? sqlValue(u"SELECT SUM(total) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {dcode, goods}).toDouble() / 1e4
+            : withTax;
+        if (adjustsValue)
+            EXPECT_DOUBLE_EQ(moved, 24) << "4 at a difference of 6";
+        EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * moved, 0.005);
         if (c.settledColumn)
             EXPECT_NEAR(settledSideOf(c), settledSideBefore - c.sideSign * withTax, 0.005);
         const QStringList posted = queued({dcode});
@@ -305,7 +356,7 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             second = again->dcode();
             toDelete = again;
             EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
-            EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * withTax, 0.005);
+            EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * moved, 0.005);
             EXPECT_EQ(queued({second}), posted);
         }
         if (!c.deleted)
