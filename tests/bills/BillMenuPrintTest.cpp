@@ -209,6 +209,9 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         {46, {}, nullptr, 4, 0, false},
         {47, {}, nullptr, -4, 0, false},
         {48, {}, nullptr, -4, 0, false},
+        // The warehouse assembly: the goods go out as a part (main grid),
+        // one of another product comes in (second grid).
+        {49, {}, nullptr, -4, 0, false},
         // Price adjustments of goods consigned out, taken in on consignment
         // and shipped (to or from 0000000007 before the table): 4 of the
         // goods at a difference of 6, the goods' value on the partner's
@@ -222,6 +225,16 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
     auto settledSideOf = [&](const Case& c) { return c.settledColumn ? side(c.settledColumn, c.partner) : 0.0; };
     QTemporaryDir dir;
     int standingShipment = 0; // the shipment left posted for the delivery settlement
+    // The product the warehouse assembly makes.
+    const QString product = sqlValue(u"SELECT MIN(dataid) FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000' AND dataid <> :p1"
+                                     u" AND dataid NOT IN (SELECT scid FROM dly) AND dataid NOT IN (SELECT scid FROM cddraft)"_qs,
+                                     {goods})
+                                .toString();
+    ASSERT_FALSE(product.isEmpty());
+    const QString productCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {product}).toString();
+    auto made = [&] {
+        return sqlValue(u"SELECT COALESCE(SUM(Qty), 0) FROM sw_kc WHERE scid = :p1 AND ccid = :p2"_qs, {product, store}).toDouble() / 1e8;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.billstyle);
         messages.shown.clear();
@@ -241,7 +254,8 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         }
         warehouseBill = c.billstyle >= 46 && c.billstyle <= 49;
         const double stockBefore = stock(), sideBefore = sideOf(c), settledSideBefore = settledSideOf(c);
-        const double bookBefore = bookStock();
+        const double bookBefore = bookStock(), madeBefore = made();
+        const double madeMove = c.billstyle == 49 ? 1 : 0;
         auto enter = [&](TfrmBillParent* w) {
             BillDocument& doc = w->document();
             if (!c.partner.isEmpty())
@@ -249,6 +263,8 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             doc.setHeadValue(hfWarehouse, store);
             if (c.billstyle == 17 || c.billstyle == 21 || c.billstyle == 48)
                 doc.setHeadValue(hfWarehouse2, otherStore);
+            if (c.billstyle == 49)
+                doc.setHeadValue(hfWarehouse2, store);
             auto& grid = doc.mainGrid();
             grid.SelectBasicRecord(goodsCode, 1, 1);
             ASSERT_EQ(grid.GetDataCell(13, 1), goods) << messages.all().toStdString();
@@ -256,6 +272,13 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             grid.CellEdited(311, 1, u"4"_qs);
             grid.SetCurrentCell(grid.ColumnOfKind(361), 1);
             grid.CellEdited(361, 1, u"6"_qs);
+            if (c.billstyle == 49) {
+                auto& madeGrid = doc.grid(true);
+                madeGrid.SelectBasicRecord(productCode, 1, 1);
+                ASSERT_EQ(madeGrid.GetDataCell(13, 1), product) << messages.all().toStdString();
+                madeGrid.SetCurrentCell(madeGrid.ColumnOfKind(311), 1);
+                madeGrid.CellEdited(311, 1, u"1"_qs);
+            }
             if (c.billstyle == 52) {
                 // The delivery price adjustment's grid computes nothing:
                 // its amounts are typed as they are (no tax on the change).
@@ -302,6 +325,7 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
         if (warehouseBill)
             EXPECT_DOUBLE_EQ(bookStock(), bookBefore) << "the book stock stays";
+        EXPECT_DOUBLE_EQ(made(), madeBefore + madeMove);
         const double withTax =
             sqlValue(u"SELECT ABS(SUM(CJ_total)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {dcode, goods}).toDouble() / 1e4;
         if (c.column)
@@ -344,6 +368,7 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             EXPECT_DOUBLE_EQ(stock(), stockBefore);
             EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
             EXPECT_DOUBLE_EQ(settledSideOf(c), settledSideBefore);
+            EXPECT_DOUBLE_EQ(made(), madeBefore);
             EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
             if (!c.deleted)
                 continue;
@@ -365,6 +390,7 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         ASSERT_TRUE(toDelete->DeleteCurrentBill()) << messages.all().toStdString();
         EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {second}).toInt(), 0);
         EXPECT_DOUBLE_EQ(stock(), stockBefore);
+        EXPECT_DOUBLE_EQ(made(), madeBefore);
         EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
         EXPECT_TRUE(queued({second}).isEmpty());
     }
