@@ -342,6 +342,36 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         const QStringList posted = queued({dcode});
         if (c.queues)
             EXPECT_FALSE(posted.isEmpty()) << "its prepared voucher is queued";
+        if (c.settledColumn) {
+            // A settlement's voucher on the key accounts: the receivable
+            // (24, 26) or the payable (28) by the goods with tax; 24 takes
+            // the shipment's cost off the shipped goods (26's cost waits
+            // for the month end), 28 puts the goods' amount and the input
+            // tax against the payable.
+            auto keyNet = [&](int key) {
+                return sqlValue(
+                           u"SELECT COALESCE(SUM(l.JF_Ttotal - l.DF_Ttotal), 0) FROM pz_qsd l JOIN pz_qsd_lead h ON h.qdcode = l.qdcode "
+                           u"WHERE h.Origindcode = :p1 AND h.deled = 0 AND l.acid = (SELECT acid FROM Pz_KMDB WHERE dbxm_no = :p2)"_qs,
+                           {dcode, key})
+                           .toDouble()
+                    / 1e4;
+            };
+            const double amount =
+                sqlValue(u"SELECT ABS(SUM(total)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {dcode, goods}).toDouble() / 1e4;
+            if (c.billstyle == 28) {
+                EXPECT_NEAR(keyNet(10), -withTax, 0.005);
+                EXPECT_NEAR(keyNet(5), amount, 0.005);
+                EXPECT_NEAR(keyNet(7), withTax - amount, 0.005);
+            } else {
+                EXPECT_NEAR(keyNet(9), withTax, 0.005);
+                const double shippedCost =
+                    sqlValue(u"SELECT ABS(SUM(cbtotal)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {standingShipment, goods}).toDouble()
+                    / 1e4;
+                EXPECT_NEAR(keyNet(c.billstyle == 24 ? 1 : 4), c.billstyle == 24 ? -shippedCost : 0, 0.005);
+                if (c.billstyle == 24)
+                    EXPECT_GT(shippedCost, 0);
+            }
+        }
 
         TfrmBillParent* loaded = track(OpenBill(dm(), dcode, false, false));
         ASSERT_NE(loaded, nullptr) << messages.all().toStdString();
