@@ -8,6 +8,7 @@
 #include "BillSavedWindowFixture.h"
 #include "basedata/BaseDataFixture.h"
 
+#include "common/routines/NumberParsers.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDeliverySettle.h"
@@ -400,6 +401,65 @@ TEST_P(BillDeliverySettlementSave, TwoPriceAdjustmentsAreSettledWholeInOneSettle
     EXPECT_EQ(lines,
               (QStringList{QStringLiteral("%1/%2/40").arg(delivery).arg(deliveryRow), QStringLiteral("%1/0/2").arg(adjustments[0]),
                            QStringLiteral("%1/0/2").arg(adjustments[1])}));
+}
+
+// 自动分配 of a delivery settlement over the customer's listed shipments
+// (40 and then 10 open): oldest first, each settled whole by its lines
+// while the settlement's amount covers it; one the rest does not cover
+// stays at 0. Posted, the shipments taken are settled by their lines.
+TEST_P(BillDeliverySettlementSave, AutomaticAllocationSettlesTheShipmentsTheAmountCoversWhole)
+{
+    ASSERT_GT(post(34, kSupplier, 20, 6), 0);
+    const int first = post(23, kCustomer, 4, 10);
+    const int second = post(23, kCustomer, 2, 5);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    auto lineOf = [&](int delivery) {
+        return sqlValue(u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {delivery, goods}).toString();
+    };
+    struct Case {
+        double qty, price;          // the settlement's row
+        double firstNow, secondNow; // 金额2 of the two shipments after 自动分配
+    } cases[] = {{4.5, 10, 40, 0}, {5, 10, 40, 10}, {1, 10, 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qty * c.price);
+        TfrmBillParent* w = newBill(24);
+        ASSERT_NE(w, nullptr);
+        w->document().setHeadValue(hfPartner, kCustomer);
+        w->document().setHeadValue(hfWarehouse, kStore);
+        w->rowFill().afterHeaderPick(hfPartner, kCustomer);
+        setRow(*w, c.qty, c.price);
+        ASSERT_TRUE(w->acAutoAllocate->isVisible());
+        w->acAutoAllocate->trigger();
+        auto& other = w->OtherGrid->Model();
+        QMap<int, double> now;
+        for (int r = 1; r < other.RowCount(); ++r)
+            if (!other.GetDataCell(97, r).trimmed().isEmpty())
+                now[other.GetDataCell(97, r).toInt()] = other.GetDataCell(419, r).toDouble();
+        EXPECT_DOUBLE_EQ(now.value(first), c.firstNow);
+        EXPECT_DOUBLE_EQ(now.value(second), c.secondNow);
+        QStringList lines;
+        for (const BillDocument::SideLine& l : w->document().batches(false))
+            if (!l[1].isEmpty())
+                lines << l[1] + u'/' + l[3] + u'/' + QString::number(StrToMoney(l[4]));
+        QStringList expected;
+        if (c.firstNow > 0)
+            expected << QStringLiteral("%1/%2/40").arg(first).arg(lineOf(first));
+        if (c.secondNow > 0)
+            expected << QStringLiteral("%1/%2/10").arg(second).arg(lineOf(second));
+        EXPECT_EQ(lines, expected);
+    }
+    // The last one posted: its shipment is settled by its line.
+    TfrmBillParent* w = newBill(24);
+    w->document().setHeadValue(hfPartner, kCustomer);
+    w->document().setHeadValue(hfWarehouse, kStore);
+    w->rowFill().afterHeaderPick(hfPartner, kCustomer);
+    setRow(*w, 1, 10);
+    w->acAutoAllocate->trigger();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(storedLines(w->dcode()), QStringList{lineOf(second) + u"=10"_qs});
+    EXPECT_DOUBLE_EQ(openOf(second), 0.0);
+    EXPECT_DOUBLE_EQ(openOf(first), 40.0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "print/PrintSample.h"
+#include "session/ClientDataSet.h"
 #include "session/dispatch/FunctionDispatcher.h"
 
 #include <QtCore/QTemporaryDir>
@@ -165,6 +166,10 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         // Settlements: the partner's other side moves by the goods settled
         // at price (their total with tax) the other way.
         const char* settledColumn = nullptr;
+        // A delivery settlement whose shipment is not ticked: the question
+        // before the post allocates it (the shipment, open again after the
+        // reversal of the one before, is settled whole by its lines).
+        bool allocatedByOffer = false;
     };
     const Case cases[] = {
         {34, u"0000000007"_qs, "FKTOTAL", 4, 1, true},
@@ -200,6 +205,7 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         // (payable for goods taken in on consignment).
         {23, u"0000000001"_qs, "F", -4, 1, true, false, false},
         {24, u"0000000001"_qs, "SKTOTAL", 0, 1, true, true, false, "F"},
+        {24, u"0000000001"_qs, "SKTOTAL", 0, 1, true, true, false, "F", true},
         {25, u"0000000001"_qs, "W", -4, 1, false, false, false},
         {26, u"0000000001"_qs, "SKTOTAL", 0, 1, true, true, false, "W"},
         {28, u"0000000007"_qs, "FKTOTAL", 0, 1, true, true, false, "T"},
@@ -232,6 +238,15 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
                                 .toString();
     ASSERT_FALSE(product.isEmpty());
     const QString productCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {product}).toString();
+    // What is still open of the shipment for a delivery settlement (0 once settled whole).
+    auto shipmentOpen = [&](int shipment) {
+        client::ClientDataSet rows(QStringLiteral("cds"));
+        EXPECT_GE(dm().OpenProcData(u"sy_GetSendBalance"_qs, {u"@szdcid"_qs, u"@zdy1"_qs, u"@zdy2"_qs}, {u"0000000001"_qs, 4, 0}, rows), 0);
+        for (rows.first(); !rows.eof(); rows.next())
+            if (rows.fieldByName(u"dcode").asInteger() == shipment)
+                return rows.fieldByName(u"BalanceTotal").asFloat();
+        return 0.0;
+    };
     auto made = [&] {
         return sqlValue(u"SELECT COALESCE(SUM(Qty), 0) FROM sw_kc WHERE scid = :p1 AND ccid = :p2"_qs, {product, store}).toDouble() / 1e8;
     };
@@ -299,18 +314,24 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
                         row = r;
                 ASSERT_GT(row, 0) << "the open shipment is listed";
                 EXPECT_EQ(listed.GetDataCell(98, row).trimmed(), u"23"_qs);
-                test::whenModal<TfrmVchSendJie>([](TfrmVchSendJie& d) {
-                    d.toggle(1);
-                    d.GBitbtn1->click();
-                });
-                bool handled = false;
-                listed.DblClickColEvent(419, row, handled);
-                ASSERT_TRUE(handled);
-                EXPECT_DOUBLE_EQ(StrToMoney(listed.GetDataCell(419, row)), StrToMoney(listed.GetDataCell(418, row)));
+                if (c.allocatedByOffer) {
+                    messages.answers = {forms::mrYes};
+                } else {
+                    test::whenModal<TfrmVchSendJie>([](TfrmVchSendJie& d) {
+                        d.toggle(1);
+                        d.GBitbtn1->click();
+                    });
+                    bool handled = false;
+                    listed.DblClickColEvent(419, row, handled);
+                    ASSERT_TRUE(handled);
+                    EXPECT_DOUBLE_EQ(StrToMoney(listed.GetDataCell(419, row)), StrToMoney(listed.GetDataCell(418, row)));
+                }
             }
             doc.state().noteChange();
             ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
             ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
+            if (c.allocatedByOffer)
+                EXPECT_TRUE(messages.contains(u"您还没有将可分配金额分配到单据上,是否自动分配?")) << messages.all().toStdString();
         };
 
         TfrmBillParent* w = openedFromMenu(onClick);
@@ -342,6 +363,8 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         const QStringList posted = queued({dcode});
         if (c.queues)
             EXPECT_FALSE(posted.isEmpty()) << "its prepared voucher is queued";
+        if (c.billstyle == 24)
+            EXPECT_DOUBLE_EQ(shipmentOpen(standingShipment), 0) << "the shipment's line is settled";
         if (c.settledColumn) {
             // A settlement's voucher on the key accounts: the receivable
             // (24, 26) or the payable (28) by the goods with tax; 24 takes
@@ -399,6 +422,8 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
             EXPECT_DOUBLE_EQ(settledSideOf(c), settledSideBefore);
             EXPECT_DOUBLE_EQ(made(), madeBefore);
+            if (c.billstyle == 24)
+                EXPECT_NEAR(shipmentOpen(standingShipment), withTax, 0.005) << "open again";
             EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
             if (!c.deleted)
                 continue;

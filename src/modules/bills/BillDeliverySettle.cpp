@@ -191,4 +191,57 @@ bool settleDeliveryRow(BillDocument& doc, forms::TConditions conditions, int row
     return true;
 }
 
+double allocateDeliveries(client::TdmClient& dm, BillDocument& doc, double amount)
+{
+    billgrid::GeneralWGridModel& g = doc.grid(true);
+    SideLines& settled = doc.sideLines(false, false);
+    settled.clear();
+    auto listed = [&](int r) { return !g.GetCell(97, r).trimmed().isEmpty() && std::abs(StrToFloat4(g.GetCell(418, r))) > 0.00001; };
+    // Settles the row whole: its open lines, or a price adjustment by its own line.
+    auto settleWhole = [&](int r) {
+        const QString bill = g.GetCell(97, r).trimmed();
+        if (StrToIntSafe(g.GetCell(98, r)) == 52) {
+            settled.append(BillDocument::SideLine{QString(), bill, QStringLiteral("99999"), QStringLiteral("0"), g.GetCell(418, r)});
+            g.SetCell(419, r, g.GetCell(418, r));
+            return StrToFloat4(g.GetCell(418, r));
+        }
+        client::ClientDataSet rows(QStringLiteral("cdsSendDetail"));
+        if (dm.OpenProcData(QStringLiteral("Suc_HQ_djSendDetail"),
+                            {QStringLiteral("@dcode"), QStringLiteral("@cMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy9")},
+                            {StrToIntSafe(bill), QStringLiteral("ALL"), 0, 0}, rows)
+            < 0)
+            return 0.0;
+        double sum = 0;
+        for (rows.first(); !rows.eof(); rows.next()) {
+            if (isTicked(rows.fieldByName(u"used").asString()))
+                continue;
+            const QString lineAmount = RoundTo4Str(rows.fieldByName(u"total").asFloat());
+            settled.append(BillDocument::SideLine{QString(), bill, rows.fieldByName(u"dataid").asString().trimmed(),
+                                                  rows.fieldByName(u"dj_jlid").asString().trimmed(), lineAmount});
+            sum += StrToMoney(lineAmount);
+        }
+        g.SetCell(419, r, RoundTo4Str(sum));
+        return sum;
+    };
+    double allocated = 0;
+    for (int r = 1; r < g.RowCount(); ++r) {
+        g.SetCell(419, r, QString());
+        if (listed(r) && StrToFloat4(g.GetCell(418, r)) < 0) {
+            const double given = settleWhole(r);
+            allocated += given;
+            amount -= given;
+        }
+    }
+    for (int r = 1; r < g.RowCount(); ++r) {
+        const double open = StrToFloat4(g.GetCell(418, r));
+        if (!listed(r) || open < 0 || open > amount + 0.00001)
+            continue;
+        const double taken = settleWhole(r);
+        allocated += taken;
+        amount -= taken;
+    }
+    g.RenderView();
+    return allocated;
+}
+
 } // namespace ledra::bills

@@ -47,4 +47,13 @@ bool SelectSettleDetails(client::TdmClient& dm, forms::TConditions& conditions, 
 using SettleDetailPicker = std::function<bool(forms::TConditions&, SideLines&, double&)>;
 bool settleDeliveryRow(BillDocument& doc, forms::TConditions conditions, int row, const SettleDetailPicker& select);
 
+// 自动分配 of a delivery settlement over the listed bills, in list order: a
+// row with a negative open amount in full first (what it gives back is
+// allocated too), then each shipment whose open amount `amount` still
+// covers, settled whole with every line no other settlement settled (a
+// delivery price adjustment by its own line); a shipment the rest does not
+// cover stays at 0, as a shipment is settled by its lines. The settled
+// lines chosen before are replaced; the amount allocated.
+double allocateDeliveries(client::TdmClient& dm, BillDocument& doc, double amount);
+
 } // namespace ledra::bills

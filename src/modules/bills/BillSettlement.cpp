@@ -4,6 +4,7 @@
 #include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillDocument.h"
 #include "session/TdmClient.h"
 #include "protocol/client/ServerConnection.h"
@@ -242,6 +243,32 @@ bool checkSettlement(BillDocument& doc, double accountTotal)
         }
     }
     g.RenderView();
+    return true;
+}
+
+double deliveryAmountToAllocate(const BillDocument& doc)
+{
+    return doc.mainGrid().GetColumnTotal(387);
+}
+
+bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc)
+{
+    if (doc.billstyle() != 24 || !doc.formLayout().other.visible || std::abs(settledNow(doc)) >= 0.00001)
+        return true;
+    const billgrid::GeneralWGridModel& g = doc.grid(true);
+    bool listed = false;
+    for (int r = 1; r < g.RowCount() && !listed; ++r)
+        listed = !g.GetDataCell(kBill, r).trimmed().isEmpty();
+    const double amount = deliveryAmountToAllocate(doc);
+    if (!listed || amount <= 0.00001)
+        return true;
+    const int answer = forms::ShowMsg(QStringLiteral("您还没有将可分配金额分配到单据上,是否自动分配?"), QString(),
+                                      forms::TMsgKind::mkWarning,
+                                      forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo | forms::TMsgButton::mbtCancel);
+    if (answer == forms::mrCancel)
+        return false;
+    if (answer == forms::mrYes)
+        allocateDeliveries(dm, doc, amount);
     return true;
 }
 

@@ -48,6 +48,16 @@ bool allocatesToBills(const BillDocument& doc);
 // 取消: false). False stops the save.
 bool checkSettlement(BillDocument& doc, double accountTotal);
 
+// What a delivery settlement (24) allocates to the listed shipments: its
+// goods' total with tax, as the shipments stand at price with tax.
+double deliveryAmountToAllocate(const BillDocument& doc);
+
+// The question before posting a delivery settlement that lists the
+// customer's shipments and settles none yet: "…是否自动分配?" — 是 settles
+// the shipments the amount covers (allocateDeliveries), 否 goes on to the
+// checks (which refuse an empty allocation), 取消 stops the save (false).
+bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc);
+
 // CheckSettlementSplit: something is allocated in the second grid and the
 // settlement tax rate (结算税率 of 24; empty counts 0) lies within 0 .. 100
 // (with the message of the refusal when `showMessages`).

@@ -500,8 +500,10 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
         return !listsBillsToSettle(*m_doc)
             || (checkSettlement(*m_doc, accountTotal) && checkSettlementRows(services().dataModule(), *m_doc, accountTotal));
     };
-    in.checkSettlementLines = settlementChecked;                                      // receipts and payments of the types that settle
-    in.checkSettleAllocation = [this] { return checkSettlementSplit(*m_doc, true); }; // 24
+    in.checkSettlementLines = settlementChecked; // receipts and payments of the types that settle
+    in.checkSettleAllocation = [this] {          // 24
+        return offerDeliveryAllocation(services().dataModule(), *m_doc) && checkSettlementSplit(*m_doc, true);
+    };
     BillChecks checks(BillEntryContext{services().dataModule(), *m_doc, Conditions, this}, m_rowFill->tracking());
     if (!checks.CheckBillBeforeSave(a, b, in))
         return false;

@@ -7,6 +7,7 @@
 #include "common/routines/NumberParsers.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
+#include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillReceiptTypes.h"
 #include "modules/bills/BillSettlement.h"
 #include "session/TdmClient.h"
@@ -61,7 +62,8 @@ void TfrmBillParent::bindSettlement()
 void TfrmBillParent::refreshSettlementCommands(const BillCommands& k)
 {
     const std::optional<ReceiptTypeRule> rule = receiptTypeRule(billstyle(), m_doc->receiptType());
-    acAutoAllocate->setVisible(settlesOpenBills(billstyle()) && (!rule || rule->settles));
+    acAutoAllocate->setVisible((settlesOpenBills(billstyle()) && (!rule || rule->settles))
+                               || (billstyle() == 24 && m_doc->formLayout().other.visible));
     acReSettle->setVisible(k.reJieVisible && settlesOpenBills(billstyle()) && (!rule || rule->settles));
     acSaveSettle->setVisible(k.saveJieVisible && AllocationPending);
 }
@@ -69,9 +71,18 @@ void TfrmBillParent::refreshSettlementCommands(const BillCommands& k)
 void TfrmBillParent::AutoAllocate()
 {
     completeEdits();
+    const int b = billstyle();
+    if (b == 24) {
+        // The customer's shipments the settlement's amount covers, settled whole.
+        if (m_doc->state().readOnly() || !m_doc->formLayout().other.visible)
+            return;
+        allocateDeliveries(services().dataModule(), *m_doc, deliveryAmountToAllocate(*m_doc));
+        if (m_doc->state().noteChange())
+            RefreshCommands();
+        return;
+    }
     if ((m_doc->state().readOnly() && !AllocationPending) || !listsBillsToSettle(*m_doc))
         return;
-    const int b = billstyle();
     const double amount = (b == 4 || b == 66) ? StrToMoney(m_doc->headValue(hfAccountTotal)) : m_doc->mainGrid().GetColumnTotal(385);
     autoAllocate(*m_doc, amount);
     if (!AllocationPending && m_doc->state().noteChange())
