@@ -369,7 +369,7 @@ TEST_P(BillDeliverySettlementSave, TwoPriceAdjustmentsAreSettledWholeInOneSettle
         ASSERT_TRUE(a->SaveCurrentBill()) << messages.all().toStdString();
         adjustments << a->dcode();
     }
-    TfrmBillParent* w = enterSettlement(delivery, deliveryRow);
+    TfrmBillParent* w = enterSettlement(delivery, deliveryRow, 4, 11); // 44: the delivery and both adjustments
     ASSERT_NE(w, nullptr);
     auto& other = w->OtherGrid->Model();
     for (int i = 0; i < 2; ++i) {
@@ -401,6 +401,29 @@ TEST_P(BillDeliverySettlementSave, TwoPriceAdjustmentsAreSettledWholeInOneSettle
     EXPECT_EQ(lines,
               (QStringList{QStringLiteral("%1/%2/40").arg(delivery).arg(deliveryRow), QStringLiteral("%1/0/2").arg(adjustments[0]),
                            QStringLiteral("%1/0/2").arg(adjustments[1])}));
+}
+
+// A settlement's goods must come to what it settles of the listed bills
+// (the delivery's line of 40): more or less is refused before anything is
+// stored, the same amount posts.
+TEST_P(BillDeliverySettlementSave, TheGoodsOfASettlementComeToWhatItSettles)
+{
+    ASSERT_GT(post(34, kSupplier, 10, 6), 0);
+    const int delivery = post(23, kCustomer, 4, 10);
+    ASSERT_GT(delivery, 0);
+    const qint64 deliveryRow = sqlValue(u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {delivery, goods}).toLongLong();
+    for (const double price : {11.0, 9.0, 10.0}) {
+        SCOPED_TRACE(price);
+        const qint64 settlements = sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24"_qs).toLongLong();
+        TfrmBillParent* w = enterSettlement(delivery, deliveryRow, 4, price);
+        ASSERT_NE(w, nullptr);
+        messages.shown.clear();
+        const bool saved = w->SaveCurrentBill();
+        EXPECT_EQ(saved, price == 10.0) << messages.all().toStdString();
+        EXPECT_EQ(messages.contains(u"结算金额超过了发货单已选择的结算金额,请修改。"), price != 10.0) << messages.all().toStdString();
+        EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24"_qs).toLongLong(), settlements + (saved ? 1 : 0));
+    }
+    EXPECT_DOUBLE_EQ(openOf(delivery), 0.0);
 }
 
 // 自动分配 of a delivery settlement over the customer's listed shipments

@@ -272,6 +272,16 @@ bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc)
     return true;
 }
 
+bool checkDeliverySettledAmount(const BillDocument& doc)
+{
+    if (doc.billstyle() != 24 || !doc.formLayout().other.visible)
+        return true;
+    if (std::abs(settledNow(doc) - deliveryAmountToAllocate(doc)) <= 0.0001)
+        return true;
+    inform(QStringLiteral("结算金额超过了发货单已选择的结算金额,请修改。"));
+    return false;
+}
+
 bool checkSettlementSplit(const BillDocument& doc, bool showMessages)
 {
     if (std::abs(settledNow(doc)) >= 0.00001) {

@@ -58,6 +58,11 @@ double deliveryAmountToAllocate(const BillDocument& doc);
 // checks (which refuse an empty allocation), 取消 stops the save (false).
 bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc);
 
+// A delivery settlement settles what its goods come to: the listed bills'
+// 金额2 together must be its goods' total with tax (else "结算金额超过了发货单
+// 已选择的结算金额,请修改。").
+bool checkDeliverySettledAmount(const BillDocument& doc);
+
 // CheckSettlementSplit: something is allocated in the second grid and the
 // settlement tax rate (结算税率 of 24; empty counts 0) lies within 0 .. 100
 // (with the message of the refusal when `showMessages`).

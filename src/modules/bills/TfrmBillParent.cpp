@@ -502,7 +502,8 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
     };
     in.checkSettlementLines = settlementChecked; // receipts and payments of the types that settle
     in.checkSettleAllocation = [this] {          // 24
-        return offerDeliveryAllocation(services().dataModule(), *m_doc) && checkSettlementSplit(*m_doc, true);
+        return offerDeliveryAllocation(services().dataModule(), *m_doc) && checkSettlementSplit(*m_doc, true)
+            && checkDeliverySettledAmount(*m_doc);
     };
     BillChecks checks(BillEntryContext{services().dataModule(), *m_doc, Conditions, this}, m_rowFill->tracking());
     if (!checks.CheckBillBeforeSave(a, b, in))
