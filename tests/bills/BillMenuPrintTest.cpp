@@ -363,11 +363,14 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         const QStringList posted = queued({dcode});
         if (c.queues)
             EXPECT_FALSE(posted.isEmpty()) << "its prepared voucher is queued";
+        for (const QString& line : posted)
+            EXPECT_FALSE(line.startsWith(u' ')) << "a queued line without its account: " << posted.join(u", ").toStdString();
         if (c.billstyle == 24)
             EXPECT_DOUBLE_EQ(shipmentOpen(standingShipment), 0) << "the shipment's line is settled";
         if (c.settledColumn) {
             // A settlement's voucher on the key accounts: the receivable
-            // (24, 26) or the payable (28) by the goods with tax; 24 takes
+            // (24, 26) or the payable (28) by the goods with tax, the output
+            // tax of 24 and 26 credited; 24 takes
             // the shipment's cost off the shipped goods (26's cost waits
             // for the month end), 28 puts the goods' amount and the input
             // tax against the payable.
@@ -387,6 +390,7 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
                 EXPECT_NEAR(keyNet(7), withTax - amount, 0.005);
             } else {
                 EXPECT_NEAR(keyNet(9), withTax, 0.005);
+                EXPECT_NEAR(keyNet(3), amount - withTax, 0.005) << "the output tax";
                 const double shippedCost =
                     sqlValue(u"SELECT ABS(SUM(cbtotal)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {standingShipment, goods}).toDouble()
                     / 1e4;

@@ -109,7 +109,9 @@ UPDATE Pz_KMDB SET acid = '0000100006' WHERE dbxm_mcEn = 'ADVANCE_PAYMENT_ID';
 UPDATE Pz_KMDB SET acid = '0000100001' WHERE dbxm_mcEn = 'CASH_ID';
 UPDATE Pz_KMDB SET acid = '0000100002' WHERE dbxm_mcEn = 'CASH_BANK_ID';
 UPDATE Pz_KMDB SET acid = '0000100005' WHERE dbxm_mcEn = 'AR_ID';
-UPDATE Pz_KMDB SET acid = '000020000300001' WHERE dbxm_mcEn = 'AP_ID'; -- a leaf: vouchers post on leaves only
+-- The payable on a leaf: vouchers post on leaves only. (A comment after a
+-- statement's ';' joins the next statement to it, which then never runs.)
+UPDATE Pz_KMDB SET acid = '000020000300001' WHERE dbxm_mcEn = 'AP_ID';
 UPDATE Pz_KMDB SET acid = '00002000060000100002' WHERE dbxm_mcEn = 'SALETAX_ID';
 UPDATE Pz_KMDB SET acid = '00002000060000100001' WHERE dbxm_mcEn = 'BUYTAX_ID';
 UPDATE Pz_KMDB SET acid = '0000100013' WHERE dbxm_mcEn = 'Send_Goods_ID';
