@@ -73,6 +73,10 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
          {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}})
         EXPECT_GT(ofTypes(s.counts().serialByType, types), 0) << "serial bills of type " << *types.begin();
     EXPECT_GT(s.counts().trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
+    // Shipments and consignments out of batch or serial goods reversed.
+    EXPECT_GT(ofTypes(s.counts().trackedReversedByType, {23, 25}), 0) << "shipments of batch or serial goods reversed";
+    for (const auto& [billstyle, count] : s.counts().trackedReversedByType)
+        RecordProperty("reversed tracked bill type " + std::to_string(billstyle), count);
     // The books beside the goods.
     EXPECT_GT(s.counts().cashierLines, 0) << "the cashier's journals had lines";
     EXPECT_EQ(s.counts().reconciliations, 13) << "the bank journals were reconciled every month";

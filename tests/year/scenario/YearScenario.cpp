@@ -901,13 +901,14 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
         return;
     const std::size_t at = ofFee ? latestFeeBill()
         : changeOfTrackedGoods   ? latestTrackedBill()
+        : reversalOfTrackedGoods ? latestTrackedPositionBill()
                                  : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     if (at >= m_posted.size())
         return;
@@ -918,12 +919,6 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
-    // Of goods without batches or serials (the reversals of the tracked goods' positions are to come).
-    if (reverseOnly && std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
-            const int i = l.goods.right(5).toInt() - 1;
-            return !l.goods.isEmpty() && (isBatchGoods(i) || isSerialGoods(i));
-        }))
-        return;
     // A bill settled by others, or that settled others, stays as it is.
     if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly && !fee) || p.date.left(4) != date.left(4)
         || m_settled.contains(p.dcode))
@@ -993,6 +988,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
                 return;
             ++m_counts.reversals;
             ++m_counts.reversedByType[p.billstyle];
+            trackedReversed(p);
             m_counts.feeReversals += fee ? 1 : 0;
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))

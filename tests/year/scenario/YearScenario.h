@@ -105,6 +105,9 @@ struct YearCounts {
     int adjustmentsOfRows = 0;                    // price adjustments naming the row of their layer (under cost layers)
     std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
     int trackedChanges = 0;                       // changes of bills of batch or serial goods
+    // Reversals of shipments and consignments out 23 / 25, their
+    // settlements 24 / 26 and returns 29 / 30 of batch or serial goods.
+    std::map<int, int> trackedReversedByType;
     // The books beside the goods.
     int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
     int reconciliations = 0;              // months the bank journals were reconciled with the statement
@@ -294,7 +297,7 @@ public:
     void shipmentReturn(const QString& date);
     // changeOfTrackedGoods: a change of the latest purchase or sale of
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
-    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false);
+    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -473,6 +476,12 @@ private:
     static QVariant withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<test::SecondLine>& second);
     // A changed row keeps as many of the bill's serials of its goods as it has units.
     static void keepSerials(const QList<test::SecondLine>& posted, ReplayMove& move, QList<test::SecondLine>& kept);
+    // A reversed bill of batch or serial goods with a customer's position:
+    // counted, and its serials back where the reversal takes them.
+    void trackedReversed(const PostedBill& p);
+    // The latest bill of batch or serial goods with a customer's position
+    // (23-26, 29, 30) that the replay could reverse, else none.
+    std::size_t latestTrackedPositionBill() const;
     void serialBillOf(int billstyle, const QString& date, const QString& goods, const QString& from, const QString& to,
                       const QStringList& serials, QString partner = {}, std::int64_t unitCostBack = 0);
     struct SoldSerial {
