@@ -94,6 +94,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";
+    EXPECT_GT(s.counts().consignmentSettlementsOfRows, 0) << "settlements 26 named the row of a consignment out";
     const year::YearCounts& c = s.counts();
     for (const auto& [name, value] : {std::pair{"bills", c.bills},
                                       {"vouchers", c.vouchers},
@@ -104,6 +105,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
                                       {"returns of rows", c.returnsOfRows},
                                       {"rows of a unit cost", c.rowsOfUnitCost},
                                       {"settlements of rows", c.settlementsOfRows},
+                                      {"settlements 26 of rows", c.consignmentSettlementsOfRows},
                                       {"adjustments of rows", c.adjustmentsOfRows},
                                       {"layers", int(s.replay().layers()->layers().size())}})
         RecordProperty(name, value);

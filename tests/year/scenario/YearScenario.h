@@ -103,6 +103,7 @@ struct YearCounts {
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
     int adjustmentsOfRows = 0;                    // price adjustments naming the row of their layer (under cost layers)
+    int consignmentSettlementsOfRows = 0;         // of the settlements naming their delivery row, the 26s (of a 25's row)
     std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
     int trackedChanges = 0;                       // changes of bills of batch or serial goods
     // Reversals of shipments and consignments out 23 / 25, their
