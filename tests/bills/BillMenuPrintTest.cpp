@@ -271,6 +271,82 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
     }
 }
 
+// The price adjustment of the stock menu, opened from its menu item as a
+// clerk opens it: the goods picked through the row picker bring their stock
+// quantity and cost price, the new price typed gives the adjustment
+// (new − old) × quantity. Posted, the store's stock keeps its quantity and
+// its value moves by the adjustment; under the moving average its cost
+// waits for the month end (no prepared voucher). Loaded again and printed;
+// it is neither reversed in red nor deleted.
+TEST_P(BillMenuPrint, APriceAdjustmentFromItsMenuMovesTheStockValueNotItsQuantity)
+{
+    const QString store = QStringLiteral("0000000003");
+    ASSERT_GT(postedBill(34, {{goods, 20}}), 0) << messages.all().toStdString();
+    const QString goodsCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {goods}).toString();
+    auto stored = [&](const char* column, const QString& where) {
+        return sqlValue(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2").arg(QLatin1StringView(column), where), {goods, store})
+            .toDouble();
+    };
+    auto quantity = [&] { return stored("qty", u"sckgoods WHERE scid = :p1 AND ccid = :p2"_qs) / 1e8; };
+    auto value = [&] { return stored("total", u"sckgoods WHERE scid = :p1 AND ccid = :p2"_qs) / 1e4; };
+    auto pool = [&] { return stored("total", u"sckgoods_cb WHERE scid = :p1 AND :p2 = :p2"_qs) / 1e4; };
+    ASSERT_DOUBLE_EQ(quantity(), 20);
+    ASSERT_DOUBLE_EQ(value(), 100);
+
+    const QString onClick = sqlValue(u"SELECT MIN(ONCLICK) FROM B_fuclb WHERE billstyle = 57 AND Visible = 1"_qs).toString().trimmed();
+    ASSERT_FALSE(onClick.isEmpty()) << "on the menus";
+    TfrmBillParent* w = openedFromMenu(onClick);
+    ASSERT_NE(w, nullptr) << messages.all().toStdString();
+    ASSERT_EQ(w->billstyle(), 57);
+    BillDocument& doc = w->document();
+    doc.setHeadValue(hfWarehouse, store);
+    auto& grid = doc.mainGrid();
+    // The clerk sees the old and the new price and the adjustment, not a
+    // price and amount of the goods' whole value.
+    EXPECT_LT(grid.ColumnOfKind(361), 0);
+    EXPECT_LT(grid.ColumnOfKind(385), 0);
+    for (const int kind : {311, 368, 369, 421})
+        EXPECT_GE(grid.ColumnOfKind(kind), 0) << kind;
+    grid.SelectBasicRecord(goodsCode, 1, 1);
+    ASSERT_EQ(grid.GetDataCell(13, 1), goods) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), 20) << "the stock quantity, for the adjustment";
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(368, 1).toDouble(), 5) << "the stock cost price";
+    grid.SetCurrentCell(grid.ColumnOfKind(369), 1);
+    grid.CellEdited(369, 1, u"6.5"_qs);
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(421, 1).toDouble(), 30);
+    doc.state().noteChange();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
+    const int dcode = w->dcode();
+    EXPECT_DOUBLE_EQ(quantity(), 20);
+    EXPECT_DOUBLE_EQ(value(), 130);
+    EXPECT_DOUBLE_EQ(pool(), 130);
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM pz_qsd_lead WHERE Origindcode = :p1 AND deled = 0"_qs, {dcode}).toInt(), 0)
+        << "its cost waits for the month end";
+    // The adjustment moved value, no quantity: the stored row and its move hold none.
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM dly WHERE dcode = :p1 AND scid = :p2 AND qty = 0 AND total = 300000"_qs, {dcode, goods})
+                  .toInt(),
+              1);
+    EXPECT_EQ(sqlValue(u"SELECT COALESCE(SUM(Qty), 0) FROM kc_mx WHERE dcode = :p1"_qs, {dcode}).toDouble(), 0);
+
+    TfrmBillParent* loaded = track(OpenBill(dm(), dcode, false, false));
+    ASSERT_NE(loaded, nullptr) << messages.all().toStdString();
+    EXPECT_EQ(loaded->document().mainGrid().GetDataCell(13, 1), goods);
+    EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(368, 1).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(369, 1).toDouble(), 6.5);
+    EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(421, 1).toDouble(), 30);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("57-life.pdf"));
+    ASSERT_TRUE(loaded->PrintCommand(u'P', pdf)) << messages.all().toStdString();
+    const QString number = sqlValue(u"SELECT Number FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toString().trimmed();
+    EXPECT_TRUE(test::pdfText(pdf).contains(number)) << number.toStdString();
+    EXPECT_FALSE(loaded->acRed->isEnabled()) << "never reversed in red";
+    messages.answers = {forms::mrYes, forms::mrOk};
+    EXPECT_FALSE(loaded->DeleteCurrentBill()) << "posted, it stays";
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(value(), 130);
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillMenuPrint, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
