@@ -322,6 +322,13 @@ TEST_P(BillMenuPrint, APriceAdjustmentFromItsMenuMovesTheStockValueNotItsQuantit
     EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), 20) << "the stock quantity, for the adjustment";
     EXPECT_DOUBLE_EQ(grid.GetDataCell(368, 1).toDouble(), 5) << "the stock cost price";
     grid.SetCurrentCell(grid.ColumnOfKind(369), 1);
+    // A new price below zero is refused before anything is stored.
+    grid.CellEdited(369, 1, u"-1"_qs);
+    doc.state().noteChange();
+    messages.shown.clear();
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_TRUE(messages.all().contains(u"第1行调后单价为负数，不能过账！"_qs)) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(value(), 100);
     grid.CellEdited(369, 1, u"6.5"_qs);
     EXPECT_DOUBLE_EQ(grid.GetDataCell(421, 1).toDouble(), 30);
     doc.state().noteChange();
