@@ -562,6 +562,19 @@ TEST_P(BillMenuPrint, EachOrderOfTheMenusKeepsItsOrderedAndExecutedQuantitiesThr
         const double sideExecuted = side(c.column, c.partner);
         EXPECT_GT(std::abs(sideExecuted - sideBefore), 5.9) << "the executing bill moves the partner";
 
+        // What is still open of it, as the next bill that takes it offers.
+        auto takerOf = [&] {
+            TfrmBillParent* taker = openedFromMenu(onClickOf(c.executedBy));
+            if (taker)
+                taker->document().setHeadValue(hfPartner, c.partner);
+            return taker;
+        };
+        TfrmBillParent* next = takerOf();
+        ASSERT_NE(next, nullptr) << messages.all().toStdString();
+        test::pickThrough(*next, order, taken);
+        ASSERT_TRUE(taken) << messages.all().toStdString();
+        EXPECT_DOUBLE_EQ(next->document().mainGrid().GetDataCell(311, 1).toDouble(), 3) << "what is still open";
+
         TfrmBillParent* executed = track(OpenBill(dm(), order, true, false));
         ASSERT_NE(executed, nullptr) << messages.all().toStdString();
         EXPECT_DOUBLE_EQ(executed->document().mainGrid().GetDataCell(329, 1).toDouble(), 1) << "executed";
@@ -584,6 +597,9 @@ TEST_P(BillMenuPrint, EachOrderOfTheMenusKeepsItsOrderedAndExecutedQuantitiesThr
         EXPECT_EQ(figures(order), std::make_pair(4.0, 1.0)) << "stopping keeps what was executed";
         EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
         stopped->close();
+        TfrmBillParent* later = takerOf();
+        ASSERT_NE(later, nullptr) << messages.all().toStdString();
+        EXPECT_FALSE(test::pickThrough(*later, 0, taken).contains(order)) << "a stopped order is offered no more";
 
         // An order nobody executed is deleted, and nothing moved.
         TfrmBillParent* other = enter();
