@@ -362,6 +362,25 @@ TEST_P(BillMenuPrint, APriceAdjustmentFromItsMenuMovesTheStockValueNotItsQuantit
     EXPECT_FALSE(loaded->DeleteCurrentBill()) << "posted, it stays";
     EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toInt(), 1);
     EXPECT_DOUBLE_EQ(value(), 130);
+
+    // The clerk may type the adjustment instead, here a lowering: from the
+    // cost price now 6.50, 10.00 less over the 20 gives the new price 6.00.
+    TfrmBillParent* lower = openedFromMenu(onClick);
+    ASSERT_NE(lower, nullptr) << messages.all().toStdString();
+    lower->document().setHeadValue(hfWarehouse, store);
+    auto& rows = lower->document().mainGrid();
+    rows.SelectBasicRecord(goodsCode, 1, 1);
+    ASSERT_EQ(rows.GetDataCell(13, 1), goods) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(rows.GetDataCell(368, 1).toDouble(), 6.5);
+    rows.SetCurrentCell(rows.ColumnOfKind(421), 1);
+    rows.CellEdited(421, 1, u"-10"_qs);
+    EXPECT_DOUBLE_EQ(rows.GetDataCell(369, 1).toDouble(), 6);
+    lower->document().state().noteChange();
+    ASSERT_TRUE(lower->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(lower->billStatus(), bsPosted) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(quantity(), 20);
+    EXPECT_DOUBLE_EQ(value(), 120);
+    EXPECT_DOUBLE_EQ(pool(), 120);
 }
 
 // The assembly and split bill of the stock menu through its life: 4 of the
