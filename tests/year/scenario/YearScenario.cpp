@@ -259,7 +259,7 @@ void YearScenario::setUp()
     const QByteArray costMode = QByteArray::number(m_options.costMode);
     m_db->exec(QStringLiteral("UPDATE gtion SET cbsf = :p1"), {m_options.costMode});
     if (m_options.costMode != 0)
-        m_replay.useLayers();
+        m_replay.useLayers(m_options.costMode == 2 ? LayerOrder::NewestFirst : LayerOrder::OldestFirst);
     m_clerk->setRowLookup([this](qint64 dcode, const QString& goods) {
         return m_db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong();
     });

@@ -59,6 +59,8 @@ struct YearOptions {
     int goodsInUse = 0;
     // The account set's cost method ("usesamecostmode"): 0 the moving
     // average, 1 cost layers taken first in, first out.
+    // 2 last in, first out; 3 specific identification (every row going
+    // out of a store names its layer).
     int costMode = 0;
 };
 
