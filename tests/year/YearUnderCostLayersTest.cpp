@@ -19,7 +19,8 @@ using namespace ledra::test;
 
 namespace {
 
-// The engine and the cost method: 1 first in, first out, 2 last in, first out.
+// The engine and the cost method: 1 first in, first out, 2 last in, first
+// out, 3 specific identification (every row out of a store naming its layer).
 class YearOfBusinessUnderLayers : public testing::TestWithParam<std::tuple<TestEngine, int>> {};
 
 double sizeFactor()
@@ -48,7 +49,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     TempDir dir;
     // A seed a cost method's tenth-size year has every bill type with.
     const int costMode = std::get<1>(GetParam());
-    const unsigned seed = costMode == 1 ? 20267 : 20269;
+    const unsigned seed = costMode == 2 ? 20269 : 20267;
     year::YearOptions options{std::get<0>(GetParam()), sizeFactor(), seed, dir.path() + QStringLiteral("/layers.ledger")};
     options.costMode = costMode;
     year::YearScenario s(options);
@@ -116,8 +117,11 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusinessUnderLayers,
-                         testing::Combine(testing::Values(TestEngine::Sqlite, TestEngine::Postgres), testing::Values(1, 2)),
+                         testing::Combine(testing::Values(TestEngine::Sqlite, TestEngine::Postgres), testing::Values(1, 2, 3)),
                          [](const auto& info) {
                              const int costMode = std::get<1>(info.param);
-                             return std::string(engineLabel(std::get<0>(info.param))) + (costMode == 2 ? "LastInFirstOut" : "");
+                             return std::string(engineLabel(std::get<0>(info.param)))
+                                 + (costMode == 2       ? "LastInFirstOut"
+                                        : costMode == 3 ? "SpecificIdentification"
+                                                        : "");
                          });

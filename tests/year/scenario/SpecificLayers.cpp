@@ -1,0 +1,114 @@
+// A company costed by specific identification: every row a bill takes out
+// of a store names the layer it takes. The clerk lists the goods' layers in
+// the store as the bill window's batch picker lists them ("SelectBatchPrice":
+// quantity, unit cost, batch) and picks one that holds the row's quantity,
+// any of them, as a clerk choosing the lot would (else the one that holds
+// the most, the rest of the row going from the oldest); the row carries the
+// layer's unit cost (cbPrice) and its move in the replay takes that layer
+// first.
+#include "YearScenario.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ledra::year {
+
+namespace {
+
+// The rows of a bill type that go out of the row's store (an assembly's
+// parts only); the rows out of a customer's position name their delivery
+// row instead, and a return naming its purchase row names its layers so.
+bool goesOutOfItsStore(int billstyle, const test::BillLine& l)
+{
+    if (l.goods.isEmpty() || l.sourceRow != 0 || l.cbPrice != 0)
+        return false;
+    switch (billstyle) {
+    case 6:
+    case 9:
+    case 11:
+    case 17:
+    case 23:
+    case 25:
+    case 31:
+    case 166:
+    case 168:
+        return true;
+    case 16:
+        return l.usedType == 1;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QList<test::BillLine> Clerk::nameTheirLayers(int billstyle, const QList<test::BillLine>& lines)
+{
+    m_namedLayers.clear();
+    if (!m_namesEveryLayer)
+        return lines;
+    QList<test::BillLine> named = lines;
+    for (test::BillLine& l : named) {
+        if (!goesOutOfItsStore(billstyle, l))
+            continue;
+        ++m_counts.calls;
+        const DataPacket listed = test::openProc(*m_c, QStringLiteral("ExecSQL"),
+                                                 test::pairs({{QStringLiteral("@szSQL"), QStringLiteral("SelectBatchPrice")},
+                                                              {QStringLiteral("goods"), l.goods},
+                                                              {QStringLiteral("store"), l.store}}));
+        const int qtyField = listed.fieldIndex(u"qty"), priceField = listed.fieldIndex(u"price"),
+                  batchField = listed.fieldIndex(u"KC_SP_BH");
+        struct Listed {
+            std::int64_t qty = 0, unitCost = 0;
+        };
+        std::vector<Listed> holding, all;
+        for (int r = 0; r < listed.rowCount(); ++r) {
+            if (listed.value(r, batchField).toString() != l.batch)
+                continue;
+            const Listed layer{std::llround(listed.value(r, qtyField).toDouble()),
+                               std::llround(listed.value(r, priceField).toDouble() * 1e8)};
+            all.push_back(layer);
+            if (layer.qty >= std::llround(l.qty))
+                holding.push_back(layer);
+        }
+        if (all.empty()) {
+            fault(QStringLiteral("bill %1: no layer of %2 listed in store %3").arg(billstyle).arg(l.goods, l.store));
+            continue;
+        }
+        const Listed picked = !holding.empty()
+            ? holding[std::uniform_int_distribution<std::size_t>(0, holding.size() - 1)(m_random)]
+            : *std::max_element(all.begin(), all.end(), [](const Listed& a, const Listed& b) { return a.qty < b.qty; });
+        l.cbPrice = double(picked.unitCost) / 1e8;
+        m_namedLayers.push_back({l.goods, l.store, l.batch, picked.unitCost});
+        ++m_counts.rowsOfUnitCost;
+    }
+    return named;
+}
+
+void Clerk::followNamedLayers(ReplayBill& bill) const
+{
+    if (bill.key != m_namedLayersOf)
+        return;
+    // The moves out of the named rows' stores (of a consignment in's return
+    // also its position's side: the row's unit cost names the layer there too).
+    for (ReplayMove& m : bill.moves)
+        if (m.kind != ReplayMove::Kind::In && m.kind != ReplayMove::Kind::AssemblyIn && m.kind != ReplayMove::Kind::IntoPosition
+            && m.unitCost == 0 && m.sourceBill == 0)
+            for (const NamedLayer& n : m_namedLayers)
+                if (n.goods == m.goods && n.store == m.store && n.batch == m.batch)
+                    m.unitCost = n.unitCost;
+}
+
+} // namespace ledra::year
+
+namespace ledra::year {
+
+void Clerk::keepNamedLayer(int billstyle, const test::BillLine& posted, test::BillLine& sent, ReplayMove& move) const
+{
+    if (!m_namesEveryLayer || billstyle != 11)
+        return;
+    sent.cbPrice = posted.cbPrice;
+    move.unitCost = std::llround(posted.cbPrice * 1e8);
+}
+
+} // namespace ledra::year
