@@ -5,7 +5,9 @@
 // any of them, as a clerk choosing the lot would (else the one that holds
 // the most, the rest of the row going from the oldest); the row carries the
 // layer's unit cost (cbPrice) and its move in the replay takes that layer
-// first.
+// first. A settlement of goods with a customer names the delivery row it
+// settles, as the settlement window lists the delivery's lines
+// ("Suc_HQ_djSendDetail"), within what that row's layer in the position holds.
 #include "YearScenario.h"
 
 #include <algorithm>
@@ -109,6 +111,65 @@ void Clerk::keepNamedLayer(int billstyle, const test::BillLine& posted, test::Bi
         return;
     sent.cbPrice = posted.cbPrice;
     move.unitCost = std::llround(posted.cbPrice * 1e8);
+}
+
+} // namespace ledra::year
+
+namespace ledra::year {
+
+bool Clerk::settleNamingItsRow(const QString& date, const QString& goods, const QString& position, const QString& partner)
+{
+    const LayerReplay& book = *m_replay.layers();
+    const int deliveryType = position == kConsignedOutStore ? 25 : 23;
+    // The customer's delivery rows of the goods that brought a layer still
+    // holding stock into the position (those of a closed year name none).
+    struct Delivery {
+        qint64 bill = 0;
+        std::size_t move = 0, layer = 0;
+    };
+    std::vector<Delivery> deliveries;
+    for (const PostedBill& p : m_posted) {
+        const ReplayBill* bill = p.billstyle == deliveryType && p.partner == partner ? m_replay.bill(p.dcode) : nullptr;
+        for (std::size_t i = 0; bill && !bill->reversed && i < bill->moves.size(); ++i)
+            if (bill->moves[i].goods == goods && bill->moves[i].to == position)
+                for (const std::size_t k : book.layersBroughtIn(p.dcode, i))
+                    if (book.layers()[k].qty > 0) {
+                        deliveries.push_back({p.dcode, i, k});
+                        break;
+                    }
+    }
+    if (deliveries.empty())
+        return false;
+    const Delivery d = deliveries[std::uniform_int_distribution<std::size_t>(0, deliveries.size() - 1)(m_random)];
+    ++m_counts.calls;
+    const DataPacket lines = test::openProc(*m_c, QStringLiteral("Suc_HQ_djSendDetail"),
+                                            test::pairs({{QStringLiteral("@dcode"), d.bill},
+                                                         {QStringLiteral("@cMode"), QStringLiteral("ALL")},
+                                                         {QStringLiteral("@zdy1"), 0},
+                                                         {QStringLiteral("@zdy9"), 0}}));
+    qint64 row = 0;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        if (lines.value(r, lines.fieldIndex(u"dataid")).toString() == goods)
+            row = lines.value(r, lines.fieldIndex(u"dj_jlid")).toLongLong();
+    if (row <= 0) {
+        fault(QStringLiteral("the delivery %1 lists no line of %2").arg(d.bill).arg(goods));
+        return true;
+    }
+    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, book.layers()[d.layer].qty)(m_random);
+    TaxedLine t = taxedLine(goods, qty, salePrice(goods), store(0));
+    t.line.sourceRow = row;
+    const int billstyle = deliveryType + 1;
+    const int dcode = postBill(billstyle, date, partner, {t.line});
+    if (dcode <= 0)
+        return true;
+    ReplayMove settled{ReplayMove::Kind::Settle, goods, store(0), position, qty};
+    settled.sourceBill = d.bill;
+    settled.sourceMove = d.move;
+    ReplayBill bill{dcode, {settled}, partner, t.amount + t.tax};
+    (deliveryType == 25 ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
+    record(bill, billstyle, date, {t.line});
+    ++m_counts.settlementsOfRows;
+    return true;
 }
 
 } // namespace ledra::year

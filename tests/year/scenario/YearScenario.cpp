@@ -656,6 +656,9 @@ void Clerk::fromPosition(const QString& date, bool sold)
     const HeldPosition p = anyPosition(m_replay, m_random);
     if (p.goods.isEmpty())
         return;
+    // Under specific identification a settlement names its delivery row.
+    if (sold && m_namesEveryLayer && settleNamingItsRow(date, p.goods, p.store, p.partner))
+        return;
     const bool consigned = p.store == kConsignedOutStore;
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, p.qty)(m_random);
     const std::int64_t price = salePrice(p.goods);

@@ -495,6 +495,10 @@ private:
     QList<test::BillLine> nameTheirLayers(int billstyle, const QList<test::BillLine>& lines);
     void followNamedLayers(ReplayBill& bill) const;
     void keepNamedLayer(int billstyle, const test::BillLine& posted, test::BillLine& sent, ReplayMove& move) const;
+    // A settlement 24 / 26 of part of a position naming a delivery row of
+    // the goods (23 / 25) to the customer; false when no row of the year
+    // holds a layer there.
+    bool settleNamingItsRow(const QString& date, const QString& goods, const QString& position, const QString& partner);
     struct NamedLayer {
         QString goods, store, batch;
         std::int64_t unitCost = 0;
