@@ -73,6 +73,18 @@ QList<test::BillLine> Clerk::nameTheirLayers(int billstyle, const QList<test::Bi
             if (layer.qty >= std::llround(l.qty))
                 holding.push_back(layer);
         }
+        // The picker lists the store's live layers of the batch as the replay holds them, oldest first.
+        const LayerReplay& book = *m_replay.layers();
+        std::vector<std::size_t> held = book.liveInOrder(l.goods, l.store, {}, l.batch);
+        std::erase_if(held, [&](std::size_t k) { return book.layers()[k].batch != l.batch; });
+        if (held.size() != all.size() || !std::equal(held.begin(), held.end(), all.begin(), [&](std::size_t k, const Listed& listed) {
+                return book.layers()[k].qty == listed.qty && book.layers()[k].unitCost == listed.unitCost;
+            }))
+            fault(QStringLiteral("bill %1: the batch picker lists %2 layers of %3 in store %4, the replay holds %5")
+                      .arg(billstyle)
+                      .arg(all.size())
+                      .arg(l.goods, l.store)
+                      .arg(held.size()));
         if (all.empty()) {
             fault(QStringLiteral("bill %1: no layer of %2 listed in store %3").arg(billstyle).arg(l.goods, l.store));
             continue;
