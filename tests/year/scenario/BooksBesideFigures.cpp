@@ -24,13 +24,15 @@ QStringList BooksBeside::figures() const
         out.append(
             QStringLiteral("payroll row %1 %2 %3 %4 %5 %6").arg(r.basic).arg(r.bonus).arg(r.meal).arg(r.insurance).arg(r.piece).arg(r.tax));
     for (const ReplayAsset& a : m_assets.assets())
-        out.append(QStringLiteral("asset %1 %2 %3 %4 %5 %6 %7")
+        out.append(QStringLiteral("asset %1 %2 %3 %4 %5 %6 %7 impaired %8 life %9")
                        .arg(a.code, a.method)
                        .arg(a.initial)
                        .arg(a.accumulated)
                        .arg(a.yearDepreciation)
                        .arg(a.used)
-                       .arg(a.decreased));
+                       .arg(a.decreased)
+                       .arg(a.impairment)
+                       .arg(a.life));
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -113,6 +113,10 @@ struct YearCounts {
     int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
     int assetDecreases = 0;               // assets scrapped
     int profitCarries = 0;                // months carried to profit by the books' carry-forward
+    // The assets' events beside their runs.
+    int assetChanges = 0, assetImpairments = 0; // changes of value and life; impairments
+    int assetWorkloads = 0;                     // months' work entered for the workload method
+    int decreasesCancelled = 0, runsReversed = 0;
 };
 
 // What the server process holds: resident memory and open files.
