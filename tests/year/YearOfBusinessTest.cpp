@@ -84,9 +84,13 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     // The assets' events beside their runs.
     EXPECT_EQ(s.counts().assetChanges, 1) << "an asset's value and life were changed";
     EXPECT_EQ(s.counts().assetImpairments, 1) << "an asset was impaired";
-    EXPECT_EQ(s.counts().assetWorkloads, 10) << "the packing machine's work was entered every month from May, July's twice";
+    EXPECT_EQ(s.counts().assetWorkloads, 10) << "the packing machine's work was entered every month from May, June's twice";
     EXPECT_EQ(s.counts().decreasesCancelled, 1) << "a decrease was cancelled";
     EXPECT_EQ(s.counts().runsReversed, 1) << "a month's run was reversed and made again";
+    // The cashier's events.
+    EXPECT_EQ(s.counts().reconciliationsUndone, 1) << "April's reconciliation was undone and made again with May's";
+    EXPECT_GT(s.counts().chequeCalls, 0) << "cheques were bought, used, written off, voided and deleted";
+    EXPECT_EQ(s.counts().bankBillCalls, 9) << "bank bills were received, changed, completed and one deleted";
     EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";
     // Goods came in on consignment, were settled and returned, positions
     // were repriced, and fees raised the cost of purchases.
@@ -273,7 +277,8 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // The assets' events beside their runs.
         for (const char* kind : {"asset workload", "asset voucher C", "asset change C", "asset voucher V", "asset change D",
-                                 "asset decrease cancelled", "asset run reversal"})
+                                 "asset decrease cancelled", "asset run reversal", "reconciliation undone", "cheque bought", "cheque used",
+                                 "cheque deleted", "bank bill I", "bank bill U", "bank bill F", "bank bill D"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // An asset is scrapped only in a year long enough (it takes kills kept for it).

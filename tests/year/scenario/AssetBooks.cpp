@@ -261,8 +261,16 @@ void AssetClerk::buy(int year, int month, CashierClerk& cashier)
     }
     m_assets.push_back(a);
     ++m_h.counts.assets;
-    // Paid from the bank: the addition mode's account.
-    cashier.enter(1, m_bank, date.toString(Qt::ISODate), 0, a.initial, kAssets);
+    // Paid from the bank: the addition mode's account, the line tied to the addition's voucher.
+    cashier.enter(1, m_bank, date.toString(Qt::ISODate), 0, a.initial, kAssets, financeVoucher(voucher));
+}
+
+qint64 AssetClerk::financeVoucher(qint64 assetVoucher)
+{
+    ++m_h.counts.calls;
+    return test::execProc(*m_h.c, QStringLiteral("Pz_FGdcode"),
+                          test::pairs({{QStringLiteral("@olddcode"), assetVoucher}, {QStringLiteral("@nMode"), 2}}))
+        .result.toLongLong();
 }
 
 void AssetClerk::scrap(ReplayAsset& a, const QString& date)
@@ -427,10 +435,7 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
         }
         // The month's run in the books: Dr the depreciation account, Cr accumulated depreciation.
         if (m_run > 0) {
-            ++m_h.counts.calls;
-            const qint64 voucher = test::execProc(*m_h.c, QStringLiteral("Pz_FGdcode"),
-                                                  test::pairs({{QStringLiteral("@olddcode"), m_run}, {QStringLiteral("@nMode"), 2}}))
-                                       .result.toLongLong();
+            const qint64 voucher = financeVoucher(m_run);
             const VoucherSides got = voucherSides(m_h.db, voucher);
             const VoucherSides expected{{m_depreciationAccount, {m_runAmount, 0}}, {kAccumulated, {0, m_runAmount}}};
             if (got != expected)

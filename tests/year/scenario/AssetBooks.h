@@ -70,6 +70,8 @@ private:
     qint64 assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode,
                         const std::function<void()>& prepare = {}, bool reserved = false);
     void buy(int year, int month, CashierClerk& cashier);
+    // The saved voucher of the books an asset voucher went into ("Pz_FGdcode" 2).
+    qint64 financeVoucher(qint64 assetVoucher);
     // The month's run; the assets of the workload method with the month's
     // work entered first (`moreWork` units more than drawn, for a run made again).
     void depreciate(int year, int month, int moreWork = 0);

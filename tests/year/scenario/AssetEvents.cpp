@@ -34,17 +34,18 @@ void AssetClerk::eventsBeforeRun(int year, int month, CashierClerk& cashier)
 
 void AssetClerk::eventsAfterRun(int year, int month)
 {
+    // Early in the year, so that a kill run has kills left for each.
     if (year != 2026)
         return;
-    // July's run reversed, and made again with forty more hours of work.
-    if (month == 7 && m_run > 0 && reverseRun(year, month))
+    // June's run reversed, and made again with forty more hours of work.
+    if (month == 6 && m_run > 0 && reverseRun(year, month))
         depreciate(year, month, 40);
-    // The truck of March impaired in August by a twentieth of its net value.
-    if (ReplayAsset* truck = assetNamed("货车"); month == 8 && truck)
+    // The truck of March impaired in April by a twentieth of its net value.
+    if (ReplayAsset* truck = assetNamed("货车"); month == 4 && truck)
         impair(*truck, QDate(year, month, 25).toString(Qt::ISODate), month);
-    // The air conditioner of September decreased in October by mistake, and the decrease cancelled.
-    if (ReplayAsset* cooler = assetNamed("空调"); month == 10 && cooler && !cooler->decreased)
-        decreaseCancelled(*cooler, QDate(year, month, 22).toString(Qt::ISODate), month);
+    // The server of January decreased in February by mistake, and the decrease cancelled.
+    if (ReplayAsset* server = assetNamed("服务器"); month == 2 && server && !server->decreased)
+        decreaseCancelled(*server, QDate(year, month, 22).toString(Qt::ISODate), month);
 }
 
 bool AssetClerk::enterWorkload(const ReplayAsset& a, int month, int units)
@@ -142,7 +143,7 @@ void AssetClerk::change(ReplayAsset& a, const QString& date, int period, Cashier
         return;
     a = changed;
     ++m_h.counts.assetChanges;
-    cashier.enter(1, m_bank, date, 0, more, kAssets);
+    cashier.enter(1, m_bank, date, 0, more, kAssets, financeVoucher(voucher));
 }
 
 void AssetClerk::impair(ReplayAsset& a, const QString& date, int period)

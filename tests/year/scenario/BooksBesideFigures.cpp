@@ -18,6 +18,16 @@ QStringList BooksBeside::figures() const
                        .arg(l.reconciled));
     for (const auto& [key, opening] : m_cashier.replay().openings())
         out.append(QStringLiteral("cashier opening %1 %2 %3").arg(key.first).arg(key.second).arg(opening));
+    for (const CashierPapers::Cheque& c : m_papers.cheques())
+        out.append(QStringLiteral("cheque %1 %2 %3 %4 %5 %6 %7")
+                       .arg(c.number, c.bought)
+                       .arg(c.status)
+                       .arg(c.used, c.closed)
+                       .arg(c.amount)
+                       .arg(c.deleted));
+    for (const CashierPapers::Bill& b : m_papers.bills())
+        out.append(
+            QStringLiteral("bank bill %1 %2 %3 %4 %5 %6").arg(b.number, b.due).arg(b.total).arg(b.memo).arg(b.finished).arg(b.deleted));
     const auto [taxes, insurances] = m_payroll.withheld();
     out.append(QStringLiteral("payroll withheld %1 tax, %2 insurance").arg(taxes).arg(insurances));
     for (const PayRow& r : m_payroll.lastRows())

@@ -356,7 +356,7 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
                              {QStringLiteral("@ErrorMessage"), QString()}},
                             QStringLiteral("the pay-out of %1").arg(m_firstDay.left(7)), kPaidMarker);
     if (m_payment > 0)
-        cashier.enter(1, bank, m_lastDay, 0, net, kAccruedWages);
+        cashier.enter(1, bank, m_lastDay, 0, net, kAccruedWages, m_payment);
     for (const PayRow& row : m_rows) {
         m_taxes += row.tax;
         m_insurances += row.insurance;

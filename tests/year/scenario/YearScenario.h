@@ -117,6 +117,9 @@ struct YearCounts {
     int assetChanges = 0, assetImpairments = 0; // changes of value and life; impairments
     int assetWorkloads = 0;                     // months' work entered for the workload method
     int decreasesCancelled = 0, runsReversed = 0;
+    // The cashier's events.
+    int reconciliationsUndone = 0;
+    int chequeCalls = 0, bankBillCalls = 0; // cheques bought, used, written off, voided, deleted; bank bills' changes
 };
 
 // What the server process holds: resident memory and open files.
