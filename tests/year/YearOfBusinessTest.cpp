@@ -89,6 +89,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_EQ(s.counts().runsReversed, 1) << "a month's run was reversed and made again";
     // The cashier's events.
     EXPECT_EQ(s.counts().reconciliationsUndone, 1) << "April's reconciliation was undone and made again with May's";
+    EXPECT_EQ(s.counts().allocationsByHand, 1) << "March's pay was allocated by hand";
     EXPECT_GT(s.counts().chequeCalls, 0) << "cheques were bought, used, written off, voided and deleted";
     EXPECT_EQ(s.counts().bankBillCalls, 9) << "bank bills were received, changed, completed and one deleted";
     EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";
@@ -278,7 +279,7 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
         // The assets' events beside their runs.
         for (const char* kind : {"asset workload", "asset voucher C", "asset change C", "asset voucher V", "asset change D",
                                  "asset decrease cancelled", "asset run reversal", "reconciliation undone", "cheque bought", "cheque used",
-                                 "cheque deleted", "bank bill I", "bank bill U", "bank bill F", "bank bill D"})
+                                 "cheque deleted", "bank bill I", "bank bill U", "bank bill F", "bank bill D", "allocation mode"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // An asset is scrapped only in a year long enough (it takes kills kept for it).

@@ -27,6 +27,7 @@ const QString PayrollClerk::kAccruedWages = QStringLiteral("0000200003");
 const QString PayrollClerk::kInsurancePayable = QStringLiteral("0000200004");
 const QString PayrollClerk::kTaxPayable = QStringLiteral("0000200005");
 const QString PayrollClerk::kWageCost = QStringLiteral("0000600005");
+const QString PayrollClerk::kSalesWageCost = QStringLiteral("0000600006");
 
 // The monthly wage tax: 3,500.00 free, then the brackets of the excess
 // (above, rate per cent, the tax due below it).
@@ -61,7 +62,8 @@ void PayrollClerk::setUp()
     for (const auto& [acid, code, name, direction] : {std::tuple{kAccruedWages, "2211", "应付职工薪酬", "l"},
                                                       {kInsurancePayable, "2241", "其他应付款", "l"},
                                                       {kTaxPayable, "2222", "应交个人所得税", "l"},
-                                                      {kWageCost, "6602", "管理费用", "d"}})
+                                                      {kWageCost, "6602", "管理费用", "d"},
+                                                      {kSalesWageCost, "6601", "销售费用", "d"}})
         m_h.db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
                                    "VALUES (:p1, :p2, 2, 0, :p3, :p4, :p4, :p5)"),
                     {acid, acid.left(5), QString::fromLatin1(code), u8(name), QString::fromLatin1(direction)});
@@ -212,7 +214,7 @@ bool PayrollClerk::hasMarker(int marker) const
 // Through a kill the voucher is there when its month holds the marker the
 // call writes with it; the voucher is then the newest.
 qint64 PayrollClerk::voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
-                                 int marker)
+                                 int marker, const std::function<void()>& prepare)
 {
     QVariantList list;
     for (const auto& [n, v] : inputs)
@@ -222,6 +224,8 @@ qint64 PayrollClerk::voucherCall(const QString& procedure, const QList<std::pair
     CallResult r;
     qint64 voucher = 0;
     const auto send = [&] {
+        if (prepare)
+            prepare();
         r = test::execProc(*m_h.c, procedure, QVariant(list));
         voucher = test::packetValue(r.args.at(2), QStringLiteral("@nVoucher")).toLongLong();
         return r.result.toInt() > 0 && voucher > 0;
@@ -307,14 +311,19 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
     comparePaySheet(month, QStringLiteral("saved"), m_beforeAccrual);
 
     const QString handler = employee(0);
+    // In March the pay is allocated by hand: the mode written, the lines
+    // staged before each attempt of the accrual, the mode by employee again after it.
+    const bool byHand = allocatedByHand(year, month) && setAllocationMode(QStringLiteral("0"));
     auto accrue = [&] {
+        m_costLines = costLines(byHand);
+        const std::function<void()> stage = byHand ? std::function<void()>([&] { stageHandLines(m_costLines); }) : nullptr;
         return voucherCall(QStringLiteral("Z_GZ_AllotVoucher"),
                            {{QStringLiteral("@nPeriod"), month},
                             {QStringLiteral("@szDate"), m_lastDay},
                             {QStringLiteral("@szHandler"), handler},
                             {QStringLiteral("@nVoucher"), 0},
                             {QStringLiteral("@ErrorMessage"), QString()}},
-                           QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)), kAllocatedMarker);
+                           QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)), kAllocatedMarker, stage);
     };
     // In June the accrual is undone ("Z_rapay", its voucher not yet audited),
     // the last employee's bonus raised by 100.00 and the month saved and accrued again.
@@ -346,6 +355,8 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         }
     }
     m_accrual = accrue();
+    if (byHand && setAllocationMode(QStringLiteral("1")))
+        ++m_h.counts.allocationsByHand;
     m_payment = voucherCall(QStringLiteral("Z_GZ_PayVoucher"),
                             {{QStringLiteral("@nPeriod"), month},
                              {QStringLiteral("@szDate"), m_lastDay},
@@ -418,10 +429,9 @@ void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStr
         net += row.net();
     }
     using Sides = VoucherSides;
-    const Sides accrual{{kWageCost, {gross, 0}},
-                        {kAccruedWages, {insurance + tax, gross}},
-                        {kInsurancePayable, {0, insurance}},
-                        {kTaxPayable, {0, tax}}};
+    Sides accrual{{kAccruedWages, {insurance + tax, gross}}, {kInsurancePayable, {0, insurance}}, {kTaxPayable, {0, tax}}};
+    for (const auto& [acid, debit] : m_costLines)
+        accrual[acid] = {debit, 0};
     const Sides payment{{kAccruedWages, {net, 0}}, {CashierClerk::kBank, {0, net}}};
     for (const auto& [what, dcode, expected] :
          {std::tuple{QStringLiteral("accrual"), m_accrual, accrual}, {QStringLiteral("pay-out"), m_payment, payment}}) {

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -41,6 +42,7 @@ class PayrollClerk {
 public:
     static constexpr int kEmployees = 10;
     static const QString kAccruedWages, kInsurancePayable, kTaxPayable, kWageCost;
+    static const QString kSalesWageCost; // where the allocation by hand puts the second half's pay
 
     PayrollClerk(AreaHands hands, unsigned seed);
     // The payroll's accounts, the salary items with their accounts and
@@ -65,7 +67,20 @@ private:
     int saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
     void comparePaySheet(int period, const QString& when, QStringList& out);
     static constexpr int kAllocatedMarker = -400, kPaidMarker = -300; // the rows the accrual and the pay-out write
-    qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, int marker);
+    // `prepare` stages what the call takes from the session before each attempt.
+    qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, int marker,
+                       const std::function<void()>& prepare = {});
+
+    // scenario/PayrollAllocation.cpp
+    // The month's cost lines of the accrual: by employee all on the wage
+    // cost; by hand (March) the first half's pay on the wage cost, the
+    // second half's on the sales wage cost.
+    static bool allocatedByHand(int year, int month) { return year == 2026 && month == 3; }
+    std::map<QString, std::int64_t> costLines(bool byHand) const;
+    // "PayAllotSetup" written as the set-up window writes it.
+    bool setAllocationMode(const QString& mode);
+    // The lines by hand staged in the session ("Z_GZ_AllotLine").
+    void stageHandLines(const std::map<QString, std::int64_t>& lines);
     void fault(const QString& text) { m_h.faults.append(text); }
 
     AreaHands m_h;
@@ -77,6 +92,7 @@ private:
     int m_period = 0;                                       // of the last month
     QString m_firstDay, m_lastDay;                          // of the last month
     qint64 m_accrual = 0, m_payment = 0;                    // its vouchers
+    std::map<QString, std::int64_t> m_costLines;            // the accrual's debits of the cost, per account
     QStringList m_beforeAccrual;                            // what the open month's pay sheet differed in
     std::int64_t m_taxes = 0, m_insurances = 0;             // withheld since the start, as the accounts hold them
 };

@@ -119,6 +119,7 @@ struct YearCounts {
     int decreasesCancelled = 0, runsReversed = 0;
     // The cashier's events.
     int reconciliationsUndone = 0;
+    int allocationsByHand = 0;              // months the payroll's cost was allocated by hand
     int chequeCalls = 0, bankBillCalls = 0; // cheques bought, used, written off, voided, deleted; bank bills' changes
 };
 
