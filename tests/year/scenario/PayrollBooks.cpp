@@ -162,6 +162,11 @@ std::int64_t PayrollClerk::pieceWork(int employee, const QString& date)
 {
     const auto& [order, price] = m_workOrders[std::uniform_int_distribution<std::size_t>(0, m_workOrders.size() - 1)(m_random)];
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(10, 200)(m_random);
+    return recordPieceWork(employee, date, order, price, qty);
+}
+
+std::int64_t PayrollClerk::recordPieceWork(int employee, const QString& date, int order, std::int64_t price, std::int64_t qty)
+{
     const std::int64_t pay = price * qty;
     const QList<std::pair<QString, QVariant>> inputs{{QStringLiteral("@lId"), 0},
                                                      {QStringLiteral("@szzcId"), PayrollClerk::employee(employee)},
@@ -253,6 +258,8 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         for (std::int64_t& basic : m_basic)
             basic = mulDivRounded(basic, 21, 20 * 100) * 100;
     m_rows.clear();
+    keepTemplate(year, month);
+    const std::map<int, std::int64_t> byTemplate = pieceWorkByTemplate(first.addDays(19).toString(Qt::ISODate));
     for (int i = 0; i < kEmployees; ++i) {
         PayRow row;
         row.basic = m_basic[std::size_t(i)];
@@ -262,6 +269,8 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         if (i < 3 && !m_workOrders.empty())
             for (int day : {5, 15, 25})
                 row.piece += pieceWork(i, first.addDays(day - 1).toString(Qt::ISODate));
+        if (const auto it = byTemplate.find(i); it != byTemplate.end())
+            row.piece += it->second;
         row.insurance = mulDivRounded(row.basic, 8, 100 * 100) * 100; // 8 % to the cent
         row.tax = wageTax(row.basic + row.piece + row.bonus - row.insurance);
         m_rows.push_back(row);

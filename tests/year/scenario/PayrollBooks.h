@@ -64,6 +64,22 @@ private:
     bool hasMarker(int marker) const;                                           // in the month run
     // The piece-work of an employee recorded on a date: its pay.
     std::int64_t pieceWork(int employee, const QString& date);
+    std::int64_t recordPieceWork(int employee, const QString& date, int order, std::int64_t price, std::int64_t qty);
+
+    // scenario/PieceWorkTemplates.cpp
+    // The assembly team's template (made in February: a line of each of
+    // the first three employees, the first work order) and its changes.
+    struct TemplateLine {
+        int employee = 0;
+        std::int64_t qty = 0;
+        qint64 rec = 0;
+    };
+    void keepTemplate(int year, int month);
+    // The 20th's piece-work entered from the template's lines in use, as
+    // the server lists them ("Z_cx_gxmx1" 'U') and the replay holds them:
+    // each employee's pay by the template.
+    std::map<int, std::int64_t> pieceWorkByTemplate(const QString& date);
+    bool saveTemplateLine(char mode, TemplateLine& line);
     int saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
     void comparePaySheet(int period, const QString& when, QStringList& out);
     static constexpr int kAllocatedMarker = -400, kPaidMarker = -300; // the rows the accrual and the pay-out write
@@ -87,14 +103,16 @@ private:
     std::mt19937 m_random;
     int m_bonusItem = 0, m_mealItem = 0, m_insuranceItem = 0;
     std::vector<std::pair<int, std::int64_t>> m_workOrders; // id, unit price
-    std::vector<std::int64_t> m_basic;                      // each employee's basic pay
-    std::vector<PayRow> m_rows;                             // the last month's
-    int m_period = 0;                                       // of the last month
-    QString m_firstDay, m_lastDay;                          // of the last month
-    qint64 m_accrual = 0, m_payment = 0;                    // its vouchers
-    std::map<QString, std::int64_t> m_costLines;            // the accrual's debits of the cost, per account
-    QStringList m_beforeAccrual;                            // what the open month's pay sheet differed in
-    std::int64_t m_taxes = 0, m_insurances = 0;             // withheld since the start, as the accounts hold them
+    qint64 m_template = 0;                                  // the template's head
+    std::vector<TemplateLine> m_templateLines;
+    std::vector<std::int64_t> m_basic;           // each employee's basic pay
+    std::vector<PayRow> m_rows;                  // the last month's
+    int m_period = 0;                            // of the last month
+    QString m_firstDay, m_lastDay;               // of the last month
+    qint64 m_accrual = 0, m_payment = 0;         // its vouchers
+    std::map<QString, std::int64_t> m_costLines; // the accrual's debits of the cost, per account
+    QStringList m_beforeAccrual;                 // what the open month's pay sheet differed in
+    std::int64_t m_taxes = 0, m_insurances = 0;  // withheld since the start, as the accounts hold them
 };
 
 } // namespace ledra::year
