@@ -9,12 +9,37 @@
 
 namespace ledra::year {
 
-std::map<QString, std::int64_t> PayrollClerk::costLines(bool byHand) const
+namespace {
+const QString kSalesDepartment = QStringLiteral("0000000902");
+} // namespace
+
+QString PayrollClerk::allocationModeOf(int year, int month)
+{
+    if (year == 2026 && month == 3)
+        return QStringLiteral("0");
+    if (year == 2026 && month == 4)
+        return QStringLiteral("2");
+    return QStringLiteral("1");
+}
+
+std::map<QString, std::int64_t> PayrollClerk::costLines(const QString& mode) const
 {
     std::map<QString, std::int64_t> lines;
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        lines[byHand && i >= m_rows.size() / 2 ? kSalesWageCost : kWageCost] += m_rows[i].gross();
+        lines[mode != u"1" && i >= m_rows.size() / 2 ? kSalesWageCost : kWageCost] += m_rows[i].gross();
     return lines;
+}
+
+void PayrollClerk::setUpDepartments()
+{
+    // As the department and allocation set-up windows leave them.
+    m_h.db.exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, Rec, ACode, wh_mc) VALUES (:p1, '00000', 1, 902, 'D2', :p2)"),
+                {kSalesDepartment, u8("销售部")});
+    for (int i = kEmployees / 2; i < kEmployees; ++i)
+        m_h.db.exec(QStringLiteral("UPDATE etion SET Department = :p1 WHERE dataid = :p2"), {kSalesDepartment, employee(i)});
+    m_h.db.exec(QStringLiteral(
+                    "INSERT INTO Z_BMGZ_JZ (DdataId, GC_LX, AcId, AtionName) VALUES (:p1, '1', :p2, :p3), ('99999', '1', :p4, :p5)"),
+                {kSalesDepartment, kSalesWageCost, u8("销售费用"), kWageCost, u8("管理费用")});
 }
 
 bool PayrollClerk::setAllocationMode(const QString& mode)

@@ -73,6 +73,7 @@ void PayrollClerk::setUp()
     m_h.db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_mcEn = 'AccruedWages_ID'"), {kAccruedWages});
     m_h.db.exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'PayAllotSetup'"));
     m_h.db.exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 86"));
+    setUpDepartments();
     for (int i = 0; i < kEmployees; ++i) {
         m_h.db.exec(QStringLiteral("UPDATE etion SET Rec = :p1 WHERE dataid = :p2"), {1001 + i, employee(i)});
         m_h.db.exec(QStringLiteral("INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName, ProctID) VALUES (:p1, :p2, :p3, '')"),
@@ -320,11 +321,15 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
     comparePaySheet(month, QStringLiteral("saved"), m_beforeAccrual);
 
     const QString handler = employee(0);
-    // In March the pay is allocated by hand: the mode written, the lines
-    // staged before each attempt of the accrual, the mode by employee again after it.
-    const bool byHand = allocatedByHand(year, month) && setAllocationMode(QStringLiteral("0"));
+    // In March the pay is allocated by hand, in April by department: the
+    // mode written (by hand the lines staged before each attempt of the
+    // accrual), the mode by employee again after it.
+    m_allocationMode = allocationModeOf(year, month);
+    if (m_allocationMode != u"1" && !setAllocationMode(m_allocationMode))
+        m_allocationMode = QStringLiteral("1");
+    const bool byHand = m_allocationMode == u"0";
     auto accrue = [&] {
-        m_costLines = costLines(byHand);
+        m_costLines = costLines(m_allocationMode);
         const std::function<void()> stage = byHand ? std::function<void()>([&] { stageHandLines(m_costLines); }) : nullptr;
         return voucherCall(QStringLiteral("Z_GZ_AllotVoucher"),
                            {{QStringLiteral("@nPeriod"), month},
@@ -364,8 +369,8 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         }
     }
     m_accrual = accrue();
-    if (byHand && setAllocationMode(QStringLiteral("1")))
-        ++m_h.counts.allocationsByHand;
+    if (m_allocationMode != u"1" && setAllocationMode(QStringLiteral("1")))
+        ++(byHand ? m_h.counts.allocationsByHand : m_h.counts.allocationsByDepartment);
     m_payment = voucherCall(QStringLiteral("Z_GZ_PayVoucher"),
                             {{QStringLiteral("@nPeriod"), month},
                              {QStringLiteral("@szDate"), m_lastDay},
@@ -438,7 +443,10 @@ void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStr
         net += row.net();
     }
     using Sides = VoucherSides;
-    Sides accrual{{kAccruedWages, {insurance + tax, gross}}, {kInsurancePayable, {0, insurance}}, {kTaxPayable, {0, tax}}};
+    // By department accrued wages take the net pay and the tax, and give the tax back.
+    const std::pair<std::int64_t, std::int64_t> accrued = m_allocationMode == u"2" ? std::pair{tax, net + tax}
+                                                                                   : std::pair{insurance + tax, gross};
+    Sides accrual{{kAccruedWages, accrued}, {kInsurancePayable, {0, insurance}}, {kTaxPayable, {0, tax}}};
     for (const auto& [acid, debit] : m_costLines)
         accrual[acid] = {debit, 0};
     const Sides payment{{kAccruedWages, {net, 0}}, {CashierClerk::kBank, {0, net}}};

@@ -88,11 +88,17 @@ private:
                        const std::function<void()>& prepare = {});
 
     // scenario/PayrollAllocation.cpp
+    // The month's allocation mode ("PayAllotSetup"): by hand ("0") in
+    // March, by department and personnel type ("2") in April, else by
+    // employee ("1").
+    static QString allocationModeOf(int year, int month);
     // The month's cost lines of the accrual: by employee all on the wage
-    // cost; by hand (March) the first half's pay on the wage cost, the
-    // second half's on the sales wage cost.
-    static bool allocatedByHand(int year, int month) { return year == 2026 && month == 3; }
-    std::map<QString, std::int64_t> costLines(bool byHand) const;
+    // cost; by hand and by department the first half's pay on the wage
+    // cost, the second half's (the sales department's) on the sales wage cost.
+    std::map<QString, std::int64_t> costLines(const QString& mode) const;
+    // The sales department of the second half of the employees, and the
+    // set-up rows by department and personnel type.
+    void setUpDepartments();
     // "PayAllotSetup" written as the set-up window writes it.
     bool setAllocationMode(const QString& mode);
     // The lines by hand staged in the session ("Z_GZ_AllotLine").
@@ -111,6 +117,7 @@ private:
     QString m_firstDay, m_lastDay;               // of the last month
     qint64 m_accrual = 0, m_payment = 0;         // its vouchers
     std::map<QString, std::int64_t> m_costLines; // the accrual's debits of the cost, per account
+    QString m_allocationMode;                    // the month's
     QStringList m_beforeAccrual;                 // what the open month's pay sheet differed in
     std::int64_t m_taxes = 0, m_insurances = 0;  // withheld since the start, as the accounts hold them
 };

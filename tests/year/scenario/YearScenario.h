@@ -121,6 +121,7 @@ struct YearCounts {
     int reconciliationsUndone = 0;
     int allocationsByHand = 0;              // months the payroll's cost was allocated by hand
     int templateRecords = 0;                // piece-work records entered from the template
+    int allocationsByDepartment = 0;        // months the payroll's cost was allocated by department
     int chequeCalls = 0, bankBillCalls = 0; // cheques bought, used, written off, voided, deleted; bank bills' changes
 };
 
