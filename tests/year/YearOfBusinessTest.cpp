@@ -92,6 +92,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_EQ(s.counts().allocationsByHand, 1) << "March's pay was allocated by hand";
     EXPECT_EQ(s.counts().allocationsByDepartment, 1) << "April's pay was allocated by department";
     EXPECT_EQ(s.counts().templateRecords, 3 + 3 + 3 + 9 * 2) << "piece-work was entered from the template on the 20th from February";
+    EXPECT_EQ(s.counts().linesOfVouchers, 13 + 5 + 1) << "the wages paid, the assets bought and the upgrade were tied to their vouchers";
     EXPECT_GT(s.counts().chequeCalls, 0) << "cheques were bought, used, written off, voided and deleted";
     EXPECT_EQ(s.counts().bankBillCalls, 9) << "bank bills were received, changed, completed and one deleted";
     EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";

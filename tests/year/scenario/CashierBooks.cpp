@@ -207,8 +207,11 @@ void CashierClerk::enter(int book, const QString& account, const QString& date, 
                          const QString& other, qint64 voucher)
 {
     CashierReplay::Line l{0, book, account, date, nextSerial(book, date), debit, credit, QString(), voucher};
-    if (saveLine(0, l, other))
-        m_replay.add(l);
+    if (!saveLine(0, l, other))
+        return;
+    m_replay.add(l);
+    if (voucher > 0)
+        ++m_h.counts.linesOfVouchers;
 }
 
 void CashierClerk::month(int year, int month, int lines)

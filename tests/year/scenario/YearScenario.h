@@ -119,6 +119,7 @@ struct YearCounts {
     int decreasesCancelled = 0, runsReversed = 0;
     // The cashier's events.
     int reconciliationsUndone = 0;
+    int linesOfVouchers = 0;                // cashier lines tied to the voucher that moved their money
     int allocationsByHand = 0;              // months the payroll's cost was allocated by hand
     int templateRecords = 0;                // piece-work records entered from the template
     int allocationsByDepartment = 0;        // months the payroll's cost was allocated by department
