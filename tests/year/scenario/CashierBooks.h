@@ -95,14 +95,14 @@ public:
     // lists them ("N_HQ_Rjzlb"): day, number, amounts, the voucher each is
     // tied to and whether and when it was reconciled.
     void compareLines(const QString& from, const QString& to, QStringList& out);
-    // "N_JC_YH" over every line of a day range: 3 saves the marks (state 1)
-    // on `date`, 4 opens again the lines reconciled on it (state 0).
-    int reconciliationCall(int type, int state, const QString& date);
 
     static const QString kBank, kSecondBank;
     const CashierReplay& replay() const { return m_replay; }
 
 private:
+    // "N_JC_YH" over every line of a day range: 3 saves the marks (state 1)
+    // on `date`, 4 opens again the lines reconciled on it (state 0).
+    int reconciliationCall(int type, int state, const QString& date);
     bool saveLine(int mode, CashierReplay::Line& line, const QString& other);
     void editOne(const QString& from, const QString& to);
     int nextSerial(int book, const QString& date) { return ++m_serials[{book, date}]; }
