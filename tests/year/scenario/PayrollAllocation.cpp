@@ -30,6 +30,42 @@ std::map<QString, std::int64_t> PayrollClerk::costLines(const QString& mode) con
     return lines;
 }
 
+void PayrollClerk::compareDepartmentCost(QStringList& out)
+{
+    std::int64_t office = 0, sales = 0; // the first half without a department, the second in sales
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        (i >= m_rows.size() / 2 ? sales : office) += m_rows[i].gross();
+    // Kind 4 by the department's id ("其它" the employees of none), kind 5 by the set-up row.
+    const std::pair<int, std::map<QString, std::int64_t>> kinds[] = {{4, {{kSalesDepartment, sales}, {u8("其它"), office}}},
+                                                                     {5,
+                                                                      {{kSalesDepartment + QStringLiteral("/1"), sales},
+                                                                       {QStringLiteral("99999/1"), office}}}};
+    try {
+        for (const auto& [kind, expected] : kinds) {
+            ++m_h.counts.calls;
+            const DataPacket rows = test::openProc(*m_h.c, QStringLiteral("Z_GZ_AllotRows"),
+                                                   test::pairs({{QStringLiteral("@nPeriod"), m_period}, {QStringLiteral("@nKind"), kind}}));
+            std::map<QString, std::int64_t> got;
+            for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+                const auto cell = [&](const char* f) { return rows.value(r, rows.fieldIndex(QString::fromLatin1(f))); };
+                const QString key = kind == 4 ? (cell("dataid").toString().isEmpty() ? cell("wh_mc").toString() : cell("dataid").toString())
+                                              : cell("DdataId").toString() + u'/' + cell("GC_LX").toString();
+                got[key] = moneyUnitsOf(cell("total"));
+            }
+            for (const auto& [key, cost] : expected)
+                if (const auto it = got.find(key); it == got.end() || it->second != cost)
+                    out.append(QStringLiteral("the cost of %1 by department (kind %2) in %3: expected %4, got %5")
+                                   .arg(key)
+                                   .arg(kind)
+                                   .arg(m_firstDay.left(7), moneyUnitsText(cost),
+                                        it == got.end() ? QStringLiteral("no row") : moneyUnitsText(it->second)));
+        }
+    } catch (const std::exception& e) {
+        out.append(
+            QStringLiteral("the cost by department in %1 could not be read: %2").arg(m_firstDay.left(7), QString::fromUtf8(e.what())));
+    }
+}
+
 void PayrollClerk::setUpDepartments()
 {
     // As the department and allocation set-up windows leave them.

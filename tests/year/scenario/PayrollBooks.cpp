@@ -328,6 +328,8 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
     if (m_allocationMode != u"1" && !setAllocationMode(m_allocationMode))
         m_allocationMode = QStringLiteral("1");
     const bool byHand = m_allocationMode == u"0";
+    if (m_allocationMode == u"2")
+        compareDepartmentCost(m_beforeAccrual);
     auto accrue = [&] {
         m_costLines = costLines(m_allocationMode);
         const std::function<void()> stage = byHand ? std::function<void()>([&] { stageHandLines(m_costLines); }) : nullptr;

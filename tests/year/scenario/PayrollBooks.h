@@ -99,6 +99,9 @@ private:
     // The sales department of the second half of the employees, and the
     // set-up rows by department and personnel type.
     void setUpDepartments();
+    // The cost per department and per set-up row as the allocation window
+    // reads them ("Z_GZ_AllotRows" 4 and 5) against the replay's.
+    void compareDepartmentCost(QStringList& out);
     // "PayAllotSetup" written as the set-up window writes it.
     bool setAllocationMode(const QString& mode);
     // The lines by hand staged in the session ("Z_GZ_AllotLine").
