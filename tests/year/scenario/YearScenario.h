@@ -119,6 +119,17 @@ struct YearCounts {
     int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
     int assetDecreases = 0;               // assets scrapped
     int profitCarries = 0;                // months carried to profit by the books' carry-forward
+    // The assets' events beside their runs.
+    int assetChanges = 0, assetImpairments = 0; // changes of value and life; impairments
+    int assetWorkloads = 0;                     // months' work entered for the workload method
+    int decreasesCancelled = 0, runsReversed = 0;
+    // The cashier's events.
+    int reconciliationsUndone = 0;
+    int linesOfVouchers = 0;                // cashier lines tied to the voucher that moved their money
+    int allocationsByHand = 0;              // months the payroll's cost was allocated by hand
+    int templateRecords = 0;                // piece-work records entered from the template
+    int allocationsByDepartment = 0;        // months the payroll's cost was allocated by department
+    int chequeCalls = 0, bankBillCalls = 0; // cheques bought, used, written off, voided, deleted; bank bills' changes
 };
 
 // What the server process holds: resident memory and open files.
