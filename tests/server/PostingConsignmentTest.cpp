@@ -501,6 +501,141 @@ TEST_P(PostingConsignment, AnOpeningPositionCountsUnderCostLayers)
                            QStringLiteral("%1 1 15 -1 -5 -15").arg(detail.value(1, detail.fieldIndex(u"dCODE")).toLongLong())}));
 }
 
+// A settlement row naming a delivery row that takes more than that row
+// still holds open settles the rest of the rows it took from: under cost
+// layers the rows that brought in the layers it took, under the moving
+// average the customer's oldest open rows. No delivery row is settled
+// beyond what it delivered, and the readers of the open deliveries stay
+// right; the red reversal opens every row it settled again.
+class SettlementBeyondItsRow : public PostingConsignment {
+public:
+    struct Expected {
+        const char* costMode;
+        // Each step's settled lines, "delivery qty amount" (C, A, B: the
+        // deliveries oldest first; the settlements name A's row).
+        QStringList first, second;
+        QStringList balances; // "sy_GetSendBalance" after the second: "delivery HS_Total BalanceTotal"
+        QString unsettled;    // "Suc_BB_wjsspmx" after the second: "QTY CBTOTAL CJ_TOTAL"
+        QStringList balancesAfterReversal;
+        int refused; // a settlement of more than the customer holds: short in its layers, or in the position
+    };
+
+protected:
+    void run(const Expected& e)
+    {
+        setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(e.costMode));
+        // C: 2 at a unit cost of 8; A and B at 6 (under layers one layer of 5).
+        ASSERT_GT(buy(kX, 2, 8), 0);
+        const int deliveryC = post(23, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-05"));
+        ASSERT_GT(buy(kX, 10, 6), 0);
+        const int deliveryA = post(23, kC1, {{kX, 3, 10}}, QStringLiteral("2026-03-06"));
+        const int deliveryB = post(23, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-07"));
+        ASSERT_GT(deliveryC, 0);
+        ASSERT_GT(deliveryA, 0);
+        ASSERT_GT(deliveryB, 0);
+        const QHash<qint64, QString> name{{deliveryC, QStringLiteral("C")},
+                                          {deliveryA, QStringLiteral("A")},
+                                          {deliveryB, QStringLiteral("B")}};
+        auto settledLines = [&](int settlement) {
+            db::SqlQuery q(db->c(), QStringLiteral("SELECT sdcode, Qty, HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1 ORDER BY sdcode"));
+            q.bind(QStringLiteral("p1"), settlement).exec();
+            QStringList out;
+            while (q.next())
+                out.append(QStringLiteral("%1 %2 %3")
+                               .arg(name.value(q.integer(0)), Decimal(q.integer(1), 8).normalized().toString(),
+                                    Decimal(q.integer(2), 4).normalized().toString()));
+            return out;
+        };
+        auto balances = [&] {
+            const DataPacket p =
+                openProc(*c, QStringLiteral("sy_GetSendBalance"),
+                         pairs({{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@zdy1"), 4}, {QStringLiteral("@zdy2"), 0}}));
+            QStringList out;
+            for (int row = 0; row < p.rowCount(); ++row)
+                out.append(name.value(p.value(row, p.fieldIndex(u"dcode")).toLongLong()) + u' ' + money(p, row, "HS_Total") + u' '
+                           + money(p, row, "BalanceTotal"));
+            return out;
+        };
+        auto unsettled = [&](std::initializer_list<const char*> fields) {
+            return rowsOf(read(*c, "Suc_BB_wjsspmx",
+                               {{QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                                {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                                {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
+                                {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                                {QStringLiteral("@lMode"), 0},
+                                {QStringLiteral("@zdy1"), 0}}),
+                          fields);
+        };
+        auto used = [&](int delivery) {
+            const DataPacket p = openProc(*c, QStringLiteral("Suc_HQ_djSendDetail"),
+                                          pairs({{QStringLiteral("@dcode"), delivery},
+                                                 {QStringLiteral("@cMode"), QStringLiteral("ALL")},
+                                                 {QStringLiteral("@zdy1"), 0}}));
+            return p.value(0, p.fieldIndex(u"used")).toString();
+        };
+        const qint64 row = firstRow(deliveryA);
+
+        const int first = post(24, kC1, {settled(4, 10, row, 0)}, QStringLiteral("2026-03-12"));
+        ASSERT_GT(first, 0);
+        EXPECT_EQ(settledLines(first), e.first) << "4 of a row of 3";
+        const int second = post(24, kC1, {settled(1, 10, row, 0)}, QStringLiteral("2026-03-12"));
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(settledLines(second), e.second) << "the named row is settled in full";
+        EXPECT_EQ(balances(), e.balances);
+        EXPECT_EQ(unsettled({"QTY", "CBTOTAL", "CJ_TOTAL"}), QStringList{e.unsettled});
+        EXPECT_EQ(used(deliveryA), QStringLiteral("T"));
+
+        const qint64 lines = scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fhjs_dj"));
+        EXPECT_EQ(post(24, kC1, {settled(3, 10, row, 0)}, QStringLiteral("2026-03-12")), e.refused) << "the customer holds 2";
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fhjs_dj")), lines) << "nothing stored";
+
+        ASSERT_GT(reverse(first), 0);
+        EXPECT_EQ(balances(), e.balancesAfterReversal);
+        EXPECT_EQ(unsettled({"QTY", "CJ_TOTAL"}), QStringList{QStringLiteral("6 60")});
+        const int again = post(24, kC1, {settled(3, 10, row, 0)}, QStringLiteral("2026-03-13"));
+        ASSERT_GT(again, 0);
+        EXPECT_EQ(settledLines(again), QStringList{QStringLiteral("A 3 30")}) << "the reversed settlement settles nothing";
+    }
+};
+
+// Specific identification (3) and first in, first out (1) alike: the named
+// row's layer goes first.
+SettlementBeyondItsRow::Expected underLayers(const char* mode)
+{
+    return {mode,
+            {QStringLiteral("A 3 30"), QStringLiteral("B 1 10")},
+            {QStringLiteral("B 1 10")}, // A's layer held one of B's
+            {QStringLiteral("C 20 20")},
+            QStringLiteral("2 16 20"),
+            {QStringLiteral("C 20 20"), QStringLiteral("A 30 30"), QStringLiteral("B 20 10")},
+            -6012};
+}
+
+TEST_P(SettlementBeyondItsRow, UnderSpecificIdentificationTheRowsOfTheLayersItTook)
+{
+    run(underLayers("3"));
+}
+
+TEST_P(SettlementBeyondItsRow, UnderFirstInFirstOutTheRowsOfTheLayersItTook)
+{
+    run(underLayers("1"));
+}
+
+TEST_P(SettlementBeyondItsRow, UnderTheMovingAverageTheOldestOpenRows)
+{
+    run({"0",
+         {QStringLiteral("C 1 10"), QStringLiteral("A 3 30")},
+         {QStringLiteral("C 1 10")},
+         {QStringLiteral("B 20 20")},
+         QStringLiteral("2 12 20"),
+         {QStringLiteral("C 20 10"), QStringLiteral("A 30 30"), QStringLiteral("B 20 20")},
+         -6027});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SettlementBeyondItsRow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingConsignment, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 
