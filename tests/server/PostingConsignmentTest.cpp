@@ -521,6 +521,9 @@ public:
     };
 
 protected:
+    // The customer holds 2 from the opening and a delivery of 3; a
+    // settlement row naming the delivery's row takes 4.
+    void settleBeyondAnOpening(const char* mode);
     void run(const Expected& e)
     {
         setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(e.costMode));
@@ -631,6 +634,51 @@ TEST_P(SettlementBeyondItsRow, UnderTheMovingAverageTheOldestOpenRows)
          QStringLiteral("2 12 20"),
          {QStringLiteral("C 20 10"), QStringLiteral("A 30 30"), QStringLiteral("B 20 20")},
          -6027});
+}
+
+// What the customer holds from the opening came from no delivery row: the
+// part a settlement row takes of it is settled without a line, so the
+// named row is settled no further than it delivered.
+void SettlementBeyondItsRow::settleBeyondAnOpening(const char* mode)
+{
+    setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(mode));
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    const CallResult opening = execProc(*c, QStringLiteral("Suc_XG_qcwstkc"),
+                                        pairs({{QStringLiteral("@lMode"), 4},
+                                               {QStringLiteral("@szdcid"), kC1},
+                                               {QStringLiteral("@Oper_ID"), kManager},
+                                               {QStringLiteral("@szscid"), kX},
+                                               {QStringLiteral("@dQty"), 2},
+                                               {QStringLiteral("@dTotal"), 20},
+                                               {QStringLiteral("@zdy1"), QStringLiteral("5")},
+                                               {QStringLiteral("@zdy2"), QStringLiteral("0")},
+                                               {QStringLiteral("@zdy3"), QStringLiteral("20")}}));
+    ASSERT_EQ(opening.result.toInt(), 0);
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), 0);
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int delivery = post(23, kC1, {{kX, 3, 10}}, QStringLiteral("2026-03-06"));
+    ASSERT_GT(delivery, 0);
+    const int settlement = post(24, kC1, {settled(4, 10, firstRow(delivery), 0)}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(settlement, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fhjs_dj WHERE jsdcode = :p1"), {settlement}), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Qty FROM J_Fhjs_dj WHERE jsdcode = :p1"), {settlement}), 3 * kQty);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1"), {settlement}), 30 * kMoney)
+        << "the row's part of the amount";
+    EXPECT_EQ(openProc(*c, QStringLiteral("sy_GetSendBalance"),
+                       pairs({{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@zdy1"), 4}, {QStringLiteral("@zdy2"), 0}}))
+                  .rowCount(),
+              0)
+        << "the delivery is settled in full, not beyond";
+}
+
+TEST_P(SettlementBeyondItsRow, UnderLayersWhatCameFromTheOpeningSettlesNoDeliveryRow)
+{
+    settleBeyondAnOpening("3");
+}
+
+TEST_P(SettlementBeyondItsRow, UnderTheMovingAverageWhatCameFromTheOpeningSettlesNoDeliveryRow)
+{
+    settleBeyondAnOpening("0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementBeyondItsRow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
