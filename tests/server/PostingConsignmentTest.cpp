@@ -681,6 +681,40 @@ TEST_P(SettlementBeyondItsRow, UnderTheMovingAverageWhatCameFromTheOpeningSettle
     settleBeyondAnOpening("0");
 }
 
+// Goods consigned out settle the same way (26 naming a row of 25).
+TEST_P(SettlementBeyondItsRow, ConsignedOutGoodsSettleTheRowsOfTheLayersTheyTook)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    ASSERT_GT(buy(kX, 2, 8), 0);
+    const int consignedC = post(25, kC1, {{kX, 2, 15}}, QStringLiteral("2026-03-05"));
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int consignedA = post(25, kC1, {{kX, 3, 15}}, QStringLiteral("2026-03-06"));
+    const int consignedB = post(25, kC1, {{kX, 2, 15}}, QStringLiteral("2026-03-07"));
+    ASSERT_GT(consignedC, 0);
+    ASSERT_GT(consignedA, 0);
+    ASSERT_GT(consignedB, 0);
+    const int settlement = post(26, kC1, {settled(4, 15, firstRow(consignedA), 0)}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(settlement, 0);
+    auto settledOf = [&](int delivery) {
+        return scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM J_Fhjs_dj WHERE jsdcode = :p1 AND sdcode = :p2"),
+                      {settlement, delivery})
+            / kQty;
+    };
+    EXPECT_EQ(settledOf(consignedC), 0);
+    EXPECT_EQ(settledOf(consignedA), 3);
+    EXPECT_EQ(settledOf(consignedB), 1) << "A's layer held one of B's";
+    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_wjsspmx",
+                          {{QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                           {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                           {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
+                           {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                           {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                           {QStringLiteral("@lMode"), 1},
+                           {QStringLiteral("@zdy1"), 1}}),
+                     {"QTY", "CBTOTAL", "CJ_TOTAL"}),
+              QStringList{QStringLiteral("3 22 45")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementBeyondItsRow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 
