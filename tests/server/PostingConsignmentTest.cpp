@@ -524,6 +524,19 @@ protected:
     // The customer holds 2 from the opening and a delivery of 3; a
     // settlement row naming the delivery's row takes 4.
     void settleBeyondAnOpening(const char* mode);
+    // What March's deliveries (kind 0) or consignments out (1) hold unsettled.
+    QStringList unsettled(int kind, std::initializer_list<const char*> fields)
+    {
+        return rowsOf(read(*c, "Suc_BB_wjsspmx",
+                           {{QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                            {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                            {QStringLiteral("@lMode"), kind},
+                            {QStringLiteral("@zdy1"), kind}}),
+                      fields);
+    }
     void run(const Expected& e)
     {
         setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(e.costMode));
@@ -559,17 +572,6 @@ protected:
                            + money(p, row, "BalanceTotal"));
             return out;
         };
-        auto unsettled = [&](std::initializer_list<const char*> fields) {
-            return rowsOf(read(*c, "Suc_BB_wjsspmx",
-                               {{QStringLiteral("@szdcid"), QStringLiteral("00000")},
-                                {QStringLiteral("@szzcid"), QStringLiteral("00000")},
-                                {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
-                                {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                                {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
-                                {QStringLiteral("@lMode"), 0},
-                                {QStringLiteral("@zdy1"), 0}}),
-                          fields);
-        };
         auto used = [&](int delivery) {
             const DataPacket p = openProc(*c, QStringLiteral("Suc_HQ_djSendDetail"),
                                           pairs({{QStringLiteral("@dcode"), delivery},
@@ -586,7 +588,7 @@ protected:
         ASSERT_GT(second, 0);
         EXPECT_EQ(settledLines(second), e.second) << "the named row is settled in full";
         EXPECT_EQ(balances(), e.balances);
-        EXPECT_EQ(unsettled({"QTY", "CBTOTAL", "CJ_TOTAL"}), QStringList{e.unsettled});
+        EXPECT_EQ(unsettled(0, {"QTY", "CBTOTAL", "CJ_TOTAL"}), QStringList{e.unsettled});
         EXPECT_EQ(used(deliveryA), QStringLiteral("T"));
 
         const qint64 lines = scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fhjs_dj"));
@@ -595,7 +597,7 @@ protected:
 
         ASSERT_GT(reverse(first), 0);
         EXPECT_EQ(balances(), e.balancesAfterReversal);
-        EXPECT_EQ(unsettled({"QTY", "CJ_TOTAL"}), QStringList{QStringLiteral("6 60")});
+        EXPECT_EQ(unsettled(0, {"QTY", "CJ_TOTAL"}), QStringList{QStringLiteral("6 60")});
         const int again = post(24, kC1, {settled(3, 10, row, 0)}, QStringLiteral("2026-03-13"));
         ASSERT_GT(again, 0);
         EXPECT_EQ(settledLines(again), QStringList{QStringLiteral("A 3 30")}) << "the reversed settlement settles nothing";
@@ -703,16 +705,7 @@ TEST_P(SettlementBeyondItsRow, ConsignedOutGoodsSettleTheRowsOfTheLayersTheyTook
     EXPECT_EQ(settledOf(consignedC), 0);
     EXPECT_EQ(settledOf(consignedA), 3);
     EXPECT_EQ(settledOf(consignedB), 1) << "A's layer held one of B's";
-    EXPECT_EQ(rowsOf(read(*c, "Suc_BB_wjsspmx",
-                          {{QStringLiteral("@szdcid"), QStringLiteral("00000")},
-                           {QStringLiteral("@szzcid"), QStringLiteral("00000")},
-                           {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
-                           {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                           {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
-                           {QStringLiteral("@lMode"), 1},
-                           {QStringLiteral("@zdy1"), 1}}),
-                     {"QTY", "CBTOTAL", "CJ_TOTAL"}),
-              QStringList{QStringLiteral("3 22 45")});
+    EXPECT_EQ(unsettled(1, {"QTY", "CBTOTAL", "CJ_TOTAL"}), QStringList{QStringLiteral("3 22 45")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementBeyondItsRow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
