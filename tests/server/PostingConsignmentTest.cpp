@@ -537,38 +537,49 @@ protected:
                             {QStringLiteral("@zdy1"), kind}}),
                       fields);
     }
+    // The deliveries C (2 at a unit cost of 8), A (3) and B (2, both at 6:
+    // under layers one layer of 5), oldest first.
+    void deliver()
+    {
+        ASSERT_GT(buy(kX, 2, 8), 0);
+        deliveries[0] = post(23, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-05"));
+        ASSERT_GT(buy(kX, 10, 6), 0);
+        deliveries[1] = post(23, kC1, {{kX, 3, 10}}, QStringLiteral("2026-03-06"));
+        deliveries[2] = post(23, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-07"));
+        for (const int d : deliveries)
+            ASSERT_GT(d, 0);
+    }
+    QString nameOf(qint64 delivery) const
+    {
+        const auto at = std::find(std::begin(deliveries), std::end(deliveries), delivery);
+        return at == std::end(deliveries) ? QStringLiteral("?") : QString(QChar(u"CAB"[at - std::begin(deliveries)]));
+    }
+    // A settlement's settled lines, "delivery qty amount".
+    QStringList settledLines(int settlement)
+    {
+        db::SqlQuery q(db->c(), QStringLiteral("SELECT sdcode, Qty, HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1 ORDER BY sdcode"));
+        q.bind(QStringLiteral("p1"), settlement).exec();
+        QStringList out;
+        while (q.next())
+            out.append(QStringLiteral("%1 %2 %3")
+                           .arg(nameOf(q.integer(0)), Decimal(q.integer(1), Decimal::kQuantityScale).normalized().toString(),
+                                Decimal(q.integer(2), Decimal::kMoneyScale).normalized().toString()));
+        return out;
+    }
+    int deliveries[3] = {0, 0, 0};
+
     void run(const Expected& e)
     {
         setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(e.costMode));
-        // C: 2 at a unit cost of 8; A and B at 6 (under layers one layer of 5).
-        ASSERT_GT(buy(kX, 2, 8), 0);
-        const int deliveryC = post(23, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-05"));
-        ASSERT_GT(buy(kX, 10, 6), 0);
-        const int deliveryA = post(23, kC1, {{kX, 3, 10}}, QStringLiteral("2026-03-06"));
-        const int deliveryB = post(23, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-07"));
-        ASSERT_GT(deliveryC, 0);
-        ASSERT_GT(deliveryA, 0);
-        ASSERT_GT(deliveryB, 0);
-        const QHash<qint64, QString> name{{deliveryC, QStringLiteral("C")},
-                                          {deliveryA, QStringLiteral("A")},
-                                          {deliveryB, QStringLiteral("B")}};
-        auto settledLines = [&](int settlement) {
-            db::SqlQuery q(db->c(), QStringLiteral("SELECT sdcode, Qty, HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1 ORDER BY sdcode"));
-            q.bind(QStringLiteral("p1"), settlement).exec();
-            QStringList out;
-            while (q.next())
-                out.append(QStringLiteral("%1 %2 %3")
-                               .arg(name.value(q.integer(0)), Decimal(q.integer(1), 8).normalized().toString(),
-                                    Decimal(q.integer(2), 4).normalized().toString()));
-            return out;
-        };
+        ASSERT_NO_FATAL_FAILURE(deliver());
+        const int deliveryC = deliveries[0], deliveryA = deliveries[1], deliveryB = deliveries[2];
         auto balances = [&] {
             const DataPacket p =
                 openProc(*c, QStringLiteral("sy_GetSendBalance"),
                          pairs({{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@zdy1"), 4}, {QStringLiteral("@zdy2"), 0}}));
             QStringList out;
             for (int row = 0; row < p.rowCount(); ++row)
-                out.append(name.value(p.value(row, p.fieldIndex(u"dcode")).toLongLong()) + u' ' + money(p, row, "HS_Total") + u' '
+                out.append(nameOf(p.value(row, p.fieldIndex(u"dcode")).toLongLong()) + u' ' + money(p, row, "HS_Total") + u' '
                            + money(p, row, "BalanceTotal"));
             return out;
         };
@@ -706,6 +717,28 @@ TEST_P(SettlementBeyondItsRow, ConsignedOutGoodsSettleTheRowsOfTheLayersTheyTook
     EXPECT_EQ(settledOf(consignedA), 3);
     EXPECT_EQ(settledOf(consignedB), 1) << "A's layer held one of B's";
     EXPECT_EQ(unsettled(1, {"QTY", "CBTOTAL", "CJ_TOTAL"}), QStringList{QStringLiteral("3 22 45")});
+}
+
+// A draft of a settlement keeps the delivery row its row names and, posted,
+// settles as a settlement posted at once.
+TEST_P(SettlementBeyondItsRow, ADraftPostsItsRowsOnTheDeliveryRowsTheyTake)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    ASSERT_NO_FATAL_FAILURE(deliver());
+    const QString date = QStringLiteral("2026-03-12");
+    const int draft = process(pmDraft,
+                              ownerData(headPacket(24, date, kC1), {rowPacket(24, date, kC1, settled(4, 10, firstRow(deliveries[1]), 0))}))
+                          .result.toInt();
+    ASSERT_GT(draft, 0);
+    EXPECT_TRUE(settledLines(draft).isEmpty()) << "a draft settles nothing";
+    const int posted = execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"),
+                                pairs({{QStringLiteral("@ndcode"), draft},
+                                       {QStringLiteral("@szcddraftName"), QString()},
+                                       {QStringLiteral("@szBakSerialName"), QString()}}))
+                           .result.toInt();
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(settledLines(posted), (QStringList{QStringLiteral("A 3 30"), QStringLiteral("B 1 10")}));
+    EXPECT_EQ(unsettled(0, {"QTY", "CJ_TOTAL"}), QStringList{QStringLiteral("3 30")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementBeyondItsRow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
