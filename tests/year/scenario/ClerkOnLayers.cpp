@@ -87,9 +87,10 @@ void Clerk::settleNamedDelivery(const QString& date)
     const LayerReplay& book = *m_replay.layers();
     const std::vector<ReplayLayer>& layers = book.layers();
     // Delivery rows of the year whose first live layer in the position (of
-    // those the row brought in, which it names) has an older live layer
-    // beside it that the row did not bring in: naming the row changes what
-    // goes first.
+    // those the row brought in, which it names) is not the one the position
+    // gives first (the oldest, or the newest under last in, first out) and
+    // that one the row did not bring in: naming the row changes what goes
+    // first.
     std::vector<std::pair<SourceRow, std::size_t>> rows, ownOrder; // with that first layer
     for (const PostedBill& p : m_posted) {
         const auto done = book.pieces().find(p.dcode);
@@ -103,15 +104,15 @@ void Clerk::settleNamedDelivery(const QString& date)
             const auto first = std::find_if(named.begin(), named.end(), [&](std::size_t k) { return layers[k].qty > 0; });
             if (first == named.end())
                 continue;
+            // The layer the position gives first when no row is named.
             const ReplayLayer& l = layers[*first];
-            for (std::size_t k = 0; k < *first; ++k)
-                if (layers[k].goods == l.goods && layers[k].store == l.store && layers[k].partner == l.partner && layers[k].qty > 0) {
-                    // The row's own older layers name the same order: kept
-                    // only when nothing better turns up.
-                    const bool own = std::find(named.begin(), named.end(), k) != named.end();
-                    (own ? ownOrder : rows).push_back({{p.dcode, move}, *first});
-                    break;
-                }
+            const std::vector<std::size_t> live = book.liveInOrder(l.goods, l.store, l.partner);
+            if (const std::size_t k = live.front(); k != *first) {
+                // The row's own other layers name the same order: kept
+                // only when nothing better turns up.
+                const bool own = std::find(named.begin(), named.end(), k) != named.end();
+                (own ? ownOrder : rows).push_back({{p.dcode, move}, *first});
+            }
         }
     }
     if (rows.empty())
@@ -178,11 +179,10 @@ void Clerk::nameLayersByUnitCost(OutRows& rows)
         if (std::uniform_int_distribution<int>(0, 2)(m_random) != 0)
             continue;
         ReplayMove& m = rows.moves[std::size_t(r)];
-        // A layer of the store other than the oldest, so that the order shows.
+        // A layer of the store other than the one taken first, so that the order shows.
         std::vector<std::int64_t> unitCosts;
-        for (const ReplayLayer& l : layers->layers())
-            if (l.goods == m.goods && l.store == m.store && l.partner.isEmpty() && l.qty > 0)
-                unitCosts.push_back(l.unitCost);
+        for (const std::size_t k : layers->liveInOrder(m.goods, m.store, {}))
+            unitCosts.push_back(layers->layers()[k].unitCost);
         if (unitCosts.size() < 2)
             continue;
         m.unitCost = unitCosts[std::uniform_int_distribution<std::size_t>(1, unitCosts.size() - 1)(m_random)];
@@ -226,9 +226,8 @@ Clerk::AdjustedLayer Clerk::adjustedLayer(const QString& goods, const QString& s
         if (a.row > 0)
             return a;
     }
-    for (const ReplayLayer& l : layers->layers())
-        if (l.goods == goods && l.store == store && l.partner == partner && l.qty > 0)
-            return {l.value};
+    if (const std::vector<std::size_t> first = layers->liveInOrder(goods, store, partner); !first.empty())
+        return {layers->layers()[first.front()].value};
     return {};
 }
 

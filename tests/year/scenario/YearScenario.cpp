@@ -259,7 +259,12 @@ void YearScenario::setUp()
     const QByteArray costMode = QByteArray::number(m_options.costMode);
     m_db->exec(QStringLiteral("UPDATE gtion SET cbsf = :p1"), {m_options.costMode});
     if (m_options.costMode != 0)
-        m_replay.useLayers();
+        m_replay.useLayers(m_options.costMode == 2 ? LayerOrder::NewestFirst : LayerOrder::OldestFirst);
+    // Under specific identification the cost method is set as the set-up window sets it, and every row names its layer.
+    if (m_options.costMode == 3) {
+        call(QStringLiteral("Jb_XG_cbsf"), {{QStringLiteral("@szOrder11"), QStringLiteral("3")}}, QStringLiteral("cost method"));
+        m_clerk->setNamesEveryLayer(true);
+    }
     m_clerk->setRowLookup([this](qint64 dcode, const QString& goods) {
         return m_db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong();
     });
@@ -371,9 +376,16 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
                     const QList<test::SecondLine>& second)
 {
     QVariantList rows;
-    for (const BillLine& l : lines)
+    // Under specific identification the rows out of a store name their layers.
+    const QList<BillLine> sent = nameTheirLayers(billstyle, lines);
+    for (const BillLine& l : sent)
         rows.append(test::rowPacket(billstyle, date, partner, l));
-    return postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2, second);
+    const int dcode = postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2, second);
+    if (!m_namedLayers.empty()) {
+        m_namedLayersOf = dcode;
+        m_namedLines = sent;
+    }
+    return dcode;
 }
 
 int Clerk::postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
@@ -644,6 +656,9 @@ void Clerk::fromPosition(const QString& date, bool sold)
     const HeldPosition p = anyPosition(m_replay, m_random);
     if (p.goods.isEmpty())
         return;
+    // Under specific identification a settlement names its delivery row.
+    if (sold && m_namesEveryLayer && settleNamingItsRow(date, p.goods, p.store, p.partner))
+        return;
     const bool consigned = p.store == kConsignedOutStore;
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, p.qty)(m_random);
     const std::int64_t price = salePrice(p.goods);
@@ -878,8 +893,11 @@ void Clerk::moneyBill(int billstyle, const QString& date)
 }
 
 // The bill into the replay, and kept for a change, delete or reversal later.
-void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
+void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& posted)
 {
+    // Under specific identification the rows as sent, naming their layers.
+    followNamedLayers(bill);
+    const QList<BillLine>& lines = bill.key == m_namedLayersOf && !m_namedLayers.empty() ? m_namedLines : posted;
     bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26               ? 'R'
         : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160 || billstyle == 165 ? 'P'
                                                                                                        : 0;
@@ -1042,10 +1060,11 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
                     price = price * 105 / 10000 * 100;
                 TaxedLine t = taxedLine(l.goods, qty, price, l.store);
                 t.line.batch = l.batch; // the rows are sent again with their batches and serials
-                lines.append(t.line);
-                taxIncluded += t.amount + t.tax;
                 moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount, l.batch}
                                                   : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty, 0, l.batch});
+                keepNamedLayer(p.billstyle, l, t.line, moves.back());
+                lines.append(t.line);
+                taxIncluded += t.amount + t.tax;
                 keepSerials(p.second, moves.back(), second);
             }
             const bool sale = p.billstyle == 11;

@@ -59,6 +59,8 @@ struct YearOptions {
     int goodsInUse = 0;
     // The account set's cost method ("usesamecostmode"): 0 the moving
     // average, 1 cost layers taken first in, first out.
+    // 2 last in, first out; 3 specific identification (every row going
+    // out of a store names its layer).
     int costMode = 0;
 };
 
@@ -483,6 +485,29 @@ private:
     std::vector<SoldSerial> m_soldSerials;
     // The serials in the customers' positions: (goods, virtual store, partner) -> serials.
     std::map<std::tuple<QString, QString, QString>, QStringList> m_shippedSerials;
+
+    // Under specific identification (SpecificLayers.cpp): the rows out of a
+    // store as sent, each naming a layer the batch picker lists, and the
+    // replay's moves following them (a changed sale's rows name theirs again).
+public:
+    void setNamesEveryLayer(bool on) { m_namesEveryLayer = on; }
+
+private:
+    QList<test::BillLine> nameTheirLayers(int billstyle, const QList<test::BillLine>& lines);
+    void followNamedLayers(ReplayBill& bill) const;
+    void keepNamedLayer(int billstyle, const test::BillLine& posted, test::BillLine& sent, ReplayMove& move) const;
+    // A settlement 24 / 26 of part of a position naming a delivery row of
+    // the goods (23 / 25) to the customer; false when no row of the year
+    // holds a layer there.
+    bool settleNamingItsRow(const QString& date, const QString& goods, const QString& position, const QString& partner);
+    struct NamedLayer {
+        QString goods, store, batch;
+        std::int64_t unitCost = 0;
+    };
+    bool m_namesEveryLayer = false;
+    std::vector<NamedLayer> m_namedLayers; // of the bill m_namedLayersOf, sent as m_namedLines
+    qint64 m_namedLayersOf = 0;
+    QList<test::BillLine> m_namedLines;
 };
 
 } // namespace ledra::year
