@@ -1598,9 +1598,27 @@ QStringList YearScenario::compare()
 {
     QStringList out = compareStockAndPartners();
     compareOpenItems(out);
+    compareSettledDeliveries(out);
     compareBooks(out);
     m_books->compare(m_replay, out);
     return out;
+}
+
+// No live delivery row (23, 25) is settled beyond what it delivered: the
+// settled lines of live settlements naming it make up at most its quantity.
+void YearScenario::compareSettledDeliveries(QStringList& out)
+{
+    db::SqlQuery q(m_db->c(),
+                   QStringLiteral("SELECT d.dj_jlid, ABS(d.qty), SUM(l.Qty) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                  "JOIN J_Fhjs_dj l ON l.sdcode = d.dcode AND l.dj_jlid = d.dj_jlid JOIN sd_lead s ON s.dcode = l.jsdcode "
+                                  "WHERE h.billstyle IN (23, 25) AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' "
+                                  "AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' "
+                                  "GROUP BY d.dj_jlid, d.qty HAVING SUM(l.Qty) > ABS(d.qty) ORDER BY d.dj_jlid"));
+    q.exec();
+    while (q.next())
+        out.append(QStringLiteral("delivery row %1: %2 settled of %3 delivered")
+                       .arg(q.value(0).toString(), Decimal(q.integer(2), Decimal::kQuantityScale).normalized().toString(),
+                            Decimal(q.integer(1), Decimal::kQuantityScale).normalized().toString()));
 }
 
 // Every partner's open bills as the settlement window lists them

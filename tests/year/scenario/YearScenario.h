@@ -237,6 +237,7 @@ private:
     int billsThisMonth() const;
     void compareBooks(QStringList& out);
     void compareOpenItems(QStringList& out);
+    void compareSettledDeliveries(QStringList& out);
     void expenseVoucher(const QString& date);
     // A hand voucher saved through the kill run: kept once, however often killed.
     void saveHandVoucher(const QString& date, const QList<test::TestLine>& lines, const QString& what);

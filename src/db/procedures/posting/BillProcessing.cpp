@@ -1199,9 +1199,11 @@ private:
                 r.cbTotal = Decimal(0, Decimal::kMoneyScale);
                 r.cbPrice = Decimal(0, Decimal::kQuantityScale);
             }
-            // A fee row's target row is what its share belongs to: kept.
+            // A fee row's target row is what its share belongs to, a
+            // settlement row's delivery row what it settles first: kept.
             const bool feeRow = goodsFamily(h.billstyle) && goodsFamily(h.billstyle)->moves == GoodsFamily::Moves::Fee;
-            r.sourceRow = feeRow ? (r.originalRow > 0 ? r.originalRow : r.sourceRow) : 0;
+            const bool settlementRow = h.billstyle == 24 || h.billstyle == 26;
+            r.sourceRow = feeRow ? (r.originalRow > 0 ? r.originalRow : r.sourceRow) : settlementRow ? r.sourceRow : 0;
             StoredExtras x;
             x.famB = goodsFamily(h.billstyle) ? goodsFamily(h.billstyle)->famB : 'O';
             x.goodsRow = !r.scid.isEmpty();
