@@ -91,6 +91,14 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     EXPECT_GT(partnerGoodsReversed[1] + partnerGoodsReversed[2], 0) << "goods with and from partners reversed";
     EXPECT_GT(s.counts().adjustmentsOfRows, 0) << "price adjustments named the row of their layer";
     EXPECT_GT(s.counts().batchBills, 0);
+    // Batch goods went through every kind of bill by batch, on the layers of their batches.
+    for (const std::initializer_list<int> types :
+         {std::initializer_list<int>{34}, {11}, {17}, {6}, {45}, {16}, {9, 14}, {23, 25}, {24, 26}, {29, 30}}) {
+        int n = 0;
+        for (int billstyle : types)
+            n += s.counts().batchByType.count(billstyle) ? s.counts().batchByType.at(billstyle) : 0;
+        EXPECT_GT(n, 0) << "batch bills of type " << *types.begin();
+    }
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";

@@ -95,6 +95,9 @@ void Clerk::settleNamedDelivery(const QString& date)
         const auto done = book.pieces().find(p.dcode);
         if (p.billstyle != 23 || p.date.left(4) != date.left(4) || done == book.pieces().end())
             continue;
+        // A batch goods' shipments are settled by batch (TrackedGoods.cpp).
+        if (std::any_of(p.lines.begin(), p.lines.end(), [](const test::BillLine& l) { return !l.batch.isEmpty(); }))
+            continue;
         std::map<std::size_t, std::vector<std::size_t>> namedOf; // move -> the layers it brought in
         for (const LayerPiece& piece : done->second)
             if (piece.qty > 0)

@@ -192,7 +192,7 @@ void YearReplay::bookPiece(const LayerPiece& p)
 {
     const ReplayLayer& l = m_layers->layers()[p.layer];
     if (!l.partner.isEmpty())
-        movePosition({l.goods, l.store, l.partner}, p.qty, p.cost);
+        movePosition({l.goods, l.store, l.partner}, p.qty, p.cost, l.batch);
     else
         move(l.goods, l.store, p.qty, p.cost, true, l.batch);
 }
@@ -258,7 +258,7 @@ bool YearReplay::applyLayered(ReplayBill& bill)
                 break;
             case K::AssemblyIn:
                 bill.costs[i] = issued;
-                pieces.push_back(book.put(m.goods, m.store, {}, {}, LayerReplay::unitCostOf(issued, m.qty), m.qty, issued, i));
+                pieces.push_back(book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(issued, m.qty), m.qty, issued, i));
                 break;
             case K::Transfer:
                 carry(m.to, {});

@@ -36,13 +36,8 @@ bool Clerk::isSerialGoods(int i)
 
 bool Clerk::keepsTrackedGoods() const
 {
-    // Under cost layers the replay keeps neither the batch positions nor
-    // the serials: there the batch goods are only bought and sold, and the
-    // serial goods are goods like the others.
-    if (m_replay.layers())
-        return false;
     for (int i = m_firstGoods; i < m_firstGoods + m_goodsCount; ++i)
-        if (isBatchGoods(i) || isSerialGoods(i))
+        if (isBatchGoods(i) || keepsSerials(i, m_replay))
             return true;
     return false;
 }
@@ -52,6 +47,8 @@ bool Clerk::keepsTrackedGoods() const
 // take from, twice a round.
 void Clerk::trackedGoods(const QString& date)
 {
+    if (m_replay.layers())
+        return trackedGoodsOnLayers(date);
     const std::array<std::function<void()>, 25> kinds{
         [&] { serialBill(34, date); },
         [&] { batchTransfer(date); },

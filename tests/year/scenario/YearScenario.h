@@ -308,6 +308,9 @@ public:
     void batchStockCount(const QString& date);
     void batchShipment(const QString& date);
     void batchFromPosition(const QString& date, bool sold);
+    // The goods tracked by batch under cost layers (TrackedOnLayers.cpp):
+    // their kinds in turn, each batch row on the layers of its batch.
+    void trackedGoodsOnLayers(const QString& date);
     // A bill 34, 11, 6, 45 or 17 of serial goods with a serial line a unit.
     void serialBill(int billstyle, const QString& date);
     // Every twentieth goods (from the fifteenth) keeps serials (hz_pz 2).
