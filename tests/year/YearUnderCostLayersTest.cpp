@@ -99,6 +99,15 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
             n += s.counts().batchByType.count(billstyle) ? s.counts().batchByType.at(billstyle) : 0;
         EXPECT_GT(n, 0) << "batch bills of type " << *types.begin();
     }
+    // Serial goods went through every kind of bill with their serials.
+    for (const std::initializer_list<int> types :
+         {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}}) {
+        int n = 0;
+        for (int billstyle : types)
+            n += s.counts().serialByType.count(billstyle) ? s.counts().serialByType.at(billstyle) : 0;
+        EXPECT_GT(n, 0) << "serial bills of type " << *types.begin();
+    }
+    EXPECT_GT(s.counts().trackedChanges, 0) << "bills of serial goods were changed with their serials";
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";

@@ -19,8 +19,10 @@ Clerk::SourceRow Clerk::anyPostedRow(int billstyle, const QString& partner, cons
 {
     std::vector<SourceRow> rows;
     for (const PostedBill& p : m_posted) {
+        // Of goods without batches or serials (a serial goods' bills send their serials, TrackedGoods.cpp).
         if (p.billstyle != billstyle || p.date.left(4) != date.left(4) || (!partner.isEmpty() && p.partner != partner)
-            || std::any_of(p.lines.begin(), p.lines.end(), [](const test::BillLine& l) { return !l.batch.isEmpty(); }))
+            || std::any_of(p.lines.begin(), p.lines.end(), [](const test::BillLine& l) { return !l.batch.isEmpty(); })
+            || !p.second.isEmpty())
             continue;
         const ReplayBill* bill = m_replay.bill(p.dcode);
         if (!bill || bill->reversed)

@@ -213,7 +213,7 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             book.commit();
             return false;
         }
-        ok = book.mirror(done->second, pieces);
+        ok = book.mirror(done->second, pieces) && moveSerialsOf(original->moves, true);
         bill.costs.clear();
         for (const std::int64_t cost : original->costs)
             bill.costs.push_back(-cost);
@@ -222,6 +222,7 @@ bool YearReplay::applyLayered(ReplayBill& bill)
         bill.costs.assign(bill.moves.size(), 0);
         std::vector<std::vector<LayerPiece>> taken(bill.moves.size());
         std::int64_t issued = 0;
+        ok = moveSerialsOf(bill.moves, false); // a serial goods' layers keep no serials: the serials go beside them
         for (std::size_t i = 0; i < bill.moves.size() && ok; ++i) {
             const ReplayMove& m = bill.moves[i];
             if (m.kind == K::In || m.kind == K::AssemblyIn || m.kind == K::IntoPosition)
@@ -305,7 +306,8 @@ bool YearReplay::undoLayered(qint64 key)
     if (done == m_layers->pieces().end())
         return false;
     std::vector<LayerPiece> undone;
-    if (!m_layers->mirror(done->second, undone))
+    const auto bill = find(key);
+    if (!m_layers->mirror(done->second, undone) || bill == m_bills.end() || !moveSerialsOf(bill->moves, true))
         return false;
     for (const LayerPiece& p : undone)
         bookPiece(p);

@@ -83,8 +83,11 @@ std::size_t Clerk::latestTrackedBill() const
 {
     for (std::size_t i = m_posted.size(); i-- > 0;) {
         const PostedBill& p = m_posted[i];
+        // Under cost layers a batch bill is deleted instead of changed: there the serial goods' bills are changed.
         if ((p.billstyle == 34 || p.billstyle == 11)
-            && (!p.second.isEmpty() || std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); })))
+            && (!p.second.isEmpty() || (!m_replay.layers() && std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
+                   return !l.batch.isEmpty();
+               }))))
             return i;
     }
     return m_posted.size();

@@ -193,7 +193,7 @@ void YearScenario::setUp()
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {Clerk::goods(i)});
     // Serial goods, their serials kept in the book stock (option 64).
     for (int i = 0; i < kGoods; ++i)
-        if (Clerk::isSerialGoods(i) && m_options.costMode == 0)
+        if (Clerk::isSerialGoods(i))
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {Clerk::goods(i)});
     m_db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
     for (int i = 0; i < kStores; ++i)

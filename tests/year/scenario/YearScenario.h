@@ -315,9 +315,9 @@ public:
     void serialBill(int billstyle, const QString& date);
     // Every twentieth goods (from the fifteenth) keeps serials (hz_pz 2).
     static bool isSerialGoods(int i);
-    // Serial goods keep serials under the moving average; under cost
-    // layers they are goods like the others (the replay keeps no serials there).
-    static bool keepsSerials(int i, const YearReplay& replay) { return isSerialGoods(i) && !replay.layers(); }
+    // Serial goods keep serials under either cost method (under cost
+    // layers the serials go beside the layers, which keep none).
+    static bool keepsSerials(int i, const YearReplay&) { return isSerialGoods(i); }
     // Goods from partners (PartnerGoods.cpp): goods consigned in by a
     // supplier (27), settled as sold (28) and returned (31), and price
     // adjustments of a position consigned out (50), consigned in (51) or
