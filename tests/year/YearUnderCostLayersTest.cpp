@@ -108,6 +108,20 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
         EXPECT_GT(n, 0) << "serial bills of type " << *types.begin();
     }
     EXPECT_GT(s.counts().trackedChanges, 0) << "bills of serial goods were changed with their serials";
+    // Production on layers: receipts, issues and returns naming their issue row, assemblies into serial goods.
+    for (int billstyle : {162, 166, 167, 168, 169}) {
+        const int n = s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
+        EXPECT_GT(n, 0) << "production bill type " << billstyle;
+        RecordProperty("bill type " + std::to_string(billstyle), n);
+    }
+    EXPECT_GT(s.counts().serialProducts, 0) << "serial goods were made by assemblies";
+    // The fee bills changed (allocated again on their layers), deleted and reversed.
+    EXPECT_GT(s.counts().feeChanges, 0) << "fee bills changed";
+    EXPECT_GT(s.counts().feeDeletes, 0) << "fee bills deleted";
+    EXPECT_GT(s.counts().feeReversals, 0) << "fee bills reversed";
+    RecordProperty("fee changes", s.counts().feeChanges);
+    RecordProperty("fee deletes", s.counts().feeDeletes);
+    RecordProperty("fee reversals", s.counts().feeReversals);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";

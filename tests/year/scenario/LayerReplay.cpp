@@ -255,7 +255,17 @@ bool YearReplay::applyLayered(ReplayBill& bill)
                     ok = book.revalue(m.goods, m.store, {}, m.amount, i, pieces, book.layersBroughtIn(m.sourceBill, m.sourceMove), false);
                     break;
                 }
-                pieces.push_back(book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(m.amount, m.qty), m.qty, m.amount, i));
+                if (m.sourceBill != 0) { // a return of an issue row: at the unit cost the row went out at
+                    const auto source = find(m.sourceBill);
+                    ok = source != m_bills.end() && m.sourceMove < source->costs.size();
+                    if (!ok)
+                        break;
+                    bill.costs[i] = mulDivRounded(m.qty,
+                                                  LayerReplay::unitCostOf(source->costs[m.sourceMove], source->moves[m.sourceMove].qty),
+                                                  10000);
+                }
+                pieces.push_back(
+                    book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(bill.costs[i], m.qty), m.qty, bill.costs[i], i));
                 break;
             case K::AssemblyIn:
                 bill.costs[i] = issued;

@@ -179,6 +179,11 @@ Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p) const
         l.taxAmount = double(tax) / 10000.0;
         again.rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
         again.moves.push_back({ReplayMove::Kind::In, l.goods, l.store, {}, 0, shares[i]});
+        // Under cost layers each share goes on the layer its target row brought in, as before.
+        if (const ReplayBill* before = m_replay.bill(p.dcode); before && i < before->moves.size()) {
+            again.moves.back().sourceBill = before->moves[i].sourceBill;
+            again.moves.back().sourceMove = before->moves[i].sourceMove;
+        }
         again.payable += shares[i] + tax;
     }
     return again;

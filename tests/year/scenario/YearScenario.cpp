@@ -117,14 +117,13 @@ void Clerk::business(const QString& date)
         return;
     }
     // The goods from partners and the fees of purchases: 9 in 100 of the
-    // bills, and one in 100 an edit of a fee bill (on the moving average;
-    // the year on cost layers keeps without the fee edits).
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < (m_replay.layers() ? 9 : 10)) {
+    // bills, and one in 100 an edit of a fee bill.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 10) {
         partnerGoods(date, drawn);
         return;
     }
-    // Production: 4 in 100 of the bills (on the moving average only).
-    if (const int drawn = m_replay.layers() ? 99 : std::uniform_int_distribution<int>(0, 99)(m_productionRandom); drawn < 4) {
+    // Production: 4 in 100 of the bills.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_productionRandom); drawn < 4) {
         production(date, drawn);
         return;
     }
@@ -913,8 +912,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
         return;
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
-    // Fee bills are edited on the moving average (their edits on layers are to come).
-    const bool fee = !m_replay.layers() && (p.billstyle == 160 || p.billstyle == 165);
+    const bool fee = p.billstyle == 160 || p.billstyle == 165;
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
