@@ -3,6 +3,7 @@
 // and January, checked after every month against the replay on layers of
 // its own (every layer in the server's order, the stock, pools, positions,
 // partners and accounts) and the balance check.
+#include "KindsOfTheYear.h"
 #include "MonthCheck.h"
 #include "scenario/YearScenario.h"
 
@@ -91,37 +92,10 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     EXPECT_GT(partnerGoodsReversed[1] + partnerGoodsReversed[2], 0) << "goods with and from partners reversed";
     EXPECT_GT(s.counts().adjustmentsOfRows, 0) << "price adjustments named the row of their layer";
     EXPECT_GT(s.counts().batchBills, 0);
-    // Batch goods went through every kind of bill by batch, on the layers of their batches.
-    for (const std::initializer_list<int> types :
-         {std::initializer_list<int>{34}, {11}, {17}, {6}, {45}, {16}, {9, 14}, {23, 25}, {24, 26}, {29, 30}}) {
-        int n = 0;
-        for (int billstyle : types)
-            n += s.counts().batchByType.count(billstyle) ? s.counts().batchByType.at(billstyle) : 0;
-        EXPECT_GT(n, 0) << "batch bills of type " << *types.begin();
-    }
-    // Serial goods went through every kind of bill with their serials.
-    for (const std::initializer_list<int> types :
-         {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}}) {
-        int n = 0;
-        for (int billstyle : types)
-            n += s.counts().serialByType.count(billstyle) ? s.counts().serialByType.at(billstyle) : 0;
-        EXPECT_GT(n, 0) << "serial bills of type " << *types.begin();
-    }
-    EXPECT_GT(s.counts().trackedChanges, 0) << "bills of serial goods were changed with their serials";
-    // Production on layers: receipts, issues and returns naming their issue row, assemblies into serial goods.
-    for (int billstyle : {162, 166, 167, 168, 169}) {
-        const int n = s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
-        EXPECT_GT(n, 0) << "production bill type " << billstyle;
-        RecordProperty("bill type " + std::to_string(billstyle), n);
-    }
-    EXPECT_GT(s.counts().serialProducts, 0) << "serial goods were made by assemblies";
-    // The fee bills changed (allocated again on their layers), deleted and reversed.
-    EXPECT_GT(s.counts().feeChanges, 0) << "fee bills changed";
-    EXPECT_GT(s.counts().feeDeletes, 0) << "fee bills deleted";
-    EXPECT_GT(s.counts().feeReversals, 0) << "fee bills reversed";
-    RecordProperty("fee changes", s.counts().feeChanges);
-    RecordProperty("fee deletes", s.counts().feeDeletes);
-    RecordProperty("fee reversals", s.counts().feeReversals);
+    // Batch goods through every kind of bill on the layers of their batches, serial goods with
+    // their serials beside the layers; production and the fee bills' edits on the layers.
+    year::expectTrackedGoodsKinds(s.counts());
+    year::expectProductionAndFeeEdits(s.counts());
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";
