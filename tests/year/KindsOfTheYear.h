@@ -21,15 +21,38 @@ inline int billsOfTypes(const std::map<int, int>& byType, std::initializer_list<
     return n;
 }
 
-// Of each group of bill types (one kind of bill) at least one of batch
-// goods by batch and of serial goods with their serials, and a change of one.
+// Of each group of bill types (one kind of bill, production's too) at least
+// one of batch goods by batch and of serial goods with their serials, and a
+// change of one.
 inline void expectTrackedGoodsKinds(const YearCounts& c)
 {
-    for (const std::initializer_list<int> types :
-         {std::initializer_list<int>{34}, {11}, {17}, {6}, {45}, {16}, {9, 14}, {23, 25}, {24, 26}, {29, 30}})
+    for (const std::initializer_list<int> types : {std::initializer_list<int>{34},
+                                                   {11},
+                                                   {17},
+                                                   {6},
+                                                   {45},
+                                                   {16},
+                                                   {9, 14},
+                                                   {23, 25},
+                                                   {24, 26},
+                                                   {29, 30},
+                                                   {162},
+                                                   {166, 168},
+                                                   {167, 169}})
         EXPECT_GT(billsOfTypes(c.batchByType, types), 0) << "batch bills of type " << *types.begin();
-    for (const std::initializer_list<int> types :
-         {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}})
+    for (const std::initializer_list<int> types : {std::initializer_list<int>{34},
+                                                   {11},
+                                                   {6},
+                                                   {45},
+                                                   {17},
+                                                   {9, 14},
+                                                   {16},
+                                                   {23, 25},
+                                                   {24, 26},
+                                                   {29, 30},
+                                                   {162},
+                                                   {166, 168},
+                                                   {167, 169}})
         EXPECT_GT(billsOfTypes(c.serialByType, types), 0) << "serial bills of type " << *types.begin();
     EXPECT_GT(c.trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
 }

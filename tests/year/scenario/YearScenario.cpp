@@ -930,6 +930,9 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
     if (p.date.left(7) == date.left(7) && !reverseOnly)
         what = changeOfTrackedGoods ? Change
                                     : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
+    // The fee bills' edits of their month in turn, so that a small year has each.
+    if (ofFee && p.date.left(7) == date.left(7))
+        what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
     // Under cost layers a bill of batch goods is deleted instead of changed.
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
     if (what == Change && (money || (batches && m_replay.layers())))

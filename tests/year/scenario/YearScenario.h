@@ -342,8 +342,13 @@ public:
     void production(const QString& date, int kind);
     void receiptAtGivenCost(int billstyle, const QString& date, const QString& partner);
     void productionIssue(const QString& date, int billstyle);
-    void issueReturn(const QString& date, int billstyle);
+    // tracked: 0 a return of any issue row, 1 of a batch goods' row, 2 of a serial goods'.
+    void issueReturn(const QString& date, int billstyle, int tracked = 0);
     void serialAssembly(const QString& date); // serial goods as an assembly's product
+    // A receipt 162, an issue 166 / 168 or a return 167 / 169 of a batch
+    // goods by batch or of a serial goods with its serials, in turn
+    // (TrackedProduction.cpp).
+    void trackedProduction(const QString& date);
 
     static QString goods(int i);
     static QString store(int i);
@@ -470,6 +475,8 @@ private:
     };
     FeeAgain feeAgain(const PostedBill& p) const;
     int m_trackedTurn = 0;
+    int m_trackedProductionTurn = 0; // the tracked goods' production bills in turn
+    int m_feeEditTurn = 0;           // the fee bills' edits of their month in turn
     int anyOf(bool (*kind)(int));
     bool recordSerials(int dcode, const QList<test::SecondLine>& second);
     // The packet with its second rows (the serial lines).
