@@ -26,34 +26,11 @@ inline int billsOfTypes(const std::map<int, int>& byType, std::initializer_list<
 // change of one.
 inline void expectTrackedGoodsKinds(const YearCounts& c)
 {
-    for (const std::initializer_list<int> types : {std::initializer_list<int>{34},
-                                                   {11},
-                                                   {17},
-                                                   {6},
-                                                   {45},
-                                                   {16},
-                                                   {9, 14},
-                                                   {23, 25},
-                                                   {24, 26},
-                                                   {29, 30},
-                                                   {162},
-                                                   {166, 168},
-                                                   {167, 169}})
-        EXPECT_GT(billsOfTypes(c.batchByType, types), 0) << "batch bills of type " << *types.begin();
-    for (const std::initializer_list<int> types : {std::initializer_list<int>{34},
-                                                   {11},
-                                                   {6},
-                                                   {45},
-                                                   {17},
-                                                   {9, 14},
-                                                   {16},
-                                                   {23, 25},
-                                                   {24, 26},
-                                                   {29, 30},
-                                                   {162},
-                                                   {166, 168},
-                                                   {167, 169}})
-        EXPECT_GT(billsOfTypes(c.serialByType, types), 0) << "serial bills of type " << *types.begin();
+    const std::initializer_list<std::initializer_list<int>> kinds{{34},     {11},     {17},     {6},   {45},       {16},      {9, 14},
+                                                                  {23, 25}, {24, 26}, {29, 30}, {162}, {166, 168}, {167, 169}};
+    for (const auto& [byType, what] : {std::pair{&c.batchByType, "batch"}, {&c.serialByType, "serial"}})
+        for (const std::initializer_list<int> types : kinds)
+            EXPECT_GT(billsOfTypes(*byType, types), 0) << what << " bills of type " << *types.begin();
     EXPECT_GT(c.trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
 }
 
