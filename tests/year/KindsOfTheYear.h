@@ -21,13 +21,13 @@ inline int billsOfTypes(const std::map<int, int>& byType, std::initializer_list<
     return n;
 }
 
-// Of each group of bill types (one kind of bill, production's too) at least
+// Of each group of bill types (one kind of bill, production's and the fees' too) at least
 // one of batch goods by batch and of serial goods with their serials, and a
 // change of one.
 inline void expectTrackedGoodsKinds(const YearCounts& c)
 {
-    const std::initializer_list<std::initializer_list<int>> kinds{{34},     {11},     {17},     {6},   {45},       {16},      {9, 14},
-                                                                  {23, 25}, {24, 26}, {29, 30}, {162}, {166, 168}, {167, 169}};
+    const std::initializer_list<std::initializer_list<int>> kinds{{34},     {11},     {17},     {6},   {45},       {16},       {9, 14},
+                                                                  {23, 25}, {24, 26}, {29, 30}, {162}, {166, 168}, {167, 169}, {160}};
     for (const auto& [byType, what] : {std::pair{&c.batchByType, "batch"}, {&c.serialByType, "serial"}})
         for (const std::initializer_list<int> types : kinds)
             EXPECT_GT(billsOfTypes(*byType, types), 0) << what << " bills of type " << *types.begin();

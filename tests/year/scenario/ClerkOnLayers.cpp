@@ -249,11 +249,13 @@ std::optional<std::size_t> moveInOf(const ReplayBill* bill, const QString& goods
 }
 } // namespace
 
-bool Clerk::feeTargetHolds(qint64 bill, const QString& goods, const QString& store) const
+bool Clerk::feeTargetHolds(qint64 bill, const QString& goods, const QString& store, const QString& batch) const
 {
     const LayerReplay* layers = m_replay.layers();
-    if (!layers)
-        return m_replay.store(goods, store).qty > 0;
+    if (!layers) { // the store's stock row of the batch, if it names one
+        const auto held = m_replay.batches().find({goods, store, batch});
+        return batch.isEmpty() ? m_replay.store(goods, store).qty > 0 : held != m_replay.batches().end() && held->second.qty > 0;
+    }
     const std::optional<std::size_t> move = moveInOf(m_replay.bill(bill), goods, store);
     if (!move)
         return false;
@@ -261,9 +263,9 @@ bool Clerk::feeTargetHolds(qint64 bill, const QString& goods, const QString& sto
     return !brought.empty() && layers->layers()[brought.front()].qty > 0;
 }
 
-ReplayMove Clerk::feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share) const
+ReplayMove Clerk::feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share, const QString& batch) const
 {
-    ReplayMove m{ReplayMove::Kind::In, goods, store, {}, 0, share};
+    ReplayMove m{ReplayMove::Kind::In, goods, store, {}, 0, share, batch};
     if (const std::optional<std::size_t> move = moveInOf(m_replay.bill(bill), goods, store); move && m_replay.layers()) {
         m.sourceBill = bill;
         m.sourceMove = *move;

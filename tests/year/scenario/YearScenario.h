@@ -450,8 +450,9 @@ private:
     };
     AdjustedLayer adjustedLayer(const QString& goods, const QString& store, const QString& partner, std::int64_t value,
                                 const QString& date);
-    bool feeTargetHolds(qint64 bill, const QString& goods, const QString& store) const;
-    ReplayMove feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share) const;
+    bool feeTargetHolds(qint64 bill, const QString& goods, const QString& store, const QString& batch = {}) const;
+    ReplayMove feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share, const QString& batch = {}) const;
+    int m_feeTargetTurn = 0; // the fees' purchases in turn: any, of batch goods, of serial goods
     std::function<qint64(qint64, const QString&)> m_rowOf;
     std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
     // Tracked goods (TrackedGoods.cpp): a batch with stock of the clerk's
