@@ -478,4 +478,18 @@ bool Clerk::recordSerials(int dcode, const QList<SecondLine>& second)
     return true;
 }
 
+void Clerk::serialsOfPositionReversed(const PostedBill& p)
+{
+    const ReplayBill* bill = p.second.isEmpty() ? nullptr : m_replay.bill(p.dcode);
+    for (std::size_t i = 0; bill && i < bill->moves.size(); ++i) {
+        const ReplayMove& m = bill->moves[i];
+        QStringList& shipped = m_shippedSerials[{m.goods, m.to, bill->partner}];
+        if (m.kind == ReplayMove::Kind::Ship)
+            for (const QString& serial : m.serials)
+                shipped.removeAll(serial);
+        if (m.kind == ReplayMove::Kind::Settle || m.kind == ReplayMove::Kind::ShipBack)
+            shipped.append(m.serials);
+    }
+}
+
 } // namespace ledra::year

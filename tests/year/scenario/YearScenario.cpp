@@ -916,12 +916,6 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
-    // Of goods without batches or serials (the reversals of the tracked goods' positions are to come).
-    if (reverseOnly && std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
-            const int i = l.goods.right(5).toInt() - 1;
-            return !l.goods.isEmpty() && (isBatchGoods(i) || isSerialGoods(i));
-        }))
-        return;
     // A bill settled by others, or that settled others, stays as it is.
     if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly && !fee) || p.date.left(4) != date.left(4)
         || m_settled.contains(p.dcode))
@@ -994,6 +988,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
                 return;
             ++m_counts.reversals;
             ++m_counts.reversedByType[p.billstyle];
+            serialsOfPositionReversed(p);
             m_counts.feeReversals += fee ? 1 : 0;
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))

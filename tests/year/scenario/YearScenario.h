@@ -404,6 +404,9 @@ private:
     int m_billNumber = 0;
     QString m_lastNumber;
     std::vector<PostedBill> m_posted;
+    // A reversed shipment, consignment out, settlement or return of serial
+    // goods: the customers' positions the clerk keeps of their serials follow it.
+    void serialsOfPositionReversed(const PostedBill& p);
     QSet<qint64> m_settled; // bills settled by receipts and payments, and those that settled them
                             // (and purchases a fee was allocated to): left unedited
     YearReplay& m_replay;
