@@ -26,8 +26,9 @@ inline int billsOfTypes(const std::map<int, int>& byType, std::initializer_list<
 // change of one.
 inline void expectTrackedGoodsKinds(const YearCounts& c)
 {
-    const std::initializer_list<std::initializer_list<int>> kinds{{34},     {11},     {17},     {6},   {45},       {16},       {9, 14},
-                                                                  {23, 25}, {24, 26}, {29, 30}, {162}, {166, 168}, {167, 169}, {160}};
+    const std::initializer_list<std::initializer_list<int>> kinds{{34},  {11},       {17},       {6},      {45},
+                                                                  {16},  {9, 14},    {23, 25},   {24, 26}, {29, 30},
+                                                                  {162}, {166, 168}, {167, 169}, {160},    {163}};
     for (const auto& [byType, what] : {std::pair{&c.batchByType, "batch"}, {&c.serialByType, "serial"}})
         for (const std::initializer_list<int> types : kinds)
             EXPECT_GT(billsOfTypes(*byType, types), 0) << what << " bills of type " << *types.begin();

@@ -35,6 +35,9 @@ std::vector<std::int64_t> feeShares(std::int64_t fee, const std::vector<std::int
 void Clerk::outsourcedReceipt(const QString& date)
 {
     const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    // A tracking clerk's receipts in turn: of any goods, of a batch goods, of a serial goods.
+    if (const int turn = keepsTrackedGoods() ? m_outsourcedTurn++ % 3 : 0; turn > 0)
+        return trackedReceipt(163, date, partner, turn == 2);
     receiptAtGivenCost(163, date, partner);
 }
 

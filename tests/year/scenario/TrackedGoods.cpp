@@ -49,7 +49,7 @@ void Clerk::trackedGoods(const QString& date)
 {
     if (m_replay.layers())
         return trackedGoodsOnLayers(date);
-    const std::array<std::function<void()>, 25> kinds{
+    const std::array<std::function<void()>, 26> kinds{
         [&] { serialBill(34, date); },
         [&] { batchTransfer(date); },
         [&] { serialBill(11, date); },
@@ -72,6 +72,7 @@ void Clerk::trackedGoods(const QString& date)
         [&] { batchShipment(date); },
         [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 9 : 14, date); },
         [&] { serialBill(34, date); },
+        [&] { edit(date, true); },
         [&] { batchAssembly(date, true); },
         [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 23 : 25, date); },
         [&] { serialBill(29, date); },

@@ -349,6 +349,7 @@ public:
     // goods by batch or of a serial goods with its serials, in turn
     // (TrackedProduction.cpp).
     void trackedProduction(const QString& date);
+    void trackedReceipt(int billstyle, const QString& date, const QString& partner, bool serial);
 
     static QString goods(int i);
     static QString store(int i);
@@ -481,6 +482,7 @@ private:
     int m_trackedTurn = 0;
     int m_trackedProductionTurn = 0; // the tracked goods' production bills in turn
     int m_feeEditTurn = 0;           // the fee bills' edits of their month in turn
+    int m_outsourcedTurn = 0;        // the outsourced receipts in turn: any goods, a batch goods, a serial goods
     int anyOf(bool (*kind)(int));
     bool recordSerials(int dcode, const QList<test::SecondLine>& second);
     // The packet with its second rows (the serial lines).
