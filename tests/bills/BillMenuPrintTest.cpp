@@ -4,6 +4,7 @@
 // stored bill), and a posted bill of the type where the account set holds
 // one, printed as the user prints it: the file read back by pdftotext holds
 // the bill's number.
+#include "BillPickThrough.h"
 #include "BillSavedWindowFixture.h"
 
 #include "client/QuietDispatchHost.h"
@@ -13,6 +14,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 namespace ledra::client {
 void registerBillEntry(EntryRegistry& registry);
@@ -38,6 +40,19 @@ protected:
             if (auto* b = qobject_cast<TfrmBillParent*>(top); b && b->isVisible() && !windows.contains(b))
                 return track(b);
         return nullptr;
+    }
+    // The goods picked into a row through the row picker (by their code),
+    // then the quantity and, when given, the price typed.
+    void typeGoodsRow(billgrid::GeneralWGridModel& grid, int row, const QString& id, const QString& qty, const QString& price = {})
+    {
+        grid.SelectBasicRecord(sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {id}).toString(), 1, row);
+        ASSERT_EQ(grid.GetDataCell(13, row), id) << messages.all().toStdString();
+        grid.SetCurrentCell(grid.ColumnOfKind(311), row);
+        grid.CellEdited(311, row, qty);
+        if (price.isEmpty())
+            return;
+        grid.SetCurrentCell(grid.ColumnOfKind(361), row);
+        grid.CellEdited(361, row, price);
     }
 };
 
@@ -105,7 +120,6 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
     ASSERT_GT(postedBill(23, {{goods, 10}}), 0) << messages.all().toStdString();
     ASSERT_GT(postedBill(25, {{goods, 10}}), 0) << messages.all().toStdString();
     ASSERT_GT(postedBill(27, {{goods, 10}}), 0) << messages.all().toStdString();
-    const QString goodsCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {goods}).toString();
     auto stock = [&] {
         return sqlValue(u"SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"_qs, {goods, store}).toDouble() / 1e8;
     };
@@ -192,13 +206,9 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             doc.setHeadValue(hfWarehouse, store);
             if (c.billstyle == 17 || c.billstyle == 21)
                 doc.setHeadValue(hfWarehouse2, otherStore);
-            auto& grid = doc.mainGrid();
-            grid.SelectBasicRecord(goodsCode, 1, 1);
-            ASSERT_EQ(grid.GetDataCell(13, 1), goods) << messages.all().toStdString();
-            grid.SetCurrentCell(grid.ColumnOfKind(311), 1);
-            grid.CellEdited(311, 1, u"4"_qs);
-            grid.SetCurrentCell(grid.ColumnOfKind(361), 1);
-            grid.CellEdited(361, 1, u"6"_qs);
+            typeGoodsRow(doc.mainGrid(), 1, goods, u"4"_qs, u"6"_qs);
+            if (HasFatalFailure())
+                return;
             doc.state().noteChange();
             ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
             ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
@@ -268,6 +278,359 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         EXPECT_DOUBLE_EQ(stock(), stockBefore);
         EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
         EXPECT_TRUE(queued({second}).isEmpty());
+    }
+}
+
+// The price adjustment of the stock menu, opened from its menu item as a
+// clerk opens it: the goods picked through the row picker bring their stock
+// quantity and cost price, the new price typed gives the adjustment
+// (new − old) × quantity. Posted, the store's stock keeps its quantity and
+// its value moves by the adjustment; under the moving average its cost
+// waits for the month end (no prepared voucher). Loaded again and printed;
+// it is neither reversed in red nor deleted.
+TEST_P(BillMenuPrint, APriceAdjustmentFromItsMenuMovesTheStockValueNotItsQuantity)
+{
+    const QString store = QStringLiteral("0000000003");
+    ASSERT_GT(postedBill(34, {{goods, 20}}), 0) << messages.all().toStdString();
+    const QString goodsCode = sqlValue(u"SELECT ACode FROM gtion WHERE dataid = :p1"_qs, {goods}).toString();
+    auto stored = [&](const char* column, const QString& where) {
+        return sqlValue(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2").arg(QLatin1StringView(column), where), {goods, store})
+            .toDouble();
+    };
+    auto quantity = [&] { return stored("qty", u"sckgoods WHERE scid = :p1 AND ccid = :p2"_qs) / 1e8; };
+    auto value = [&] { return stored("total", u"sckgoods WHERE scid = :p1 AND ccid = :p2"_qs) / 1e4; };
+    auto pool = [&] { return stored("total", u"sckgoods_cb WHERE scid = :p1 AND :p2 = :p2"_qs) / 1e4; };
+    ASSERT_DOUBLE_EQ(quantity(), 20);
+    ASSERT_DOUBLE_EQ(value(), 100);
+
+    const QString onClick = sqlValue(u"SELECT MIN(ONCLICK) FROM B_fuclb WHERE billstyle = 57 AND Visible = 1"_qs).toString().trimmed();
+    ASSERT_FALSE(onClick.isEmpty()) << "on the menus";
+    TfrmBillParent* w = openedFromMenu(onClick);
+    ASSERT_NE(w, nullptr) << messages.all().toStdString();
+    ASSERT_EQ(w->billstyle(), 57);
+    BillDocument& doc = w->document();
+    doc.setHeadValue(hfWarehouse, store);
+    auto& grid = doc.mainGrid();
+    // The clerk sees the old and the new price and the adjustment, not a
+    // price and amount of the goods' whole value.
+    EXPECT_LT(grid.ColumnOfKind(361), 0);
+    EXPECT_LT(grid.ColumnOfKind(385), 0);
+    for (const int kind : {311, 368, 369, 421})
+        EXPECT_GE(grid.ColumnOfKind(kind), 0) << kind;
+    grid.SelectBasicRecord(goodsCode, 1, 1);
+    ASSERT_EQ(grid.GetDataCell(13, 1), goods) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(311, 1).toDouble(), 20) << "the stock quantity, for the adjustment";
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(368, 1).toDouble(), 5) << "the stock cost price";
+    grid.SetCurrentCell(grid.ColumnOfKind(369), 1);
+    // A new price below zero is refused before anything is stored.
+    grid.CellEdited(369, 1, u"-1"_qs);
+    doc.state().noteChange();
+    messages.shown.clear();
+    EXPECT_FALSE(w->SaveCurrentBill());
+    EXPECT_TRUE(messages.all().contains(u"第1行调后单价为负数，不能过账！"_qs)) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(value(), 100);
+    grid.CellEdited(369, 1, u"6.5"_qs);
+    EXPECT_DOUBLE_EQ(grid.GetDataCell(421, 1).toDouble(), 30);
+    doc.state().noteChange();
+    ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
+    const int dcode = w->dcode();
+    EXPECT_DOUBLE_EQ(quantity(), 20);
+    EXPECT_DOUBLE_EQ(value(), 130);
+    EXPECT_DOUBLE_EQ(pool(), 130);
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM pz_qsd_lead WHERE Origindcode = :p1 AND deled = 0"_qs, {dcode}).toInt(), 0)
+        << "its cost waits for the month end";
+    // The adjustment moved value, no quantity: the stored row and its move hold none.
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM dly WHERE dcode = :p1 AND scid = :p2 AND qty = 0 AND total = 300000"_qs, {dcode, goods})
+                  .toInt(),
+              1);
+    EXPECT_EQ(sqlValue(u"SELECT COALESCE(SUM(Qty), 0) FROM kc_mx WHERE dcode = :p1"_qs, {dcode}).toDouble(), 0);
+
+    TfrmBillParent* loaded = track(OpenBill(dm(), dcode, false, false));
+    ASSERT_NE(loaded, nullptr) << messages.all().toStdString();
+    EXPECT_EQ(loaded->document().mainGrid().GetDataCell(13, 1), goods);
+    EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(368, 1).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(369, 1).toDouble(), 6.5);
+    EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(421, 1).toDouble(), 30);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("57-life.pdf"));
+    ASSERT_TRUE(loaded->PrintCommand(u'P', pdf)) << messages.all().toStdString();
+    const QString number = sqlValue(u"SELECT Number FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toString().trimmed();
+    EXPECT_TRUE(test::pdfText(pdf).contains(number)) << number.toStdString();
+    EXPECT_FALSE(loaded->acRed->isEnabled()) << "never reversed in red";
+    messages.answers = {forms::mrYes, forms::mrOk};
+    EXPECT_FALSE(loaded->DeleteCurrentBill()) << "posted, it stays";
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(value(), 130);
+
+    // The clerk may type the adjustment instead, here a lowering: from the
+    // cost price now 6.50, 10.00 less over the 20 gives the new price 6.00.
+    TfrmBillParent* lower = openedFromMenu(onClick);
+    ASSERT_NE(lower, nullptr) << messages.all().toStdString();
+    lower->document().setHeadValue(hfWarehouse, store);
+    auto& rows = lower->document().mainGrid();
+    rows.SelectBasicRecord(goodsCode, 1, 1);
+    ASSERT_EQ(rows.GetDataCell(13, 1), goods) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(rows.GetDataCell(368, 1).toDouble(), 6.5);
+    rows.SetCurrentCell(rows.ColumnOfKind(421), 1);
+    rows.CellEdited(421, 1, u"-10"_qs);
+    EXPECT_DOUBLE_EQ(rows.GetDataCell(369, 1).toDouble(), 6);
+    lower->document().state().noteChange();
+    ASSERT_TRUE(lower->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(lower->billStatus(), bsPosted) << messages.all().toStdString();
+    EXPECT_DOUBLE_EQ(quantity(), 20);
+    EXPECT_DOUBLE_EQ(value(), 120);
+    EXPECT_DOUBLE_EQ(pool(), 120);
+}
+
+// The assembly and split bill of the stock menu through its life: 4 of the
+// goods bought at 5.00 taken out in the main grid at their cost, 2 of a
+// product brought in in the second grid at that cost (10.00 each), both
+// through the row picker. Posted, loaded again, printed, reversed in red
+// and, entered again, deleted: the store's quantity and value of both
+// after each step; under the moving average its cost pair waits for the
+// month end (no prepared voucher).
+TEST_P(BillMenuPrint, AnAssemblyFromItsMenuMovesItsPartsOutAndItsProductInThroughItsLife)
+{
+    const QString store = QStringLiteral("0000000003");
+    ASSERT_GT(postedBill(34, {{goods, 20}}), 0) << messages.all().toStdString();
+    const QString product = sqlValue(u"SELECT MIN(dataid) FROM gtion WHERE child = 0 AND hz_pz = 0 AND dataid <> '00000' AND dataid <> :p1"
+                                     u" AND dataid NOT IN (SELECT scid FROM dly) AND dataid NOT IN (SELECT scid FROM qsckgoods)"_qs,
+                                     {goods})
+                                .toString();
+    ASSERT_FALSE(product.isEmpty());
+    // Quantity and value of the goods in the store.
+    auto stockOf = [&](const QString& id) {
+        db::SqlQuery q(*demo->db,
+                       u"SELECT COALESCE(SUM(qty), 0), COALESCE(SUM(total), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"_qs);
+        q.bind(u"p1"_qs, id);
+        q.bind(u"p2"_qs, store);
+        q.exec();
+        q.next();
+        return std::make_pair(q.value(0).toDouble() / 1e8, q.value(1).toDouble() / 1e4);
+    };
+    auto queued = [&](int dcode) {
+        return sqlValue(u"SELECT COUNT(*) FROM pz_qsd_lead WHERE Origindcode = :p1 AND deled = 0"_qs, {dcode}).toInt();
+    };
+    const std::pair<double, double> before{20, 100}, nothing{0, 0}, partsLeft{16, 80}, made{2, 20};
+    ASSERT_EQ(stockOf(goods), before);
+    const QString onClick = sqlValue(u"SELECT MIN(ONCLICK) FROM B_fuclb WHERE billstyle = 16 AND Visible = 1"_qs).toString().trimmed();
+    ASSERT_FALSE(onClick.isEmpty()) << "on the menus";
+    auto enter = [&]() -> TfrmBillParent* {
+        TfrmBillParent* w = openedFromMenu(onClick);
+        if (!w || w->billstyle() != 16)
+            return nullptr;
+        BillDocument& doc = w->document();
+        doc.setHeadValue(hfWarehouse, store);
+        doc.setHeadValue(hfWarehouse2, store);
+        typeGoodsRow(doc.mainGrid(), 1, goods, u"4"_qs);
+        EXPECT_DOUBLE_EQ(doc.mainGrid().GetDataCell(385, 1).toDouble(), 20) << "the parts at their cost";
+        typeGoodsRow(doc.grid(true), 1, product, u"2"_qs, u"10"_qs);
+        doc.state().noteChange();
+        EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+        EXPECT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
+        return w;
+    };
+
+    TfrmBillParent* w = enter();
+    ASSERT_NE(w, nullptr) << messages.all().toStdString();
+    ASSERT_EQ(w->billStatus(), bsPosted);
+    const int dcode = w->dcode();
+    EXPECT_EQ(stockOf(goods), partsLeft);
+    EXPECT_EQ(stockOf(product), made);
+    EXPECT_EQ(queued(dcode), 0) << "its cost pair waits for the month end";
+
+    TfrmBillParent* loaded = track(OpenBill(dm(), dcode, false, false));
+    ASSERT_NE(loaded, nullptr) << messages.all().toStdString();
+    EXPECT_EQ(loaded->document().mainGrid().GetDataCell(13, 1), goods);
+    EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(311, 1).toDouble(), 4);
+    EXPECT_EQ(loaded->document().grid(true).GetDataCell(13, 1), product);
+    EXPECT_DOUBLE_EQ(loaded->document().grid(true).GetDataCell(311, 1).toDouble(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("16-life.pdf"));
+    ASSERT_TRUE(loaded->PrintCommand(u'P', pdf)) << messages.all().toStdString();
+    const QString number = sqlValue(u"SELECT Number FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toString().trimmed();
+    EXPECT_TRUE(test::pdfText(pdf).contains(number)) << number.toStdString();
+
+    messages.answers = {forms::mrOk};
+    ASSERT_TRUE(loaded->RedReverse()) << messages.all().toStdString();
+    const int red = sqlValue(u"SELECT MAX(dcode) FROM sd_lead WHERE billstyle = 16 AND Red_Z = 'T'"_qs).toInt();
+    ASSERT_GT(red, dcode);
+    EXPECT_EQ(stockOf(goods), before);
+    EXPECT_EQ(stockOf(product), nothing);
+    EXPECT_EQ(queued(red), 0);
+
+    TfrmBillParent* again = enter();
+    ASSERT_NE(again, nullptr) << messages.all().toStdString();
+    ASSERT_EQ(again->billStatus(), bsPosted);
+    const int second = again->dcode();
+    EXPECT_EQ(stockOf(goods), partsLeft);
+    EXPECT_EQ(stockOf(product), made);
+    messages.answers = {forms::mrYes};
+    ASSERT_TRUE(again->DeleteCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1"_qs, {second}).toInt(), 0);
+    EXPECT_EQ(stockOf(goods), before);
+    EXPECT_EQ(stockOf(product), nothing);
+}
+
+// The purchase and sales orders of the menus through their life: 4 of the
+// goods at 6.00 ordered from the window (the goods through the row
+// picker), stored, loaded again and printed; 1 of them executed by a
+// purchase or sale that takes the order through 选单; its delete then
+// refused, 终止执行 ends it and it shows so (执行完毕); a second order, not
+// executed, is deleted. An order moves no stock, no partner's side and
+// queues no voucher: its own figures are its ordered and executed
+// quantities; only the executing bill moves the stock.
+TEST_P(BillMenuPrint, EachOrderOfTheMenusKeepsItsOrderedAndExecutedQuantitiesThroughItsLife)
+{
+    const QString store = QStringLiteral("0000000003");
+    ASSERT_GT(postedBill(34, {{goods, 20}}), 0) << messages.all().toStdString();
+    auto stock = [&] {
+        return sqlValue(u"SELECT COALESCE(SUM(qty), 0) FROM sckgoods WHERE scid = :p1 AND ccid = :p2"_qs, {goods, store}).toDouble() / 1e8;
+    };
+    auto side = [&](const char* column, const QString& partner) {
+        return sqlValue(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {partner}).toDouble()
+            / 1e4;
+    };
+    // The order's ordered and executed quantities, read from its rows.
+    auto figures = [&](int order) {
+        db::SqlQuery q(*demo->db, u"SELECT COALESCE(SUM(qty), 0), COALESCE(SUM(toqty), 0) FROM cddraftorder WHERE dcode = :p1"_qs);
+        q.bind(u"p1"_qs, order);
+        q.exec();
+        q.next();
+        return std::make_pair(q.value(0).toDouble() / 1e8, std::abs(q.value(1).toDouble()) / 1e8);
+    };
+    auto onClickOf = [&](int billstyle) {
+        return sqlValue(u"SELECT MIN(ONCLICK) FROM B_fuclb WHERE billstyle = :p1 AND Visible = 1"_qs, {billstyle}).toString().trimmed();
+    };
+    struct Case {
+        int billstyle;
+        QString partner;
+        const char* column; // the partner's side an executing bill moves
+        int executedBy;     // the bill type that executes it
+        double stockMove;   // of that bill, executing 1
+    };
+    const Case cases[] = {
+        {150, u"0000000007"_qs, "FKTOTAL", 34, 1},
+        {151, u"0000000001"_qs, "SKTOTAL", 11, -1},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.billstyle);
+        messages.shown.clear();
+        const QString onClick = onClickOf(c.billstyle);
+        ASSERT_FALSE(onClick.isEmpty()) << "on the menus";
+        const double stockBefore = stock(), sideBefore = side(c.column, c.partner);
+        auto enter = [&]() -> TfrmBillParent* {
+            TfrmBillParent* w = openedFromMenu(onClick);
+            if (!w || w->billstyle() != c.billstyle)
+                return nullptr;
+            BillDocument& doc = w->document();
+            doc.setHeadValue(hfPartner, c.partner);
+            doc.setHeadValue(hfWarehouse, store);
+            typeGoodsRow(doc.mainGrid(), 1, goods, u"4"_qs, u"6"_qs);
+            doc.state().noteChange();
+            EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+            EXPECT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
+            return w;
+        };
+        auto unmoved = [&] {
+            EXPECT_DOUBLE_EQ(stock(), stockBefore);
+            EXPECT_NEAR(side(c.column, c.partner), sideBefore, 0.005);
+        };
+
+        TfrmBillParent* w = enter();
+        ASSERT_NE(w, nullptr) << messages.all().toStdString();
+        ASSERT_EQ(w->billStatus(), bsPosted);
+        const int order = w->dcode();
+        EXPECT_EQ(sqlValue(u"SELECT Draft FROM sd_leadorder WHERE dcode = :p1"_qs, {order}).toInt(), 2) << "a stored order";
+        EXPECT_EQ(figures(order), std::make_pair(4.0, 0.0));
+        unmoved();
+        // (Orders are numbered apart from the other bills.)
+        EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM pz_qsd_lead WHERE billstyle = :p1"_qs, {c.billstyle}).toInt(), 0);
+
+        TfrmBillParent* loaded = track(OpenBill(dm(), order, true, false));
+        ASSERT_NE(loaded, nullptr) << messages.all().toStdString();
+        EXPECT_EQ(loaded->document().mainGrid().GetDataCell(13, 1), goods);
+        EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(311, 1).toDouble(), 4);
+        EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(329, 1).toDouble(), 0) << "nothing executed";
+        EXPECT_FALSE(loaded->acRed->isEnabled()) << "an order is never reversed in red";
+        const QString pdf = dir.filePath(QStringLiteral("%1-life.pdf").arg(c.billstyle));
+        ASSERT_TRUE(loaded->PrintCommand(u'P', pdf)) << messages.all().toStdString();
+        const QString number = sqlValue(u"SELECT Number FROM sd_leadorder WHERE dcode = :p1"_qs, {order}).toString().trimmed();
+        EXPECT_TRUE(test::pdfText(pdf).contains(number)) << number.toStdString();
+        loaded->close();
+
+        // 1 executed by the bill that takes the order through 选单.
+        TfrmBillParent* execution = openedFromMenu(onClickOf(c.executedBy));
+        ASSERT_NE(execution, nullptr) << messages.all().toStdString();
+        execution->document().setHeadValue(hfPartner, c.partner);
+        bool taken = false;
+        test::pickThrough(*execution, order, taken);
+        ASSERT_TRUE(taken) << messages.all().toStdString();
+        auto& rows = execution->document().mainGrid();
+        EXPECT_DOUBLE_EQ(rows.GetDataCell(311, 1).toDouble(), 4) << "what is open of the order";
+        rows.SetCurrentCell(rows.ColumnOfKind(311), 1);
+        rows.CellEdited(311, 1, u"1"_qs);
+        execution->document().setHeadValue(hfWarehouse, store);
+        execution->document().state().noteChange();
+        ASSERT_TRUE(execution->SaveCurrentBill()) << messages.all().toStdString();
+        ASSERT_EQ(execution->billStatus(), bsPosted) << messages.all().toStdString();
+        EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+        EXPECT_EQ(figures(order), std::make_pair(4.0, 1.0));
+        const double sideExecuted = side(c.column, c.partner);
+        EXPECT_GT(std::abs(sideExecuted - sideBefore), 5.9) << "the executing bill moves the partner";
+
+        // What is still open of it, as the next bill that takes it offers.
+        auto takerOf = [&] {
+            TfrmBillParent* taker = openedFromMenu(onClickOf(c.executedBy));
+            if (taker)
+                taker->document().setHeadValue(hfPartner, c.partner);
+            return taker;
+        };
+        TfrmBillParent* next = takerOf();
+        ASSERT_NE(next, nullptr) << messages.all().toStdString();
+        test::pickThrough(*next, order, taken);
+        ASSERT_TRUE(taken) << messages.all().toStdString();
+        EXPECT_DOUBLE_EQ(next->document().mainGrid().GetDataCell(311, 1).toDouble(), 3) << "what is still open";
+
+        TfrmBillParent* executed = track(OpenBill(dm(), order, true, false));
+        ASSERT_NE(executed, nullptr) << messages.all().toStdString();
+        EXPECT_DOUBLE_EQ(executed->document().mainGrid().GetDataCell(329, 1).toDouble(), 1) << "executed";
+        EXPECT_EQ(executed->billStatus(), bsPosted);
+        messages.answers = {forms::mrYes, forms::mrOk};
+        EXPECT_FALSE(executed->DeleteCurrentBill()) << "an executed order is not deleted";
+        EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_leadorder WHERE dcode = :p1"_qs, {order}).toInt(), 1);
+        messages.answers = {forms::mrOk};
+        ASSERT_TRUE(executed->ForceCloseOrder()) << messages.all().toStdString();
+        EXPECT_EQ(executed->billStatus(), bsOrderDone);
+        EXPECT_EQ(sqlValue(u"SELECT USEROVER FROM sd_leadorder WHERE dcode = :p1"_qs, {order}).toInt(), 1);
+        executed->close();
+
+        TfrmBillParent* stopped = track(OpenBill(dm(), order, true, false));
+        ASSERT_NE(stopped, nullptr) << messages.all().toStdString();
+        EXPECT_EQ(stopped->billStatus(), bsOrderDone);
+        EXPECT_EQ(stopped->lblMark->text(), u"执行完毕"_qs);
+        EXPECT_FALSE(stopped->lblMark->isHidden());
+        EXPECT_FALSE(stopped->acForceClose->isEnabled());
+        EXPECT_EQ(figures(order), std::make_pair(4.0, 1.0)) << "stopping keeps what was executed";
+        EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+        stopped->close();
+        TfrmBillParent* later = takerOf();
+        ASSERT_NE(later, nullptr) << messages.all().toStdString();
+        EXPECT_FALSE(test::pickThrough(*later, 0, taken).contains(order)) << "a stopped order is offered no more";
+
+        // An order nobody executed is deleted, and nothing moved.
+        TfrmBillParent* other = enter();
+        ASSERT_NE(other, nullptr) << messages.all().toStdString();
+        ASSERT_EQ(other->billStatus(), bsPosted);
+        const int second = other->dcode();
+        messages.answers = {forms::mrYes};
+        ASSERT_TRUE(other->DeleteCurrentBill()) << messages.all().toStdString();
+        EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_leadorder WHERE dcode = :p1"_qs, {second}).toInt(), 0);
+        EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM cddraftorder WHERE dcode = :p1"_qs, {second}).toInt(), 0);
+        EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
+        EXPECT_NEAR(side(c.column, c.partner), sideExecuted, 0.005);
     }
 }
 

@@ -4,6 +4,7 @@
 // open list windows get, every refusal shown once, and a save whose answer
 // was lost with the connection posting the bill once.
 #include "BillFixture.h"
+#include "BillPickThrough.h"
 #include "basedata/BaseDataFixture.h"
 
 #include "session/AreaContext.h"
@@ -42,6 +43,7 @@
 using namespace ledra;
 using namespace ledra::bills;
 using ledra::test::BillTest;
+using ledra::test::pickThrough;
 using ledra::test::TestEngine;
 
 namespace {
@@ -1273,24 +1275,6 @@ QList<int> listedBills(client::TdmClient& dm, const QString& procedure, const QS
     for (qsizetype r = 0; r < p.rowCount(); ++r)
         out.append(p.value(r, field).toInt());
     return out;
-}
-
-// 选单 as the user runs it: OK in the condition box, then the bill `dcode`
-// chosen in the picker (0: 关闭); the rows the picker listed.
-QList<int> pickThrough(TfrmBillParent& w, int dcode, bool& taken)
-{
-    QList<int> listed;
-    test::whenModal<forms::TfrmCondBox>([](forms::TfrmCondBox& box) { box.btnOKClick(); });
-    test::whenModal<TfrmGetBillByVchType>([&listed, dcode](TfrmGetBillByVchType& p) {
-        for (int r = 1; r <= p.rowCount(); ++r) {
-            listed.append(p.cell(u"单内编"_qs, r).toInt());
-            if (listed.last() == dcode)
-                p.MainGrid->SetCurrentRow(r);
-        }
-        (dcode > 0 ? p.btnSelected : p.btnCancel)->click();
-    });
-    taken = w.LoadFromOther();
-    return listed;
 }
 
 } // namespace

@@ -501,6 +501,249 @@ TEST_P(PostingConsignment, AnOpeningPositionCountsUnderCostLayers)
                            QStringLiteral("%1 1 15 -1 -5 -15").arg(detail.value(1, detail.fieldIndex(u"dCODE")).toLongLong())}));
 }
 
+// A settlement row naming a delivery row that takes more than that row
+// still holds open settles the rest of the rows it took from: under cost
+// layers the rows that brought in the layers it took, under the moving
+// average the customer's oldest open rows. No delivery row is settled
+// beyond what it delivered, and the readers of the open deliveries stay
+// right; the red reversal opens every row it settled again.
+class SettlementBeyondItsRow : public PostingConsignment {
+public:
+    struct Expected {
+        const char* costMode;
+        // Each step's settled lines, "delivery qty amount" (C, A, B: the
+        // deliveries oldest first; the settlements name A's row).
+        QStringList first, second;
+        QStringList balances; // "sy_GetSendBalance" after the second: "delivery HS_Total BalanceTotal"
+        QString unsettled;    // "Suc_BB_wjsspmx" after the second: "QTY CBTOTAL CJ_TOTAL"
+        QStringList balancesAfterReversal;
+        int refused; // a settlement of more than the customer holds: short in its layers, or in the position
+    };
+
+protected:
+    // The customer holds 2 from the opening and a delivery of 3; a
+    // settlement row naming the delivery's row takes 4.
+    void settleBeyondAnOpening(const char* mode);
+    // What March's deliveries (kind 0) or consignments out (1) hold unsettled.
+    QStringList unsettled(int kind, std::initializer_list<const char*> fields)
+    {
+        return rowsOf(read(*c, "Suc_BB_wjsspmx",
+                           {{QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szDdataid"), QStringLiteral("00000")},
+                            {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                            {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                            {QStringLiteral("@lMode"), kind},
+                            {QStringLiteral("@zdy1"), kind}}),
+                      fields);
+    }
+    // The deliveries C (2 at a unit cost of 8), A (3) and B (2, both at 6:
+    // under layers one layer of 5), oldest first.
+    void deliver()
+    {
+        ASSERT_GT(buy(kX, 2, 8), 0);
+        deliveries[0] = post(23, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-05"));
+        ASSERT_GT(buy(kX, 10, 6), 0);
+        deliveries[1] = post(23, kC1, {{kX, 3, 10}}, QStringLiteral("2026-03-06"));
+        deliveries[2] = post(23, kC1, {{kX, 2, 10}}, QStringLiteral("2026-03-07"));
+        for (const int d : deliveries)
+            ASSERT_GT(d, 0);
+    }
+    QString nameOf(qint64 delivery) const
+    {
+        const auto at = std::find(std::begin(deliveries), std::end(deliveries), delivery);
+        return at == std::end(deliveries) ? QStringLiteral("?") : QString(QChar(u"CAB"[at - std::begin(deliveries)]));
+    }
+    // A settlement's settled lines, "delivery qty amount".
+    QStringList settledLines(int settlement)
+    {
+        db::SqlQuery q(db->c(), QStringLiteral("SELECT sdcode, Qty, HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1 ORDER BY sdcode"));
+        q.bind(QStringLiteral("p1"), settlement).exec();
+        QStringList out;
+        while (q.next())
+            out.append(QStringLiteral("%1 %2 %3")
+                           .arg(nameOf(q.integer(0)), Decimal(q.integer(1), Decimal::kQuantityScale).normalized().toString(),
+                                Decimal(q.integer(2), Decimal::kMoneyScale).normalized().toString()));
+        return out;
+    }
+    int deliveries[3] = {0, 0, 0};
+
+    void run(const Expected& e)
+    {
+        setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(e.costMode));
+        ASSERT_NO_FATAL_FAILURE(deliver());
+        const int deliveryC = deliveries[0], deliveryA = deliveries[1], deliveryB = deliveries[2];
+        auto balances = [&] {
+            const DataPacket p =
+                openProc(*c, QStringLiteral("sy_GetSendBalance"),
+                         pairs({{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@zdy1"), 4}, {QStringLiteral("@zdy2"), 0}}));
+            QStringList out;
+            for (int row = 0; row < p.rowCount(); ++row)
+                out.append(nameOf(p.value(row, p.fieldIndex(u"dcode")).toLongLong()) + u' ' + money(p, row, "HS_Total") + u' '
+                           + money(p, row, "BalanceTotal"));
+            return out;
+        };
+        auto used = [&](int delivery) {
+            const DataPacket p = openProc(*c, QStringLiteral("Suc_HQ_djSendDetail"),
+                                          pairs({{QStringLiteral("@dcode"), delivery},
+                                                 {QStringLiteral("@cMode"), QStringLiteral("ALL")},
+                                                 {QStringLiteral("@zdy1"), 0}}));
+            return p.value(0, p.fieldIndex(u"used")).toString();
+        };
+        const qint64 row = firstRow(deliveryA);
+
+        const int first = post(24, kC1, {settled(4, 10, row, 0)}, QStringLiteral("2026-03-12"));
+        ASSERT_GT(first, 0);
+        EXPECT_EQ(settledLines(first), e.first) << "4 of a row of 3";
+        const int second = post(24, kC1, {settled(1, 10, row, 0)}, QStringLiteral("2026-03-12"));
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(settledLines(second), e.second) << "the named row is settled in full";
+        EXPECT_EQ(balances(), e.balances);
+        EXPECT_EQ(unsettled(0, {"QTY", "CBTOTAL", "CJ_TOTAL"}), QStringList{e.unsettled});
+        EXPECT_EQ(used(deliveryA), QStringLiteral("T"));
+
+        const qint64 lines = scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fhjs_dj"));
+        EXPECT_EQ(post(24, kC1, {settled(3, 10, row, 0)}, QStringLiteral("2026-03-12")), e.refused) << "the customer holds 2";
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fhjs_dj")), lines) << "nothing stored";
+
+        ASSERT_GT(reverse(first), 0);
+        EXPECT_EQ(balances(), e.balancesAfterReversal);
+        EXPECT_EQ(unsettled(0, {"QTY", "CJ_TOTAL"}), QStringList{QStringLiteral("6 60")});
+        const int again = post(24, kC1, {settled(3, 10, row, 0)}, QStringLiteral("2026-03-13"));
+        ASSERT_GT(again, 0);
+        EXPECT_EQ(settledLines(again), QStringList{QStringLiteral("A 3 30")}) << "the reversed settlement settles nothing";
+    }
+};
+
+// Specific identification (3) and first in, first out (1) alike: the named
+// row's layer goes first.
+SettlementBeyondItsRow::Expected underLayers(const char* mode)
+{
+    return {mode,
+            {QStringLiteral("A 3 30"), QStringLiteral("B 1 10")},
+            {QStringLiteral("B 1 10")}, // A's layer held one of B's
+            {QStringLiteral("C 20 20")},
+            QStringLiteral("2 16 20"),
+            {QStringLiteral("C 20 20"), QStringLiteral("A 30 30"), QStringLiteral("B 20 10")},
+            -6012};
+}
+
+TEST_P(SettlementBeyondItsRow, UnderSpecificIdentificationTheRowsOfTheLayersItTook)
+{
+    run(underLayers("3"));
+}
+
+TEST_P(SettlementBeyondItsRow, UnderFirstInFirstOutTheRowsOfTheLayersItTook)
+{
+    run(underLayers("1"));
+}
+
+TEST_P(SettlementBeyondItsRow, UnderTheMovingAverageTheOldestOpenRows)
+{
+    run({"0",
+         {QStringLiteral("C 1 10"), QStringLiteral("A 3 30")},
+         {QStringLiteral("C 1 10")},
+         {QStringLiteral("B 20 20")},
+         QStringLiteral("2 12 20"),
+         {QStringLiteral("C 20 10"), QStringLiteral("A 30 30"), QStringLiteral("B 20 20")},
+         -6027});
+}
+
+// What the customer holds from the opening came from no delivery row: the
+// part a settlement row takes of it is settled without a line, so the
+// named row is settled no further than it delivered.
+void SettlementBeyondItsRow::settleBeyondAnOpening(const char* mode)
+{
+    setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(mode));
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    const CallResult opening = execProc(*c, QStringLiteral("Suc_XG_qcwstkc"),
+                                        pairs({{QStringLiteral("@lMode"), 4},
+                                               {QStringLiteral("@szdcid"), kC1},
+                                               {QStringLiteral("@Oper_ID"), kManager},
+                                               {QStringLiteral("@szscid"), kX},
+                                               {QStringLiteral("@dQty"), 2},
+                                               {QStringLiteral("@dTotal"), 20},
+                                               {QStringLiteral("@zdy1"), QStringLiteral("5")},
+                                               {QStringLiteral("@zdy2"), QStringLiteral("0")},
+                                               {QStringLiteral("@zdy3"), QStringLiteral("20")}}));
+    ASSERT_EQ(opening.result.toInt(), 0);
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), 1}})).result.toInt(), 0);
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int delivery = post(23, kC1, {{kX, 3, 10}}, QStringLiteral("2026-03-06"));
+    ASSERT_GT(delivery, 0);
+    const int settlement = post(24, kC1, {settled(4, 10, firstRow(delivery), 0)}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(settlement, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM J_Fhjs_dj WHERE jsdcode = :p1"), {settlement}), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Qty FROM J_Fhjs_dj WHERE jsdcode = :p1"), {settlement}), 3 * kQty);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HS_total FROM J_Fhjs_dj WHERE jsdcode = :p1"), {settlement}), 30 * kMoney)
+        << "the row's part of the amount";
+    EXPECT_EQ(openProc(*c, QStringLiteral("sy_GetSendBalance"),
+                       pairs({{QStringLiteral("@szdcid"), kC1}, {QStringLiteral("@zdy1"), 4}, {QStringLiteral("@zdy2"), 0}}))
+                  .rowCount(),
+              0)
+        << "the delivery is settled in full, not beyond";
+}
+
+TEST_P(SettlementBeyondItsRow, UnderLayersWhatCameFromTheOpeningSettlesNoDeliveryRow)
+{
+    settleBeyondAnOpening("3");
+}
+
+TEST_P(SettlementBeyondItsRow, UnderTheMovingAverageWhatCameFromTheOpeningSettlesNoDeliveryRow)
+{
+    settleBeyondAnOpening("0");
+}
+
+// Goods consigned out settle the same way (26 naming a row of 25).
+TEST_P(SettlementBeyondItsRow, ConsignedOutGoodsSettleTheRowsOfTheLayersTheyTook)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    ASSERT_GT(buy(kX, 2, 8), 0);
+    const int consignedC = post(25, kC1, {{kX, 2, 15}}, QStringLiteral("2026-03-05"));
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    const int consignedA = post(25, kC1, {{kX, 3, 15}}, QStringLiteral("2026-03-06"));
+    const int consignedB = post(25, kC1, {{kX, 2, 15}}, QStringLiteral("2026-03-07"));
+    ASSERT_GT(consignedC, 0);
+    ASSERT_GT(consignedA, 0);
+    ASSERT_GT(consignedB, 0);
+    const int settlement = post(26, kC1, {settled(4, 15, firstRow(consignedA), 0)}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(settlement, 0);
+    auto settledOf = [&](int delivery) {
+        return scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM J_Fhjs_dj WHERE jsdcode = :p1 AND sdcode = :p2"),
+                      {settlement, delivery})
+            / kQty;
+    };
+    EXPECT_EQ(settledOf(consignedC), 0);
+    EXPECT_EQ(settledOf(consignedA), 3);
+    EXPECT_EQ(settledOf(consignedB), 1) << "A's layer held one of B's";
+    EXPECT_EQ(unsettled(1, {"QTY", "CBTOTAL", "CJ_TOTAL"}), QStringList{QStringLiteral("3 22 45")});
+}
+
+// A draft of a settlement keeps the delivery row its row names and, posted,
+// settles as a settlement posted at once.
+TEST_P(SettlementBeyondItsRow, ADraftPostsItsRowsOnTheDeliveryRowsTheyTake)
+{
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    ASSERT_NO_FATAL_FAILURE(deliver());
+    const QString date = QStringLiteral("2026-03-12");
+    const int draft = process(pmDraft,
+                              ownerData(headPacket(24, date, kC1), {rowPacket(24, date, kC1, settled(4, 10, firstRow(deliveries[1]), 0))}))
+                          .result.toInt();
+    ASSERT_GT(draft, 0);
+    EXPECT_TRUE(settledLines(draft).isEmpty()) << "a draft settles nothing";
+    const int posted = execProc(*c, QStringLiteral("dbo.Suc_MainVChgz;1"),
+                                pairs({{QStringLiteral("@ndcode"), draft},
+                                       {QStringLiteral("@szcddraftName"), QString()},
+                                       {QStringLiteral("@szBakSerialName"), QString()}}))
+                           .result.toInt();
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(settledLines(posted), (QStringList{QStringLiteral("A 3 30"), QStringLiteral("B 1 10")}));
+    EXPECT_EQ(unsettled(0, {"QTY", "CJ_TOTAL"}), QStringList{QStringLiteral("3 30")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SettlementBeyondItsRow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostingConsignment, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

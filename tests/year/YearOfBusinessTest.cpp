@@ -61,14 +61,32 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
     // Batch goods went through every kind of bill by batch, serial goods with their serials.
     year::expectTrackedGoodsKinds(s.counts());
+    // Shipments and consignments out of batch or serial goods reversed.
+    EXPECT_GT(year::billsOfTypes(s.counts().trackedReversedByType, {23, 25}), 0) << "shipments of batch or serial goods reversed";
+    for (const auto& [billstyle, count] : s.counts().trackedReversedByType)
+        RecordProperty("reversed tracked bill type " + std::to_string(billstyle), count);
     // The books beside the goods.
     EXPECT_GT(s.counts().cashierLines, 0) << "the cashier's journals had lines";
     EXPECT_EQ(s.counts().reconciliations, 13) << "the bank journals were reconciled every month";
     EXPECT_EQ(s.counts().payrollMonths, 13) << "the employees were paid every month";
     EXPECT_EQ(s.counts().payrollUndone, 1) << "June's accrual was undone and made again";
-    EXPECT_EQ(s.counts().assets, 4) << "fixed assets were bought";
+    EXPECT_EQ(s.counts().assets, 5) << "fixed assets were bought";
     EXPECT_EQ(s.counts().depreciationRuns, 12) << "and depreciated every month after the first";
     EXPECT_EQ(s.counts().assetDecreases, 1) << "one was scrapped";
+    // The assets' events beside their runs.
+    EXPECT_EQ(s.counts().assetChanges, 1) << "an asset's value and life were changed";
+    EXPECT_EQ(s.counts().assetImpairments, 1) << "an asset was impaired";
+    EXPECT_EQ(s.counts().assetWorkloads, 10) << "the packing machine's work was entered every month from May, June's twice";
+    EXPECT_EQ(s.counts().decreasesCancelled, 1) << "a decrease was cancelled";
+    EXPECT_EQ(s.counts().runsReversed, 1) << "a month's run was reversed and made again";
+    // The cashier's events.
+    EXPECT_EQ(s.counts().reconciliationsUndone, 1) << "April's reconciliation was undone and made again with May's";
+    EXPECT_EQ(s.counts().allocationsByHand, 1) << "March's pay was allocated by hand";
+    EXPECT_EQ(s.counts().allocationsByDepartment, 1) << "April's pay was allocated by department";
+    EXPECT_EQ(s.counts().templateRecords, 3 + 3 + 3 + 9 * 2) << "piece-work was entered from the template on the 20th from February";
+    EXPECT_EQ(s.counts().linesOfVouchers, 13 + 5 + 1) << "the wages paid, the assets bought and the upgrade were tied to their vouchers";
+    EXPECT_GT(s.counts().chequeCalls, 0) << "cheques were bought, used, written off, voided and deleted";
+    EXPECT_EQ(s.counts().bankBillCalls, 9) << "bank bills were received, changed, completed and one deleted";
     EXPECT_EQ(s.counts().profitCarries, 13) << "the books carried every month's income and expense to profit";
     // Goods came in on consignment, were settled and returned, positions
     // were repriced, and fees raised the cost of purchases.
@@ -236,6 +254,12 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
         for (const char* kind :
              {"cashier line", "bank mark", "reconciliation", "cashier day close", "salary save", "piece-work", "Z_GZ_AllotVoucher",
               "Z_GZ_PayVoucher", "Z_rapay", "asset voucher A", "asset card", "asset voucher Z", "profit carry-forward"})
+            EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
+                << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
+        // The assets' events beside their runs.
+        for (const char* kind : {"asset workload", "asset voucher C", "asset change C", "asset voucher V", "asset change D",
+                                 "asset decrease cancelled", "asset run reversal", "reconciliation undone", "cheque bought", "cheque used",
+                                 "cheque deleted", "bank bill I", "bank bill U", "bank bill F", "bank bill D", "allocation mode"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // An asset is scrapped only in a year long enough (it takes kills kept for it).

@@ -13,13 +13,16 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 using namespace ledra;
 using namespace ledra::test;
 
 namespace {
 
-class YearOfBusinessUnderLayers : public testing::TestWithParam<TestEngine> {};
+// The engine and the cost method: 1 first in, first out, 2 last in, first
+// out, 3 specific identification (every row out of a store naming its layer).
+class YearOfBusinessUnderLayers : public testing::TestWithParam<std::tuple<TestEngine, int>> {};
 
 double sizeFactor()
 {
@@ -43,10 +46,13 @@ int storesOfSeveralLayers(const year::LayerReplay& layers)
 
 TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
 {
-    LEDRA_SKIP_UNLESS_ENGINE(GetParam());
+    LEDRA_SKIP_UNLESS_ENGINE(std::get<0>(GetParam()));
     TempDir dir;
-    year::YearOptions options{GetParam(), sizeFactor(), 20267, dir.path() + QStringLiteral("/layers.ledger")};
-    options.costMode = 1;
+    // A seed a cost method's tenth-size year has every bill type with.
+    const int costMode = std::get<1>(GetParam());
+    const unsigned seed = costMode == 2 ? 20269 : 20267;
+    year::YearOptions options{std::get<0>(GetParam()), sizeFactor(), seed, dir.path() + QStringLiteral("/layers.ledger")};
+    options.costMode = costMode;
     year::YearScenario s(options);
     s.setUp();
     ASSERT_NE(s.replay().layers(), nullptr);
@@ -93,12 +99,16 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     EXPECT_GT(s.counts().adjustmentsOfRows, 0) << "price adjustments named the row of their layer";
     EXPECT_GT(s.counts().batchBills, 0);
     // Batch goods through every kind of bill on the layers of their batches, serial goods with
-    // their serials beside the layers; production and the fee bills' edits on the layers.
-    year::expectTrackedGoodsKinds(s.counts());
-    year::expectProductionAndFeeEdits(s.counts());
+    // their serials beside the layers; production and the fee bills' edits on the layers. The
+    // tenth-size years of the other methods run them too, but with their seeds not each kind.
+    if (costMode == 1) {
+        year::expectTrackedGoodsKinds(s.counts());
+        year::expectProductionAndFeeEdits(s.counts());
+    }
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";
+    EXPECT_GT(s.counts().consignmentSettlementsOfRows, 0) << "settlements 26 named the row of a consignment out";
     const year::YearCounts& c = s.counts();
     for (const auto& [name, value] : {std::pair{"bills", c.bills},
                                       {"vouchers", c.vouchers},
@@ -109,11 +119,19 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
                                       {"returns of rows", c.returnsOfRows},
                                       {"rows of a unit cost", c.rowsOfUnitCost},
                                       {"settlements of rows", c.settlementsOfRows},
+                                      {"settlements 26 of rows", c.consignmentSettlementsOfRows},
                                       {"adjustments of rows", c.adjustmentsOfRows},
                                       {"layers", int(s.replay().layers()->layers().size())}})
         RecordProperty(name, value);
     RecordProperty("stores of several layers", severalLayers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusinessUnderLayers, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
-                         [](const auto& info) { return std::string(engineLabel(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Engines, YearOfBusinessUnderLayers,
+                         testing::Combine(testing::Values(TestEngine::Sqlite, TestEngine::Postgres), testing::Values(1, 2, 3)),
+                         [](const auto& info) {
+                             const int costMode = std::get<1>(info.param);
+                             return std::string(engineLabel(std::get<0>(info.param)))
+                                 + (costMode == 2       ? "LastInFirstOut"
+                                        : costMode == 3 ? "SpecificIdentification"
+                                                        : "");
+                         });

@@ -243,7 +243,8 @@ bool BillChecks::checkColumns(bool other, int row, const QString& name)
             return warn(serverMessage(dm, 6035, {row, name, title}));
         if (n == 29 && b >= 1000 && v < 0.00001)
             return warn(formatArgs(QStringLiteral("第%d行金额为负数，不能过账！"), {row}));
-        if (n == 28 && !(b >= 46 && b <= 52) && StrToFloat6(text) < 0 && !(b == 11 && (other || dm.SysOption(68))))
+        // A price adjustment's 单价 is its new price, checked as 调后单价 (119).
+        if (n == 28 && !(b >= 46 && b <= 52) && b != 57 && StrToFloat6(text) < 0 && !(b == 11 && (other || dm.SysOption(68))))
             return warn(formatArgs(QStringLiteral("第%d行单价为负数，不能过账！"), {row}));
         if (n == 119 && b == 57 && v < 0)
             return warn(formatArgs(QStringLiteral("第%d行调后单价为负数，不能过账！"), {row}));

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::int64_t kYuan = 10000;
 const QString kDepartment = QStringLiteral("0000000901");
-constexpr int kDepartmentRec = 901;
 
 // x / n at six places, then to the cent, halves away from zero each time (money units).
 std::int64_t centsOfQuotient(std::int64_t x, std::int64_t n)
@@ -34,15 +33,24 @@ std::int64_t centsOfQuotient(std::int64_t x, std::int64_t n)
 const QString AssetClerk::kAssets = QStringLiteral("0000100009");
 const QString AssetClerk::kAccumulated = QStringLiteral("0000100010");
 const QString AssetClerk::kDisposal = QStringLiteral("0000100011");
+const QString AssetClerk::kProvision = QStringLiteral("0000100012");
+const QString AssetClerk::kImpairmentLoss = QStringLiteral("0000600012");
 
-std::int64_t monthlyDepreciation(const ReplayAsset& a)
+bool ReplayAsset::byWorkload() const
+{
+    return method == u8("工作量法");
+}
+
+std::int64_t monthlyDepreciation(const ReplayAsset& a, int workload)
 {
     const int left = a.life - a.used;
-    const std::int64_t aboveSalvage = a.initial - a.accumulated - a.salvage;
+    const std::int64_t aboveSalvage = a.net() - a.salvage;
     if (left <= 0 || aboveSalvage <= 0)
         return 0;
     std::int64_t amount = 0;
-    if (a.method == u8("双倍余额递减法") && left > 24)
+    if (a.byWorkload())
+        amount = mulDivRounded(mulDivRounded(aboveSalvage * 100, workload, left), 1, 10000) * 100;
+    else if (a.method == u8("双倍余额递减法") && left > 24)
         amount = centsOfQuotient(a.net(), 6 * (a.life / 12) - a.used % 12);
     else
         amount = centsOfQuotient(a.net() - a.salvage, left);
@@ -82,12 +90,16 @@ void AssetClerk::setUp(const QString& bank, const QString& depreciationAccount)
 {
     m_bank = bank;
     m_depreciationAccount = depreciationAccount;
-    for (const auto& [acid, code, name, direction] :
-         {std::tuple{kAssets, "1601", "固定资产", "d"}, {kAccumulated, "1602", "累计折旧", "l"}, {kDisposal, "1606", "固定资产清理", "d"}})
+    for (const auto& [acid, code, name, direction] : {std::tuple{kAssets, "1601", "固定资产", "d"},
+                                                      {kAccumulated, "1602", "累计折旧", "l"},
+                                                      {kDisposal, "1606", "固定资产清理", "d"},
+                                                      {kProvision, "1603", "固定资产减值准备", "l"},
+                                                      {kImpairmentLoss, "6701", "资产减值损失", "d"}})
         m_h.db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
-                                   "VALUES (:p1, '00001', 2, 0, :p2, :p3, :p3, :p4)"),
-                    {acid, QString::fromLatin1(code), u8(name), QString::fromLatin1(direction)});
-    for (const auto& [number, acid] : {std::pair{13, kAssets}, {34, kAccumulated}, {35, kDisposal}})
+                                   "VALUES (:p1, :p2, 2, 0, :p3, :p4, :p4, :p5)"),
+                    {acid, acid.left(5), QString::fromLatin1(code), u8(name), QString::fromLatin1(direction)});
+    for (const auto& [number, acid] :
+         {std::pair{13, kAssets}, {34, kAccumulated}, {35, kDisposal}, {33, kProvision}, {36, kImpairmentLoss}})
         m_h.db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, number});
     m_h.db.exec(QStringLiteral("INSERT INTO department (dataid, Pid, Lel, Rec, ACode, wh_mc) VALUES (:p1, '00000', 1, :p2, 'D9', :p3)"),
                 {kDepartment, kDepartmentRec, u8("行政部")});
@@ -149,32 +161,42 @@ void AssetClerk::month(int year, int month, CashierClerk& cashier)
             a.yearDepreciation = 0;
         m_year = year;
     }
+    eventsBeforeRun(year, month, cashier);
     depreciate(year, month);
-    // The forklift of March scrapped in November.
-    if (year == 2026 && month == 11 && m_assets.size() >= 3 && !m_assets[2].decreased)
-        scrap(m_assets[2], QDate(year, month, 20).toString(Qt::ISODate));
-    // Four assets in the year, none in the next year's January.
-    if (year == 2026 && (month == 1 || month == 3 || month == 6 || month == 9))
+    eventsAfterRun(year, month);
+    // The forklift of June scrapped in November.
+    if (ReplayAsset* forklift = assetNamed("叉车"); year == 2026 && month == 11 && forklift && !forklift->decreased)
+        scrap(*forklift, QDate(year, month, 20).toString(Qt::ISODate));
+    // Five assets in the year, none in the next year's January.
+    if (year == 2026 && (month == 1 || month == 3 || month == 4 || month == 6 || month == 9))
         buy(year, month, cashier);
 }
 
 void AssetClerk::buy(int year, int month, CashierClerk& cashier)
 {
+    // The packing machine of April is depreciated by its hours of work (its life).
     static const struct {
+        int month;
         const char* name;
         const char* method;
         int life, salvageRate;
-    } kinds[] = {{"服务器", "平均年限法", 60, 5},
-                 {"货车", "双倍余额递减法", 60, 4},
-                 {"叉车", "平均年限法", 36, 3},
-                 {"空调", "双倍余额递减法", 96, 5}};
-    const auto& kind = kinds[m_assets.size() % std::size(kinds)];
+    } kinds[] = {{1, "服务器", "平均年限法", 60, 5},
+                 {3, "货车", "双倍余额递减法", 60, 4},
+                 {4, "包装机", "工作量法", 20000, 5},
+                 {6, "叉车", "平均年限法", 36, 3},
+                 {9, "空调", "双倍余额递减法", 96, 5}};
+    const auto* found = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) { return k.month == month; });
+    if (found == std::end(kinds))
+        return;
+    const auto& kind = *found;
     ReplayAsset a;
     a.code = QStringLiteral("GD-%1").arg(m_assets.size() + 1, 3, 10, QLatin1Char('0'));
+    a.name = u8(kind.name);
     a.method = u8(kind.method);
     a.life = kind.life;
     a.initial = std::uniform_int_distribution<std::int64_t>(500000, 20000000)(m_random) * 100; // 5,000.00 .. 200,000.00
     a.salvage = mulDivRounded(a.initial, kind.salvageRate, 100 * 100) * 100;
+    a.salvageRate = kind.salvageRate;
     a.boughtYear = year;
     a.boughtPeriod = month;
     const QDate date(year, month, 10);
@@ -202,14 +224,14 @@ void AssetClerk::buy(int year, int month, CashierClerk& cashier)
                                              {QStringLiteral("@Degtion"), a.method},
                                              {QStringLiteral("@P_mon"), a.life},
                                              {QStringLiteral("@A_mon"), 0},
-                                             {QStringLiteral("@Gunite"), QString()},
+                                             {QStringLiteral("@Gunite"), a.byWorkload() ? u8("小时") : QString()},
                                              {QStringLiteral("@Month_Rate"), QStringLiteral("0")},
                                              {QStringLiteral("@Monthdep"), test::moneyText(monthly)},
                                              {QStringLiteral("@Depacid"), m_depreciationAccount},
                                              {QStringLiteral("@HW"), QString()},
                                              {QStringLiteral("@period"), month},
                                              {QStringLiteral("@Deled"), 0},
-                                             {QStringLiteral("@GZ_dw"), QString()},
+                                             {QStringLiteral("@GZ_dw"), a.byWorkload() ? u8("小时") : QString()},
                                              {QStringLiteral("@Acc_code"), voucher},
                                              {QStringLiteral("@LES_GD"), QStringLiteral("0")},
                                              {QStringLiteral("@isStart"), 1},
@@ -239,16 +261,30 @@ void AssetClerk::buy(int year, int month, CashierClerk& cashier)
     }
     m_assets.push_back(a);
     ++m_h.counts.assets;
-    // Paid from the bank: the addition mode's account.
-    cashier.enter(1, m_bank, date.toString(Qt::ISODate), 0, a.initial, kAssets);
+    // Paid from the bank: the addition mode's account, the line tied to the addition's voucher.
+    cashier.enter(1, m_bank, date.toString(Qt::ISODate), 0, a.initial, kAssets, financeVoucher(voucher));
+}
+
+qint64 AssetClerk::financeVoucher(qint64 assetVoucher)
+{
+    ++m_h.counts.calls;
+    return test::execProc(*m_h.c, QStringLiteral("Pz_FGdcode"),
+                          test::pairs({{QStringLiteral("@olddcode"), assetVoucher}, {QStringLiteral("@nMode"), 2}}))
+        .result.toLongLong();
 }
 
 void AssetClerk::scrap(ReplayAsset& a, const QString& date)
 {
     const qint64 voucher = assetVoucher("D", date, QDate::fromString(date, Qt::ISODate).month(), a.initial, a.accumulated, 0, {}, true);
-    if (voucher <= 0)
+    if (voucher <= 0 || decreaseRecord(a, date, voucher, true) <= 0)
         return;
-    int r = 0;
+    a.decreased = true;
+    ++m_h.counts.assetDecreases;
+}
+
+qint64 AssetClerk::decreaseRecord(ReplayAsset& a, const QString& date, qint64 voucher, bool reserved)
+{
+    qint64 r = 0;
     const auto send = [&] {
         r = test::execProc(*m_h.c, QStringLiteral("G_Newmx"),
                            test::pairs({{QStringLiteral("@szType"), QStringLiteral("D")},
@@ -259,37 +295,55 @@ void AssetClerk::scrap(ReplayAsset& a, const QString& date)
                                         {QStringLiteral("@A_minus"), m_scrapped},
                                         {QStringLiteral("@HW"), u8("报废")},
                                         {QStringLiteral("@Acc_code"), voucher}}))
-                .result.toInt();
+                .result.toLongLong();
         return r > 0;
     };
     // Decreased: the card's decrease row is there.
     const auto tookEffect = [&] {
-        return m_h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM D_Delte WHERE F_code = :p1"), {a.card}).toLongLong() > 0;
+        r = m_h.db.scalar(QStringLiteral("SELECT COALESCE(MAX(dcode), 0) FROM D_Delte WHERE F_code = :p1"), {a.card}).toLongLong();
+        return r > 0;
     };
     const QString context = QStringLiteral("the decrease of asset %1").arg(a.code);
-    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("asset decrease"), true, send, tookEffect, context, true);
+    const AreaCallOutcome outcome = areaCall(m_h, QStringLiteral("asset decrease"), true, send, tookEffect, context, reserved);
     if (outcome == AreaCallOutcome::Failed)
-        return;
+        return 0;
     if (outcome == AreaCallOutcome::Answered && r <= 0) {
         fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
-        return;
+        return 0;
     }
-    a.decreased = true;
-    ++m_h.counts.assetDecreases;
+    return r;
 }
 
-void AssetClerk::depreciate(int year, int month)
+void AssetClerk::depreciate(int year, int month, int moreWork)
 {
     m_run = 0;
     m_runAmount = 0;
+    m_runRows.clear();
     m_runMonth = QDate(year, month, 1).toString(QStringLiteral("yyyy-MM"));
+    if (m_workMonth != m_runMonth) {
+        m_work.clear();
+        m_workMonth = m_runMonth;
+    }
     const int runNumber = (year - 2000) * 100 + month;
     std::vector<std::pair<ReplayAsset*, std::int64_t>> run;
+    std::vector<int> usedOf; // the months or units each run row uses
     for (ReplayAsset& a : m_assets) {
         if (a.decreased || !(a.boughtYear < year || a.boughtPeriod < month))
             continue; // it depreciates from the month after its purchase while on the books
-        if (const std::int64_t amount = monthlyDepreciation(a); amount > 0)
+        int used = 1;
+        if (a.byWorkload()) {
+            // The month's hours of work, within what is left of its life.
+            auto work = m_work.find(a.card);
+            if (work == m_work.end())
+                work = m_work.emplace(a.card, std::uniform_int_distribution<int>(300, 900)(m_random)).first;
+            used = std::min(work->second + moreWork, a.life - a.used);
+            if (used <= 0 || !enterWorkload(a, month, used))
+                continue;
+        }
+        if (const std::int64_t amount = monthlyDepreciation(a, used); amount > 0) {
             run.emplace_back(&a, amount);
+            usedOf.push_back(used);
+        }
     }
     if (run.empty())
         return;
@@ -328,8 +382,9 @@ void AssetClerk::depreciate(int year, int month)
         auto& [a, monthly] = run[i];
         a->accumulated += monthly;
         a->yearDepreciation += monthly;
-        ++a->used;
+        a->used += usedOf[i];
         m_runAmount += monthly;
+        m_runRows.push_back({a, monthly, usedOf[i]});
     }
     ++m_h.counts.depreciationRuns;
 }
@@ -363,7 +418,8 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
             const std::pair<const char*, std::int64_t> cells[] = {{"o_total", a.initial},
                                                                   {"LS_dep", a.accumulated},
                                                                   {"WL_val", a.net()},
-                                                                  {"YearDep", a.yearDepreciation}};
+                                                                  {"YearDep", a.yearDepreciation},
+                                                                  {"LES_GD", a.impairment}};
             for (const auto& [field, expected] : cells) {
                 const int f = list.fieldIndex(QString::fromLatin1(field));
                 const std::int64_t got = f < 0 ? -1 : moneyUnitsOf(list.value(it->second, f));
@@ -372,13 +428,14 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
                                    .arg(a.code, a.method, m_runMonth, QString::fromLatin1(field), moneyUnitsText(expected),
                                         f < 0 ? QStringLiteral("no column") : moneyUnitsText(got)));
             }
+            // The life in months (in hours of work for the workload method), as a change leaves it.
+            if (const int life = list.value(it->second, list.fieldIndex(QStringLiteral("P_mon"))).toInt(); life != a.life)
+                out.append(
+                    QStringLiteral("asset %1 after %2: its life is %3, the list shows %4").arg(a.code, m_runMonth).arg(a.life).arg(life));
         }
         // The month's run in the books: Dr the depreciation account, Cr accumulated depreciation.
         if (m_run > 0) {
-            ++m_h.counts.calls;
-            const qint64 voucher = test::execProc(*m_h.c, QStringLiteral("Pz_FGdcode"),
-                                                  test::pairs({{QStringLiteral("@olddcode"), m_run}, {QStringLiteral("@nMode"), 2}}))
-                                       .result.toLongLong();
+            const qint64 voucher = financeVoucher(m_run);
             const VoucherSides got = voucherSides(m_h.db, voucher);
             const VoucherSides expected{{m_depreciationAccount, {m_runAmount, 0}}, {kAccumulated, {0, m_runAmount}}};
             if (got != expected)
@@ -391,7 +448,7 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
         out.append(QStringLiteral("the assets after %1 could not be read: %2").arg(m_runMonth, QString::fromUtf8(e.what())));
     }
     // The asset accounts hold the cards' sums.
-    std::int64_t initial = 0, accumulated = 0, disposed = 0;
+    std::int64_t initial = 0, accumulated = 0, disposed = 0, provision = 0;
     for (const ReplayAsset& a : m_assets) {
         if (a.decreased) {
             disposed += a.net();
@@ -399,12 +456,14 @@ void AssetClerk::compare(const std::map<QString, std::int64_t>& accounts, QStrin
         }
         initial += a.initial;
         accumulated += a.accumulated;
+        provision += a.impairment;
     }
     auto balance = [&](const QString& acid) {
         const auto it = accounts.find(acid);
         return it == accounts.end() ? std::int64_t(0) : it->second;
     };
-    for (const auto& [acid, expected] : {std::pair{kAssets, initial}, {kAccumulated, -accumulated}, {kDisposal, disposed}})
+    for (const auto& [acid, expected] :
+         {std::pair{kAssets, initial}, {kAccumulated, -accumulated}, {kDisposal, disposed}, {kProvision, -provision}})
         if (balance(acid) != expected)
             out.append(QStringLiteral("account %1: the asset cards hold %2, the books %3")
                            .arg(acid, moneyUnitsText(expected), moneyUnitsText(balance(acid))));

@@ -5,6 +5,7 @@
 // The scenario calls these three hands; the areas keep the rest.
 #include "AssetBooks.h"
 #include "CashierBooks.h"
+#include "CashierPapers.h"
 #include "PayrollBooks.h"
 #include "ProfitCarry.h"
 
@@ -38,6 +39,7 @@ public:
 
 private:
     CashierClerk m_cashier;
+    CashierPapers m_papers; // the cheques and bank bills
     PayrollClerk m_payroll;
     AssetClerk m_assets;
     ProfitCarry m_profit;

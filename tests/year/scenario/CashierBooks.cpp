@@ -150,7 +150,7 @@ bool CashierClerk::saveLine(int mode, CashierReplay::Line& line, const QString& 
                                         {QStringLiteral("@Period"), 1},
                                         {QStringLiteral("@KH_RQ"), line.date},
                                         {QStringLiteral("@xlh_no"), line.serial},
-                                        {QStringLiteral("@dCode"), 0},
+                                        {QStringLiteral("@dCode"), line.voucher},
                                         {QStringLiteral("@AcID"), line.account},
                                         {QStringLiteral("@OtheracID"), other},
                                         {QStringLiteral("@zcID"), QString()},
@@ -204,11 +204,14 @@ bool CashierClerk::saveLine(int mode, CashierReplay::Line& line, const QString& 
 }
 
 void CashierClerk::enter(int book, const QString& account, const QString& date, std::int64_t debit, std::int64_t credit,
-                         const QString& other)
+                         const QString& other, qint64 voucher)
 {
-    CashierReplay::Line l{0, book, account, date, nextSerial(book, date), debit, credit};
-    if (saveLine(0, l, other))
-        m_replay.add(l);
+    CashierReplay::Line l{0, book, account, date, nextSerial(book, date), debit, credit, QString(), voucher};
+    if (!saveLine(0, l, other))
+        return;
+    m_replay.add(l);
+    if (voucher > 0)
+        ++m_h.counts.linesOfVouchers;
 }
 
 void CashierClerk::month(int year, int month, int lines)
@@ -332,10 +335,12 @@ void CashierClerk::reconcile(int year, int month)
     }
     // Each pair marked on both sides, then the marks saved on the month's end.
     bool marked = false;
+    m_reconciled.clear();
     for (const auto& [journalLine, statementLine] : std::exchange(m_pairs, {})) {
         if (!mark(kBankBook, journalLine, end) || !mark(kStatement, statementLine, end))
             continue;
         marked = true;
+        m_reconciled.push_back({journalLine, statementLine});
         m_replay.line(kBankBook, journalLine)->reconciled = end;
         m_replay.line(kStatement, statementLine)->reconciled = end;
     }
@@ -343,14 +348,7 @@ void CashierClerk::reconcile(int year, int month)
         return;
     int r = -999999;
     const auto send = [&] {
-        r = test::execProc(*m_h.c, QStringLiteral("N_JC_YH"),
-                           test::pairs({{QStringLiteral("@Type"), 3},
-                                        {QStringLiteral("@if_Jc"), 1},
-                                        {QStringLiteral("@if_zdjc"), 1},
-                                        {QStringLiteral("@DailyAcntID"), 0},
-                                        {QStringLiteral("@JC_RQ"), end},
-                                        {QStringLiteral("@EndDate"), end}}))
-                .result.toInt();
+        r = reconciliationCall(3, 1, end);
         return r == 0;
     };
     // Saved: no marked line is left on either side.
@@ -451,6 +449,7 @@ void CashierClerk::compare(int year, int month, QStringList& out)
                                                           .arg(moneyUnitsText(it->second[0]), moneyUnitsText(it->second[1]),
                                                                moneyUnitsText(it->second[2]), moneyUnitsText(it->second[3]))));
         }
+        compareLines(from, to, out);
     } catch (const std::exception& e) {
         fault(QStringLiteral("the cashier's books of %1 could not be read: %2").arg(from.left(7), QString::fromUtf8(e.what())));
     }

@@ -33,6 +33,7 @@ public:
         int serial = 0;
         std::int64_t debit = 0, credit = 0;
         QString reconciled; // the date a bank line was reconciled on ('' open)
+        qint64 voucher = 0; // the saved voucher the line is tied to (its money on the line's account)
     };
     struct Movement {
         std::int64_t opening = 0, debit = 0, credit = 0, closing = 0;
@@ -70,8 +71,10 @@ public:
     void setUp();
     // The month's receipts and payments of each journal (`lines` in all).
     void month(int year, int month, int lines);
-    // A line the cashier enters for money moved elsewhere (the wages paid).
-    void enter(int book, const QString& account, const QString& date, std::int64_t debit, std::int64_t credit, const QString& other);
+    // A line the cashier enters for money moved elsewhere (the wages paid),
+    // tied to the saved voucher that moved it when there is one.
+    void enter(int book, const QString& account, const QString& date, std::int64_t debit, std::int64_t credit, const QString& other,
+               qint64 voucher = 0);
     // The bank's statement of the month and its reconciliation with the
     // bank journals: a bank line of the month reaches the statement on its
     // day, one after the 25th on the next month's second day; the bank's
@@ -84,10 +87,22 @@ public:
     // month's fund status ("N_HQ_ZJZKB") against the replay.
     void compare(int year, int month, QStringList& out);
 
+    // scenario/CashierEvents.cpp
+    // The month's reconciliation undone ("N_JC_YH" 4 over its day): its
+    // pairs wait for the next month's.
+    void undoReconciliation(const QString& end);
+    // The bank journals' and statements' lines of the month as the journal
+    // lists them ("N_HQ_Rjzlb"): day, number, amounts, the voucher each is
+    // tied to and whether and when it was reconciled.
+    void compareLines(const QString& from, const QString& to, QStringList& out);
+
     static const QString kBank, kSecondBank;
     const CashierReplay& replay() const { return m_replay; }
 
 private:
+    // "N_JC_YH" over every line of a day range: 3 saves the marks (state 1)
+    // on `date`, 4 opens again the lines reconciled on it (state 0).
+    int reconciliationCall(int type, int state, const QString& date);
     bool saveLine(int mode, CashierReplay::Line& line, const QString& other);
     void editOne(const QString& from, const QString& to);
     int nextSerial(int book, const QString& date) { return ++m_serials[{book, date}]; }
@@ -100,8 +115,9 @@ private:
     // Bank journal lines waiting for their statement line, bank charges
     // waiting for their journal line: (book, id) of the line waiting.
     std::vector<std::pair<int, qint64>> m_waiting;
-    std::vector<std::pair<qint64, qint64>> m_pairs; // (journal, statement) of the month, to reconcile
-    std::set<std::pair<int, qint64>> m_paired;      // bank lines with their other side
+    std::vector<std::pair<qint64, qint64>> m_pairs;      // (journal, statement) of the month, to reconcile
+    std::set<std::pair<int, qint64>> m_paired;           // bank lines with their other side
+    std::vector<std::pair<qint64, qint64>> m_reconciled; // the pairs the last save reconciled
     bool mark(int book, qint64 id, const QString& date);
 };
 

@@ -6,6 +6,7 @@
 #include "YearScenario.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -88,17 +89,21 @@ void Clerk::settleNamedDelivery(const QString& date)
 {
     const LayerReplay& book = *m_replay.layers();
     const std::vector<ReplayLayer>& layers = book.layers();
-    // Delivery rows of the year whose first live layer in the position (of
-    // those the row brought in, which it names) has an older live layer
-    // beside it that the row did not bring in: naming the row changes what
-    // goes first.
+    // Delivery rows of the year (shipments 23, consignments out 25) whose
+    // first live layer in the position (of those the row brought in, which
+    // it names) is not the one the position gives first (the oldest, or the
+    // newest under last in, first out) and that one the row did not bring
+    // in: naming the row changes what goes first.
     std::vector<std::pair<SourceRow, std::size_t>> rows, ownOrder; // with that first layer
+    // Rows of consignments out with a live layer at all (a small year may
+    // have none whose position gives another layer first).
+    std::vector<std::pair<SourceRow, std::size_t>> anyConsigned;
     for (const PostedBill& p : m_posted) {
         const auto done = book.pieces().find(p.dcode);
-        if (p.billstyle != 23 || p.date.left(4) != date.left(4) || done == book.pieces().end())
+        if ((p.billstyle != 23 && p.billstyle != 25) || p.date.left(4) != date.left(4) || done == book.pieces().end())
             continue;
-        // A batch goods' shipments are settled by batch (TrackedGoods.cpp).
-        if (std::any_of(p.lines.begin(), p.lines.end(), [](const test::BillLine& l) { return !l.batch.isEmpty(); }))
+        // A batch or serial goods' shipments are settled by batch or serial (TrackedGoods.cpp).
+        if (std::any_of(p.lines.begin(), p.lines.end(), [](const test::BillLine& l) { return !l.batch.isEmpty(); }) || !p.second.isEmpty())
             continue;
         std::map<std::size_t, std::vector<std::size_t>> namedOf; // move -> the layers it brought in
         for (const LayerPiece& piece : done->second)
@@ -108,19 +113,33 @@ void Clerk::settleNamedDelivery(const QString& date)
             const auto first = std::find_if(named.begin(), named.end(), [&](std::size_t k) { return layers[k].qty > 0; });
             if (first == named.end())
                 continue;
+            // The layer the position gives first when no row is named.
             const ReplayLayer& l = layers[*first];
-            for (std::size_t k = 0; k < *first; ++k)
-                if (layers[k].goods == l.goods && layers[k].store == l.store && layers[k].partner == l.partner && layers[k].qty > 0) {
-                    // The row's own older layers name the same order: kept
-                    // only when nothing better turns up.
-                    const bool own = std::find(named.begin(), named.end(), k) != named.end();
-                    (own ? ownOrder : rows).push_back({{p.dcode, move}, *first});
-                    break;
-                }
+            if (l.store == kConsignedOutStore)
+                anyConsigned.push_back({{p.dcode, move}, *first});
+            const std::vector<std::size_t> live = book.liveInOrder(l.goods, l.store, l.partner);
+            if (const std::size_t k = live.front(); k != *first) {
+                // The row's own other layers name the same order: kept
+                // only when nothing better turns up.
+                const bool own = std::find(named.begin(), named.end(), k) != named.end();
+                (own ? ownOrder : rows).push_back({{p.dcode, move}, *first});
+            }
         }
     }
     if (rows.empty())
         rows = ownOrder;
+    // The rows of consignments out are fewer: while they have settled less
+    // than half of the named settlements, theirs go first (one whose layer
+    // the position gives first anyway when no other is found).
+    if (m_counts.consignmentSettlementsOfRows * 2 <= m_counts.settlementsOfRows) {
+        std::vector<std::pair<SourceRow, std::size_t>> consigned;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(consigned),
+                     [&](const auto& row) { return layers[row.second].store == kConsignedOutStore; });
+        if (!consigned.empty())
+            rows = std::move(consigned);
+        else if (!anyConsigned.empty())
+            rows = std::move(anyConsigned);
+    }
     if (rows.empty())
         return;
     const auto [delivery, layer] = rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(m_random)];
@@ -135,16 +154,20 @@ void Clerk::settleNamedDelivery(const QString& date)
     TaxedLine t = taxedLine(named.goods, qty, salePrice(named.goods), store(0));
     t.line.sourceRow = row;
     const QString partner = named.partner, goods = named.goods, shippedStore = named.store;
-    const int dcode = postBill(24, date, partner, {t.line});
+    // A shipment's row is settled by a 24, a consignment out's by a 26.
+    const bool consigned = shippedStore == kConsignedOutStore;
+    const int billstyle = consigned ? 26 : 24;
+    const int dcode = postBill(billstyle, date, partner, {t.line});
     if (dcode <= 0)
         return;
     ReplayMove settled{ReplayMove::Kind::Settle, goods, store(0), shippedStore, qty};
     settled.sourceBill = delivery.bill;
     settled.sourceMove = delivery.move;
     ReplayBill bill{dcode, {settled}, partner, t.amount + t.tax};
-    bill.shipped = -(t.amount + t.tax);
-    record(bill, 24, date, {t.line});
+    (consigned ? bill.consigned : bill.shipped) = -(t.amount + t.tax);
+    record(bill, billstyle, date, {t.line});
     ++m_counts.settlementsOfRows;
+    m_counts.consignmentSettlementsOfRows += consigned ? 1 : 0;
 }
 
 void Clerk::shipAgain(const QString& date)
@@ -183,11 +206,10 @@ void Clerk::nameLayersByUnitCost(OutRows& rows)
         if (std::uniform_int_distribution<int>(0, 2)(m_random) != 0)
             continue;
         ReplayMove& m = rows.moves[std::size_t(r)];
-        // A layer of the store other than the oldest, so that the order shows.
+        // A layer of the store other than the one taken first, so that the order shows.
         std::vector<std::int64_t> unitCosts;
-        for (const ReplayLayer& l : layers->layers())
-            if (l.goods == m.goods && l.store == m.store && l.partner.isEmpty() && l.qty > 0)
-                unitCosts.push_back(l.unitCost);
+        for (const std::size_t k : layers->liveInOrder(m.goods, m.store, {}))
+            unitCosts.push_back(layers->layers()[k].unitCost);
         if (unitCosts.size() < 2)
             continue;
         m.unitCost = unitCosts[std::uniform_int_distribution<std::size_t>(1, unitCosts.size() - 1)(m_random)];
@@ -231,9 +253,8 @@ Clerk::AdjustedLayer Clerk::adjustedLayer(const QString& goods, const QString& s
         if (a.row > 0)
             return a;
     }
-    for (const ReplayLayer& l : layers->layers())
-        if (l.goods == goods && l.store == store && l.partner == partner && l.qty > 0)
-            return {l.value};
+    if (const std::vector<std::size_t> first = layers->liveInOrder(goods, store, partner); !first.empty())
+        return {layers->layers()[first.front()].value};
     return {};
 }
 

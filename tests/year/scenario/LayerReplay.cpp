@@ -58,22 +58,37 @@ void LayerReplay::commit()
     m_before.clear();
 }
 
+std::vector<std::size_t> LayerReplay::liveInOrder(const QString& goods, const QString& store, const QString& partner,
+                                                  const QString& batch) const
+{
+    std::vector<std::size_t> live;
+    if (const auto ofGoods = m_ofGoods.find(goods); ofGoods != m_ofGoods.end())
+        for (const std::size_t k : ofGoods->second) {
+            const ReplayLayer& l = m_layers[k];
+            if (l.store == store && l.partner == partner && l.qty > 0 && (batch.isEmpty() || l.batch == batch))
+                live.push_back(k);
+        }
+    if (m_order == LayerOrder::NewestFirst)
+        std::reverse(live.begin(), live.end());
+    return live;
+}
+
 bool LayerReplay::take(const QString& goods, const QString& store, const QString& partner, const QString& batch, std::int64_t qty,
                        std::size_t move, std::vector<LayerPiece>& pieces, const std::vector<std::size_t>& named, std::int64_t unitCost)
 {
     auto holds = [&](const ReplayLayer& l) {
         return l.goods == goods && l.store == store && l.partner == partner && l.qty > 0 && (batch.isEmpty() || l.batch == batch);
     };
-    // The order of the layers it takes: named, of the unit cost, the rest.
+    // The order of the layers it takes: named, of the unit cost, the rest
+    // in the taking order.
     std::vector<std::size_t> order;
     for (const std::size_t k : named)
         if (holds(m_layers[k]) && std::find(order.begin(), order.end(), k) == order.end())
             order.push_back(k);
-    const std::vector<std::size_t>& ofGoods = m_ofGoods[goods];
+    const std::vector<std::size_t> live = liveInOrder(goods, store, partner, batch);
     for (const bool ofUnitCost : {true, false})
-        for (const std::size_t k : ofGoods)
-            if (holds(m_layers[k]) && (unitCost > 0 && m_layers[k].unitCost == unitCost) == ofUnitCost
-                && std::find(named.begin(), named.end(), k) == named.end())
+        for (const std::size_t k : live)
+            if ((unitCost > 0 && m_layers[k].unitCost == unitCost) == ofUnitCost && std::find(named.begin(), named.end(), k) == named.end())
                 order.push_back(k);
     std::int64_t left = qty;
     for (const std::size_t k : order) {
@@ -121,7 +136,7 @@ bool LayerReplay::revalue(const QString& goods, const QString& store, const QStr
     };
     // A fee's share goes on the first layer its row brought in, spent or
     // not; a price adjustment on the first live one of its row, else the
-    // oldest live layer of its position.
+    // first live layer of its position in the taking order.
     std::optional<std::size_t> at;
     if (!oldestIfNone && !named.empty())
         at = named.front();
@@ -129,11 +144,8 @@ bool LayerReplay::revalue(const QString& goods, const QString& store, const QStr
         if (oldestIfNone && !at && live(k))
             at = k;
     if (oldestIfNone && !at)
-        for (const std::size_t k : m_ofGoods[goods])
-            if (live(k)) {
-                at = k;
-                break;
-            }
+        if (const std::vector<std::size_t> first = liveInOrder(goods, store, partner); !first.empty())
+            at = first.front();
     if (!at || !live(*at) || m_layers[*at].value + change < 0)
         return false;
     add(*at, 0, change);
@@ -183,9 +195,9 @@ void LayerReplay::closeYear()
 
 // ---- the year's replay on cost layers ----------------------------------
 
-void YearReplay::useLayers()
+void YearReplay::useLayers(LayerOrder order)
 {
-    m_layers.emplace();
+    m_layers.emplace(order);
 }
 
 void YearReplay::bookPiece(const LayerPiece& p)

@@ -36,8 +36,23 @@ struct LayerPiece {
     std::int64_t qty = 0, cost = 0;
 };
 
+// The order in which what goes out takes a key's layers when the row
+// names none (the layers of its unit cost still go first): the oldest
+// first (first in, first out; specific identification where a row's
+// layer falls short) or the newest first (last in, first out).
+enum class LayerOrder { OldestFirst, NewestFirst };
+
 class LayerReplay {
 public:
+    explicit LayerReplay(LayerOrder order = LayerOrder::OldestFirst)
+        : m_order(order)
+    {
+    }
+    LayerOrder order() const { return m_order; }
+    // The live layers of a key (any batch when none is given) in the order
+    // a move out takes them.
+    std::vector<std::size_t> liveInOrder(const QString& goods, const QString& store, const QString& partner,
+                                         const QString& batch = {}) const;
     // Takes qty out of the live layers of the key (the batch only when one
     // is given): the named layers first, then those of unitCost (when not
     // 0), then the oldest first; the pieces are appended. False when the
@@ -52,8 +67,9 @@ public:
     std::vector<std::size_t> layersBroughtIn(qint64 bill, std::size_t move) const;
     // A value move of change: without `oldestIfNone` on the first of
     // `named`, with it on the first live layer of the key among `named`,
-    // else the oldest live layer of the key; false when that layer holds no
-    // stock or its value would fall below nothing.
+    // else the first live layer of the key in the taking order (the oldest
+    // or the newest); false when that layer holds no stock or its value
+    // would fall below nothing.
     bool revalue(const QString& goods, const QString& store, const QString& partner, std::int64_t change, std::size_t move,
                  std::vector<LayerPiece>& pieces, const std::vector<std::size_t>& named, bool oldestIfNone);
     // The pieces undone on their own layers (what went out comes back
@@ -83,6 +99,7 @@ private:
     void add(std::size_t k, std::int64_t qty, std::int64_t cost);
     std::size_t open(const ReplayLayer& l);
 
+    LayerOrder m_order;
     std::vector<ReplayLayer> m_layers;                     // oldest first
     std::map<QString, std::vector<std::size_t>> m_ofGoods; // each goods' layers, oldest first
     std::map<qint64, std::vector<LayerPiece>> m_pieces;

@@ -27,6 +27,7 @@ const QString PayrollClerk::kAccruedWages = QStringLiteral("0000200003");
 const QString PayrollClerk::kInsurancePayable = QStringLiteral("0000200004");
 const QString PayrollClerk::kTaxPayable = QStringLiteral("0000200005");
 const QString PayrollClerk::kWageCost = QStringLiteral("0000600005");
+const QString PayrollClerk::kSalesWageCost = QStringLiteral("0000600006");
 
 // The monthly wage tax: 3,500.00 free, then the brackets of the excess
 // (above, rate per cent, the tax due below it).
@@ -61,7 +62,8 @@ void PayrollClerk::setUp()
     for (const auto& [acid, code, name, direction] : {std::tuple{kAccruedWages, "2211", "应付职工薪酬", "l"},
                                                       {kInsurancePayable, "2241", "其他应付款", "l"},
                                                       {kTaxPayable, "2222", "应交个人所得税", "l"},
-                                                      {kWageCost, "6602", "管理费用", "d"}})
+                                                      {kWageCost, "6602", "管理费用", "d"},
+                                                      {kSalesWageCost, "6601", "销售费用", "d"}})
         m_h.db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
                                    "VALUES (:p1, :p2, 2, 0, :p3, :p4, :p4, :p5)"),
                     {acid, acid.left(5), QString::fromLatin1(code), u8(name), QString::fromLatin1(direction)});
@@ -71,6 +73,7 @@ void PayrollClerk::setUp()
     m_h.db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_mcEn = 'AccruedWages_ID'"), {kAccruedWages});
     m_h.db.exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'PayAllotSetup'"));
     m_h.db.exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 86"));
+    setUpDepartments();
     for (int i = 0; i < kEmployees; ++i) {
         m_h.db.exec(QStringLiteral("UPDATE etion SET Rec = :p1 WHERE dataid = :p2"), {1001 + i, employee(i)});
         m_h.db.exec(QStringLiteral("INSERT INTO Z_Gz_JZ (zcId, AcId, AtionName, ProctID) VALUES (:p1, :p2, :p3, '')"),
@@ -160,6 +163,11 @@ std::int64_t PayrollClerk::pieceWork(int employee, const QString& date)
 {
     const auto& [order, price] = m_workOrders[std::uniform_int_distribution<std::size_t>(0, m_workOrders.size() - 1)(m_random)];
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(10, 200)(m_random);
+    return recordPieceWork(employee, date, order, price, qty);
+}
+
+std::int64_t PayrollClerk::recordPieceWork(int employee, const QString& date, int order, std::int64_t price, std::int64_t qty)
+{
     const std::int64_t pay = price * qty;
     const QList<std::pair<QString, QVariant>> inputs{{QStringLiteral("@lId"), 0},
                                                      {QStringLiteral("@szzcId"), PayrollClerk::employee(employee)},
@@ -212,7 +220,7 @@ bool PayrollClerk::hasMarker(int marker) const
 // Through a kill the voucher is there when its month holds the marker the
 // call writes with it; the voucher is then the newest.
 qint64 PayrollClerk::voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
-                                 int marker)
+                                 int marker, const std::function<void()>& prepare)
 {
     QVariantList list;
     for (const auto& [n, v] : inputs)
@@ -222,6 +230,8 @@ qint64 PayrollClerk::voucherCall(const QString& procedure, const QList<std::pair
     CallResult r;
     qint64 voucher = 0;
     const auto send = [&] {
+        if (prepare)
+            prepare();
         r = test::execProc(*m_h.c, procedure, QVariant(list));
         voucher = test::packetValue(r.args.at(2), QStringLiteral("@nVoucher")).toLongLong();
         return r.result.toInt() > 0 && voucher > 0;
@@ -249,6 +259,8 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         for (std::int64_t& basic : m_basic)
             basic = mulDivRounded(basic, 21, 20 * 100) * 100;
     m_rows.clear();
+    keepTemplate(year, month);
+    const std::map<int, std::int64_t> byTemplate = pieceWorkByTemplate(first.addDays(19).toString(Qt::ISODate));
     for (int i = 0; i < kEmployees; ++i) {
         PayRow row;
         row.basic = m_basic[std::size_t(i)];
@@ -258,6 +270,8 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         if (i < 3 && !m_workOrders.empty())
             for (int day : {5, 15, 25})
                 row.piece += pieceWork(i, first.addDays(day - 1).toString(Qt::ISODate));
+        if (const auto it = byTemplate.find(i); it != byTemplate.end())
+            row.piece += it->second;
         row.insurance = mulDivRounded(row.basic, 8, 100 * 100) * 100; // 8 % to the cent
         row.tax = wageTax(row.basic + row.piece + row.bonus - row.insurance);
         m_rows.push_back(row);
@@ -307,14 +321,25 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
     comparePaySheet(month, QStringLiteral("saved"), m_beforeAccrual);
 
     const QString handler = employee(0);
+    // In March the pay is allocated by hand, in April by department: the
+    // mode written (by hand the lines staged before each attempt of the
+    // accrual), the mode by employee again after it.
+    m_allocationMode = allocationModeOf(year, month);
+    if (m_allocationMode != u"1" && !setAllocationMode(m_allocationMode))
+        m_allocationMode = QStringLiteral("1");
+    const bool byHand = m_allocationMode == u"0";
+    if (m_allocationMode == u"2")
+        compareDepartmentCost(m_beforeAccrual);
     auto accrue = [&] {
+        m_costLines = costLines(m_allocationMode);
+        const std::function<void()> stage = byHand ? std::function<void()>([&] { stageHandLines(m_costLines); }) : nullptr;
         return voucherCall(QStringLiteral("Z_GZ_AllotVoucher"),
                            {{QStringLiteral("@nPeriod"), month},
                             {QStringLiteral("@szDate"), m_lastDay},
                             {QStringLiteral("@szHandler"), handler},
                             {QStringLiteral("@nVoucher"), 0},
                             {QStringLiteral("@ErrorMessage"), QString()}},
-                           QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)), kAllocatedMarker);
+                           QStringLiteral("the accrual of %1").arg(m_firstDay.left(7)), kAllocatedMarker, stage);
     };
     // In June the accrual is undone ("Z_rapay", its voucher not yet audited),
     // the last employee's bonus raised by 100.00 and the month saved and accrued again.
@@ -346,6 +371,8 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
         }
     }
     m_accrual = accrue();
+    if (m_allocationMode != u"1" && setAllocationMode(QStringLiteral("1")))
+        ++(byHand ? m_h.counts.allocationsByHand : m_h.counts.allocationsByDepartment);
     m_payment = voucherCall(QStringLiteral("Z_GZ_PayVoucher"),
                             {{QStringLiteral("@nPeriod"), month},
                              {QStringLiteral("@szDate"), m_lastDay},
@@ -356,7 +383,7 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
                              {QStringLiteral("@ErrorMessage"), QString()}},
                             QStringLiteral("the pay-out of %1").arg(m_firstDay.left(7)), kPaidMarker);
     if (m_payment > 0)
-        cashier.enter(1, bank, m_lastDay, 0, net, kAccruedWages);
+        cashier.enter(1, bank, m_lastDay, 0, net, kAccruedWages, m_payment);
     for (const PayRow& row : m_rows) {
         m_taxes += row.tax;
         m_insurances += row.insurance;
@@ -418,10 +445,12 @@ void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStr
         net += row.net();
     }
     using Sides = VoucherSides;
-    const Sides accrual{{kWageCost, {gross, 0}},
-                        {kAccruedWages, {insurance + tax, gross}},
-                        {kInsurancePayable, {0, insurance}},
-                        {kTaxPayable, {0, tax}}};
+    // By department accrued wages take the net pay and the tax, and give the tax back.
+    const std::pair<std::int64_t, std::int64_t> accrued = m_allocationMode == u"2" ? std::pair{tax, net + tax}
+                                                                                   : std::pair{insurance + tax, gross};
+    Sides accrual{{kAccruedWages, accrued}, {kInsurancePayable, {0, insurance}}, {kTaxPayable, {0, tax}}};
+    for (const auto& [acid, debit] : m_costLines)
+        accrual[acid] = {debit, 0};
     const Sides payment{{kAccruedWages, {net, 0}}, {CashierClerk::kBank, {0, net}}};
     for (const auto& [what, dcode, expected] :
          {std::tuple{QStringLiteral("accrual"), m_accrual, accrual}, {QStringLiteral("pay-out"), m_payment, payment}}) {

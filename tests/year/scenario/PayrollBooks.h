@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -41,6 +42,7 @@ class PayrollClerk {
 public:
     static constexpr int kEmployees = 10;
     static const QString kAccruedWages, kInsurancePayable, kTaxPayable, kWageCost;
+    static const QString kSalesWageCost; // where the allocation by hand puts the second half's pay
 
     PayrollClerk(AreaHands hands, unsigned seed);
     // The payroll's accounts, the salary items with their accounts and
@@ -62,23 +64,65 @@ private:
     bool hasMarker(int marker) const;                                           // in the month run
     // The piece-work of an employee recorded on a date: its pay.
     std::int64_t pieceWork(int employee, const QString& date);
+    std::int64_t recordPieceWork(int employee, const QString& date, int order, std::int64_t price, std::int64_t qty);
+
+    // scenario/PieceWorkTemplates.cpp
+    // The assembly team's template (made in February: a line of each of
+    // the first three employees, the first work order) and its changes.
+    struct TemplateLine {
+        int employee = 0;
+        std::int64_t qty = 0;
+        qint64 rec = 0;
+    };
+    void keepTemplate(int year, int month);
+    // The 20th's piece-work entered from the template's lines in use, as
+    // the server lists them ("Z_cx_gxmx1" 'U') and the replay holds them:
+    // each employee's pay by the template.
+    std::map<int, std::int64_t> pieceWorkByTemplate(const QString& date);
+    bool saveTemplateLine(char mode, TemplateLine& line);
     int saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
     void comparePaySheet(int period, const QString& when, QStringList& out);
     static constexpr int kAllocatedMarker = -400, kPaidMarker = -300; // the rows the accrual and the pay-out write
-    qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, int marker);
+    // `prepare` stages what the call takes from the session before each attempt.
+    qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, int marker,
+                       const std::function<void()>& prepare = {});
+
+    // scenario/PayrollAllocation.cpp
+    // The month's allocation mode ("PayAllotSetup"): by hand ("0") in
+    // March, by department and personnel type ("2") in April, else by
+    // employee ("1").
+    static QString allocationModeOf(int year, int month);
+    // The month's cost lines of the accrual: by employee all on the wage
+    // cost; by hand and by department the first half's pay on the wage
+    // cost, the second half's (the sales department's) on the sales wage cost.
+    std::map<QString, std::int64_t> costLines(const QString& mode) const;
+    // The sales department of the second half of the employees, and the
+    // set-up rows by department and personnel type.
+    void setUpDepartments();
+    // The cost per department and per set-up row as the allocation window
+    // reads them ("Z_GZ_AllotRows" 4 and 5) against the replay's.
+    void compareDepartmentCost(QStringList& out);
+    // "PayAllotSetup" written as the set-up window writes it.
+    bool setAllocationMode(const QString& mode);
+    // The lines by hand staged in the session ("Z_GZ_AllotLine").
+    void stageHandLines(const std::map<QString, std::int64_t>& lines);
     void fault(const QString& text) { m_h.faults.append(text); }
 
     AreaHands m_h;
     std::mt19937 m_random;
     int m_bonusItem = 0, m_mealItem = 0, m_insuranceItem = 0;
     std::vector<std::pair<int, std::int64_t>> m_workOrders; // id, unit price
-    std::vector<std::int64_t> m_basic;                      // each employee's basic pay
-    std::vector<PayRow> m_rows;                             // the last month's
-    int m_period = 0;                                       // of the last month
-    QString m_firstDay, m_lastDay;                          // of the last month
-    qint64 m_accrual = 0, m_payment = 0;                    // its vouchers
-    QStringList m_beforeAccrual;                            // what the open month's pay sheet differed in
-    std::int64_t m_taxes = 0, m_insurances = 0;             // withheld since the start, as the accounts hold them
+    qint64 m_template = 0;                                  // the template's head
+    std::vector<TemplateLine> m_templateLines;
+    std::vector<std::int64_t> m_basic;           // each employee's basic pay
+    std::vector<PayRow> m_rows;                  // the last month's
+    int m_period = 0;                            // of the last month
+    QString m_firstDay, m_lastDay;               // of the last month
+    qint64 m_accrual = 0, m_payment = 0;         // its vouchers
+    std::map<QString, std::int64_t> m_costLines; // the accrual's debits of the cost, per account
+    QString m_allocationMode;                    // the month's
+    QStringList m_beforeAccrual;                 // what the open month's pay sheet differed in
+    std::int64_t m_taxes = 0, m_insurances = 0;  // withheld since the start, as the accounts hold them
 };
 
 } // namespace ledra::year

@@ -27,6 +27,15 @@ SecondLine serialLine(const QString& goods, const QString& store, const QString&
     l.store = store;
     return l;
 }
+
+// Rows of a goods tracked by batch or by serial.
+bool ofTrackedGoods(const QList<BillLine>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const BillLine& l) {
+        const int i = l.goods.right(5).toInt() - 1;
+        return !l.goods.isEmpty() && (Clerk::isBatchGoods(i) || Clerk::isSerialGoods(i));
+    });
+}
 } // namespace
 
 bool Clerk::isSerialGoods(int i)
@@ -49,7 +58,7 @@ void Clerk::trackedGoods(const QString& date)
 {
     if (m_replay.layers())
         return trackedGoodsOnLayers(date);
-    const std::array<std::function<void()>, 26> kinds{
+    const std::array<std::function<void()>, 27> kinds{
         [&] { serialBill(34, date); },
         [&] { batchTransfer(date); },
         [&] { serialBill(11, date); },
@@ -76,6 +85,7 @@ void Clerk::trackedGoods(const QString& date)
         [&] { batchAssembly(date, true); },
         [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 23 : 25, date); },
         [&] { serialBill(29, date); },
+        [&] { edit(date, false, false, true); },
     };
     kinds[std::size_t(m_trackedTurn++) % kinds.size()]();
 }
@@ -308,8 +318,15 @@ void Clerk::serialBill(int billstyle, const QString& date)
                 held.push_back({key, serials});
         if (held.empty())
             return;
-        const auto& [key, serials] = held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
+        const auto& [key, listed] = held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
         const auto& [g, virtualStore, partner] = key;
+        // The replay decides: only the serials it holds in that position.
+        QStringList serials;
+        for (const QString& serial : listed)
+            if (const auto at = m_replay.serials().find({g, serial}); at != m_replay.serials().end() && at->second == virtualStore)
+                serials.append(serial);
+        if (serials.isEmpty())
+            return;
         const bool consigned = virtualStore == kConsignedOutStore;
         const bool sold = billstyle == 24;
         const QString into = sold ? store(0) : store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
@@ -449,6 +466,47 @@ void Clerk::serialBillOf(int billstyle, const QString& date, const QString& g, c
         std::erase_if(m_soldSerials, [&](const SoldSerial& sold) { return sold.goods == g && sold.serial == serials.first(); });
 }
 
+// A reversed bill of batch or serial goods with a customer's position: a
+// shipment's serials leave the position, a settlement's or return's come
+// into it again (the replay moved them; the clerk's list follows).
+void Clerk::trackedReversed(const PostedBill& p)
+{
+    if (p.billstyle < 23 || p.billstyle > 30 || p.billstyle == 27 || p.billstyle == 28)
+        return;
+    if (!ofTrackedGoods(p.lines))
+        return;
+    ++m_counts.trackedReversedByType[p.billstyle];
+    const bool shipment = p.billstyle == 23 || p.billstyle == 25;
+    const bool consigned = p.billstyle == 25 || p.billstyle == 26 || p.billstyle == 30;
+    for (const SecondLine& l : p.second) {
+        QStringList& shipped = m_shippedSerials[{l.goods, consigned ? kConsignedOutStore : kShippedStore, p.partner}];
+        if (shipment)
+            shipped.removeAll(l.serial);
+        else
+            shipped.append(l.serial);
+    }
+}
+
+std::size_t Clerk::latestTrackedPositionBill() const
+{
+    // Shipments first (their positions are soon settled or taken back in
+    // part, which leaves them short), then their settlements and returns.
+    for (const bool shipments : {true, false}) {
+        int tries = 0;
+        for (std::size_t i = m_posted.size(); i-- > 0 && tries < 8;) {
+            const PostedBill& p = m_posted[i];
+            const bool shipment = p.billstyle == 23 || p.billstyle == 25;
+            const bool fromPosition = p.billstyle == 24 || p.billstyle == 26 || p.billstyle == 29 || p.billstyle == 30;
+            if (!(shipments ? shipment : fromPosition) || !ofTrackedGoods(p.lines) || m_settled.contains(p.dcode))
+                continue;
+            ++tries;
+            if (YearReplay trial = m_replay; trial.reverse(p.dcode, -1))
+                return i;
+        }
+    }
+    return m_posted.size();
+}
+
 QVariant Clerk::withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<SecondLine>& second)
 {
     if (second.isEmpty())
@@ -477,20 +535,6 @@ bool Clerk::recordSerials(int dcode, const QList<SecondLine>& second)
     m_posted.back().second = second;
     ++m_counts.serialByType[m_posted.back().billstyle];
     return true;
-}
-
-void Clerk::serialsOfPositionReversed(const PostedBill& p)
-{
-    const ReplayBill* bill = p.second.isEmpty() ? nullptr : m_replay.bill(p.dcode);
-    for (std::size_t i = 0; bill && i < bill->moves.size(); ++i) {
-        const ReplayMove& m = bill->moves[i];
-        QStringList& shipped = m_shippedSerials[{m.goods, m.to, bill->partner}];
-        if (m.kind == ReplayMove::Kind::Ship)
-            for (const QString& serial : m.serials)
-                shipped.removeAll(serial);
-        if (m.kind == ReplayMove::Kind::Settle || m.kind == ReplayMove::Kind::ShipBack)
-            shipped.append(m.serials);
-    }
 }
 
 } // namespace ledra::year

@@ -16,7 +16,7 @@ namespace ledra::year {
 void Clerk::trackedGoodsOnLayers(const QString& date)
 {
     auto either = [&](int a, int b) { return std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? a : b; };
-    const std::array<std::function<void()>, 24> kinds{
+    const std::array<std::function<void()>, 25> kinds{
         [&] { batchTransfer(date); },
         [&] { serialBill(34, date); },
         [&] { batchReturn(6, date); },
@@ -41,6 +41,7 @@ void Clerk::trackedGoodsOnLayers(const QString& date)
         [&] { batchShipment(date); },
         [&] { serialBill(11, date); },
         [&] { edit(date, true); },
+        [&] { edit(date, false, false, true); }, // a reversal of a shipment, settlement or return of them
     };
     kinds[std::size_t(m_trackedTurn++) % kinds.size()]();
 }

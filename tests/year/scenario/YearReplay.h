@@ -175,10 +175,10 @@ public:
     // The same as stock rows: (goods, store, serial) -> one unit.
     std::map<BatchKey, StockFigure> serialStock() const;
 
-    // A company costed by layers, first in, first out (LayerReplay), from
-    // its first bill on: a change or delete takes the bill's moves back off
-    // their own layers and re-costs nothing.
-    void useLayers();
+    // A company costed by layers (LayerReplay), from its first bill on,
+    // taking them oldest or newest first: a change or delete takes the
+    // bill's moves back off their own layers and re-costs nothing.
+    void useLayers(LayerOrder order = LayerOrder::OldestFirst);
     const LayerReplay* layers() const { return m_layers ? &*m_layers : nullptr; }
 
 private:

@@ -258,7 +258,12 @@ void YearScenario::setUp()
     const QByteArray costMode = QByteArray::number(m_options.costMode);
     m_db->exec(QStringLiteral("UPDATE gtion SET cbsf = :p1"), {m_options.costMode});
     if (m_options.costMode != 0)
-        m_replay.useLayers();
+        m_replay.useLayers(m_options.costMode == 2 ? LayerOrder::NewestFirst : LayerOrder::OldestFirst);
+    // Under specific identification the cost method is set as the set-up window sets it, and every row names its layer.
+    if (m_options.costMode == 3) {
+        call(QStringLiteral("Jb_XG_cbsf"), {{QStringLiteral("@szOrder11"), QStringLiteral("3")}}, QStringLiteral("cost method"));
+        m_clerk->setNamesEveryLayer(true);
+    }
     m_clerk->setRowLookup([this](qint64 dcode, const QString& goods) {
         return m_db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong();
     });
@@ -370,9 +375,16 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
                     const QList<test::SecondLine>& second)
 {
     QVariantList rows;
-    for (const BillLine& l : lines)
+    // Under specific identification the rows out of a store name their layers.
+    const QList<BillLine> sent = nameTheirLayers(billstyle, lines);
+    for (const BillLine& l : sent)
         rows.append(test::rowPacket(billstyle, date, partner, l));
-    return postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2, second);
+    const int dcode = postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2, second);
+    if (!m_namedLayers.empty()) {
+        m_namedLayersOf = dcode;
+        m_namedLines = sent;
+    }
+    return dcode;
 }
 
 int Clerk::postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
@@ -643,6 +655,9 @@ void Clerk::fromPosition(const QString& date, bool sold)
     const HeldPosition p = anyPosition(m_replay, m_random);
     if (p.goods.isEmpty())
         return;
+    // Under specific identification a settlement names its delivery row.
+    if (sold && m_namesEveryLayer && settleNamingItsRow(date, p.goods, p.store, p.partner))
+        return;
     const bool consigned = p.store == kConsignedOutStore;
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, p.qty)(m_random);
     const std::int64_t price = salePrice(p.goods);
@@ -877,8 +892,11 @@ void Clerk::moneyBill(int billstyle, const QString& date)
 }
 
 // The bill into the replay, and kept for a change, delete or reversal later.
-void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines)
+void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& posted)
 {
+    // Under specific identification the rows as sent, naming their layers.
+    followNamedLayers(bill);
+    const QList<BillLine>& lines = bill.key == m_namedLayersOf && !m_namedLayers.empty() ? m_namedLines : posted;
     bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26               ? 'R'
         : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160 || billstyle == 165 ? 'P'
                                                                                                        : 0;
@@ -900,13 +918,14 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
         return;
     const std::size_t at = ofFee ? latestFeeBill()
         : changeOfTrackedGoods   ? latestTrackedBill()
+        : reversalOfTrackedGoods ? latestTrackedPositionBill()
                                  : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     if (at >= m_posted.size())
         return;
@@ -988,7 +1007,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
                 return;
             ++m_counts.reversals;
             ++m_counts.reversedByType[p.billstyle];
-            serialsOfPositionReversed(p);
+            trackedReversed(p);
             m_counts.feeReversals += fee ? 1 : 0;
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))
@@ -1038,10 +1057,11 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee)
                     price = price * 105 / 10000 * 100;
                 TaxedLine t = taxedLine(l.goods, qty, price, l.store);
                 t.line.batch = l.batch; // the rows are sent again with their batches and serials
-                lines.append(t.line);
-                taxIncluded += t.amount + t.tax;
                 moves.push_back(p.billstyle == 34 ? ReplayMove{ReplayMove::Kind::In, l.goods, l.store, {}, qty, t.amount, l.batch}
                                                   : ReplayMove{ReplayMove::Kind::Out, l.goods, l.store, {}, qty, 0, l.batch});
+                keepNamedLayer(p.billstyle, l, t.line, moves.back());
+                lines.append(t.line);
+                taxIncluded += t.amount + t.tax;
                 keepSerials(p.second, moves.back(), second);
             }
             const bool sale = p.billstyle == 11;
@@ -1579,9 +1599,27 @@ QStringList YearScenario::compare()
 {
     QStringList out = compareStockAndPartners();
     compareOpenItems(out);
+    compareSettledDeliveries(out);
     compareBooks(out);
     m_books->compare(m_replay, out);
     return out;
+}
+
+// No live delivery row (23, 25) is settled beyond what it delivered: the
+// settled lines of live settlements naming it make up at most its quantity.
+void YearScenario::compareSettledDeliveries(QStringList& out)
+{
+    db::SqlQuery q(m_db->c(),
+                   QStringLiteral("SELECT d.dj_jlid, ABS(d.qty), SUM(l.Qty) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                  "JOIN J_Fhjs_dj l ON l.sdcode = d.dcode AND l.dj_jlid = d.dj_jlid JOIN sd_lead s ON s.dcode = l.jsdcode "
+                                  "WHERE h.billstyle IN (23, 25) AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' "
+                                  "AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' "
+                                  "GROUP BY d.dj_jlid, d.qty HAVING SUM(l.Qty) > ABS(d.qty) ORDER BY d.dj_jlid"));
+    q.exec();
+    while (q.next())
+        out.append(QStringLiteral("delivery row %1: %2 settled of %3 delivered")
+                       .arg(q.value(0).toString(), Decimal(q.integer(2), Decimal::kQuantityScale).normalized().toString(),
+                            Decimal(q.integer(1), Decimal::kQuantityScale).normalized().toString()));
 }
 
 // Every partner's open bills as the settlement window lists them

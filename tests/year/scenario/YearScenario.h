@@ -59,6 +59,8 @@ struct YearOptions {
     int goodsInUse = 0;
     // The account set's cost method ("usesamecostmode"): 0 the moving
     // average, 1 cost layers taken first in, first out.
+    // 2 last in, first out; 3 specific identification (every row going
+    // out of a store names its layer).
     int costMode = 0;
 };
 
@@ -103,8 +105,12 @@ struct YearCounts {
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
     int adjustmentsOfRows = 0;                    // price adjustments naming the row of their layer (under cost layers)
+    int consignmentSettlementsOfRows = 0;         // of the settlements naming their delivery row, the 26s (of a 25's row)
     std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
     int trackedChanges = 0;                       // changes of bills of batch or serial goods
+    // Reversals of shipments and consignments out 23 / 25, their
+    // settlements 24 / 26 and returns 29 / 30 of batch or serial goods.
+    std::map<int, int> trackedReversedByType;
     // The books beside the goods.
     int cashierLines = 0;                 // lines entered, changed or deleted in the cashier's journals
     int reconciliations = 0;              // months the bank journals were reconciled with the statement
@@ -113,6 +119,17 @@ struct YearCounts {
     int assets = 0, depreciationRuns = 0; // fixed assets bought; months depreciated
     int assetDecreases = 0;               // assets scrapped
     int profitCarries = 0;                // months carried to profit by the books' carry-forward
+    // The assets' events beside their runs.
+    int assetChanges = 0, assetImpairments = 0; // changes of value and life; impairments
+    int assetWorkloads = 0;                     // months' work entered for the workload method
+    int decreasesCancelled = 0, runsReversed = 0;
+    // The cashier's events.
+    int reconciliationsUndone = 0;
+    int linesOfVouchers = 0;                // cashier lines tied to the voucher that moved their money
+    int allocationsByHand = 0;              // months the payroll's cost was allocated by hand
+    int templateRecords = 0;                // piece-work records entered from the template
+    int allocationsByDepartment = 0;        // months the payroll's cost was allocated by department
+    int chequeCalls = 0, bankBillCalls = 0; // cheques bought, used, written off, voided, deleted; bank bills' changes
 };
 
 // What the server process holds: resident memory and open files.
@@ -220,6 +237,7 @@ private:
     int billsThisMonth() const;
     void compareBooks(QStringList& out);
     void compareOpenItems(QStringList& out);
+    void compareSettledDeliveries(QStringList& out);
     void expenseVoucher(const QString& date);
     // A hand voucher saved through the kill run: kept once, however often killed.
     void saveHandVoucher(const QString& date, const QList<test::TestLine>& lines, const QString& what);
@@ -294,7 +312,7 @@ public:
     void shipmentReturn(const QString& date);
     // changeOfTrackedGoods: a change of the latest purchase or sale of
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
-    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false);
+    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -405,9 +423,6 @@ private:
     int m_billNumber = 0;
     QString m_lastNumber;
     std::vector<PostedBill> m_posted;
-    // A reversed shipment, consignment out, settlement or return of serial
-    // goods: the customers' positions the clerk keeps of their serials follow it.
-    void serialsOfPositionReversed(const PostedBill& p);
     QSet<qint64> m_settled; // bills settled by receipts and payments, and those that settled them
                             // (and purchases a fee was allocated to): left unedited
     YearReplay& m_replay;
@@ -489,6 +504,12 @@ private:
     static QVariant withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<test::SecondLine>& second);
     // A changed row keeps as many of the bill's serials of its goods as it has units.
     static void keepSerials(const QList<test::SecondLine>& posted, ReplayMove& move, QList<test::SecondLine>& kept);
+    // A reversed bill of batch or serial goods with a customer's position:
+    // counted, and its serials back where the reversal takes them.
+    void trackedReversed(const PostedBill& p);
+    // The latest bill of batch or serial goods with a customer's position
+    // (23-26, 29, 30) that the replay could reverse, else none.
+    std::size_t latestTrackedPositionBill() const;
     void serialBillOf(int billstyle, const QString& date, const QString& goods, const QString& from, const QString& to,
                       const QStringList& serials, QString partner = {}, std::int64_t unitCostBack = 0);
     struct SoldSerial {
@@ -498,6 +519,29 @@ private:
     std::vector<SoldSerial> m_soldSerials;
     // The serials in the customers' positions: (goods, virtual store, partner) -> serials.
     std::map<std::tuple<QString, QString, QString>, QStringList> m_shippedSerials;
+
+    // Under specific identification (SpecificLayers.cpp): the rows out of a
+    // store as sent, each naming a layer the batch picker lists, and the
+    // replay's moves following them (a changed sale's rows name theirs again).
+public:
+    void setNamesEveryLayer(bool on) { m_namesEveryLayer = on; }
+
+private:
+    QList<test::BillLine> nameTheirLayers(int billstyle, const QList<test::BillLine>& lines);
+    void followNamedLayers(ReplayBill& bill) const;
+    void keepNamedLayer(int billstyle, const test::BillLine& posted, test::BillLine& sent, ReplayMove& move) const;
+    // A settlement 24 / 26 of part of a position naming a delivery row of
+    // the goods (23 / 25) to the customer; false when no row of the year
+    // holds a layer there.
+    bool settleNamingItsRow(const QString& date, const QString& goods, const QString& position, const QString& partner);
+    struct NamedLayer {
+        QString goods, store, batch;
+        std::int64_t unitCost = 0;
+    };
+    bool m_namesEveryLayer = false;
+    std::vector<NamedLayer> m_namedLayers; // of the bill m_namedLayersOf, sent as m_namedLines
+    qint64 m_namedLayersOf = 0;
+    QList<test::BillLine> m_namedLines;
 };
 
 } // namespace ledra::year

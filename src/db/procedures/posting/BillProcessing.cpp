@@ -94,6 +94,11 @@ BillRow storedRow(const BillRow& in, const GoodsFamily* f, int billstyle, const 
     r.billstyle = billstyle;
     r.date = date;
     r.period = period;
+    // A stock value adjustment moves value only: the window sends the
+    // quantity its adjustment was reckoned over ((new - old price) x the
+    // stock quantity), the row is stored and moved without one.
+    if (f && f->moves == GoodsFamily::Moves::Value && !r.scid.isEmpty())
+        r.qty = Decimal(0, Decimal::kQuantityScale);
     if (!f || kSignedTypes.contains(billstyle) || r.scid.isEmpty())
         return r;
     if (r.qty.isNegative())
@@ -296,8 +301,6 @@ private:
                     if (!m_store.storeUsable(r.ccid2))
                         return refusal(-6015, r.scid, r.ccid2);
                 }
-                if (family->moves == GoodsFamily::Moves::Value && !r.qty.isZero())
-                    throw BillPacketError(QStringLiteral("单据数据包不正确：调价单的行不能有数量。"));
                 if (family->moves == GoodsFamily::Moves::Fee && s.costMode == 0)
                     pointFeeRowAtTarget(m_c, r);
                 r.cbsf = s.costMode;
@@ -1196,9 +1199,11 @@ private:
                 r.cbTotal = Decimal(0, Decimal::kMoneyScale);
                 r.cbPrice = Decimal(0, Decimal::kQuantityScale);
             }
-            // A fee row's target row is what its share belongs to: kept.
+            // A fee row's target row is what its share belongs to, a
+            // settlement row's delivery row what it settles first: kept.
             const bool feeRow = goodsFamily(h.billstyle) && goodsFamily(h.billstyle)->moves == GoodsFamily::Moves::Fee;
-            r.sourceRow = feeRow ? (r.originalRow > 0 ? r.originalRow : r.sourceRow) : 0;
+            const bool settlementRow = h.billstyle == 24 || h.billstyle == 26;
+            r.sourceRow = feeRow ? (r.originalRow > 0 ? r.originalRow : r.sourceRow) : settlementRow ? r.sourceRow : 0;
             StoredExtras x;
             x.famB = goodsFamily(h.billstyle) ? goodsFamily(h.billstyle)->famB : 'O';
             x.goodsRow = !r.scid.isEmpty();

@@ -7,7 +7,10 @@
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PartnerLedger.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
+
+#include <algorithm>
 
 namespace ledra::db {
 namespace {
@@ -29,6 +32,91 @@ void insertFeeItem(Connection& c, qint64 dcode, const BillSerial& l)
         .bind(QStringLiteral("h"), l.hsTotal.unitsAt(M))
         .bind(QStringLiteral("b"), l.bz)
         .exec();
+}
+
+// The settling bill `s` of a settled line is live: posted and neither
+// reversed nor a reversal.
+constexpr QLatin1StringView kLiveSettlement{"s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F'"};
+
+// What a settlement row took of one delivery row (its line id) and the
+// quantity.
+struct DeliveryPiece {
+    qint64 row = 0;
+    qint64 qty = 0;
+};
+
+// The delivery rows a settlement row (rowId, its moves written) settles:
+// what it took of each layer (or position) goes to the live delivery rows
+// of the partner that brought stock into that layer, the named row first,
+// then the oldest; what no such row can take goes to the partner's other
+// open delivery rows of the goods in the same order. No row is given more
+// than is open of it: its quantity less the lines of live settlements and
+// of this bill. What no delivery row holds (stock the partner had from the
+// opening) is settled without a line.
+QList<DeliveryPiece> deliveryPieces(Connection& c, qint64 dcode, const BillHead& h, const GoodsFamily& f, const BillRow& r, qint64 rowId)
+{
+    const QString store = QString::fromLatin1(f.virtualStore);
+    // What the row took, layer by layer, in the order it took them.
+    QList<std::pair<qint64, qint64>> taken;
+    BoundQuery moves(c,
+                     QStringLiteral("SELECT Orderid, -Qty FROM kc_mx WHERE dcode = :d AND dj_jlid = :r AND ccid = :v AND Qty < 0 "
+                                    "ORDER BY mx_id"));
+    moves.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("r"), rowId).bind(QStringLiteral("v"), store).exec();
+    while (moves.next())
+        taken.append({moves.value(0).toLongLong(), moves.value(1).toLongLong()});
+    // The partner's live delivery rows of the goods with the layers they
+    // brought in, the named row first, then the oldest.
+    BoundQuery q(c,
+                 QStringLiteral("SELECT d.dj_jlid, m.Orderid, ABS(d.qty) - COALESCE((SELECT SUM(o.Qty) FROM J_Fhjs_dj o JOIN sd_lead s "
+                                "ON s.dcode = o.jsdcode WHERE o.sdcode = d.dcode AND o.dj_jlid = d.dj_jlid AND (o.jsdcode = :j OR ")
+                     + kLiveSettlement
+                     + QStringLiteral(")), 0) FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode JOIN dly d ON d.dj_jlid = m.dj_jlid "
+                                      "WHERE m.scid = :s AND m.ccid = :v AND m.dcid = :dc AND m.Qty > 0 AND h.billstyle = :b "
+                                      "AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' "
+                                      "ORDER BY CASE WHEN d.dj_jlid = :n THEN 0 ELSE 1 END, h.Date, h.dcode, d.dj_jlid, m.mx_id"));
+    q.bind(QStringLiteral("j"), dcode)
+        .bind(QStringLiteral("s"), r.scid)
+        .bind(QStringLiteral("v"), store)
+        .bind(QStringLiteral("dc"), h.dcid)
+        .bind(QStringLiteral("b"), h.billstyle == 24 ? 23 : 25)
+        .bind(QStringLiteral("n"), r.sourceRow)
+        .exec();
+    QList<qint64> rows; // in their order
+    QHash<qint64, qint64> open;
+    QHash<qint64, QList<qint64>> rowsOfLayer;
+    while (q.next()) {
+        const qint64 row = q.value(0).toLongLong();
+        if (!open.contains(row)) {
+            rows.append(row);
+            open.insert(row, q.value(2).toLongLong());
+        }
+        rowsOfLayer[q.value(1).toLongLong()].append(row);
+    }
+    if (taken.isEmpty()) // a row that moves no quantity settles the row it names
+        return {{r.sourceRow, 0}};
+    QList<DeliveryPiece> pieces;
+    auto give = [&](qint64 row, qint64& wanted) {
+        qint64& left = open[row];
+        const qint64 part = std::min(left, wanted);
+        if (part <= 0)
+            return;
+        left -= part;
+        wanted -= part;
+        auto same = std::find_if(pieces.begin(), pieces.end(), [&](const DeliveryPiece& p) { return p.row == row; });
+        if (same != pieces.end())
+            same->qty += part;
+        else
+            pieces.append({row, part});
+    };
+    qint64 rest = 0;
+    for (auto [layer, qty] : taken) {
+        for (const qint64 row : rowsOfLayer.value(layer))
+            give(row, qty);
+        rest += qty;
+    }
+    for (const qint64 row : std::as_const(rows))
+        give(row, rest);
+    return pieces;
 }
 
 } // namespace
@@ -241,8 +329,8 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                                         "AND d.scid = :s2)) "
                                         // a line another live settlement settled is settled
                                         "AND NOT EXISTS (SELECT 1 FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode "
-                                        "WHERE o.sdcode = h.dcode AND o.dj_jlid = :l4 AND o.scid = :s3 AND o.jsdcode <> :j2 "
-                                        "AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F')"));
+                                        "WHERE o.sdcode = h.dcode AND o.dj_jlid = :l4 AND o.scid = :s3 AND o.jsdcode <> :j2 AND ")
+                             + kLiveSettlement + u')');
             q.bind(QStringLiteral("j"), dcode)
                 .bind(QStringLiteral("s"), l.scid)
                 .bind(QStringLiteral("l"), qint64(l.lineNo))
@@ -270,22 +358,34 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
             }
             named.insert(key);
         }
-        // A settlement row names the delivery row it settles.
+        // A settlement row names the delivery row it settles first; what
+        // it took beyond that row is settled of the rows it came from.
         for (int i = 0; i < rows.size(); ++i) {
             const BillRow& r = rows[i];
             if (r.scid.isEmpty() || r.sourceRow <= 0 || namedLines.contains(r.sourceRow))
                 continue;
-            BoundQuery(c,
-                       QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, Qty, HS_total, tax, type, dcid) "
-                                      "SELECT :j, d.dcode, d.scid, d.dj_jlid, :q, :t, :x, :b, :dc FROM dly d WHERE d.dj_jlid = :r"))
-                .bind(QStringLiteral("j"), dcode)
-                .bind(QStringLiteral("q"), r.qty.abs().unitsAt(Q))
-                .bind(QStringLiteral("t"), r.cjTotal.abs().unitsAt(M))
-                .bind(QStringLiteral("x"), r.tax.unitsAt(Q))
-                .bind(QStringLiteral("b"), h.billstyle)
-                .bind(QStringLiteral("dc"), h.dcid)
-                .bind(QStringLiteral("r"), r.sourceRow)
-                .exec();
+            const qint64 qty = r.qty.abs().unitsAt(Q), total = r.cjTotal.abs().unitsAt(M);
+            const QList<DeliveryPiece> pieces = deliveryPieces(c, dcode, h, f, r, rowIds[i]);
+            qint64 given = 0, amountGiven = 0;
+            for (int k = 0; k < pieces.size(); ++k) {
+                given += pieces[k].qty;
+                // The amount in proportion, the last piece of the whole row taking the rest.
+                const qint64 amount = given == qty
+                    ? total - amountGiven
+                    : Decimal::mulDiv(Decimal(total, M), Decimal(pieces[k].qty, Q), Decimal(qty, Q), M).unitsAt(M);
+                amountGiven += amount;
+                BoundQuery(c,
+                           QStringLiteral("INSERT INTO J_Fhjs_dj (jsdcode, sdcode, scid, dj_jlid, Qty, HS_total, tax, type, dcid) "
+                                          "SELECT :j, d.dcode, d.scid, d.dj_jlid, :q, :t, :x, :b, :dc FROM dly d WHERE d.dj_jlid = :r"))
+                    .bind(QStringLiteral("j"), dcode)
+                    .bind(QStringLiteral("q"), pieces[k].qty)
+                    .bind(QStringLiteral("t"), amount)
+                    .bind(QStringLiteral("x"), r.tax.unitsAt(Q))
+                    .bind(QStringLiteral("b"), h.billstyle)
+                    .bind(QStringLiteral("dc"), h.dcid)
+                    .bind(QStringLiteral("r"), pieces[k].row)
+                    .exec();
+            }
         }
         return 0;
     }

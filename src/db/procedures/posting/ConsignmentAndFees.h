@@ -17,7 +17,10 @@ inline constexpr int kSettledLineNotDelivered = -6027;
 // settling that line; -6027 for a line of no live delivery of the
 // partner, one another live settlement settled or one named twice, its
 // goods in refusedGoods), a settlement row of 24 or 26 naming another delivery row
-// (Sourcedj_jlid) its own; a fee bill its fee items (the second rows with a fee
+// (Sourcedj_jlid) its own on that row, and where it took more than is open
+// of that row, on the partner's delivery rows whose layers (under the moving
+// average: whose quantities, oldest first) it took, so that no delivery row
+// is settled beyond what it delivered; a fee bill its fee items (the second rows with a fee
 // item or amount, J_FYtoMx) and each goods row's share (J_Dj_fy, target
 // row in originaldj_jlid). -6102 when the shares do not make up the fees.
 int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const GoodsFamily& f, const QList<BillRow>& rows,

@@ -326,7 +326,8 @@ private:
     }
 
     // A price adjustment of a partner's position: a value move on the
-    // layer the row names, else the oldest layer of the position with stock.
+    // layer the row names, else the first layer of the position with stock
+    // in the method's order (the oldest; the newest under mode 2).
     void positionValue(int i)
     {
         const CostRow& r = m_rows[i];

@@ -329,3 +329,18 @@ INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visibl
 -- not typed.
 UPDATE J_Dj_col SET readonly = 1
     WHERE billstyle IN (160, 165) AND SJ_dq = 1 AND columnno IN (6, 8, 9, 12, 15, 124, 27, 29, 121, 122, 37, 123, 34, 32, 31);
+
+-- The stock price adjustment (57): the picked goods bring their stock
+-- quantity (shown, not typed) and their cost price (调价前单价); the clerk
+-- types the new price (调价后单价) or the adjustment (调价金额 = (new - old)
+-- x quantity), which is what the bill moves. 单价 and 金额 hold the new
+-- price and the adjustment for the save, so they are not shown apart.
+-- The new columns take the places of 单价 and 金额 (a later column at the
+-- same place wins) and 备注 moves behind them.
+UPDATE J_Dj_col SET readonly = 1 WHERE billstyle = 57 AND SJ_dq = 0 AND columnno = 27;
+UPDATE J_Dj_col SET visible = 0, canset = 0 WHERE billstyle = 57 AND SJ_dq = 0 AND columnno IN (28, 29);
+UPDATE J_Dj_col SET col_ord = 12 WHERE billstyle = 57 AND SJ_dq = 0 AND columnno = 40;
+INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, dis_fsname, col_ord, Col_mc, visible, readonly, canset) VALUES
+    (57, 0, 118, '预设售价1', '调价前单价', 9, 'agiprice', 1, 1, 0),
+    (57, 0, 119, '预设售价2', '调价后单价', 10, 'price', 1, 0, 0),
+    (57, 0, 91, '金额4', '调价金额', 11, 'total', 1, 0, 0);
