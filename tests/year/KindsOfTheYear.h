@@ -51,6 +51,7 @@ inline void expectProductionAndFeeEdits(const YearCounts& c)
     EXPECT_GT(c.serialProducts, 0) << "serial goods were made by assemblies";
     for (const auto& [name, value] : {std::pair{"serial products", c.serialProducts},
                                       {"fee changes", c.feeChanges},
+                                      {"fee changes of fewer targets", c.feeChangesOfFewerTargets},
                                       {"fee deletes", c.feeDeletes},
                                       {"fee reversals", c.feeReversals}})
         testing::Test::RecordProperty(name, value);

@@ -176,8 +176,8 @@ std::size_t Clerk::latestFeeBill() const
 }
 
 // The fee raised by a twentieth (whole cents) and allocated again over the
-// same target rows, by the shares they had.
-Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p) const
+// same target rows (or all of them but the last), by the shares they had.
+Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p, bool fewerTargets) const
 {
     FeeAgain again;
     std::vector<std::int64_t> basis;
@@ -186,6 +186,10 @@ Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p) const
         again.fee += basis.back();
     }
     again.fee = again.fee / 100 * 105 / 100 * 100;
+    // Fewer targets: the last row's share goes, the others take the fee by their shares.
+    again.fewerTargets = fewerTargets && basis.size() >= 2;
+    if (again.fewerTargets)
+        basis.pop_back();
     const std::vector<std::int64_t> shares = feeShares(again.fee, basis);
     for (std::size_t i = 0; i < shares.size(); ++i) {
         BillLine l = p.lines[qsizetype(i)];

@@ -1020,7 +1020,8 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             m_counts.feeDeletes += fee ? 1 : 0;
         } else if (fee) {
             // The fee raised and allocated again over its rows' targets.
-            const FeeAgain again = feeAgain(p);
+            // Every other change of a fee leaves its last target row out.
+            const FeeAgain again = feeAgain(p, (m_feeEditTurn / 3) % 2 == 0);
             if (!trial.change(p.dcode, again.moves, 0, again.payable))
                 return;
             if (p.billstyle == 165)
@@ -1037,6 +1038,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             m_replay = std::move(trial);
             ++m_counts.changes;
             ++m_counts.feeChanges;
+            m_counts.feeChangesOfFewerTargets += again.fewerTargets ? 1 : 0;
         } else {
             // A sale's first row one less, a purchase's first row dearer
             // by a twentieth; the money on the bill stays.

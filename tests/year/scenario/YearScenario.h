@@ -100,7 +100,8 @@ struct YearCounts {
     std::map<int, int> reversedByType;           // red reversals per bill type
     // The fee bills (160, 165) changed (allocated again), deleted and reversed.
     int feeChanges = 0, feeDeletes = 0, feeReversals = 0;
-    int serialProducts = 0; // assemblies into serial goods
+    int feeChangesOfFewerTargets = 0; // of the changes, those that left a target row out
+    int serialProducts = 0;           // assemblies into serial goods
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
@@ -492,8 +493,9 @@ private:
         QVariantList rows;
         std::vector<ReplayMove> moves;
         std::int64_t fee = 0, payable = 0;
+        bool fewerTargets = false; // the last target row left out
     };
-    FeeAgain feeAgain(const PostedBill& p) const;
+    FeeAgain feeAgain(const PostedBill& p, bool fewerTargets = false) const;
     int m_trackedTurn = 0;
     int m_trackedProductionTurn = 0; // the tracked goods' production bills in turn
     int m_feeEditTurn = 0;           // the fee bills' edits of their month in turn
