@@ -1,6 +1,7 @@
 // A year of business at a tenth of its size (LEDRA_YEAR_SIZE sets another
 // factor), checked after every month against the independent replay, the
 // balance check and the `ledger` program's sum of the posted vouchers.
+#include "KindsOfTheYear.h"
 #include "MonthCheck.h"
 #include "scenario/YearScenario.h"
 
@@ -58,23 +59,10 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {23, 24, 29, 25, 26, 30})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
-    // Batch goods went through every kind of bill by batch, serial goods with their serials: of
-    // each group of bill types (one kind of bill) at least one.
-    auto ofTypes = [](const std::map<int, int>& byType, std::initializer_list<int> types) {
-        int n = 0;
-        for (int billstyle : types)
-            n += byType.count(billstyle) ? byType.at(billstyle) : 0;
-        return n;
-    };
-    for (const std::initializer_list<int> types :
-         {std::initializer_list<int>{34}, {11}, {17}, {6}, {45}, {16}, {9, 14}, {23, 25}, {24, 26}, {29, 30}})
-        EXPECT_GT(ofTypes(s.counts().batchByType, types), 0) << "batch bills of type " << *types.begin();
-    for (const std::initializer_list<int> types :
-         {std::initializer_list<int>{34}, {11}, {6}, {45}, {17}, {9, 14}, {16}, {23, 25}, {24, 26}, {29, 30}})
-        EXPECT_GT(ofTypes(s.counts().serialByType, types), 0) << "serial bills of type " << *types.begin();
-    EXPECT_GT(s.counts().trackedChanges, 0) << "bills of batch or serial goods were changed with their batches and serials";
+    // Batch goods went through every kind of bill by batch, serial goods with their serials.
+    year::expectTrackedGoodsKinds(s.counts());
     // Shipments and consignments out of batch or serial goods reversed.
-    EXPECT_GT(ofTypes(s.counts().trackedReversedByType, {23, 25}), 0) << "shipments of batch or serial goods reversed";
+    EXPECT_GT(year::billsOfTypes(s.counts().trackedReversedByType, {23, 25}), 0) << "shipments of batch or serial goods reversed";
     for (const auto& [billstyle, count] : s.counts().trackedReversedByType)
         RecordProperty("reversed tracked bill type " + std::to_string(billstyle), count);
     // The books beside the goods.
@@ -104,22 +92,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     // were repriced, and fees raised the cost of purchases.
     for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
-    // Products were received from production, goods issued to it and to
-    // outsourced processing, and issues returned at the issue row's cost.
-    for (int billstyle : {162, 166, 167, 168, 169}) {
-        const int n = s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
-        EXPECT_GT(n, 0) << "production bill type " << billstyle;
-        RecordProperty("bill type " + std::to_string(billstyle), n);
-    }
-    // Fee bills were changed (allocated again), deleted and reversed.
-    EXPECT_GT(s.counts().feeChanges, 0) << "fee bills changed";
-    EXPECT_GT(s.counts().feeDeletes, 0) << "fee bills deleted";
-    EXPECT_GT(s.counts().feeReversals, 0) << "fee bills reversed";
-    EXPECT_GT(s.counts().serialProducts, 0) << "serial goods were made by assemblies";
-    RecordProperty("serial products", s.counts().serialProducts);
-    RecordProperty("fee changes", s.counts().feeChanges);
-    RecordProperty("fee deletes", s.counts().feeDeletes);
-    RecordProperty("fee reversals", s.counts().feeReversals);
+    year::expectProductionAndFeeEdits(s.counts());
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

@@ -3,6 +3,7 @@
 // and January, checked after every month against the replay on layers of
 // its own (every layer in the server's order, the stock, pools, positions,
 // partners and accounts) and the balance check.
+#include "KindsOfTheYear.h"
 #include "MonthCheck.h"
 #include "scenario/YearScenario.h"
 
@@ -97,6 +98,13 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     EXPECT_GT(partnerGoodsReversed[1] + partnerGoodsReversed[2], 0) << "goods with and from partners reversed";
     EXPECT_GT(s.counts().adjustmentsOfRows, 0) << "price adjustments named the row of their layer";
     EXPECT_GT(s.counts().batchBills, 0);
+    // Batch goods through every kind of bill on the layers of their batches, serial goods with
+    // their serials beside the layers; production and the fee bills' edits on the layers. The
+    // tenth-size years of the other methods run them too, but with their seeds not each kind.
+    if (costMode == 1) {
+        year::expectTrackedGoodsKinds(s.counts());
+        year::expectProductionAndFeeEdits(s.counts());
+    }
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";

@@ -20,8 +20,10 @@ Clerk::SourceRow Clerk::anyPostedRow(int billstyle, const QString& partner, cons
 {
     std::vector<SourceRow> rows;
     for (const PostedBill& p : m_posted) {
+        // Of goods without batches or serials (a serial goods' bills send their serials, TrackedGoods.cpp).
         if (p.billstyle != billstyle || p.date.left(4) != date.left(4) || (!partner.isEmpty() && p.partner != partner)
-            || std::any_of(p.lines.begin(), p.lines.end(), [](const test::BillLine& l) { return !l.batch.isEmpty(); }))
+            || std::any_of(p.lines.begin(), p.lines.end(), [](const test::BillLine& l) { return !l.batch.isEmpty(); })
+            || !p.second.isEmpty())
             continue;
         const ReplayBill* bill = m_replay.bill(p.dcode);
         if (!bill || bill->reversed)
@@ -99,6 +101,9 @@ void Clerk::settleNamedDelivery(const QString& date)
     for (const PostedBill& p : m_posted) {
         const auto done = book.pieces().find(p.dcode);
         if ((p.billstyle != 23 && p.billstyle != 25) || p.date.left(4) != date.left(4) || done == book.pieces().end())
+            continue;
+        // A batch or serial goods' shipments are settled by batch or serial (TrackedGoods.cpp).
+        if (std::any_of(p.lines.begin(), p.lines.end(), [](const test::BillLine& l) { return !l.batch.isEmpty(); }) || !p.second.isEmpty())
             continue;
         std::map<std::size_t, std::vector<std::size_t>> namedOf; // move -> the layers it brought in
         for (const LayerPiece& piece : done->second)
@@ -265,11 +270,13 @@ std::optional<std::size_t> moveInOf(const ReplayBill* bill, const QString& goods
 }
 } // namespace
 
-bool Clerk::feeTargetHolds(qint64 bill, const QString& goods, const QString& store) const
+bool Clerk::feeTargetHolds(qint64 bill, const QString& goods, const QString& store, const QString& batch) const
 {
     const LayerReplay* layers = m_replay.layers();
-    if (!layers)
-        return m_replay.store(goods, store).qty > 0;
+    if (!layers) { // the store's stock row of the batch, if it names one
+        const auto held = m_replay.batches().find({goods, store, batch});
+        return batch.isEmpty() ? m_replay.store(goods, store).qty > 0 : held != m_replay.batches().end() && held->second.qty > 0;
+    }
     const std::optional<std::size_t> move = moveInOf(m_replay.bill(bill), goods, store);
     if (!move)
         return false;
@@ -277,9 +284,9 @@ bool Clerk::feeTargetHolds(qint64 bill, const QString& goods, const QString& sto
     return !brought.empty() && layers->layers()[brought.front()].qty > 0;
 }
 
-ReplayMove Clerk::feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share) const
+ReplayMove Clerk::feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share, const QString& batch) const
 {
-    ReplayMove m{ReplayMove::Kind::In, goods, store, {}, 0, share};
+    ReplayMove m{ReplayMove::Kind::In, goods, store, {}, 0, share, batch};
     if (const std::optional<std::size_t> move = moveInOf(m_replay.bill(bill), goods, store); move && m_replay.layers()) {
         m.sourceBill = bill;
         m.sourceMove = *move;

@@ -204,7 +204,7 @@ void YearReplay::bookPiece(const LayerPiece& p)
 {
     const ReplayLayer& l = m_layers->layers()[p.layer];
     if (!l.partner.isEmpty())
-        movePosition({l.goods, l.store, l.partner}, p.qty, p.cost);
+        movePosition({l.goods, l.store, l.partner}, p.qty, p.cost, l.batch);
     else
         move(l.goods, l.store, p.qty, p.cost, true, l.batch);
 }
@@ -225,7 +225,7 @@ bool YearReplay::applyLayered(ReplayBill& bill)
             book.commit();
             return false;
         }
-        ok = book.mirror(done->second, pieces);
+        ok = book.mirror(done->second, pieces) && moveSerialsOf(original->moves, true);
         bill.costs.clear();
         for (const std::int64_t cost : original->costs)
             bill.costs.push_back(-cost);
@@ -234,6 +234,7 @@ bool YearReplay::applyLayered(ReplayBill& bill)
         bill.costs.assign(bill.moves.size(), 0);
         std::vector<std::vector<LayerPiece>> taken(bill.moves.size());
         std::int64_t issued = 0;
+        ok = moveSerialsOf(bill.moves, false); // a serial goods' layers keep no serials: the serials go beside them
         for (std::size_t i = 0; i < bill.moves.size() && ok; ++i) {
             const ReplayMove& m = bill.moves[i];
             if (m.kind == K::In || m.kind == K::AssemblyIn || m.kind == K::IntoPosition)
@@ -266,11 +267,21 @@ bool YearReplay::applyLayered(ReplayBill& bill)
                     ok = book.revalue(m.goods, m.store, {}, m.amount, i, pieces, book.layersBroughtIn(m.sourceBill, m.sourceMove), false);
                     break;
                 }
-                pieces.push_back(book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(m.amount, m.qty), m.qty, m.amount, i));
+                if (m.sourceBill != 0) { // a return of an issue row: at the unit cost the row went out at
+                    const auto source = find(m.sourceBill);
+                    ok = source != m_bills.end() && m.sourceMove < source->costs.size();
+                    if (!ok)
+                        break;
+                    bill.costs[i] = mulDivRounded(m.qty,
+                                                  LayerReplay::unitCostOf(source->costs[m.sourceMove], source->moves[m.sourceMove].qty),
+                                                  10000);
+                }
+                pieces.push_back(
+                    book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(bill.costs[i], m.qty), m.qty, bill.costs[i], i));
                 break;
             case K::AssemblyIn:
                 bill.costs[i] = issued;
-                pieces.push_back(book.put(m.goods, m.store, {}, {}, LayerReplay::unitCostOf(issued, m.qty), m.qty, issued, i));
+                pieces.push_back(book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(issued, m.qty), m.qty, issued, i));
                 break;
             case K::Transfer:
                 carry(m.to, {});
@@ -317,7 +328,8 @@ bool YearReplay::undoLayered(qint64 key)
     if (done == m_layers->pieces().end())
         return false;
     std::vector<LayerPiece> undone;
-    if (!m_layers->mirror(done->second, undone))
+    const auto bill = find(key);
+    if (!m_layers->mirror(done->second, undone) || bill == m_bills.end() || !moveSerialsOf(bill->moves, true))
         return false;
     for (const LayerPiece& p : undone)
         bookPiece(p);

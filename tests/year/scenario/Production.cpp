@@ -7,6 +7,8 @@
 
 #include <QtCore/QScopeGuard>
 
+#include <map>
+
 namespace ledra::year {
 
 using test::BillLine;
@@ -17,6 +19,9 @@ void Clerk::production(const QString& date, int kind)
 {
     std::swap(m_random, m_productionRandom);
     const auto back = qScopeGuard([this] { std::swap(m_random, m_productionRandom); });
+    // Half a tracking clerk's receipts, issues and returns are of its batch or serial goods.
+    if (kind < 3 && keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
+        return trackedProduction(date);
     if (kind < 1)
         receiptAtGivenCost(162, date, {}); // products from production
     else if (kind < 2)
@@ -58,26 +63,30 @@ void Clerk::productionIssue(const QString& date, int billstyle)
 // A return of part of an issue row of the year (167 of a 166, 169 of a
 // 168) into the store it left, naming the row (`Sourcedj_jlid`): no more
 // than is left of the row, in at the row's unit cost.
-void Clerk::issueReturn(const QString& date, int billstyle)
+void Clerk::issueReturn(const QString& date, int billstyle, int tracked)
 {
     // The clerks of the sessions at once have no row lookup: they return nothing.
     if (!m_rowOf)
         return;
     const int issueType = billstyle == 167 ? 166 : 168;
     std::vector<std::pair<qint64, std::size_t>> rows;
+    std::map<qint64, int> typeOf; // of the issues of a tracked goods' rows, either type: the return's follows its issue
     for (const PostedBill& p : m_posted) {
-        if (p.billstyle != issueType || p.date.left(4) != date.left(4))
+        if ((tracked ? p.billstyle != 166 && p.billstyle != 168 : p.billstyle != issueType) || p.date.left(4) != date.left(4))
             continue;
+        typeOf[p.dcode] = p.billstyle + 1;
         const ReplayBill* issue = m_replay.bill(p.dcode);
         if (!issue || issue->reversed)
             continue;
         for (std::size_t i = 0; i < issue->moves.size(); ++i)
-            if (issue->moves[i].qty > m_returned[{p.dcode, i}])
+            if (issue->moves[i].qty > m_returned[{p.dcode, i}]
+                && (tracked == 0 || (tracked == 1 ? !issue->moves[i].batch.isEmpty() : !issue->moves[i].serials.isEmpty())))
                 rows.push_back({p.dcode, i});
     }
     if (rows.empty())
         return;
     const auto [source, move] = rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(m_random)];
+    billstyle = typeOf[source];
     const ReplayBill& issue = *m_replay.bill(source);
     const ReplayMove from = issue.moves[move];
     const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1,
@@ -94,12 +103,26 @@ void Clerk::issueReturn(const QString& date, int billstyle)
     ReplayMove in{ReplayMove::Kind::In, from.goods, from.store, {}, qty, 0};
     in.sourceBill = source;
     in.sourceMove = move;
+    // A batch goods' row comes back into its batch, a serial goods' under
+    // serials it issued that are still out of stock.
+    l.batch = in.batch = from.batch;
+    QList<test::SecondLine> second;
+    for (const QString& serial : from.serials)
+        if (in.serials.size() < qty && !m_replay.serials().count({from.goods, serial})) {
+            in.serials.append(serial);
+            second.append({from.goods, 1, QString(), QString(), serial});
+            second.back().store = from.store;
+        }
+    if (!from.serials.isEmpty() && in.serials.size() < qty)
+        return;
     bill.moves.push_back(in);
-    bill.key = postBill(billstyle, date, issue.partner, {l});
+    bill.key = postBill(billstyle, date, issue.partner, {l}, {}, second);
     if (bill.key <= 0)
         return;
     m_returned[{source, move}] += qty;
     record(bill, billstyle, date, {l});
+    if (!second.isEmpty())
+        recordSerials(int(bill.key), second);
 }
 
 // An assembly (16) of one or two goods without batches or serials into a

@@ -35,6 +35,9 @@ std::vector<std::int64_t> feeShares(std::int64_t fee, const std::vector<std::int
 void Clerk::outsourcedReceipt(const QString& date)
 {
     const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    // A tracking clerk's receipts in turn: of any goods, of a batch goods, of a serial goods.
+    if (const int turn = keepsTrackedGoods() ? m_outsourcedTurn++ % 3 : 0; turn > 0)
+        return trackedReceipt(163, date, partner, turn == 2);
     receiptAtGivenCost(163, date, partner);
 }
 
@@ -72,14 +75,21 @@ void Clerk::receiptAtGivenCost(int billstyle, const QString& date, const QString
 void Clerk::purchaseFee(const QString& date, bool outsourced)
 {
     const int sourceType = outsourced ? 163 : 34, feeType = outsourced ? 165 : 160;
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = m_posted.size() > 60 ? m_posted.size() - 60 : 0; i < m_posted.size(); ++i) {
-        const PostedBill& p = m_posted[i];
-        if (p.billstyle == sourceType && p.date.left(4) == date.left(4)
-            && std::none_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
+    // In turn a recent purchase of the year of any goods, one of batch goods
+    // (each share on its row's batch) and one of serial goods.
+    const int kind = outsourced ? 0 : m_feeTargetTurn++ % 3;
+    auto ofKind = [&](const PostedBill& p) { // with a row of the kind whose stock is still there
+        return kind == 0 || std::any_of(p.lines.begin(), p.lines.end(), [&](const BillLine& l) {
                    const int i = l.goods.right(5).toInt() - 1;
-                   return !l.goods.isEmpty() && (isBatchGoods(i) || isSerialGoods(i));
-               }))
+                   return !l.goods.isEmpty() && (kind == 1 ? isBatchGoods(i) : isSerialGoods(i))
+                       && feeTargetHolds(p.dcode, l.goods, l.store, l.batch);
+               });
+    };
+    std::vector<std::size_t> candidates;
+    const std::size_t recent = kind == 0 ? 60 : m_posted.size(); // the tracked goods' purchases are fewer: any of the year
+    for (std::size_t i = m_posted.size() > recent ? m_posted.size() - recent : 0; i < m_posted.size(); ++i) {
+        const PostedBill& p = m_posted[i];
+        if (p.billstyle == sourceType && p.date.left(4) == date.left(4) && ofKind(p))
             candidates.push_back(i);
     }
     if (candidates.empty())
@@ -96,7 +106,7 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
         return;
     }
     struct Target {
-        QString goods, store;
+        QString goods, store, batch;
         qint64 row = 0;
         std::int64_t basis = 0;
     };
@@ -108,10 +118,11 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
         const auto line = std::find_if(purchase.lines.begin(), purchase.lines.end(), [&](const BillLine& l) { return l.goods == g; });
         const std::int64_t rowAmount = rows.value(r, rows.fieldIndex(u"total")).value<Decimal>().unitsAt(Decimal::kMoneyScale);
         amount += rowAmount;
-        if (line == purchase.lines.end() || !feeTargetHolds(purchase.dcode, g, line->store))
+        if (line == purchase.lines.end() || !feeTargetHolds(purchase.dcode, g, line->store, line->batch))
             continue;
         const std::int64_t qty = rows.value(r, rows.fieldIndex(u"qty")).value<Decimal>().unitsAt(0);
-        targets.push_back({g, line->store, rows.value(r, rows.fieldIndex(u"DlyOrder")).toLongLong(), byQuantity ? qty : rowAmount});
+        targets.push_back(
+            {g, line->store, line->batch, rows.value(r, rows.fieldIndex(u"DlyOrder")).toLongLong(), byQuantity ? qty : rowAmount});
         basisTotal += targets.back().basis;
     }
     const std::int64_t fee = amount / 100 * std::uniform_int_distribution<int>(1, 5)(m_random) / 100 * 100; // whole cents
@@ -129,13 +140,14 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
         const std::int64_t share = allotted[i];
         BillLine l{t.goods, 0, 0, double(share) / 10000.0, t.store};
         l.sourceRow = t.row;
+        l.batch = t.batch; // a batch goods' share goes onto its row's batch
         l.usedType = 7;
         const std::int64_t tax = percentOf(share / 100, kFeeTax) * 100;
         l.taxRate = kFeeTax;
         l.taxAmount = double(tax) / 10000.0;
         shares.append(test::rowPacket(feeType, date, purchase.partner, l));
         lines.append(l);
-        bill.moves.push_back(feeShare(purchase.dcode, t.goods, t.store, share));
+        bill.moves.push_back(feeShare(purchase.dcode, t.goods, t.store, share, t.batch));
         bill.payable += share + tax;
     }
     test::SecondLine item{QString(), 0};
@@ -150,6 +162,9 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     }
     m_settled.insert(purchase.dcode);
     record(bill, feeType, date, lines);
+    // A fee on serial goods is a bill of serial goods (its rows move no serials).
+    if (std::any_of(targets.begin(), targets.end(), [](const Target& t) { return isSerialGoods(t.goods.right(5).toInt() - 1); }))
+        ++m_counts.serialByType[feeType];
 }
 
 std::size_t Clerk::latestFeeBill() const
@@ -161,8 +176,8 @@ std::size_t Clerk::latestFeeBill() const
 }
 
 // The fee raised by a twentieth (whole cents) and allocated again over the
-// same target rows, by the shares they had.
-Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p) const
+// same target rows (or all of them but the last), by the shares they had.
+Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p, bool fewerTargets) const
 {
     FeeAgain again;
     std::vector<std::int64_t> basis;
@@ -171,6 +186,10 @@ Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p) const
         again.fee += basis.back();
     }
     again.fee = again.fee / 100 * 105 / 100 * 100;
+    // Fewer targets: the last row's share goes, the others take the fee by their shares.
+    again.fewerTargets = fewerTargets && basis.size() >= 2;
+    if (again.fewerTargets)
+        basis.pop_back();
     const std::vector<std::int64_t> shares = feeShares(again.fee, basis);
     for (std::size_t i = 0; i < shares.size(); ++i) {
         BillLine l = p.lines[qsizetype(i)];
@@ -179,6 +198,12 @@ Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p) const
         l.taxAmount = double(tax) / 10000.0;
         again.rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
         again.moves.push_back({ReplayMove::Kind::In, l.goods, l.store, {}, 0, shares[i]});
+        // Under cost layers each share goes on the layer its target row brought in, as before.
+        if (const ReplayBill* before = m_replay.bill(p.dcode); before && i < before->moves.size()) {
+            again.moves.back().sourceBill = before->moves[i].sourceBill;
+            again.moves.back().sourceMove = before->moves[i].sourceMove;
+            again.moves.back().batch = before->moves[i].batch;
+        }
         again.payable += shares[i] + tax;
     }
     return again;

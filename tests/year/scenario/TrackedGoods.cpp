@@ -45,13 +45,8 @@ bool Clerk::isSerialGoods(int i)
 
 bool Clerk::keepsTrackedGoods() const
 {
-    // Under cost layers the replay keeps neither the batch positions nor
-    // the serials: there the batch goods are only bought and sold, and the
-    // serial goods are goods like the others.
-    if (m_replay.layers())
-        return false;
     for (int i = m_firstGoods; i < m_firstGoods + m_goodsCount; ++i)
-        if (isBatchGoods(i) || isSerialGoods(i))
+        if (isBatchGoods(i) || keepsSerials(i, m_replay))
             return true;
     return false;
 }
@@ -61,7 +56,9 @@ bool Clerk::keepsTrackedGoods() const
 // take from, twice a round.
 void Clerk::trackedGoods(const QString& date)
 {
-    const std::array<std::function<void()>, 26> kinds{
+    if (m_replay.layers())
+        return trackedGoodsOnLayers(date);
+    const std::array<std::function<void()>, 27> kinds{
         [&] { serialBill(34, date); },
         [&] { batchTransfer(date); },
         [&] { serialBill(11, date); },
@@ -84,6 +81,7 @@ void Clerk::trackedGoods(const QString& date)
         [&] { batchShipment(date); },
         [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 9 : 14, date); },
         [&] { serialBill(34, date); },
+        [&] { edit(date, true); },
         [&] { batchAssembly(date, true); },
         [&] { serialBill(std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 23 : 25, date); },
         [&] { serialBill(29, date); },
@@ -96,8 +94,11 @@ std::size_t Clerk::latestTrackedBill() const
 {
     for (std::size_t i = m_posted.size(); i-- > 0;) {
         const PostedBill& p = m_posted[i];
+        // Under cost layers a batch bill is deleted instead of changed: there the serial goods' bills are changed.
         if ((p.billstyle == 34 || p.billstyle == 11)
-            && (!p.second.isEmpty() || std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); })))
+            && (!p.second.isEmpty() || (!m_replay.layers() && std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
+                   return !l.batch.isEmpty();
+               }))))
             return i;
     }
     return m_posted.size();

@@ -3,6 +3,8 @@
 // positions, and a serial goods' serials where its units are.
 #include "YearReplay.h"
 
+#include <algorithm>
+
 namespace ledra::year {
 
 YearReplay::PositionKey YearReplay::batchPositionKey(const PositionKey& key, const QString& batch)
@@ -92,12 +94,21 @@ bool YearReplay::serialsGoBack(const ReplayBill& bill) const
 {
     YearReplay trial;
     trial.m_serials = m_serials;
-    for (auto m = bill.moves.rbegin(); m != bill.moves.rend(); ++m) {
-        const auto [from, to] = serialWay(*m, true);
-        if (!trial.moveSerials(m->goods, m->serials, from, to))
-            return false;
-    }
-    return true;
+    return trial.moveSerialsOf(bill.moves, true);
+}
+
+bool YearReplay::moveSerialsOf(const std::vector<ReplayMove>& moves, bool back)
+{
+    bool ok = true;
+    auto step = [&](const ReplayMove& m) {
+        const auto [from, to] = serialWay(m, back);
+        ok = moveSerials(m.goods, m.serials, from, to) && ok;
+    };
+    if (back)
+        std::for_each(moves.rbegin(), moves.rend(), step);
+    else
+        std::for_each(moves.begin(), moves.end(), step);
+    return ok;
 }
 
 std::map<YearReplay::BatchKey, StockFigure> YearReplay::serialStock() const

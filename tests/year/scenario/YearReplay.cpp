@@ -133,8 +133,10 @@ bool YearReplay::apply(ReplayBill& bill)
         ok = moveSerials(m.goods, m.serials, serialsFrom, serialsTo) && ok;
         switch (m.kind) {
         case ReplayMove::Kind::In:
-            // A value move (a fee's share) needs stock in its store.
-            ok = ok && (m.qty > 0 || store(m.goods, m.store).qty > 0);
+            // A value move (a fee's share) needs stock in its store (of its batch, if it names one).
+            ok = ok
+                && (m.qty > 0
+                    || (store(m.goods, m.store).qty > 0 && (m.batch.isEmpty() || m_batches[{m.goods, m.store, m.batch}].qty > 0)));
             cost = m.amount;
             // A return of an issue row (sourceBill's move sourceMove) comes in at the unit cost that row went out at now.
             if (m.sourceBill != 0) {

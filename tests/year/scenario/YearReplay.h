@@ -196,6 +196,9 @@ private:
     // stock stands (a change takes them back before it moves them again:
     // a received serial must still be in its store, an issued one out of stock).
     bool serialsGoBack(const ReplayBill& bill) const;
+    // The serials of a bill's moves where the moves take them (back: where
+    // they came from, the last move first); false when one is not there.
+    bool moveSerialsOf(const std::vector<ReplayMove>& moves, bool back);
 
     bool apply(ReplayBill& bill);
     bool replayAll();

@@ -117,14 +117,13 @@ void Clerk::business(const QString& date)
         return;
     }
     // The goods from partners and the fees of purchases: 9 in 100 of the
-    // bills, and one in 100 an edit of a fee bill (on the moving average;
-    // the year on cost layers keeps without the fee edits).
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < (m_replay.layers() ? 9 : 10)) {
+    // bills, and one in 100 an edit of a fee bill.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_partnerRandom); drawn < 10) {
         partnerGoods(date, drawn);
         return;
     }
-    // Production: 4 in 100 of the bills (on the moving average only).
-    if (const int drawn = m_replay.layers() ? 99 : std::uniform_int_distribution<int>(0, 99)(m_productionRandom); drawn < 4) {
+    // Production: 4 in 100 of the bills.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_productionRandom); drawn < 4) {
         production(date, drawn);
         return;
     }
@@ -193,7 +192,7 @@ void YearScenario::setUp()
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = :p1"), {Clerk::goods(i)});
     // Serial goods, their serials kept in the book stock (option 64).
     for (int i = 0; i < kGoods; ++i)
-        if (Clerk::isSerialGoods(i) && m_options.costMode == 0)
+        if (Clerk::isSerialGoods(i))
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {Clerk::goods(i)});
     m_db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
     for (int i = 0; i < kStores; ++i)
@@ -932,8 +931,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
         return;
     const PostedBill p = m_posted[at];
     const bool money = p.billstyle == 4 || p.billstyle == 66;
-    // Fee bills are edited on the moving average (their edits on layers are to come).
-    const bool fee = !m_replay.layers() && (p.billstyle == 160 || p.billstyle == 165);
+    const bool fee = p.billstyle == 160 || p.billstyle == 165;
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
@@ -945,6 +943,9 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     if (p.date.left(7) == date.left(7) && !reverseOnly)
         what = changeOfTrackedGoods ? Change
                                     : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
+    // The fee bills' edits of their month in turn, so that a small year has each.
+    if (ofFee && p.date.left(7) == date.left(7))
+        what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
     // Under cost layers a bill of batch goods is deleted instead of changed.
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
     if (what == Change && (money || (batches && m_replay.layers())))
@@ -1019,7 +1020,8 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             m_counts.feeDeletes += fee ? 1 : 0;
         } else if (fee) {
             // The fee raised and allocated again over its rows' targets.
-            const FeeAgain again = feeAgain(p);
+            // Every other change of a fee leaves its last target row out.
+            const FeeAgain again = feeAgain(p, (m_feeEditTurn / 3) % 2 == 0);
             if (!trial.change(p.dcode, again.moves, 0, again.payable))
                 return;
             if (p.billstyle == 165)
@@ -1036,6 +1038,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             m_replay = std::move(trial);
             ++m_counts.changes;
             ++m_counts.feeChanges;
+            m_counts.feeChangesOfFewerTargets += again.fewerTargets ? 1 : 0;
         } else {
             // A sale's first row one less, a purchase's first row dearer
             // by a twentieth; the money on the bill stays.

@@ -100,7 +100,8 @@ struct YearCounts {
     std::map<int, int> reversedByType;           // red reversals per bill type
     // The fee bills (160, 165) changed (allocated again), deleted and reversed.
     int feeChanges = 0, feeDeletes = 0, feeReversals = 0;
-    int serialProducts = 0; // assemblies into serial goods
+    int feeChangesOfFewerTargets = 0; // of the changes, those that left a target row out
+    int serialProducts = 0;           // assemblies into serial goods
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
     int returnsOfRows = 0, rowsOfUnitCost = 0, settlementsOfRows = 0;
@@ -326,13 +327,16 @@ public:
     void batchStockCount(const QString& date);
     void batchShipment(const QString& date);
     void batchFromPosition(const QString& date, bool sold);
+    // The goods tracked by batch under cost layers (TrackedOnLayers.cpp):
+    // their kinds in turn, each batch row on the layers of its batch.
+    void trackedGoodsOnLayers(const QString& date);
     // A bill 34, 11, 6, 45 or 17 of serial goods with a serial line a unit.
     void serialBill(int billstyle, const QString& date);
     // Every twentieth goods (from the fifteenth) keeps serials (hz_pz 2).
     static bool isSerialGoods(int i);
-    // Serial goods keep serials under the moving average; under cost
-    // layers they are goods like the others (the replay keeps no serials there).
-    static bool keepsSerials(int i, const YearReplay& replay) { return isSerialGoods(i) && !replay.layers(); }
+    // Serial goods keep serials under either cost method (under cost
+    // layers the serials go beside the layers, which keep none).
+    static bool keepsSerials(int i, const YearReplay&) { return isSerialGoods(i); }
     // Goods from partners (PartnerGoods.cpp): goods consigned in by a
     // supplier (27), settled as sold (28) and returned (31), and price
     // adjustments of a position consigned out (50), consigned in (51) or
@@ -357,8 +361,14 @@ public:
     void production(const QString& date, int kind);
     void receiptAtGivenCost(int billstyle, const QString& date, const QString& partner);
     void productionIssue(const QString& date, int billstyle);
-    void issueReturn(const QString& date, int billstyle);
+    // tracked: 0 a return of any issue row, 1 of a batch goods' row, 2 of a serial goods'.
+    void issueReturn(const QString& date, int billstyle, int tracked = 0);
     void serialAssembly(const QString& date); // serial goods as an assembly's product
+    // A receipt 162, an issue 166 / 168 or a return 167 / 169 of a batch
+    // goods by batch or of a serial goods with its serials, in turn
+    // (TrackedProduction.cpp).
+    void trackedProduction(const QString& date);
+    void trackedReceipt(int billstyle, const QString& date, const QString& partner, bool serial);
 
     static QString goods(int i);
     static QString store(int i);
@@ -460,8 +470,9 @@ private:
     };
     AdjustedLayer adjustedLayer(const QString& goods, const QString& store, const QString& partner, std::int64_t value,
                                 const QString& date);
-    bool feeTargetHolds(qint64 bill, const QString& goods, const QString& store) const;
-    ReplayMove feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share) const;
+    bool feeTargetHolds(qint64 bill, const QString& goods, const QString& store, const QString& batch = {}) const;
+    ReplayMove feeShare(qint64 bill, const QString& goods, const QString& store, std::int64_t share, const QString& batch = {}) const;
+    int m_feeTargetTurn = 0; // the fees' purchases in turn: any, of batch goods, of serial goods
     std::function<qint64(qint64, const QString&)> m_rowOf;
     std::map<std::pair<qint64, std::size_t>, std::int64_t> m_returned; // of each purchase's or sale's move, by (bill, move)
     // Tracked goods (TrackedGoods.cpp): a batch with stock of the clerk's
@@ -482,9 +493,13 @@ private:
         QVariantList rows;
         std::vector<ReplayMove> moves;
         std::int64_t fee = 0, payable = 0;
+        bool fewerTargets = false; // the last target row left out
     };
-    FeeAgain feeAgain(const PostedBill& p) const;
+    FeeAgain feeAgain(const PostedBill& p, bool fewerTargets = false) const;
     int m_trackedTurn = 0;
+    int m_trackedProductionTurn = 0; // the tracked goods' production bills in turn
+    int m_feeEditTurn = 0;           // the fee bills' edits of their month in turn
+    int m_outsourcedTurn = 0;        // the outsourced receipts in turn: any goods, a batch goods, a serial goods
     int anyOf(bool (*kind)(int));
     bool recordSerials(int dcode, const QList<test::SecondLine>& second);
     // The packet with its second rows (the serial lines).
