@@ -255,8 +255,8 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     RecordProperty("kills by call", where.join(u", ").toStdString());
     std::cout << "kills by call: " << where.join(u", ").toStdString() << '\n';
     if (kills >= 20) {
-        for (const char* kind : {"bill", "change", "delete", "reversal", "settlement", "hand voucher", "Pz_Qc_MergVoucher001", "Pz_HQ_JC",
-                                 "Pz_Keep_Accounts", "Pz_pzcbjz", "Jb_Jxcjz", "Pz_JC_out", "X_NJC"})
+        for (const char* kind : {"set-up value", "bill", "change", "delete", "reversal", "settlement", "hand voucher",
+                                 "Pz_Qc_MergVoucher001", "Pz_HQ_JC", "Pz_Keep_Accounts", "Pz_pzcbjz", "Jb_Jxcjz", "Pz_JC_out", "X_NJC"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // The books beside the goods.

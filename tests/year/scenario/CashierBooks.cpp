@@ -103,13 +103,7 @@ void CashierClerk::setUp()
                 {test::trade::kCashAccount, kBank, kSecondBank});
 
     auto setValue = [&](const char* name, const QString& value) {
-        ++m_h.counts.calls;
-        try {
-            test::execProc(*m_h.c, QStringLiteral("X_SET_sysvalue1CW;1"),
-                           test::pairs({{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), value}}));
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("cashier value %1 failed: %2").arg(QString::fromLatin1(name), QString::fromUtf8(e.what())));
-        }
+        setUpValue(m_h, QStringLiteral("X_SET_sysvalue1CW;1"), QString::fromLatin1(name), value);
     };
     setValue("RPOpenMonth", QStringLiteral("1"));
     // The journals' openings; a bank's statement opens as its journal does.
