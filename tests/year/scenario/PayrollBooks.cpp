@@ -79,26 +79,46 @@ void PayrollClerk::setUp()
     }
 
     // The items through the salary items window's calls.
+    // Through a kill an item is there when the set holds it (its id then
+    // read from the set: a new item made again would be refused as a second
+    // of the name).
     auto item = [&](const char* mode, int id, const char* name, const char* type, int order, const QString& acid) {
-        ++m_h.counts.calls;
-        try {
-            const int r = test::execProc(*m_h.c, QStringLiteral("Z_New_xmxx"),
-                                         test::pairs({{QStringLiteral("@lId"), id},
-                                                      {QStringLiteral("@szName"), u8(name)},
-                                                      {QStringLiteral("@cType"), QString::fromLatin1(type)},
-                                                      {QStringLiteral("@szState"), QStringLiteral("Enabled")},
-                                                      {QStringLiteral("@lUndel"), 0},
-                                                      {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
-                                                      {QStringLiteral("@lOrderid"), order},
-                                                      {QStringLiteral("@szacID"), acid}}))
-                              .result.toInt();
+        int r = 0;
+        const auto send = [&] {
+            r = test::execProc(*m_h.c, QStringLiteral("Z_New_xmxx"),
+                               test::pairs({{QStringLiteral("@lId"), id},
+                                            {QStringLiteral("@szName"), u8(name)},
+                                            {QStringLiteral("@cType"), QString::fromLatin1(type)},
+                                            {QStringLiteral("@szState"), QStringLiteral("Enabled")},
+                                            {QStringLiteral("@lUndel"), 0},
+                                            {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
+                                            {QStringLiteral("@lOrderid"), order},
+                                            {QStringLiteral("@szacID"), acid}}))
+                    .result.toInt();
+            return r > 0;
+        };
+        // An added item by its name (one item per name), a change by the account it gave.
+        const bool change = QByteArrayView(mode) == "U";
+        const auto stored = [&] {
+            return m_h.db
+                .scalar(change ? QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM Z_Gz_xm WHERE Name = :p1 AND acid = :p2")
+                               : QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM Z_Gz_xm WHERE Name = :p1"),
+                        change ? QVariantList{u8(name), acid} : QVariantList{u8(name)})
+                .toInt();
+        };
+        const QString context = QStringLiteral("salary item %1").arg(u8(name));
+        switch (areaCall(
+            m_h, QStringLiteral("salary item"), true, send, [&] { return stored() > 0; }, context)) {
+        case AreaCallOutcome::Answered:
             if (r <= 0)
-                fault(QStringLiteral("salary item %1 answered %2").arg(u8(name)).arg(r));
+                fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
             return r;
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("salary item %1 failed: %2").arg(u8(name), QString::fromUtf8(e.what())));
-            return 0;
+        case AreaCallOutcome::Kept:
+            return stored();
+        case AreaCallOutcome::Failed:
+            break;
         }
+        return 0;
     };
     item("U", kTaxItem, "个人所得税", "D", 3, kTaxPayable);
     m_bonusItem = item("A", 0, "奖金", "I", 4, {});
