@@ -261,8 +261,8 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // The books beside the goods.
         for (const char* kind : {"cashier opening", "cashier line", "bank mark", "reconciliation", "cashier day close", "salary item",
-                                 "salary save", "piece-work", "Z_GZ_AllotVoucher", "Z_GZ_PayVoucher", "Z_rapay", "asset voucher A",
-                                 "asset card", "asset voucher Z", "carry-forward pair", "profit carry-forward"})
+                                 "taxable flag", "salary save", "piece-work", "Z_GZ_AllotVoucher", "Z_GZ_PayVoucher", "Z_rapay",
+                                 "asset voucher A", "asset card", "asset voucher Z", "carry-forward pair", "profit carry-forward"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // An asset is scrapped only in a year long enough (it takes kills kept for it).

@@ -125,15 +125,19 @@ void PayrollClerk::setUp()
     m_mealItem = item("A", 0, "餐补", "I", 5, {});
     m_insuranceItem = item("A", 0, "社保", "D", 6, kInsurancePayable);
     // The bonus is taxed, the meal allowance not; the insurance lowers the taxable pay.
+    // Through a kill the flag is set when the item holds it.
     for (const auto& [id, taxable] : {std::pair{m_bonusItem, 1}, {m_mealItem, 0}, {m_insuranceItem, 1}, {kBasicItem, 1}, {kPieceItem, 1}}) {
-        ++m_h.counts.calls;
-        try {
+        const auto send = [&] {
             m_h.c->call(u"AS_Execute",
                         {QStringLiteral("pv_qry_Execute"), QStringLiteral("TaxSetup.SetTaxable"),
                          test::pairs({{QStringLiteral("id"), id}, {QStringLiteral("tax"), taxable}}), QVariant()});
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("the taxable flag of item %1 failed: %2").arg(id).arg(QString::fromUtf8(e.what())));
-        }
+            return true;
+        };
+        const auto tookEffect = [&] {
+            return m_h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm WHERE Id = :p1 AND Tax = :p2"), {id, taxable}).toLongLong()
+                > 0;
+        };
+        areaCall(m_h, QStringLiteral("taxable flag"), true, send, tookEffect, QStringLiteral("the taxable flag of item %1").arg(id));
     }
     // A work kind with two work orders for the piece-work.
     saved("Z_new_gx1",
