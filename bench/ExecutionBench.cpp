@@ -1,13 +1,17 @@
 // ExecuteProc of a one-row procedure on one session over loopback,
 // OpenProc + the "pv_sp_Open" fetch of 100,000 rows end to end, the first
 // page of 1,000,000 rows through the paged dataset (SQLite), and a bare
-// SQLite statement as the machine's baseline.
+// SQLite statement as the machine's baseline; opening an account set, its
+// schema looked at once per process against at every opening.
 #include "common/data/DataPacket.h"
 #include "controls/dataset/PagedDataSet.h"
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
+#include "db/engine/SchemaCatchUp.h"
 #include "db/engine/SqlQuery.h"
 #include "support/BenchServer.h"
+#include "support/TempDir.h"
+#include "support/TestEngines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,8 +130,38 @@ void BM_BareSqliteStatement(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Opening a current account set (arg 0: SQLite, 1: PostgreSQL): arg 1 0
+// the schema looked at the first time only (the program), 1 at every
+// opening (the program before, and any set the process has not opened yet).
+void BM_OpenAccountSet(benchmark::State& state)
+{
+    const test::TestEngine engine = state.range(0) == 0 ? test::TestEngine::Sqlite : test::TestEngine::Postgres;
+    if (engine == test::TestEngine::Postgres && !test::postgresAvailable()) {
+        state.SkipWithError("no PostgreSQL cluster (LEDRA_TEST_PG not set)");
+        return;
+    }
+    test::TempDir dir;
+    test::AccountSetFixture set(engine, dir.file(QStringLiteral("db")));
+    const bool everyOpening = state.range(1) == 1;
+    set.engine().connect(set.name()); // the first opening looks at it in every case
+    for (auto _ : state) {
+        if (everyOpening)
+            db::forgetSchemaLookedAtEverywhere();
+        benchmark::DoNotOptimize(set.engine().connect(set.name()));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenAccountSet)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 BENCHMARK(BM_BareSqliteStatement)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_FirstPageOf1M)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_ExecuteProcOneRow)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();

@@ -46,14 +46,17 @@ inline DemoClient& demoClient(TestEngine engine)
 {
     auto& c = demoClients()[engine];
     if (!c) {
-        c = std::make_unique<DemoClient>();
-        c->client = std::make_unique<ClientWithServer>(engine);
-        c->engine = db::Engine::create(engineSettings(engine, c->client->server->folder() + QStringLiteral("/databases")));
-        c->db = c->engine->connect(c->client->server->accountSet());
-        db::fillDemoAccountSet(*c->engine, *c->db);
-        c->client->logIn();
-        c->client->dm->LoadAccountSetCaches();
-        c->client->dm->LoadFunctionTable();
+        // Kept only when whole: a server that did not start leaves nothing
+        // half made for the next test.
+        auto made = std::make_unique<DemoClient>();
+        made->client = std::make_unique<ClientWithServer>(engine);
+        made->engine = db::Engine::create(engineSettings(engine, made->client->server->folder() + QStringLiteral("/databases")));
+        made->db = made->engine->connect(made->client->server->accountSet());
+        db::fillDemoAccountSet(*made->engine, *made->db);
+        made->client->logIn();
+        made->client->dm->LoadAccountSetCaches();
+        made->client->dm->LoadFunctionTable();
+        c = std::move(made);
     }
     client::setAreaDataModule(c->client->dm.get());
     return *c;
@@ -141,13 +144,14 @@ protected:
         controls::TParams out;
         return bills::SaveBill(bills::processBillOf(dm()), true, title, rows, nullptr, QVariantList{0, style, QString(), QString()}, &out);
     }
-    // Up to n goods (in id order) under a class that no stock move or stock
-    // row names: a test writes their moves and stock itself.
+    // Up to n ordinary goods (in id order: neither batches nor serials, which
+    // every posting row of them would have to name) under a class that no
+    // stock move or stock row names: a test writes their moves and stock itself.
     QStringList untouchedGoods(int n)
     {
         QStringList out;
         db::SqlQuery q(*demo->db,
-                       QStringLiteral("SELECT dataid FROM gtion WHERE child = 0 AND deled = 0 AND Pid <> '00000' "
+                       QStringLiteral("SELECT dataid FROM gtion WHERE child = 0 AND deled = 0 AND Pid <> '00000' AND hz_pz = 0 "
                                       "AND dataid NOT IN (SELECT scid FROM kc_mx) AND dataid NOT IN (SELECT scid FROM sckgoods) "
                                       "ORDER BY dataid"));
         q.exec();

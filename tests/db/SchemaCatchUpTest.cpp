@@ -126,7 +126,9 @@ TEST_P(SchemaCatchUpTest, AnOlderSetIsBroughtUpToTheScriptsWhenOpenedAndKeepsIts
         ASSERT_NE(shapeOf(*c), fresh);
         EXPECT_FALSE(schemaIsCurrent(*c));
     }
-    auto c = open(); // opening the set brings it up
+    EXPECT_FALSE(schemaIsCurrent(*open())) << "this process looked at the set when it first opened it";
+    forgetSchemaLookedAtEverywhere(); // a new server process opens the set as an older build left it
+    auto c = open();                  // opening the set brings it up
     EXPECT_TRUE(schemaIsCurrent(*c));
     const SchemaShape now = shapeOf(*c);
     EXPECT_EQ(now.columns.keys(), fresh.columns.keys());
@@ -168,6 +170,7 @@ TEST_P(SchemaCatchUpTest, ACatchUpThatFailsLeavesNothingAndTheSetStillOpens)
         c->execute(QStringLiteral("DROP INDEX J_Fyzu_lx_code"));
         c->execute(QStringLiteral("INSERT INTO J_Fyzu_lx (acode, wh_mc) VALUES ('01', '运费'), ('01', '装卸费')"));
     }
+    forgetSchemaLookedAtEverywhere(); // a new server process
     {
         auto c = open();
         EXPECT_FALSE(schemaIsCurrent(*c));
@@ -177,6 +180,26 @@ TEST_P(SchemaCatchUpTest, ACatchUpThatFailsLeavesNothingAndTheSetStillOpens)
         EXPECT_FALSE(shape.columns.value(QStringLiteral("b_fuclb")).contains(QStringLiteral("help")));
         c->execute(QStringLiteral("UPDATE J_Fyzu_lx SET acode = '02' WHERE wh_mc = '装卸费'"));
     }
+    EXPECT_FALSE(schemaIsCurrent(*open())) << "a failed catch-up is not tried again at every opening";
+    forgetSchemaLookedAtEverywhere(); // the next server process tries again
+    auto c = open();
+    EXPECT_TRUE(schemaIsCurrent(*c));
+    EXPECT_TRUE(shapeOf(*c).columns.contains(QStringLiteral("sale_gifts")));
+}
+
+// A backup of an older set restored through this process's engine is
+// looked at again when it is next opened, though the process had looked at
+// the set before.
+TEST_P(SchemaCatchUpTest, ARestoredOlderBackupIsBroughtUpWhenOpened)
+{
+    const QString backup = m_dir.file(QStringLiteral("older.bak"));
+    {
+        auto c = open();
+        makeOld(*c);
+    }
+    m_set->engine().backupAccountSet(m_set->name(), backup);
+    ASSERT_FALSE(schemaIsCurrent(*open())) << "looked at before it was made old";
+    m_set->engine().restoreAccountSet(m_set->name(), backup);
     auto c = open();
     EXPECT_TRUE(schemaIsCurrent(*c));
     EXPECT_TRUE(shapeOf(*c).columns.contains(QStringLiteral("sale_gifts")));

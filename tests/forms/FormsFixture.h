@@ -5,8 +5,16 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 
+#include "common/format/FileRoutines.h"
+
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -32,14 +40,56 @@ inline ClientWithServer& loggedInClient(TestEngine engine)
 {
     auto& c = sharedClients()[engine];
     if (!c) {
-        c = std::make_unique<ClientWithServer>(engine);
-        c->logIn();
-        c->dm->LoadAccountSetCaches();
-        c->dm->LoadFunctionTable();
+        auto made = std::make_unique<ClientWithServer>(engine); // kept only when logged in
+        made->logIn();
+        made->dm->LoadAccountSetCaches();
+        made->dm->LoadFunctionTable();
+        c = std::move(made);
     }
     client::setAreaDataModule(c->dm.get());
     return *c;
 }
+
+// Windows left open go before their data module; only the parentless
+// ones: a dialog owned by a window goes with it.
+inline void closeParentlessWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+}
+
+// A test program run whole gives every test what ctest gives it (a process
+// of its own): a program folder of its own (grid layouts, local tables) and
+// fresh servers. The shared clients of a program are made again by the next
+// test that asks for one, so nothing a test stored in an account set, a
+// saved layout or a client's caches reaches the next one. `release` lets
+// the program's own shared clients go.
+class FreshStatePerTest : public testing::EmptyTestEventListener {
+public:
+    explicit FreshStatePerTest(std::function<void()> release)
+        : m_release(std::move(release))
+    {
+    }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        setProgramFolder(m_folder->path());
+    }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        closeParentlessWindows();
+        m_release();
+        releaseSharedClients();
+    }
+
+private:
+    std::function<void()> m_release;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
 
 // Runs SQL on the server's account set behind the server's back.
 inline void runOnAccountSet(ClientWithServer& c, const QString& sql)

@@ -1,6 +1,6 @@
 // The gtest main of the form tests: a QApplication on the offscreen
-// platform, a program folder of its own, and the manager's initial password
-// that the test servers give their account sets.
+// platform, a program folder and fresh servers for each test, and the
+// manager's initial password that the test servers give their account sets.
 #include "forms/FormsFixture.h"
 #include "common/format/FileRoutines.h"
 
@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir programFolder;
     ledra::setProgramFolder(programFolder.path());
+    testing::UnitTest::GetInstance()->listeners().Append(new ledra::test::FreshStatePerTest([] {}));
     const int result = RUN_ALL_TESTS();
     ledra::test::releaseSharedClients();
     return result;

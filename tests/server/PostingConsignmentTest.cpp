@@ -237,6 +237,27 @@ TEST_P(PostingConsignment, QueueLinesUnderCostLayers)
 
 // A re-cost under the moving average reaches the entries that hold cost:
 // the shipment's and its settlement's lines follow the changed purchase.
+// A consignment-in settlement has no footer row: its money row is paid to
+// the supplier whatever its usedtype (the window sends its header's money
+// row as usedtype 2), on the payable, its own settlement row and the queue.
+TEST_P(PostingConsignment, AMoneyRowOfAConsignmentInSettlementIsAPaymentWhateverItsUsedType)
+{
+    ASSERT_GT(post(27, kS1, {{kX, 5, 4}}), 0);
+    qint64 payable = 0;
+    for (const int usedType : {1, 2}) {
+        SCOPED_TRACE(usedType);
+        Line paid = cash(3);
+        paid.usedType = usedType;
+        const int settledBill = post(28, kS1, {{kX, 1, 4}, paid});
+        ASSERT_GT(settledBill, 0);
+        EXPECT_EQ(lines(settledBill), l({"1322 4/0", "2202 0/1", "1001 0/3"}));
+        payable += 10000; // 4.00 owed, 3.00 paid
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FKTOTAL FROM ction WHERE dataid = :p1"), {kS1}), payable);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p2"), {settledBill, settledBill}),
+                  -30000);
+    }
+}
+
 TEST_P(PostingConsignment, ARecostQueuesTheShipmentAgain)
 {
     const int purchase = buy(kX, 10, 6);

@@ -68,6 +68,31 @@ protected:
     {
         return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1"), {goods}).toLongLong();
     }
+
+    // Every row of batch goods into or out of a real store names its batch,
+    // whatever the cost mode: without one it is refused and moves nothing.
+    void expectBatchRequired()
+    {
+        ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+        const struct {
+            const char* what;
+            int billstyle;
+            QString partner;
+            Line row;
+        } cases[] = {
+            {"a purchase", 34, kS1, {kP, 2, 5}},
+            {"a sale", 11, kC1, {kP, 1, 10}},
+            {"a gain", 14, QString(), {kP, 1, 0, -1, QString(), QString(), 5}},
+            {"a transfer", 17, QString(), {kP, 1, 0, 0, kW1, kW2}},
+        };
+        for (const auto& k : cases) {
+            EXPECT_EQ(post(k.billstyle, k.partner, {k.row}), -8071) << k.what;
+            Line withBatch = k.row;
+            withBatch.batch = QStringLiteral("B1");
+            EXPECT_GT(post(k.billstyle, k.partner, {withBatch}), 0) << k.what << " with its batch";
+        }
+        EXPECT_EQ(pool(kP), (Stock{12 * kQty, 600000})) << "10 + 2 - 1 + 1 (the refusals moved nothing)";
+    }
 };
 
 TEST_P(PostingLayers, BatchLinesNameTheLayersAnIssueTakes)
@@ -88,6 +113,43 @@ TEST_P(PostingLayers, BatchLinesNameTheLayersAnIssueTakes)
     EXPECT_EQ(post(11, kC1, {{kP, 1, 10}}), -8071) << "a batch goods row without a batch";
     EXPECT_EQ(postWith(11, kC1, {{kP, 5, 10}}, {{kP, 4, QStringLiteral("B1")}}), -6012) << "lines short of the row";
     EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{5 * kQty, 250000})) << "refusals change nothing";
+}
+
+TEST_P(PostingLayers, ABatchGoodsRowWithoutABatchIsRefused)
+{
+    expectBatchRequired();
+}
+
+// A repair writes what the openings and moves give only when that is a
+// layer: damaged moves that would make one below zero, or hold value
+// without stock, are named and the layer is left as it is.
+TEST_P(PostingLayers, ARepairNeverWritesALayerBelowZero)
+{
+    ASSERT_GT(buyBatch(QStringLiteral("B1"), 10, 5), 0);
+    ASSERT_GT(postWith(11, kC1, {{kP, 4, 10}}, {{kP, 4, QStringLiteral("B1")}}), 0);
+    const struct {
+        const char* what;
+        const char* damage;
+        const char* computed;
+    } cases[] = {
+        {"the receipt's move lost", "UPDATE kc_mx SET Qty = 0, cbTotal = 0 WHERE billstyle = 34", "-4.00000000/-20.0000"},
+        {"the receipt's cost lost", "UPDATE kc_mx SET cbTotal = 0 WHERE billstyle = 34", "6.00000000/-20.0000"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        db->exec(QString::fromLatin1(k.damage));
+        const DataPacket answer = openProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 1}}));
+        bool named = false;
+        for (qsizetype r = 0; r < answer.rowCount(); ++r)
+            named = named
+                || (answer.value(r, 0).toString() == u"sckgoods" && answer.value(r, 2).toString() == QLatin1StringView(k.computed)
+                    && answer.value(r, 3).toString().contains(u"not repaired"));
+        EXPECT_TRUE(named) << balanceCheckReport(answer);
+        EXPECT_EQ(layer(kP, QStringLiteral("B1")), (Stock{6 * kQty, 300000})) << "the layer is not written";
+        EXPECT_EQ(pool(kP), (Stock{6 * kQty, 300000}));
+        db->exec(QStringLiteral("UPDATE kc_mx SET Qty = 1000000000, cbTotal = 500000 WHERE billstyle = 34"));
+        EXPECT_EQ(rebuildDifferences(), 0) << "the moves mended, nothing is left to repair";
+    }
 }
 
 TEST_P(PostingLayers, DeletingAConsumedReceiptIsRefusedUntilTheIssueIsReversed)
@@ -752,6 +814,11 @@ protected:
             .toLongLong();
     }
 };
+
+TEST_P(PostingSerialsAverage, ABatchGoodsRowWithoutABatchIsRefusedAsUnderLayers)
+{
+    expectBatchRequired();
+}
 
 TEST_P(PostingSerialsAverage, SerialsFollowAChangeAndADelete)
 {

@@ -282,7 +282,9 @@ TEST_P(PostingPositions, OneGoodsStockRowsInAStore)
     Line b2{kX, 6, 6};
     b2.batch = QStringLiteral("B2");
     ASSERT_GT(post(34, kS1, {b1, b2}), 0);
-    ASSERT_GT(buy(kX, 2, 7, kW2), 0);
+    Line inW2{kX, 2, 7, -1, kW2};
+    inW2.batch = QStringLiteral("B3"); // batch goods come in with their batch
+    ASSERT_GT(post(34, kS1, {inW2}), 0);
     auto look = [&](ServerConnection& s, const QString& goods, const QString& store) {
         return openProc(s, QStringLiteral("Suc_BB_onesp;1"),
                         pairs({{QStringLiteral("@szdataid"), goods}, {QStringLiteral("@szccID"), store}}));

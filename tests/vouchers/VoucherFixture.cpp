@@ -120,6 +120,17 @@ public:
 };
 [[maybe_unused]] testing::Environment* const releaseAtEnd = testing::AddGlobalTestEnvironment(new ReleaseBooks);
 
+// Every test starts from books of its own, as under ctest: what a test
+// stores in them never reaches the next one when the program runs whole.
+class ReleaseBooksAfterEachTest : public testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const testing::TestInfo&) override { releaseVoucherBooks(); }
+};
+[[maybe_unused]] const bool releaseAfterEachTest = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ReleaseBooksAfterEachTest);
+    return true;
+}();
+
 } // namespace
 
 QVariant VoucherTest::sqlValue(const QString& query, const QVariantList& values)

@@ -246,14 +246,14 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
     RecordProperty("kills by call", where.join(u", ").toStdString());
     std::cout << "kills by call: " << where.join(u", ").toStdString() << '\n';
     if (kills >= 20) {
-        for (const char* kind : {"bill", "change", "delete", "reversal", "settlement", "hand voucher", "Pz_Qc_MergVoucher001", "Pz_HQ_JC",
-                                 "Pz_Keep_Accounts", "Pz_pzcbjz", "Jb_Jxcjz", "Pz_JC_out", "X_NJC"})
+        for (const char* kind : {"set-up value", "bill", "change", "delete", "reversal", "settlement", "hand voucher",
+                                 "Pz_Qc_MergVoucher001", "Pz_HQ_JC", "Pz_Keep_Accounts", "Pz_pzcbjz", "Jb_Jxcjz", "Pz_JC_out", "X_NJC"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // The books beside the goods.
-        for (const char* kind :
-             {"cashier line", "bank mark", "reconciliation", "cashier day close", "salary save", "piece-work", "Z_GZ_AllotVoucher",
-              "Z_GZ_PayVoucher", "Z_rapay", "asset voucher A", "asset card", "asset voucher Z", "profit carry-forward"})
+        for (const char* kind : {"cashier opening", "cashier line", "bank mark", "reconciliation", "cashier day close", "salary item",
+                                 "taxable flag", "salary save", "piece-work", "Z_GZ_AllotVoucher", "Z_GZ_PayVoucher", "Z_rapay",
+                                 "asset voucher A", "asset card", "asset voucher Z", "carry-forward pair", "profit carry-forward"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // The assets' events beside their runs.

@@ -70,13 +70,13 @@ QHash<QString, int>& openCounts()
 void Engine::connectionOpened(const QString& physical) const
 {
     QMutexLocker lock(&openCountMutex());
-    ++openCounts()[location() + u'|' + physical];
+    ++openCounts()[setKey(physical)];
 }
 
 void Engine::connectionClosed(const QString& physical) const
 {
     QMutexLocker lock(&openCountMutex());
-    const QString key = location() + u'|' + physical;
+    const QString key = setKey(physical);
     if (--openCounts()[key] <= 0)
         openCounts().remove(key);
 }
@@ -84,7 +84,7 @@ void Engine::connectionClosed(const QString& physical) const
 int Engine::openConnections(const QString& name) const
 {
     QMutexLocker lock(&openCountMutex());
-    return openCounts().value(location() + u'|' + physicalName(name), 0);
+    return openCounts().value(setKey(physicalName(name)), 0);
 }
 
 void Engine::takeAdvisoryLock(Connection&, qint64, bool) const

@@ -105,6 +105,8 @@ protected:
     // Where this engine's databases live, to tell apart the open-connection
     // counts of two engines (a folder, or host:port).
     virtual QString location() const = 0;
+    // One database of this engine among every engine of the process.
+    QString setKey(const QString& physical) const { return location() + u'|' + physical; }
     void connectionOpened(const QString& physical) const;
     void connectionClosed(const QString& physical) const;
 

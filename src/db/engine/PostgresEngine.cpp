@@ -45,7 +45,7 @@ public:
         if (!q.exec(QStringLiteral("SELECT to_regclass('sysdata') IS NOT NULL")) || !q.next() || !q.value(0).toBool())
             throw DbError(QStringLiteral("数据库 '%1' 不是账套数据库。").arg(database));
         q.finish();
-        catchUpSchemaIfBehind(*c);
+        catchUpSchemaOncePerProcess(*c, setKey(physicalName(database)));
         return c;
     }
 
@@ -73,6 +73,7 @@ public:
             // The name was checked to be a plain identifier above.
             master->execute(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(physicalName(name)));
         }
+        forgetSchemaLookedAt(setKey(physicalName(name)));
         try {
             auto c = open(name, physicalName(name));
             applyAccountSetSchema(*c);
@@ -88,6 +89,7 @@ public:
             return;
         auto master = connect(QStringLiteral("master"));
         master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(physicalName(name)));
+        forgetSchemaLookedAt(setKey(physicalName(name)));
     }
 
     void backupAccountSet(const QString& name, const QString& file) const override
@@ -160,6 +162,7 @@ public:
         master->execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(physical, old));
         crashPoint("restore:mid-swap");
         master->execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(fresh, physical));
+        forgetSchemaLookedAt(setKey(physical)); // the backup may be an older build's
         crashPoint("restore:after-swap");
         master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(old));
     }

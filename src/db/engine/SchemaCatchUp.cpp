@@ -8,6 +8,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
@@ -483,6 +484,48 @@ void catchUpSchemaIfBehind(Connection& c)
         qCWarning(lcSchema).noquote() << "account set" << c.databaseName()
                                       << "could not be brought up to the program's schema:" << e.what();
     }
+}
+
+namespace {
+
+// The sets this process has looked at (see catchUpSchemaOncePerProcess).
+QMutex& lookedAtMutex()
+{
+    static QMutex m;
+    return m;
+}
+QSet<QString>& lookedAt()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+} // namespace
+
+void catchUpSchemaOncePerProcess(Connection& c, const QString& setKey)
+{
+    {
+        QMutexLocker lock(&lookedAtMutex());
+        if (lookedAt().contains(setKey))
+            return;
+    }
+    // Two first openings at once both look; the catch-up's own lock (or the
+    // writer's turn) lets one work and the other find the set current.
+    catchUpSchemaIfBehind(c);
+    QMutexLocker lock(&lookedAtMutex());
+    lookedAt().insert(setKey);
+}
+
+void forgetSchemaLookedAt(const QString& setKey)
+{
+    QMutexLocker lock(&lookedAtMutex());
+    lookedAt().remove(setKey);
+}
+
+void forgetSchemaLookedAtEverywhere()
+{
+    QMutexLocker lock(&lookedAtMutex());
+    lookedAt().clear();
 }
 
 } // namespace ledra::db

@@ -43,9 +43,20 @@ void recordSchemaCurrent(Connection& c);
 // Runs the catch-up whatever the recorded digest says (in one transaction;
 // on failure nothing of it stays) and records the digest.
 SchemaCatchUpReport catchUpSchema(Connection& c);
-// What opening an account set does: the catch-up when the set is behind. A
-// failure is logged and the set opens as it is: refusing to open it would
-// lock its users out of their data.
+// The catch-up when the set is behind. A failure is logged and the set opens
+// as it is: refusing to open it would lock its users out of their data.
 void catchUpSchemaIfBehind(Connection& c);
+// What opening an account set does: catchUpSchemaIfBehind the first time
+// this process opens the set (`setKey`: the engine's location and the set's
+// physical name), then never again while the process runs, whether it found
+// the set current, brought it up or failed (a failed catch-up is tried
+// again by the next server process). A set made, dropped or restored
+// through this process's engine is forgotten (`forgetSchemaLookedAt`), so
+// its next opening looks again: a restored backup of an older build is
+// brought up like any set that build left behind.
+void catchUpSchemaOncePerProcess(Connection& c, const QString& setKey);
+void forgetSchemaLookedAt(const QString& setKey);
+// Forgets every set, as a new server process starts (for tests).
+void forgetSchemaLookedAtEverywhere();
 
 } // namespace ledra::db

@@ -82,7 +82,7 @@ public:
         if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'sysdata'")) || !q.next())
             throw DbError(QStringLiteral("数据库 '%1' 不是账套数据库。").arg(database));
         q.finish();
-        catchUpSchemaIfBehind(*c);
+        catchUpSchemaOncePerProcess(*c, setKey(physicalName(database)));
         return c;
     }
 
@@ -98,6 +98,7 @@ public:
         const QString file = fileOf(physicalName(name));
         if (QFile::exists(file))
             throw DbError(QStringLiteral("数据库 '%1' 已经存在。").arg(name));
+        forgetSchemaLookedAt(setKey(physicalName(name)));
         try {
             auto c = open(name, physicalName(name));
             applyAccountSetSchema(*c);
@@ -112,6 +113,7 @@ public:
         if (isValidDatabaseName(name) && !isMasterName(name)) {
             const auto paused = WalCheckpointer::instance().pause();
             removeFiles(fileOf(physicalName(name)));
+            forgetSchemaLookedAt(setKey(physicalName(name)));
         }
     }
 
@@ -154,6 +156,7 @@ public:
         const auto paused = WalCheckpointer::instance().pause();
         sqlitefiles::checkpointAndCloseLog(target);
         sqlitefiles::replaceFile(restored, target);
+        forgetSchemaLookedAt(setKey(physicalName(name))); // the backup may be an older build's
         crashPoint("restore:after-swap");
     }
 

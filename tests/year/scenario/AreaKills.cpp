@@ -38,4 +38,21 @@ AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const
     return AreaCallOutcome::Failed;
 }
 
+void setUpValue(AreaHands& h, const QString& procedure, const QString& name, const QString& value)
+{
+    const auto send = [&] {
+        test::execProc(*h.c, procedure, test::pairs({{QStringLiteral("@szName"), name}, {QStringLiteral("@szValue"), value}}));
+        return true;
+    };
+    // Either side's table: a value the books keep is written where it is.
+    const auto tookEffect = [&] {
+        return h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT SubValue FROM SysData WHERE lower(SubName) = :p1 UNION ALL "
+                                          "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = :p2) v WHERE trim(v.SubValue) = :p3"),
+                           {name.toLower(), name.toLower(), value})
+                   .toLongLong()
+            > 0;
+    };
+    areaCall(h, QStringLiteral("set-up value"), true, send, tookEffect, QStringLiteral("system value %1").arg(name));
+}
+
 } // namespace ledra::year

@@ -22,4 +22,9 @@ enum class AreaCallOutcome {
 AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const std::function<bool()>& send,
                          const std::function<bool()>& tookEffect, const QString& context, bool reserved = false);
 
+// A system value of the set-up ("X_SET_sysvalue1;1", the books'
+// "X_SET_sysvalue1CW;1") through the kill run: the value in the set shows
+// the call done.
+void setUpValue(AreaHands& h, const QString& procedure, const QString& name, const QString& value);
+
 } // namespace ledra::year

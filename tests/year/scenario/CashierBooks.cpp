@@ -103,13 +103,7 @@ void CashierClerk::setUp()
                 {test::trade::kCashAccount, kBank, kSecondBank});
 
     auto setValue = [&](const char* name, const QString& value) {
-        ++m_h.counts.calls;
-        try {
-            test::execProc(*m_h.c, QStringLiteral("X_SET_sysvalue1CW;1"),
-                           test::pairs({{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), value}}));
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("cashier value %1 failed: %2").arg(QString::fromLatin1(name), QString::fromUtf8(e.what())));
-        }
+        setUpValue(m_h, QStringLiteral("X_SET_sysvalue1CW;1"), QString::fromLatin1(name), value);
     };
     setValue("RPOpenMonth", QStringLiteral("1"));
     // The journals' openings; a bank's statement opens as its journal does.
@@ -118,21 +112,28 @@ void CashierClerk::setUp()
                                                                {kStatement, kBank, 500000 * kYuan},
                                                                {kBankBook, kSecondBank, 80000 * kYuan},
                                                                {kStatement, kSecondBank, 80000 * kYuan}};
+    // Through a kill an opening is there when its book holds it.
     for (const auto& [book, acid, amount] : openings) {
-        ++m_h.counts.calls;
-        int r = -999999;
-        try {
+        int r = 0;
+        const auto send = [&] {
             r = test::execProc(*m_h.c, QStringLiteral("N_Set_SFxx;1"),
                                test::pairs({{QStringLiteral("@Type"), book},
                                             {QStringLiteral("@AcID"), acid},
                                             {QStringLiteral("@JF_TTotal"), test::moneyText(amount)},
                                             {QStringLiteral("@DF_TTotal"), QStringLiteral("0")}}))
                     .result.toInt();
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("cashier opening failed: %1").arg(QString::fromUtf8(e.what())));
-        }
-        if (r != 0)
-            fault(QStringLiteral("cashier opening of %1 in book %2 answered %3").arg(acid).arg(book).arg(r));
+            return r == 0;
+        };
+        const auto tookEffect = [&] {
+            return m_h.db
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM CAR_QC WHERE Type = :p1 AND acid = :p2 AND Balance = :p3"),
+                               {book, acid, qint64(amount)})
+                       .toLongLong()
+                > 0;
+        };
+        const QString context = QStringLiteral("cashier opening of %1 in book %2").arg(acid).arg(book);
+        if (areaCall(m_h, QStringLiteral("cashier opening"), true, send, tookEffect, context) == AreaCallOutcome::Answered && r != 0)
+            fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
         m_replay.open(book, acid, amount);
     }
     setValue("RPInitOver", QStringLiteral("1"));

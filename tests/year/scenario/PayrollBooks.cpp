@@ -82,41 +82,65 @@ void PayrollClerk::setUp()
     }
 
     // The items through the salary items window's calls.
+    // Through a kill an item is there when the set holds it (its id then
+    // read from the set: a new item made again would be refused as a second
+    // of the name).
     auto item = [&](const char* mode, int id, const char* name, const char* type, int order, const QString& acid) {
-        ++m_h.counts.calls;
-        try {
-            const int r = test::execProc(*m_h.c, QStringLiteral("Z_New_xmxx"),
-                                         test::pairs({{QStringLiteral("@lId"), id},
-                                                      {QStringLiteral("@szName"), u8(name)},
-                                                      {QStringLiteral("@cType"), QString::fromLatin1(type)},
-                                                      {QStringLiteral("@szState"), QStringLiteral("Enabled")},
-                                                      {QStringLiteral("@lUndel"), 0},
-                                                      {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
-                                                      {QStringLiteral("@lOrderid"), order},
-                                                      {QStringLiteral("@szacID"), acid}}))
-                              .result.toInt();
+        int r = 0;
+        const auto send = [&] {
+            r = test::execProc(*m_h.c, QStringLiteral("Z_New_xmxx"),
+                               test::pairs({{QStringLiteral("@lId"), id},
+                                            {QStringLiteral("@szName"), u8(name)},
+                                            {QStringLiteral("@cType"), QString::fromLatin1(type)},
+                                            {QStringLiteral("@szState"), QStringLiteral("Enabled")},
+                                            {QStringLiteral("@lUndel"), 0},
+                                            {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
+                                            {QStringLiteral("@lOrderid"), order},
+                                            {QStringLiteral("@szacID"), acid}}))
+                    .result.toInt();
+            return r > 0;
+        };
+        // An added item by its name (one item per name), a change by the account it gave.
+        const bool change = QByteArrayView(mode) == "U";
+        const auto stored = [&] {
+            return m_h.db
+                .scalar(change ? QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM Z_Gz_xm WHERE Name = :p1 AND acid = :p2")
+                               : QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM Z_Gz_xm WHERE Name = :p1"),
+                        change ? QVariantList{u8(name), acid} : QVariantList{u8(name)})
+                .toInt();
+        };
+        const QString context = QStringLiteral("salary item %1").arg(u8(name));
+        switch (areaCall(
+            m_h, QStringLiteral("salary item"), true, send, [&] { return stored() > 0; }, context)) {
+        case AreaCallOutcome::Answered:
             if (r <= 0)
-                fault(QStringLiteral("salary item %1 answered %2").arg(u8(name)).arg(r));
+                fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
             return r;
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("salary item %1 failed: %2").arg(u8(name), QString::fromUtf8(e.what())));
-            return 0;
+        case AreaCallOutcome::Kept:
+            return stored();
+        case AreaCallOutcome::Failed:
+            break;
         }
+        return 0;
     };
     item("U", kTaxItem, "个人所得税", "D", 3, kTaxPayable);
     m_bonusItem = item("A", 0, "奖金", "I", 4, {});
     m_mealItem = item("A", 0, "餐补", "I", 5, {});
     m_insuranceItem = item("A", 0, "社保", "D", 6, kInsurancePayable);
     // The bonus is taxed, the meal allowance not; the insurance lowers the taxable pay.
+    // Through a kill the flag is set when the item holds it.
     for (const auto& [id, taxable] : {std::pair{m_bonusItem, 1}, {m_mealItem, 0}, {m_insuranceItem, 1}, {kBasicItem, 1}, {kPieceItem, 1}}) {
-        ++m_h.counts.calls;
-        try {
+        const auto send = [&] {
             m_h.c->call(u"AS_Execute",
                         {QStringLiteral("pv_qry_Execute"), QStringLiteral("TaxSetup.SetTaxable"),
                          test::pairs({{QStringLiteral("id"), id}, {QStringLiteral("tax"), taxable}}), QVariant()});
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("the taxable flag of item %1 failed: %2").arg(id).arg(QString::fromUtf8(e.what())));
-        }
+            return true;
+        };
+        const auto tookEffect = [&] {
+            return m_h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_xm WHERE Id = :p1 AND Tax = :p2"), {id, taxable}).toLongLong()
+                > 0;
+        };
+        areaCall(m_h, QStringLiteral("taxable flag"), true, send, tookEffect, QStringLiteral("the taxable flag of item %1").arg(id));
     }
     // A work kind with two work orders for the piece-work.
     saved("Z_new_gx1",

@@ -36,20 +36,27 @@ void ProfitCarry::setUp(const QString& profitAccount)
     m_h.db.exec(QStringLiteral("INSERT INTO Pz_szationlb (acid, SX_ID) VALUES (:p1, 9)"), {m_profit});
     for (const auto& [acid, klass] : leaves) {
         m_h.db.exec(QStringLiteral("INSERT INTO Pz_szationlb (acid, SX_ID) VALUES (:p1, :p2)"), {acid, klass});
-        ++m_h.counts.calls;
-        try {
-            const int r = test::execProc(*m_h.c, QStringLiteral("Pz_UpJZSYCon"),
-                                         test::pairs({{QStringLiteral("@ConID"), 0},
-                                                      {QStringLiteral("@ifselect"), QStringLiteral("T")},
-                                                      {QStringLiteral("@SYAcID"), acid},
-                                                      {QStringLiteral("@NRAcID"), m_profit},
-                                                      {QStringLiteral("@SX_id"), klass}}))
-                              .result.toInt();
-            if (r <= 0)
-                fault(QStringLiteral("the carry-forward pair of %1 answered %2").arg(acid).arg(r));
-        } catch (const std::exception& e) {
-            fault(QStringLiteral("the carry-forward pair of %1 failed: %2").arg(acid, QString::fromUtf8(e.what())));
-        }
+        // Through a kill the pair is there when the set holds it (a new
+        // pair made again would be a second one).
+        int r = 0;
+        const auto send = [&] {
+            r = test::execProc(*m_h.c, QStringLiteral("Pz_UpJZSYCon"),
+                               test::pairs({{QStringLiteral("@ConID"), 0},
+                                            {QStringLiteral("@ifselect"), QStringLiteral("T")},
+                                            {QStringLiteral("@SYAcID"), acid},
+                                            {QStringLiteral("@NRAcID"), m_profit},
+                                            {QStringLiteral("@SX_id"), klass}}))
+                    .result.toInt();
+            return r > 0;
+        };
+        const auto tookEffect = [&] {
+            return m_h.db.scalar(QStringLiteral("SELECT COUNT(*) FROM pz_Jzsy WHERE SYAcID = :p1 AND NRAcID = :p2"), {acid, m_profit})
+                       .toLongLong()
+                > 0;
+        };
+        const QString context = QStringLiteral("the carry-forward pair of %1").arg(acid);
+        if (areaCall(m_h, QStringLiteral("carry-forward pair"), true, send, tookEffect, context) == AreaCallOutcome::Answered && r <= 0)
+            fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "YearScenario.h"
 
 #include "LayerComparison.h"
+#include "AreaKills.h"
 #include "BooksBeside.h"
 #include "SessionYear.h"
 
@@ -267,10 +268,11 @@ void YearScenario::setUp()
     m_clerk->setRowLookup([this](qint64 dcode, const QString& goods) {
         return m_db->scalar(QStringLiteral("SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"), {dcode, goods}).toLongLong();
     });
+    // The books' values through the kill run too: a kill during the call
+    // leaves the value written or not, and the value in the set tells which.
+    AreaHands hands{m_c, *m_db, m_faults, m_counts, m_kills.get()};
     for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", costMode.constData()}, {"iniover", "1"}})
-        call(QStringLiteral("X_SET_sysvalue1;1"),
-             {{QStringLiteral("@szName"), QString::fromLatin1(name)}, {QStringLiteral("@szValue"), QString::fromLatin1(value)}},
-             QStringLiteral("system value"));
+        setUpValue(hands, QStringLiteral("X_SET_sysvalue1;1"), QString::fromLatin1(name), QString::fromLatin1(value));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
     m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed, m_kills.get());
     m_books->setUp(kProfit);

@@ -581,7 +581,8 @@ private:
             c.scid = r.scid;
             c.ccid = r.ccid;
             c.ccid2 = r.ccid2;
-            c.batch = m_store.batchTracked(r.scid) ? r.spPh : QString();
+            c.batchRequired = m_store.batchTracked(r.scid);
+            c.batch = c.batchRequired ? r.spPh : QString();
             c.qty = r.qty.abs();
             c.amount = r.total.abs();
             c.agiTotal = r.agiTotal.abs();

@@ -218,6 +218,11 @@ bool movesGoodsSides(int billstyle)
     return (billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52) || billstyle == 160 || billstyle == 165;
 }
 
+bool settlementFooterRow(int billstyle, const BillRow& r)
+{
+    return r.usedType == 2 && (billstyle == 24 || billstyle == 26);
+}
+
 PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
 {
     PartnerEffect e;
@@ -226,7 +231,7 @@ PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
         if (!r.scid.isEmpty()) {
             goods += r.cjTotal.abs();
             adjusted += r.total; // the price adjustments travel signed
-        } else if (!r.acid.isEmpty() && r.usedType != 6 && r.usedType != 2)
+        } else if (!r.acid.isEmpty() && r.usedType != 6 && !settlementFooterRow(billstyle, r))
             money += r.total;
     }
     if (billstyle >= 50 && billstyle <= 52) {

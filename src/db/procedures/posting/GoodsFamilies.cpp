@@ -120,9 +120,21 @@ private:
         m_result.ccid = ccid;
     }
 
+    // A batch goods row moves a real store only with its batch: the
+    // warehouse rows are kept per batch (cost layers refuse the same).
+    bool batchMissing(const CostRow& r)
+    {
+        if (!r.batchRequired || !r.batch.isEmpty())
+            return false;
+        refuse(costcode::kBatchMissing, r, true);
+        return true;
+    }
+
     void out(int i)
     {
         const CostRow& r = m_rows[i];
+        if (batchMissing(r))
+            return;
         CostPool& pool = m_book.pools[r.scid];
         StockValue& wh = m_book.warehouses[{r.scid, r.ccid, r.batch}];
         if (!m_book.negativeStock && wh.qty < r.qty) {
@@ -161,6 +173,10 @@ private:
     void in(int i)
     {
         const CostRow& r = m_rows[i];
+        // A transfer's in side is its out side's row; a shipment's return
+        // brings back what the partner's position held.
+        if (m_f.moves != M::Transfer && m_f.moves != M::ShipBack && batchMissing(r))
+            return;
         CostPool& pool = m_book.pools[r.scid];
         const QString store = m_f.moves == M::Transfer ? r.ccid2 : r.ccid;
         Decimal cost;

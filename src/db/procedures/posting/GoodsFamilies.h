@@ -71,8 +71,9 @@ struct CostRow {
     std::optional<Decimal> sourceUnit;            // unit cost of the returned row
     int usedType = 1;
     // Cost layers (modes 1-3): the expiry date, the partner of a virtual
-    // position, the batch lines that split the quantity, whether the goods
-    // keeps batches, and the layers a settlement or fee row names.
+    // position, the batch lines that split the quantity and the layers a
+    // settlement or fee row names. In every mode: whether the goods keeps
+    // batches (a row of it then needs one; a replay leaves it false).
     QString expiry, partner;
     struct BatchLine {
         QString batch, expiry;

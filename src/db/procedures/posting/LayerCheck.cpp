@@ -54,12 +54,18 @@ void checkLayers(Connection& c, bool repair, DataPacket& differences)
         const QString key = QStringLiteral("layer %1 %2/%3").arg(id).arg(layers.value(1).toString(), layers.value(2).toString());
         const qint64 q = layers.value(3).toLongLong(), t = layers.value(4).toLongLong();
         const qint64 cq = layers.value(5).toLongLong(), ct = layers.value(6).toLongLong();
+        // What the openings and moves give cannot be written when it is
+        // no layer at all (their record is damaged): the repair leaves the
+        // layer as it is and the answer names it for a person to look at.
+        const bool unsound = cq < 0 || (cq == 0 && ct != 0) || ct < 0;
         if (q != cq || t != ct) {
             differ(QStringLiteral("sckgoods"), key, pair(q, t), pair(cq, ct));
-            layerRepairs.append({id, cq, ct});
+            if (!unsound)
+                layerRepairs.append({id, cq, ct});
         }
-        if (cq < 0 || (cq == 0 && ct != 0) || ct < 0)
-            differ(QStringLiteral("sckgoods"), key, pair(cq, ct), QStringLiteral("a layer below zero or with value and no stock"));
+        if (unsound)
+            differ(QStringLiteral("sckgoods"), key, pair(cq, ct),
+                   QStringLiteral("a layer below zero or with value and no stock: not repaired"));
     }
     if (repair)
         for (const auto& [id, q, t] : layerRepairs)

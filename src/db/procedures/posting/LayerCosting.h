@@ -16,8 +16,8 @@ namespace ledra::db {
 // takes its whole remaining total, else q x unit cost rounded once.
 
 namespace layercode {
-constexpr int kLayerShort = -6012;      // batch or layer not in stock, or short
-constexpr int kBatchMissing = -8071;    // a batch goods row without a batch
+constexpr int kLayerShort = -6012; // batch or layer not in stock, or short
+constexpr int kBatchMissing = costcode::kBatchMissing;
 constexpr int kReceiptConsumed = -8079; // a delete or change: the receipt's layer no longer holds it
 constexpr int kReversalLayerShort = -8095;
 } // namespace layercode

@@ -68,8 +68,7 @@ int LayerPosting::prepare(const GoodsFamily& f, const QList<BillRow>& rows, cons
     for (int k = 0; k < costRows.size(); ++k) {
         CostRow& c = costRows[k];
         const BillRow& r = rows[goodsIndex[k]];
-        c.batchRequired = m_store.batchTracked(r.scid);
-        c.batch = c.batchRequired ? r.spPh : QString();
+        c.batch = c.batchRequired ? r.spPh : QString(); // batchRequired: costRowsOf
         c.expiry = c.batchRequired ? r.scRq : QString();
         c.partner = r.dcid;
         // The batch lines of the row: same goods, store and grid, until they

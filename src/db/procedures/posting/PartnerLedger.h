@@ -71,6 +71,11 @@ PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows);
 // the price adjustments 50 / 51 / 52 move W / T / F by their signed amount.
 PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows);
 bool movesGoodsSides(int billstyle);
+// The footer row of a settlement of shipped or consigned-out goods (24,
+// 26: usedtype 2 on the receivable, what is left to assign): it moves no
+// balance. Every other money row of a settlement is money received or
+// paid; 28 has no footer, so its usedtype-2 row is a payment.
+bool settlementFooterRow(int billstyle, const BillRow& r);
 
 // The open amount of the posted bill on the side, as a settling bill sees
 // it: the bill's amount less its settlements (both in the side's sense).

@@ -17,6 +17,7 @@ constexpr int kNoCost = -6004;       // an issue from an empty pool with no unit
 constexpr int kNegativePool = -6100; // stock left with a negative value
 constexpr int kValueWithoutStock = -6101;
 constexpr int kPositionShort = -6027; // a partner's shipped or consigned position holds less
+constexpr int kBatchMissing = -8071;  // a batch goods row without a batch, in every cost mode
 } // namespace costcode
 
 // A quantity with its cost: the goods' pool over the real warehouses, or
