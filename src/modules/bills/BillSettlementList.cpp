@@ -1,5 +1,6 @@
 #include "modules/bills/BillSettlementList.h"
 
+#include "modules/bills/BillSettlement.h"
 #include "session/TdmClient.h"
 #include "common/format/NumberFormat.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
@@ -38,8 +39,10 @@ int loadStoredSettlement(BillEntryContext& c, QString* taxRate)
         return 0;
     // The settled lines are the bill's own, whether its grid shows them or
     // not: a change sends them back as the settlement's lines.
-    if (b == 24)
+    if (b == 24) {
         loadSettledDeliveryLines(c.dm, doc);
+        showCurrentReceivable(c.dm, doc);
+    }
     if (!doc.formLayout().other.visible)
         return 0;
     const bool delivery = b == 24;
