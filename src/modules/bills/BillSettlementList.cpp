@@ -72,8 +72,9 @@ int loadStoredSettlement(BillEntryContext& c, QString* taxRate)
         g.SetDataCell(385, row, RoundTo4Str(total));
         g.SetDataCell(419, row, RoundTo4Str(number(u"JieTotal")));
         if (delivery) {
-            if (row == 1 && taxRate)
-                *taxRate = text(u"TAX");
+            // The rate as typed (13), not the stored decimal's text (13.00000000).
+            if (row == 1 && taxRate && rows.hasField(u"TAX"))
+                *taxRate = RoundTo4Str(number(u"TAX"));
             g.SetDataCell(418, row, RoundTo4Str(total - settled));
         } else if (b == 66 || b == 99) {
             switch (int(number(u"billstyle"))) {
