@@ -9,6 +9,7 @@
 #include "basedata/BaseDataFixture.h"
 
 #include "client/QuietDispatchHost.h"
+#include "common/format/NumberFormat.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 namespace ledra::client {
@@ -260,6 +262,10 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
                 return rows.fieldByName(u"BalanceTotal").asFloat();
         return 0.0;
     };
+    // The customer's receivable as the partners' table keeps it.
+    auto receivableOf = [&](const QString& partner) {
+        return RoundTo4Str(sqlValue(u"SELECT SKTOTAL FROM ction WHERE dataid = :p1"_qs, {partner}).toLongLong() / 10000.0);
+    };
     auto made = [&] {
         return sqlValue(u"SELECT COALESCE(SUM(Qty), 0) FROM sw_kc WHERE scid = :p1 AND ccid = :p2"_qs, {product, store}).toDouble() / 1e8;
     };
@@ -334,6 +340,11 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
                     ASSERT_TRUE(handled);
                     EXPECT_DOUBLE_EQ(StrToMoney(listed.GetDataCell(419, row)), StrToMoney(listed.GetDataCell(418, row)));
                 }
+                // The customer's receivable before the settlement, and the
+                // settlement tax rate its lines keep.
+                EXPECT_EQ(w->document().currentReceivable(), receivableOf(c.partner));
+                w->edittax->setText(u"13"_qs);
+                emit w->edittax->textEdited(w->edittax->text());
             }
             doc.state().noteChange();
             ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
@@ -412,6 +423,11 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         ASSERT_NE(loaded, nullptr) << messages.all().toStdString();
         EXPECT_EQ(loaded->document().mainGrid().GetDataCell(13, 1), goods);
         EXPECT_DOUBLE_EQ(loaded->document().mainGrid().GetDataCell(311, 1).toDouble(), 4);
+        if (c.billstyle == 24) {
+            // Shown again: the rate its lines keep, the customer's receivable now.
+            EXPECT_EQ(loaded->edittax->text(), u"13"_qs);
+            EXPECT_EQ(loaded->btypear2->text(), receivableOf(c.partner));
+        }
         const QString pdf = dir.filePath(QStringLiteral("%1-life.pdf").arg(c.billstyle));
         ASSERT_TRUE(loaded->PrintCommand(u'P', pdf)) << messages.all().toStdString();
         const QString number = sqlValue(u"SELECT Number FROM sd_lead WHERE dcode = :p1"_qs, {dcode}).toString().trimmed();

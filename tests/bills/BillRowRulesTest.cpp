@@ -6,6 +6,7 @@
 #include "BillFixture.h"
 #include "basedata/BaseDataFixture.h"
 
+#include "common/format/NumberFormat.h"
 #include "controls/billgrid/GeneralWGrid.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "controls/edits/BtnEdit.h"
@@ -23,6 +24,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 using namespace ledra;
@@ -420,6 +422,108 @@ TEST_P(BillRowRulesTest, ADeliverySettlementChecksItsSettlementTaxRateWithTheAll
     EXPECT_FALSE(window->SaveCurrentBill());
     EXPECT_TRUE(messages.contains(badRate)) << messages.all().toStdString();
     EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM sd_lead WHERE billstyle = 24"_qs).toLongLong(), before);
+}
+
+// The receivable part of a delivery settlement, for 24 only: the customer's
+// current receivable shown when he is picked, the panel of the receivable used to settle kept hidden, its amount
+// enabled only while 用应收款结算 is ticked and counted in 合计 and
+// 可分配金额 as the grid's totals and the leaving of the field count it.
+TEST_P(BillRowRulesTest, ADeliverySettlementShowsTheCustomersReceivableAndCountsTheReceivableUsed)
+{
+    deliverySettlementLayout();
+    open(11);
+    EXPECT_FALSE(window->btypear->isVisibleTo(window));
+    open(24);
+    ASSERT_TRUE(window->btypear->isVisibleTo(window));
+    EXPECT_FALSE(window->pnlBtypeCheck->isVisibleTo(window));
+    EXPECT_TRUE(window->btypear2->text().isEmpty()) << "no customer yet";
+    EXPECT_FALSE(window->btypeedit->isEnabled());
+    window->btypecheck->click();
+    EXPECT_TRUE(window->btypeedit->isEnabled());
+    window->btypecheck->click();
+    EXPECT_FALSE(window->btypeedit->isEnabled());
+
+    // The customer picked as the clerk does it: his receivable as the
+    // partners' table keeps it.
+    const QString customer = u"0000000001"_qs;
+    auto receivable = [&](const QString& partner) {
+        return RoundTo4Str(sqlValue(u"SELECT SKTOTAL FROM ction WHERE dataid = :p1"_qs, {partner}).toLongLong() / 10000.0);
+    };
+    ASSERT_NE(receivable(customer), u"0"_qs) << "the customer owes something";
+    // 300 of the receivable used (typed into the hidden field, which does
+    // not change the bill), goods of 1000 (1170 with tax), 800 settled.
+    window->btypecheck->click();
+    QTest::keyClicks(window->btypeedit, u"300"_qs);
+    EXPECT_EQ(window->document().settledReceivable(), u"300"_qs);
+    EXPECT_NE(window->editMode(), bills::emChanged);
+
+    window->headEdit(hfPartner)->setText(sqlValue(u"SELECT ACode FROM ction WHERE dataid = :p1"_qs, {customer}).toString());
+    window->PickHeaderField(hfPartner);
+    ASSERT_EQ(window->document().headValue(hfPartner), customer) << messages.all().toStdString();
+    EXPECT_EQ(window->btypear2->text(), receivable(customer));
+    const QString goods = sqlValue(u"SELECT MIN(dataid) FROM gtion WHERE child = 0 AND dataid <> '00000'"_qs).toString();
+    main().SetDataCell(13, 1, goods);
+    main().SetDataCell(385, 1, u"1000"_qs);
+    main().SetDataCell(387, 1, u"1170"_qs);
+    other().SetDataCell(97, 1, u"777"_qs);
+    other().SetDataCell(418, 1, u"900"_qs);
+    other().SetDataCell(419, 1, u"800"_qs);
+    main().CalcHejiEvent();
+    auto label = [&](const char* name) { return window->findChild<QLabel*>(QLatin1StringView(name))->text(); };
+    EXPECT_EQ(label("lblTotal"), u"1300"_qs);
+    EXPECT_EQ(label("lblSumAssignableTotal"), u"-500"_qs) << "|800| - |1000| - |300|";
+    EXPECT_EQ(label("lblSumTotal1"), u"1170"_qs) << "the line total stays";
+    emit window->btypeedit->editingFinished();
+    EXPECT_EQ(label("lblTotal"), u"1300"_qs);
+    EXPECT_EQ(label("lblSumAssignableTotal"), u"500"_qs) << "1000 + 300 - 800 on leaving the field";
+    EXPECT_DOUBLE_EQ(bills::deliveryAmountToAllocate(window->document()), 1470);
+}
+
+// The settled deliveries against the goods with tax and the receivable used:
+// beyond the last ten-thousandth refused, up to it asked with server message
+// 6047 (取消 stops, 确定 is refused with its text), not above it passing.
+TEST_P(BillRowRulesTest, ADeliverySettlementSettlingALittleMoreThanItsAmountIsAsked)
+{
+    deliverySettlementLayout();
+    open(24);
+    const QString goods = sqlValue(u"SELECT MIN(dataid) FROM gtion WHERE child = 0 AND dataid <> '00000'"_qs).toString();
+    main().SetDataCell(13, 1, goods);
+    other().SetDataCell(97, 1, u"777"_qs);
+    other().SetDataCell(418, 1, u"60"_qs);
+    const QString over = u"结算金额超过了发货单已选择的结算金额,请修改。"_qs;
+    const QString wrong = u"请录入正确的用来结算的应收款。"_qs;
+    const QString asked = dm().GetServerMessage(6047);
+    ASSERT_FALSE(asked.isEmpty());
+    // The goods' total with tax, what the deliveries take, the receivable used.
+    struct Case {
+        const char16_t* goodsWithTax;
+        const char16_t* settled;
+        const char16_t* receivableUsed;
+        int answer;
+        bool passes;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {u"49.9999", u"49.99", u"", forms::mrOk, false, {over}},
+        {u"49.9999", u"50.01", u"", forms::mrOk, false, {over}},
+        {u"49.9999", u"50", u"", forms::mrCancel, false, {asked}},
+        {u"49.9999", u"50", u"", forms::mrOk, false, {asked, wrong}},
+        {u"49.9999", u"60", u"10", forms::mrOk, false, {asked, wrong}},
+        {u"49.9999", u"60", u"10.01", forms::mrOk, false, {over}},
+        {u"50", u"50", u"", forms::mrOk, true, {}},
+        {u"50", u"60", u"10", forms::mrOk, true, {}},
+        {u"50", u"59.99", u"10", forms::mrOk, false, {over}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.settled).toStdString());
+        main().SetDataCell(387, 1, QString::fromUtf16(c.goodsWithTax));
+        other().SetDataCell(419, 1, QString::fromUtf16(c.settled));
+        window->document().setSettledReceivable(QString::fromUtf16(c.receivableUsed));
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        EXPECT_EQ(bills::checkDeliverySettledAmount(dm(), window->document()), c.passes);
+        EXPECT_EQ(messages.all(), c.told.join(u" | "_qs));
+    }
 }
 
 TEST_P(BillRowRulesTest, ALineSettledByAnotherSettlementCannotBeTicked)

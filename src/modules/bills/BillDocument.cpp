@@ -185,6 +185,8 @@ void BillDocument::clearBill()
     m_sourceDcode = m_sourceBillstyle = m_attach = m_feeBasis = 0;
     m_rowsTaken = m_returnFromSource = m_costSpecified = false;
     m_settlementTaxRate.clear();
+    m_settledReceivable.clear();
+    m_currentReceivable.clear();
     m_operatingTypeRec = 0;
     m_mainRows = m_otherRows = 0;
     m_mainSerials.clear();

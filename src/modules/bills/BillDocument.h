@@ -58,6 +58,14 @@ public:
     // 结算税率 of a delivery settlement (24), as typed (percent).
     const QString& settlementTaxRate() const { return m_settlementTaxRate; }
     void setSettlementTaxRate(const QString& rate) { m_settlementTaxRate = rate; }
+    // 应收结算金额 of a delivery settlement (24): the customer's receivable
+    // used to settle, as typed; it counts in the amount to allocate.
+    const QString& settledReceivable() const { return m_settledReceivable; }
+    void setSettledReceivable(const QString& amount) { m_settledReceivable = amount; }
+    // 当前应收款 of a delivery settlement's customer, as read when his
+    // shipments or the stored settlement were listed (4-decimal text).
+    const QString& currentReceivable() const { return m_currentReceivable; }
+    void setCurrentReceivable(const QString& amount) { m_currentReceivable = amount; }
     // The receipt type (收款类型) of a receipt or payment: the header's
     // choice, type 1 (settled against the open bills) when none is chosen;
     // 0 for other bill types.
@@ -185,6 +193,7 @@ private:
     bool m_rowsTaken = false, m_returnFromSource = false, m_costSpecified = false;
     bool m_operatorAudits = false;
     QString m_settlementTaxRate;
+    QString m_settledReceivable, m_currentReceivable;
     int m_operatingTypeRec = 0;
     QString m_serialText1, m_serialText2;
     int m_mainRows = 0, m_otherRows = 0;

@@ -52,11 +52,31 @@ bool listsOpenBillsOfPartner(int billstyle)
     return settlesOpenBills(billstyle) || billstyle == 24;
 }
 
+void showCurrentReceivable(client::TdmClient& dm, BillDocument& doc)
+{
+    if (doc.billstyle() != 24)
+        return;
+    const QString partner = doc.headValue(hfPartner).trimmed();
+    doc.setCurrentReceivable(QString());
+    if (partner.isEmpty())
+        return;
+    double quantity = 0, total = 0;
+    try {
+        // The receivable's key account (9) by its number, as of the log-in date.
+        dm.GetCurTotal(QStringLiteral("ction"), QStringLiteral("9"), QString(), partner, doc.headValue(hfEmployee).trimmed(), QString(),
+                       dm.login().LoginDateText, quantity, total);
+    } catch (const ServerError&) {
+        return; // shown empty: the list goes on without it
+    }
+    doc.setCurrentReceivable(RoundTo4Str(total));
+}
+
 int loadOpenBills(BillEntryContext& c)
 {
     BillDocument& doc = c.doc;
     const QString partner = doc.headValue(hfPartner).trimmed();
     const bool deliveries = doc.billstyle() == 24;
+    showCurrentReceivable(c.dm, doc);
     if (!listsOpenBillsOfPartner(doc.billstyle()) || !doc.formLayout().other.visible)
         return 0;
     billgrid::GeneralWGridModel& g = doc.grid(true);
@@ -248,7 +268,7 @@ bool checkSettlement(BillDocument& doc, double accountTotal)
 
 double deliveryAmountToAllocate(const BillDocument& doc)
 {
-    return doc.mainGrid().GetColumnTotal(387);
+    return doc.mainGrid().GetColumnTotal(387) + StrToMoney(doc.settledReceivable());
 }
 
 bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc)
@@ -272,13 +292,26 @@ bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc)
     return true;
 }
 
-bool checkDeliverySettledAmount(const BillDocument& doc)
+bool checkDeliverySettledAmount(client::TdmClient& dm, const BillDocument& doc)
 {
     if (doc.billstyle() != 24 || !doc.formLayout().other.visible)
         return true;
-    if (std::abs(settledNow(doc) - deliveryAmountToAllocate(doc)) <= 0.0001)
+    const double settled = settledNow(doc), amount = deliveryAmountToAllocate(doc);
+    // Both sides hold four decimals: compared in whole ten-thousandths.
+    const double over = std::round((settled - amount) * 10000.0) / 10000.0;
+    if (std::abs(over) > 0.0001) {
+        inform(QStringLiteral("结算金额超过了发货单已选择的结算金额,请修改。"));
+        return false;
+    }
+    if (over <= 0)
         return true;
-    inform(QStringLiteral("结算金额超过了发货单已选择的结算金额,请修改。"));
+    // The deliveries take a little more than the goods and the receivable used.
+    if (forms::ShowMsg(dm.GetServerMessage(6047), QString(), forms::TMsgKind::mkConfirmation,
+                       forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+        != forms::mrOk)
+        return false;
+    // Going on needs the amounts equal, and they are not.
+    inform(QStringLiteral("请录入正确的用来结算的应收款。"));
     return false;
 }
 

@@ -21,6 +21,11 @@ bool listsOpenBillsOfPartner(int billstyle);
 // the second grid, 419 blank; the rows written, -1 when the server refused.
 int loadOpenBills(BillEntryContext& c);
 
+// 当前应收款 of a delivery settlement (24): the customer's receivable as of
+// the log-in date ("Suc_HQ_Curtotal;1", "ction" on the receivable's key
+// account, narrowed to the header employee), empty without a customer.
+void showCurrentReceivable(client::TdmClient& dm, BillDocument& doc);
+
 // Whether the second grid lists bills to settle.
 bool listsBillsToSettle(const BillDocument& doc);
 
@@ -49,7 +54,8 @@ bool allocatesToBills(const BillDocument& doc);
 bool checkSettlement(BillDocument& doc, double accountTotal);
 
 // What a delivery settlement (24) allocates to the listed shipments: its
-// goods' total with tax, as the shipments stand at price with tax.
+// goods' total with tax, as the shipments stand at price with tax, and the
+// customer's receivable used to settle (应收结算金额).
 double deliveryAmountToAllocate(const BillDocument& doc);
 
 // The question before posting a delivery settlement that lists the
@@ -58,10 +64,12 @@ double deliveryAmountToAllocate(const BillDocument& doc);
 // checks (which refuse an empty allocation), 取消 stops the save (false).
 bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc);
 
-// A delivery settlement settles what its goods come to: the listed bills'
-// 金额2 together must be its goods' total with tax (else "结算金额超过了发货单
-// 已选择的结算金额,请修改。").
-bool checkDeliverySettledAmount(const BillDocument& doc);
+// A delivery settlement settles what its goods and the receivable used
+// (应收结算金额) come to: the listed bills' 金额2 together must be that amount
+// (else "结算金额超过了发货单已选择的结算金额,请修改。"); when they exceed it by
+// the last ten-thousandth, server message 6047 asks, and 确定 is refused with
+// "请录入正确的用来结算的应收款。" (取消 stops without it).
+bool checkDeliverySettledAmount(client::TdmClient& dm, const BillDocument& doc);
 
 // CheckSettlementSplit: something is allocated in the second grid and the
 // settlement tax rate (结算税率 of 24; empty counts 0) lies within 0 .. 100

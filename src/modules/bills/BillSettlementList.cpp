@@ -1,5 +1,6 @@
 #include "modules/bills/BillSettlementList.h"
 
+#include "modules/bills/BillSettlement.h"
 #include "session/TdmClient.h"
 #include "common/format/NumberFormat.h"
 #include "controls/billgrid/model/GeneralWGridModel.h"
@@ -38,8 +39,10 @@ int loadStoredSettlement(BillEntryContext& c, QString* taxRate)
         return 0;
     // The settled lines are the bill's own, whether its grid shows them or
     // not: a change sends them back as the settlement's lines.
-    if (b == 24)
+    if (b == 24) {
         loadSettledDeliveryLines(c.dm, doc);
+        showCurrentReceivable(c.dm, doc);
+    }
     if (!doc.formLayout().other.visible)
         return 0;
     const bool delivery = b == 24;
@@ -69,8 +72,9 @@ int loadStoredSettlement(BillEntryContext& c, QString* taxRate)
         g.SetDataCell(385, row, RoundTo4Str(total));
         g.SetDataCell(419, row, RoundTo4Str(number(u"JieTotal")));
         if (delivery) {
-            if (row == 1 && taxRate)
-                *taxRate = text(u"TAX");
+            // The rate as typed (13), not the stored decimal's text (13.00000000).
+            if (row == 1 && taxRate && rows.hasField(u"TAX"))
+                *taxRate = RoundTo4Str(number(u"TAX"));
             g.SetDataCell(418, row, RoundTo4Str(total - settled));
         } else if (b == 66 || b == 99) {
             switch (int(number(u"billstyle"))) {

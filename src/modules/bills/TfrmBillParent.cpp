@@ -310,6 +310,7 @@ void TfrmBillParent::showHeader()
     cbSetCost->setChecked(m_doc->headValue(hfSetCost).trimmed() == u"1");
     (m_doc->feeBasis() == 1 ? rdoQtyScale : rdoTotalScale)->setChecked(true);
     SelectDetailTypeItem(m_doc->receiptType());
+    showReceivablePart();
     SetReadOnlyMode(m_doc->state().readOnly());
     QString title = m_billName;
     if (!m_doc->billNumber().isEmpty())
@@ -323,6 +324,7 @@ void TfrmBillParent::showTotals()
     FooterInputs in;
     in.oddment = StrToMoney(m_doc->headValue(hfOddment));
     in.accountTotal = StrToMoney(m_doc->headValue(hfAccountTotal));
+    in.settledReceivable = StrToMoney(m_doc->settledReceivable());
     const BillFooter f = computeFooter(*m_doc, in);
     auto set = [&](int field, double value) {
         if (QLabel* l = m_fields[size_t(field)].value)
@@ -503,7 +505,7 @@ bool TfrmBillParent::CheckBillBeforeSave(int a, int b)
     in.checkSettlementLines = settlementChecked; // receipts and payments of the types that settle
     in.checkSettleAllocation = [this] {          // 24
         return offerDeliveryAllocation(services().dataModule(), *m_doc) && checkSettlementSplit(*m_doc, true)
-            && checkDeliverySettledAmount(*m_doc);
+            && checkDeliverySettledAmount(services().dataModule(), *m_doc);
     };
     BillChecks checks(BillEntryContext{services().dataModule(), *m_doc, Conditions, this}, m_rowFill->tracking());
     if (!checks.CheckBillBeforeSave(a, b, in))
@@ -713,6 +715,8 @@ void TfrmBillParent::SetReadOnlyMode(bool readOnly)
     }
     cbxDetailType->setEnabled(lock.field[hfDetailType].enabled);
     cbSetCost->setEnabled(lock.field[hfSetCost].enabled);
+    btypecheck->setEnabled(!readOnly);
+    btypeedit->setReadOnly(readOnly);
     MainGrid->Model().SetReadOnly(lock.mainGridReadOnly);
     OtherGrid->Model().SetReadOnly(lock.otherGridReadOnly);
 }

@@ -178,9 +178,18 @@ public:
     QRadioButton* rdoTotalScale = nullptr;
     QRadioButton* rdoQtyScale = nullptr;
     QPushButton* btnFeeAllot = nullptr;
-    // 结算税率 of a delivery settlement (24), above its list of delivery bills.
+    // The receivable part of a delivery settlement (24), above its list of
+    // delivery bills: 当前应收款, the hidden 用应收款结算 with 应收结算金额,
+    // and 结算税率.
+    QWidget* btypear = nullptr;
+    QLabel* btypear2 = nullptr;
+    QWidget* pnlBtypeCheck = nullptr;
+    QCheckBox* btypecheck = nullptr;
+    QLineEdit* btypeedit = nullptr;
     QWidget* pnlTax = nullptr;
     QLineEdit* edittax = nullptr;
+    // Leaving 应收结算金额: 合计 and 可分配金额 with the receivable used.
+    void btypeeditExit();
     void btnFeeAllotClick();
     // Either radio button: the basis changed, what was allocated is cleared.
     void rdoTotalScaleClick();
@@ -251,6 +260,7 @@ private:
     void refreshFeeAllotPanel(const BillCommands& k);
     void buildSettlementTaxPanel(QBoxLayout* into);
     void refreshSettlementTaxPanel(const BillCommands& k);
+    void showReceivablePart(); // 当前应收款 and 应收结算金额 of the shown bill
     bool loadFeeAllocationGoods();
     // After 选单 copied a bill: its gifts, what follows an order's other
     // partner or store, the totals, and the focus on the partner (its price
