@@ -49,6 +49,8 @@ inline void expectProductionAndFeeEdits(const YearCounts& c)
     EXPECT_GT(c.feeDeletes, 0) << "fee bills deleted";
     EXPECT_GT(c.feeReversals, 0) << "fee bills reversed";
     EXPECT_GT(c.serialProducts, 0) << "serial goods were made by assemblies";
+    EXPECT_GT(c.feeChangesToOtherRows, 0) << "fee changes moved the fee onto another bill's rows";
+    testing::Test::RecordProperty("fee changes to other rows", c.feeChangesToOtherRows);
     for (const auto& [name, value] : {std::pair{"serial products", c.serialProducts},
                                       {"fee changes", c.feeChanges},
                                       {"fee changes of fewer targets", c.feeChangesOfFewerTargets},

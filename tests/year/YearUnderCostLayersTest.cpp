@@ -104,7 +104,9 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     if (costMode == 1) {
         year::expectTrackedGoodsKinds(s.counts());
         year::expectProductionAndFeeEdits(s.counts());
+        EXPECT_GT(s.counts().batchChangesOnLayers, 0) << "batch purchases or sales changed on their layers";
     }
+    RecordProperty("changes of batch bills", s.counts().batchChangesOnLayers);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";

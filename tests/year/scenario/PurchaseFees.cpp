@@ -27,6 +27,7 @@ std::vector<std::int64_t> feeShares(std::int64_t fee, const std::vector<std::int
     }
     return shares;
 }
+
 } // namespace
 
 // Goods back from outsourced processing (163) from a supplier: 1 to 3 rows
@@ -95,36 +96,14 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     if (candidates.empty())
         return;
     const PostedBill& purchase = m_posted[candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(m_random)]];
-    // The purchase's goods rows as the window's pick reads them.
-    DataPacket rows;
-    ++m_counts.calls;
-    try {
-        rows = test::openProc(*m_c, QStringLiteral("p_jxc_GetFeeAllotGoodsDetail"),
-                              test::pairs({{QStringLiteral("@nMode"), outsourced ? 2 : 1}, {QStringLiteral("@vchcode"), purchase.dcode}}));
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("the rows of purchase %1 for a fee failed: %2").arg(purchase.dcode).arg(QString::fromUtf8(e.what())));
-        return;
-    }
-    struct Target {
-        QString goods, store, batch;
-        qint64 row = 0;
-        std::int64_t basis = 0;
-    };
     const bool byQuantity = std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
-    std::vector<Target> targets;
     std::int64_t amount = 0, basisTotal = 0;
-    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        const QString g = rows.value(r, rows.fieldIndex(u"scid")).toString();
-        const auto line = std::find_if(purchase.lines.begin(), purchase.lines.end(), [&](const BillLine& l) { return l.goods == g; });
-        const std::int64_t rowAmount = rows.value(r, rows.fieldIndex(u"total")).value<Decimal>().unitsAt(Decimal::kMoneyScale);
-        amount += rowAmount;
-        if (line == purchase.lines.end() || !feeTargetHolds(purchase.dcode, g, line->store, line->batch))
-            continue;
-        const std::int64_t qty = rows.value(r, rows.fieldIndex(u"qty")).value<Decimal>().unitsAt(0);
-        targets.push_back(
-            {g, line->store, line->batch, rows.value(r, rows.fieldIndex(u"DlyOrder")).toLongLong(), byQuantity ? qty : rowAmount});
-        basisTotal += targets.back().basis;
-    }
+    const std::optional<std::vector<FeeTarget>> read = feeTargets(purchase, outsourced, byQuantity, amount);
+    if (!read)
+        return;
+    const std::vector<FeeTarget>& targets = *read;
+    for (const FeeTarget& t : targets)
+        basisTotal += t.basis;
     const std::int64_t fee = amount / 100 * std::uniform_int_distribution<int>(1, 5)(m_random) / 100 * 100; // whole cents
     if (targets.empty() || basisTotal <= 0 || fee <= 0)
         return;
@@ -132,19 +111,14 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     QList<BillLine> lines;
     ReplayBill bill{0, {}, purchase.partner};
     std::vector<std::int64_t> basis;
-    for (const Target& t : targets)
+    for (const FeeTarget& t : targets)
         basis.push_back(t.basis);
     const std::vector<std::int64_t> allotted = feeShares(fee, basis);
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const Target& t = targets[i];
+        const FeeTarget& t = targets[i];
         const std::int64_t share = allotted[i];
-        BillLine l{t.goods, 0, 0, double(share) / 10000.0, t.store};
-        l.sourceRow = t.row;
-        l.batch = t.batch; // a batch goods' share goes onto its row's batch
-        l.usedType = 7;
-        const std::int64_t tax = percentOf(share / 100, kFeeTax) * 100;
-        l.taxRate = kFeeTax;
-        l.taxAmount = double(tax) / 10000.0;
+        const BillLine l = feeLine(t, share);
+        const std::int64_t tax = std::llround(l.taxAmount * 10000.0);
         shares.append(test::rowPacket(feeType, date, purchase.partner, l));
         lines.append(l);
         bill.moves.push_back(feeShare(purchase.dcode, t.goods, t.store, share, t.batch));
@@ -163,8 +137,52 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     m_settled.insert(purchase.dcode);
     record(bill, feeType, date, lines);
     // A fee on serial goods is a bill of serial goods (its rows move no serials).
-    if (std::any_of(targets.begin(), targets.end(), [](const Target& t) { return isSerialGoods(t.goods.right(5).toInt() - 1); }))
+    if (std::any_of(targets.begin(), targets.end(), [](const FeeTarget& t) { return isSerialGoods(t.goods.right(5).toInt() - 1); }))
         ++m_counts.serialByType[feeType];
+}
+
+// A fee row of a share on its target row, with its tax.
+BillLine Clerk::feeLine(const FeeTarget& t, std::int64_t share)
+{
+    BillLine l{t.goods, 0, 0, double(share) / 10000.0, t.store};
+    l.sourceRow = t.row;
+    l.batch = t.batch; // a batch goods' share goes onto its row's batch
+    l.usedType = 7;
+    l.taxRate = kFeeTax;
+    l.taxAmount = double(percentOf(share / 100, kFeeTax) * 100) / 10000.0;
+    return l;
+}
+
+// The source bill's goods rows as the fee window's pick reads them
+// ("p_jxc_GetFeeAllotGoodsDetail" mode 1 a purchase, 2 an outsourced-processing
+// receipt), those whose stock (or layer) still holds the goods with their
+// basis by amount or quantity; `amount` the rows' whole amount. None when the read failed.
+std::optional<std::vector<Clerk::FeeTarget>> Clerk::feeTargets(const PostedBill& source, bool outsourced, bool byQuantity,
+                                                               std::int64_t& amount)
+{
+    DataPacket rows;
+    ++m_counts.calls;
+    try {
+        rows = test::openProc(*m_c, QStringLiteral("p_jxc_GetFeeAllotGoodsDetail"),
+                              test::pairs({{QStringLiteral("@nMode"), outsourced ? 2 : 1}, {QStringLiteral("@vchcode"), source.dcode}}));
+    } catch (const std::exception& e) {
+        fault(QStringLiteral("the rows of purchase %1 for a fee failed: %2").arg(source.dcode).arg(QString::fromUtf8(e.what())));
+        return std::nullopt;
+    }
+    std::vector<FeeTarget> targets;
+    amount = 0;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        const QString g = rows.value(r, rows.fieldIndex(u"scid")).toString();
+        const auto line = std::find_if(source.lines.begin(), source.lines.end(), [&](const BillLine& l) { return l.goods == g; });
+        const std::int64_t rowAmount = rows.value(r, rows.fieldIndex(u"total")).value<Decimal>().unitsAt(Decimal::kMoneyScale);
+        amount += rowAmount;
+        if (line == source.lines.end() || !feeTargetHolds(source.dcode, g, line->store, line->batch))
+            continue;
+        const std::int64_t qty = rows.value(r, rows.fieldIndex(u"qty")).value<Decimal>().unitsAt(0);
+        targets.push_back(
+            {g, line->store, line->batch, rows.value(r, rows.fieldIndex(u"DlyOrder")).toLongLong(), byQuantity ? qty : rowAmount});
+    }
+    return targets;
 }
 
 std::size_t Clerk::latestFeeBill() const
@@ -207,6 +225,55 @@ Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p, bool fewerTargets) const
         again.payable += shares[i] + tax;
     }
     return again;
+}
+
+// The fee raised by a twentieth (whole cents) and allocated by amount over
+// the rows of another bill of its source's type (a purchase for 160, an
+// outsourced-processing receipt for 165), the latest of the year posted
+// before the fee whose rows hold stock and that the fee did not name. The
+// fee bill keeps its partner: a fee's supplier need not be the goods'.
+std::optional<Clerk::FeeAgain> Clerk::feeOnOtherRows(const PostedBill& p, qint64& moved)
+{
+    const bool outsourced = p.billstyle == 165;
+    const auto self = std::find_if(m_posted.begin(), m_posted.end(), [&](const PostedBill& b) { return b.dcode == p.dcode; });
+    QSet<qint64> named;
+    std::int64_t before = 0;
+    for (const BillLine& l : p.lines) {
+        named.insert(l.sourceRow);
+        before += std::llround(l.total * 10000.0);
+    }
+    int tries = 3; // each a read of the window's pick
+    for (auto it = self; it != m_posted.begin() && tries > 0;) {
+        const PostedBill& source = *--it;
+        if (source.billstyle != (outsourced ? 163 : 34) || source.date.left(4) != p.date.left(4) || source.date > p.date)
+            continue;
+        --tries;
+        std::int64_t amount = 0, basisTotal = 0;
+        const std::optional<std::vector<FeeTarget>> targets = feeTargets(source, outsourced, false, amount);
+        if (!targets)
+            return std::nullopt;
+        std::vector<std::int64_t> basis;
+        for (const FeeTarget& t : *targets) {
+            basis.push_back(t.basis);
+            basisTotal += t.basis;
+        }
+        if (targets->empty() || basisTotal <= 0
+            || std::any_of(targets->begin(), targets->end(), [&](const FeeTarget& t) { return named.contains(t.row); }))
+            continue;
+        FeeAgain again;
+        again.fee = before / 100 * 105 / 100 * 100;
+        const std::vector<std::int64_t> shares = feeShares(again.fee, basis);
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            const FeeTarget& t = (*targets)[i];
+            const BillLine l = feeLine(t, shares[i]);
+            again.rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
+            again.moves.push_back(feeShare(source.dcode, t.goods, t.store, shares[i], t.batch));
+            again.payable += shares[i] + std::llround(l.taxAmount * 10000.0);
+        }
+        moved = source.dcode;
+        return again;
+    }
+    return std::nullopt;
 }
 
 } // namespace ledra::year

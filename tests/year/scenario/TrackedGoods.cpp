@@ -94,11 +94,14 @@ std::size_t Clerk::latestTrackedBill() const
 {
     for (std::size_t i = m_posted.size(); i-- > 0;) {
         const PostedBill& p = m_posted[i];
-        // Under cost layers a batch bill is deleted instead of changed: there the serial goods' bills are changed.
-        if ((p.billstyle == 34 || p.billstyle == 11)
-            && (!p.second.isEmpty() || (!m_replay.layers() && std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) {
-                   return !l.batch.isEmpty();
-               }))))
+        // Under cost layers the serial goods' bills, or the batch bills when asked (batchChangeOnLayers).
+        const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
+        if (m_replay.layers() && m_changeOfBatchBill) {
+            if ((p.billstyle == 34 || p.billstyle == 11) && batches && p.second.isEmpty())
+                return i;
+            continue;
+        }
+        if ((p.billstyle == 34 || p.billstyle == 11) && (!p.second.isEmpty() || (!m_replay.layers() && batches)))
             return i;
     }
     return m_posted.size();

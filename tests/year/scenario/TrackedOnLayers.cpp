@@ -40,7 +40,7 @@ void Clerk::trackedGoodsOnLayers(const QString& date)
         [&] { serialBill(either(9, 14), date); },
         [&] { batchShipment(date); },
         [&] { serialBill(11, date); },
-        [&] { edit(date, true); },
+        [&] { batchChangeOnLayers(date); },      // a change of the latest batch purchase or sale
         [&] { edit(date, false, false, true); }, // a reversal of a shipment, settlement or return of them
     };
     kinds[std::size_t(m_trackedTurn++) % kinds.size()]();

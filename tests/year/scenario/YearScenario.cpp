@@ -948,9 +948,10 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // The fee bills' edits of their month in turn, so that a small year has each.
     if (ofFee && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
-    // Under cost layers a bill of batch goods is deleted instead of changed.
+    // Under cost layers a bill of batch goods is deleted instead of changed,
+    // unless the change of a batch bill is asked for (batchChangeOnLayers).
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || (batches && m_replay.layers())))
+    if (what == Change && (money || (batches && m_replay.layers() && !m_changeOfBatchBill)))
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -1023,7 +1024,10 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
         } else if (fee) {
             // The fee raised and allocated again over its rows' targets.
             // Every other change of a fee leaves its last target row out.
-            const FeeAgain again = feeAgain(p, (m_feeEditTurn / 3) % 2 == 0);
+            // Every other change (the first too) moves the fee onto another bill's rows, when one holds stock.
+            qint64 moved = 0;
+            const std::optional<FeeAgain> other = m_feeChangeTurn++ % 2 == 0 ? feeOnOtherRows(p, moved) : std::nullopt;
+            const FeeAgain again = other ? *other : feeAgain(p, (m_feeEditTurn / 3) % 2 == 0);
             if (!trial.change(p.dcode, again.moves, 0, again.payable))
                 return;
             if (p.billstyle == 165)
@@ -1041,6 +1045,10 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             ++m_counts.changes;
             ++m_counts.feeChanges;
             m_counts.feeChangesOfFewerTargets += again.fewerTargets ? 1 : 0;
+            if (other) { // its new source is left unedited as the first was
+                m_settled.insert(moved);
+                ++m_counts.feeChangesToOtherRows;
+            }
         } else {
             // A sale's first row one less, a purchase's first row dearer
             // by a twentieth; the money on the bill stays.

@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -101,6 +102,7 @@ struct YearCounts {
     // The fee bills (160, 165) changed (allocated again), deleted and reversed.
     int feeChanges = 0, feeDeletes = 0, feeReversals = 0;
     int feeChangesOfFewerTargets = 0; // of the changes, those that left a target row out
+    int feeChangesToOtherRows = 0;    // of the changes, those that moved the fee onto another bill's rows
     int serialProducts = 0;           // assemblies into serial goods
     // Under cost layers: returns naming the row they return, issue rows
     // naming a layer's unit cost, settlements naming their delivery row.
@@ -109,6 +111,7 @@ struct YearCounts {
     int consignmentSettlementsOfRows = 0;         // of the settlements naming their delivery row, the 26s (of a 25's row)
     std::map<int, int> batchByType, serialByType; // bills of batch goods and of serial goods, per bill type
     int trackedChanges = 0;                       // changes of bills of batch or serial goods
+    int batchChangesOnLayers = 0;                 // of them, changes of batch purchases and sales under cost layers
     // Reversals of shipments and consignments out 23 / 25, their
     // settlements 24 / 26 and returns 29 / 30 of batch or serial goods.
     std::map<int, int> trackedReversedByType;
@@ -330,6 +333,11 @@ public:
     // The goods tracked by batch under cost layers (TrackedOnLayers.cpp):
     // their kinds in turn, each batch row on the layers of its batch.
     void trackedGoodsOnLayers(const QString& date);
+    // Under cost layers a change of the latest batch purchase or sale
+    // (BatchChangesOnLayers.cpp): its old layers taken back, the new rows posted.
+    void batchChangeOnLayers(const QString& date);
+    bool m_changeOfBatchBill = false; // latestTrackedBill picks a batch bill under layers
+    int m_batchChangeTurn = 0;        // the batch bill made for a change: a purchase, a sale
     // A bill 34, 11, 6, 45 or 17 of serial goods with a serial line a unit.
     void serialBill(int billstyle, const QString& date);
     // Every twentieth goods (from the fifteenth) keeps serials (hz_pz 2).
@@ -496,6 +504,19 @@ private:
         bool fewerTargets = false; // the last target row left out
     };
     FeeAgain feeAgain(const PostedBill& p, bool fewerTargets = false) const;
+    // A fee's target rows: a source bill's goods row whose stock still holds
+    // the goods, and its basis (amount or quantity).
+    struct FeeTarget {
+        QString goods, store, batch;
+        qint64 row = 0;
+        std::int64_t basis = 0;
+    };
+    static test::BillLine feeLine(const FeeTarget& t, std::int64_t share); // a share's row with its tax
+    std::optional<std::vector<FeeTarget>> feeTargets(const PostedBill& source, bool outsourced, bool byQuantity, std::int64_t& amount);
+    // A fee's change onto the rows of another purchase or outsourced-processing
+    // receipt of the year posted before it (its source in `moved`); none when no other holds stock.
+    std::optional<FeeAgain> feeOnOtherRows(const PostedBill& p, qint64& moved);
+    int m_feeChangeTurn = 0; // the fee changes in turn: the same rows (or fewer), another bill's rows
     int m_trackedTurn = 0;
     int m_trackedProductionTurn = 0; // the tracked goods' production bills in turn
     int m_feeEditTurn = 0;           // the fee bills' edits of their month in turn
