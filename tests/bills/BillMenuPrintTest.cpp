@@ -349,8 +349,9 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             doc.state().noteChange();
             ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
             ASSERT_EQ(w->billStatus(), bsPosted) << messages.all().toStdString();
-            if (c.allocatedByOffer)
+            if (c.allocatedByOffer) {
                 EXPECT_TRUE(messages.contains(u"您还没有将可分配金额分配到单据上,是否自动分配?")) << messages.all().toStdString();
+            }
         };
 
         TfrmBillParent* w = openedFromMenu(onClick);
@@ -363,29 +364,35 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
         if (c.billstyle == 23 && !c.reversed)
             standingShipment = dcode;
         EXPECT_DOUBLE_EQ(stock(), stockBefore + c.stockMove);
-        if (warehouseBill)
+        if (warehouseBill) {
             EXPECT_DOUBLE_EQ(bookStock(), bookBefore) << "the book stock stays";
+        }
         EXPECT_DOUBLE_EQ(made(), madeBefore + madeMove);
         const double withTax =
             sqlValue(u"SELECT ABS(SUM(CJ_total)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {dcode, goods}).toDouble() / 1e4;
-        if (c.column)
+        if (c.column) {
             EXPECT_GE(withTax, 24) << "4 at 6 and the goods' tax";
+        }
         // A price adjustment moves the goods' value by its amount before tax.
         const double moved = adjustsValue
             ? sqlValue(u"SELECT SUM(total) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {dcode, goods}).toDouble() / 1e4
             : withTax;
-        if (adjustsValue)
+        if (adjustsValue) {
             EXPECT_DOUBLE_EQ(moved, 24) << "4 at a difference of 6";
+        }
         EXPECT_NEAR(sideOf(c), sideBefore + c.sideSign * moved, 0.005);
-        if (c.settledColumn)
+        if (c.settledColumn) {
             EXPECT_NEAR(settledSideOf(c), settledSideBefore - c.sideSign * withTax, 0.005);
+        }
         const QStringList posted = queued({dcode});
-        if (c.queues)
+        if (c.queues) {
             EXPECT_FALSE(posted.isEmpty()) << "its prepared voucher is queued";
+        }
         for (const QString& line : posted)
             EXPECT_FALSE(line.startsWith(u' ')) << "a queued line without its account: " << posted.join(u", ").toStdString();
-        if (c.billstyle == 24)
+        if (c.billstyle == 24) {
             EXPECT_DOUBLE_EQ(shipmentOpen(standingShipment), 0) << "the shipment's line is settled";
+        }
         if (c.settledColumn) {
             // A settlement's voucher on the key accounts: the receivable
             // (24, 26) or the payable (28) by the goods with tax, the output
@@ -414,8 +421,9 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
                     sqlValue(u"SELECT ABS(SUM(cbtotal)) FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {standingShipment, goods}).toDouble()
                     / 1e4;
                 EXPECT_NEAR(keyNet(c.billstyle == 24 ? 1 : 4), c.billstyle == 24 ? -shippedCost : 0, 0.005);
-                if (c.billstyle == 24)
+                if (c.billstyle == 24) {
                     EXPECT_GT(shippedCost, 0);
+                }
             }
         }
 
@@ -450,8 +458,9 @@ TEST_P(BillMenuPrint, EachGoodsBillOfTheMenusMovesStockPartnerAndQueueThroughIts
             EXPECT_DOUBLE_EQ(sideOf(c), sideBefore);
             EXPECT_DOUBLE_EQ(settledSideOf(c), settledSideBefore);
             EXPECT_DOUBLE_EQ(made(), madeBefore);
-            if (c.billstyle == 24)
+            if (c.billstyle == 24) {
                 EXPECT_NEAR(shipmentOpen(standingShipment), withTax, 0.005) << "open again";
+            }
             EXPECT_TRUE(queued({dcode, red}).isEmpty()) << queued({dcode, red}).join(u", ").toStdString();
             if (!c.deleted)
                 continue;

@@ -263,9 +263,10 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // An asset is scrapped only in a year long enough (it takes kills kept for it).
-        if (killed->counts().assetDecreases > 0)
+        if (killed->counts().assetDecreases > 0) {
             for (const char* kind : {"asset voucher D", "asset decrease"})
                 EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U) << "no kill fell in " << kind;
+        }
     }
     RecordProperty("bills", killed->counts().bills);
 }
