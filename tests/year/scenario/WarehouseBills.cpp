@@ -148,33 +148,39 @@ void compareWarehouseStock(ServerConnection& c, test::AccountSetDb& db, const Ye
                            .arg(double(server) / kUnits)
                            .arg(double(expected) / kUnits));
     }
-    // The read the windows show: per goods over every store, now.
+    // The read the windows show: per goods over every store, now and at
+    // the day of the latest move (the snapshot of the month before plus
+    // the moves since), which must agree with it.
     std::set<QString> goods;
     for (const auto& key : keys)
         goods.insert(key.first);
-    for (const QString& g : goods) {
-        try {
-            const CallResult r = test::execProc(c, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                                test::pairs({{QStringLiteral("@szselect"), QStringLiteral("FactGoods")},
-                                                             {QStringLiteral("@szacid"), QString()},
-                                                             {QStringLiteral("@szscid"), g},
-                                                             {QStringLiteral("@szdcid"), QString()},
-                                                             {QStringLiteral("@szzcid"), QString()},
-                                                             {QStringLiteral("@szccid"), QString()},
-                                                             {QStringLiteral("@szEndDate"), QString()},
-                                                             {QStringLiteral("@dQty"), 0},
-                                                             {QStringLiteral("@dTotal"), 0}}));
-            const std::int64_t read = std::llround(test::packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble());
-            if (r.result.toInt() != 0 || read != expectedPerGoods[g])
-                out.append(QStringLiteral("warehouse stock read of %1: answered %2, %3 units, replay %4")
-                               .arg(g)
-                               .arg(r.result.toInt())
-                               .arg(read)
-                               .arg(expectedPerGoods[g]));
-        } catch (const std::exception& e) {
-            out.append(QStringLiteral("warehouse stock read of %1 failed: %2").arg(g, QString::fromUtf8(e.what())));
+    const QString latest = db.scalar(QStringLiteral("SELECT MAX(Date) FROM sw_mx")).toString();
+    for (const QString& g : goods)
+        for (const QString& date : {QString(), latest}) {
+            try {
+                const CallResult r = test::execProc(c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                                    test::pairs({{QStringLiteral("@szselect"), QStringLiteral("FactGoods")},
+                                                                 {QStringLiteral("@szacid"), QString()},
+                                                                 {QStringLiteral("@szscid"), g},
+                                                                 {QStringLiteral("@szdcid"), QString()},
+                                                                 {QStringLiteral("@szzcid"), QString()},
+                                                                 {QStringLiteral("@szccid"), QString()},
+                                                                 {QStringLiteral("@szEndDate"), date},
+                                                                 {QStringLiteral("@dQty"), 0},
+                                                                 {QStringLiteral("@dTotal"), 0}}));
+                const std::int64_t read = std::llround(test::packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble());
+                if (r.result.toInt() != 0 || read != expectedPerGoods[g])
+                    out.append(QStringLiteral("warehouse stock read of %1 at '%2': answered %3, %4 units, replay %5")
+                                   .arg(g, date)
+                                   .arg(r.result.toInt())
+                                   .arg(read)
+                                   .arg(expectedPerGoods[g]));
+            } catch (const std::exception& e) {
+                out.append(QStringLiteral("warehouse stock read of %1 at '%2' failed: %3").arg(g, date, QString::fromUtf8(e.what())));
+            }
+            if (latest.isEmpty())
+                break;
         }
-    }
 }
 
 } // namespace ledra::year
