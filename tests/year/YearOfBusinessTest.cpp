@@ -93,6 +93,11 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     year::expectProductionAndFeeEdits(s.counts());
+    // The warehouse's own stock moved in, out, between stores and into assemblies.
+    for (int billstyle : {46, 47, 48, 49}) {
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+        RecordProperty("bill type " + std::to_string(billstyle), s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0);
+    }
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

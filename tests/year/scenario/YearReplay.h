@@ -181,6 +181,12 @@ public:
     void useLayers(LayerOrder order = LayerOrder::OldestFirst);
     const LayerReplay* layers() const { return m_layers ? &*m_layers : nullptr; }
 
+    // The warehouse's own stock (the warehouse bills 46-49, quantities only,
+    // apart from the book stock): (goods, store) -> units; no bill of the
+    // book stock moves it, so it is kept as the bills go.
+    std::map<std::pair<QString, QString>, std::int64_t>& warehouseStock() { return m_warehouseStock; }
+    const std::map<std::pair<QString, QString>, std::int64_t>& warehouseStock() const { return m_warehouseStock; }
+
 private:
     bool applyLayered(ReplayBill& bill);
     bool undoLayered(qint64 key);
@@ -232,6 +238,7 @@ private:
     std::map<QString, std::int64_t> m_openingBooked;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
+    std::map<std::pair<QString, QString>, std::int64_t> m_warehouseStock;
 };
 
 } // namespace ledra::year

@@ -7,6 +7,7 @@
 
 #include "LedgerFixture.h"
 #include "PartnerGoods.h"
+#include "WarehouseBills.h"
 #include "TradeAccounts.h"
 
 #include "support/BalanceCheck.h"
@@ -71,6 +72,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_random(seed)
     , m_partnerRandom(seed + 105)
     , m_productionRandom(seed + 106)
+    , m_warehouseRandom(seed + 107)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -108,6 +110,10 @@ int Clerk::anyBatchGoods()
 
 void Clerk::business(const QString& date)
 {
+    // The warehouse's own stock: a warehouse bill beside 4 in 100 of the
+    // bills, so that the mix keeps its draws.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_warehouseRandom); drawn < 4)
+        warehouseBill(date, drawn);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
         return;
@@ -273,6 +279,11 @@ void YearScenario::setUp()
     AreaHands hands{m_c, *m_db, m_faults, m_counts, m_kills.get()};
     for (const auto& [name, value] : {std::pair{"CurrentYear", "2026"}, {"usesamecostmode", costMode.constData()}, {"iniover", "1"}})
         setUpValue(hands, QStringLiteral("X_SET_sysvalue1;1"), QString::fromLatin1(name), QString::fromLatin1(value));
+    // The warehouse's own stock kept apart from the book stock, started
+    // (empty) with the books: the warehouse bills 46-49 move it.
+    if (const int started = call(QStringLiteral("xt_kzbegin"), {{QStringLiteral("@lMode"), -1}}, QStringLiteral("warehouse start"));
+        started != 0)
+        fault(QStringLiteral("warehouse start answered %1").arg(started));
     m_journal = std::make_unique<LedgerJournal>(m_options.journalPath);
     m_books = std::make_unique<BooksBeside>(m_c, *m_db, m_faults, m_counts, m_options.seed, m_kills.get());
     m_books->setUp(kProfit);
@@ -1614,6 +1625,7 @@ QStringList YearScenario::compare()
     compareSettledDeliveries(out);
     compareBooks(out);
     m_books->compare(m_replay, out);
+    compareWarehouseStock(*m_c, *m_db, m_replay, out);
     return out;
 }
 

@@ -377,6 +377,11 @@ public:
     // (TrackedProduction.cpp).
     void trackedProduction(const QString& date);
     void trackedReceipt(int billstyle, const QString& date, const QString& partner, bool serial);
+    // The warehouse's own stock (WarehouseBills.cpp): a warehouse-in 46,
+    // warehouse-out 47, transfer 48 or assembly 49 (kind 0 to 3), moving
+    // the stock kept apart from the book stock and nothing else; drawn
+    // beside a bill of the mix from a stream of their own.
+    void warehouseBill(const QString& date, int kind);
 
     static QString goods(int i);
     static QString store(int i);
@@ -442,6 +447,9 @@ private:
     // so that the rest of the mix keeps its draws.
     std::mt19937 m_partnerRandom;
     std::mt19937 m_productionRandom; // the production bills' own stream
+    std::mt19937 m_warehouseRandom;  // the warehouse bills' own stream
+    // A goods without batches or serials and a store with warehouse stock of it, or an empty goods.
+    std::pair<QString, QString> warehouseStocked();
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
