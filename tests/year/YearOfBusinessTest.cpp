@@ -93,6 +93,9 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     year::expectProductionAndFeeEdits(s.counts());
+    // Gifts came in and went out, other receipts and issues, stock repriced.
+    for (int billstyle : {126, 139, 140, 141, 57})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

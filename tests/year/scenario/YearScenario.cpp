@@ -71,6 +71,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_random(seed)
     , m_partnerRandom(seed + 105)
     , m_productionRandom(seed + 106)
+    , m_otherGoodsRandom(seed + 107)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -108,6 +109,10 @@ int Clerk::anyBatchGoods()
 
 void Clerk::business(const QString& date)
 {
+    // Gifts, other receipts and issues, stock price adjustments: 1 in 100
+    // each, beside the bill of the mix (whose draws they leave as they were).
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 5 && !m_replay.layers())
+        otherGoods(date, drawn);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
         return;

@@ -370,6 +370,15 @@ public:
     void trackedProduction(const QString& date);
     void trackedReceipt(int billstyle, const QString& date, const QString& partner, bool serial);
 
+    // Gifts received (126) and given (139), other receipts (140) and
+    // issues (141), and stock price adjustments (57) (OtherGoodsBills.cpp);
+    // `otherGoods` draws a receipt and its issue or an adjustment (kind 0
+    // to 4), under the moving average.
+    void otherGoods(const QString& date, int kind);
+    std::tuple<QString, QString, std::int64_t> otherIn(int billstyle, const QString& date);
+    void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty);
+    void stockPriceAdjustment(const QString& date);
+
     static QString goods(int i);
     static QString store(int i);
     static QString supplier(int i);
@@ -434,6 +443,7 @@ private:
     // so that the rest of the mix keeps its draws.
     std::mt19937 m_partnerRandom;
     std::mt19937 m_productionRandom; // the production bills' own stream
+    std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
