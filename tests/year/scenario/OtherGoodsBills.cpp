@@ -7,6 +7,8 @@
 // partner. The issues' cost and the adjustment reach the books at the
 // month's cost carry-forward, the receipts and the gifts given by their
 // own voucher lines.
+#include "OtherGoodsBills.h"
+
 #include "PartnerGoods.h"
 #include "YearScenario.h"
 
@@ -30,7 +32,8 @@ double yuanOfUnits(std::int64_t units)
 } // namespace
 
 // Kind 0 or 1 a gift received and given on (126, 139), 2 or 3 another
-// receipt and issue (140, 141), 4 a stock price adjustment (57). Only
+// receipt and issue (140, 141), 4 a stock price adjustment (57), 5 an
+// estimate receipt (161) deleted or turned into a purchase. Only
 // under the moving average so far. A receipt and its issue move the same
 // units of the same store, so the stock's quantities stay as the rest of
 // the mix left them, and the bills stay out of the clerk's list of bills
@@ -51,7 +54,9 @@ void Clerk::otherGoods(const QString& date, int kind)
             otherOut(gift ? 139 : 141, date, g, s, qty);
         return;
     }
-    stockPriceAdjustment(date);
+    if (kind < 5)
+        return stockPriceAdjustment(date);
+    estimateReceipt(date);
 }
 
 // A receipt 126 or 140: 1 to 5 units of a goods into a store at a cost
@@ -110,5 +115,79 @@ void Clerk::stockPriceAdjustment(const QString& date)
     if (const int dcode = postRows(57, date, QString(), {QVariant(row)}, s); dcode > 0)
         record({dcode, {{ReplayMove::Kind::In, g, s, {}, 0, amount}}}, 57, date, {line});
 }
+
+// An estimate receipt 161 of 1 or 2 goods from a supplier at their base
+// price (no tax): the stock in against the estimated payable, no partner
+// side. In turn it is deleted at once, or turned into a purchase 34 of its
+// rows ("Suc_HCJh": the purchase posted, the estimate reversed at its own
+// cost) and the units issued again (141), so that the stock's quantities
+// stay as the mix left them.
+void Clerk::estimateReceipt(const QString& date)
+{
+    const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    QList<BillLine> lines;
+    std::vector<ReplayMove> moves;
+    std::int64_t amount = 0;
+    forSomeGoods(2, [&](int gi) {
+        const std::int64_t qty = std::uniform_int_distribution<int>(1, 5)(m_random);
+        const std::int64_t price = m_basePrice[size_t(gi)];
+        lines.append(BillLine{goods(gi), double(qty), yuanOfUnits(price), yuanOfUnits(qty * price), store(0)});
+        moves.push_back({ReplayMove::Kind::In, goods(gi), store(0), {}, qty, qty * price});
+        amount += qty * price;
+    });
+    if (lines.isEmpty())
+        return;
+    const int estimate = postBill(161, date, partner, lines);
+    if (estimate <= 0)
+        return;
+    record({estimate, moves, partner}, 161, date, lines);
+    ++m_counts.calls;
+    if (m_estimateTurn++ % 2 == 0) {
+        const int r = m_c->call(u"ModifyBill",
+                                {test::pmDelete, false, test::ownerData(QVariant(), {}, QVariantList{estimate, 161, test::kManager, date}),
+                                 QVariant()})
+                          .result.toInt();
+        if (r != estimate || !m_replay.remove(estimate))
+            return fault(QStringLiteral("the delete of estimate %1 on %2 answered %3").arg(estimate).arg(date).arg(r));
+        ++m_counts.estimatesDeleted;
+        return;
+    }
+    const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
+    const CallResult turned = test::execProc(*m_c, QStringLiteral("Suc_HCJh;1"),
+                                             test::pairs({{QStringLiteral("@date"), date},
+                                                          {QStringLiteral("@number"), number},
+                                                          {QStringLiteral("@ndcode"), estimate},
+                                                          {QStringLiteral("@Oper_ID"), test::kManager},
+                                                          {QStringLiteral("@szscido"), QString()},
+                                                          {QStringLiteral("@szdcido"), QString()},
+                                                          {QStringLiteral("@szacido"), QString()},
+                                                          {QStringLiteral("@szccido"), QString()},
+                                                          {QStringLiteral("@nNewdcode"), 0}}));
+    const int purchase = test::packetValue(turned.args.value(2), QStringLiteral("@nNewdcode")).toInt();
+    if (turned.result.toInt() != 0 || purchase <= 0)
+        return fault(QStringLiteral("the turn of estimate %1 on %2 answered %3").arg(estimate).arg(date).arg(turned.result.toInt()));
+    m_lastNumber = number;
+    record({purchase, moves, partner, 0, amount}, 34, date, lines);
+    // The reversal's own code is not answered: the replay keys it apart from every bill's.
+    if (!m_replay.reverse(estimate, -qint64(estimate)))
+        return fault(QStringLiteral("estimate %1: the replay cannot take it back").arg(estimate));
+    ++m_counts.estimatesTurned;
+    for (const ReplayMove& m : moves)
+        otherOut(141, date, m.goods, m.store, m.qty);
+}
+
+namespace othergoods {
+
+const QString kEstimatedPayable = QStringLiteral("0000200031");
+
+void setUpAccounts(test::AccountSetDb& db)
+{
+    db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                           "VALUES (:p1, '00002', 2, 0, '2203', :p2, :p2, 'l')"),
+            {kEstimatedPayable, QStringLiteral("暂估应付款")});
+    db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 29"), {kEstimatedPayable});
+}
+
+} // namespace othergoods
 
 } // namespace ledra::year

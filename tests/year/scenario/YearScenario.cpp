@@ -1,5 +1,7 @@
 #include "YearScenario.h"
 
+#include "OtherGoodsBills.h"
+
 #include "LayerComparison.h"
 #include "AreaKills.h"
 #include "BooksBeside.h"
@@ -109,9 +111,10 @@ int Clerk::anyBatchGoods()
 
 void Clerk::business(const QString& date)
 {
-    // Gifts, other receipts and issues, stock price adjustments: 1 in 100
-    // each, beside the bill of the mix (whose draws they leave as they were).
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 5 && !m_replay.layers())
+    // Gifts, other receipts and issues, stock price adjustments, estimate
+    // receipts: 1 in 100 each, beside the bill of the mix (whose draws they
+    // leave as they were).
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6 && !m_replay.layers())
         otherGoods(date, drawn);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
@@ -229,6 +232,7 @@ void YearScenario::setUp()
     for (const auto& [no, acid] : {std::pair{1, kShippedGoods}, {4, kConsignedOutGoods}})
         m_db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, no});
     partnergoods::setUpAccounts(*m_db);
+    othergoods::setUpAccounts(*m_db);
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);

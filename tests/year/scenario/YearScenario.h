@@ -126,11 +126,12 @@ struct YearCounts {
     int decreasesCancelled = 0, runsReversed = 0;
     // The cashier's events.
     int reconciliationsUndone = 0;
-    int linesOfVouchers = 0;                // cashier lines tied to the voucher that moved their money
-    int allocationsByHand = 0;              // months the payroll's cost was allocated by hand
-    int templateRecords = 0;                // piece-work records entered from the template
-    int allocationsByDepartment = 0;        // months the payroll's cost was allocated by department
-    int chequeCalls = 0, bankBillCalls = 0; // cheques bought, used, written off, voided, deleted; bank bills' changes
+    int linesOfVouchers = 0;                       // cashier lines tied to the voucher that moved their money
+    int allocationsByHand = 0;                     // months the payroll's cost was allocated by hand
+    int templateRecords = 0;                       // piece-work records entered from the template
+    int allocationsByDepartment = 0;               // months the payroll's cost was allocated by department
+    int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
+    int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
 };
 
 // What the server process holds: resident memory and open files.
@@ -378,6 +379,7 @@ public:
     std::tuple<QString, QString, std::int64_t> otherIn(int billstyle, const QString& date);
     void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty);
     void stockPriceAdjustment(const QString& date);
+    void estimateReceipt(const QString& date);
 
     static QString goods(int i);
     static QString store(int i);
@@ -444,6 +446,7 @@ private:
     std::mt19937 m_partnerRandom;
     std::mt19937 m_productionRandom; // the production bills' own stream
     std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
+    int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
