@@ -98,6 +98,11 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
         RecordProperty("bill type " + std::to_string(billstyle), s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0);
     }
+    // Gifts came in and went out, other receipts and issues, stock repriced.
+    for (int billstyle : {126, 139, 140, 141, 57})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    EXPECT_GT(s.counts().estimatesDeleted, 0) << "estimate receipts were deleted";
+    EXPECT_GT(s.counts().estimatesTurned, 0) << "estimate receipts were turned into purchases";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

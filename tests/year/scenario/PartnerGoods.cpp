@@ -187,14 +187,8 @@ void Clerk::positionAdjustment(const QString& date)
     BillLine line{p.goods, 0, 0, yuanOf(std::abs(amount)), store(0)};
     line.sourceRow = adjusted.row;
     QVariantList row = test::rowPacket(billstyle, date, p.partner, line).toList();
-    // A cut carries its amounts negative.
-    for (QVariant& element : row) {
-        QVariantList e = element.toList();
-        const QString name = e.value(0).toString();
-        if (amount < 0 && (name == u"@Total@" || name == u"@agiTotal@" || name == u"@CJ_Total@" || name == u"@HS_Total@"))
-            e[1] = -e[1].toDouble();
-        element = e;
-    }
+    if (amount < 0)
+        row = partnergoods::withAmountsCut(row);
     const int dcode = postRows(billstyle, date, p.partner, {QVariant(row)}, store(0));
     if (dcode <= 0)
         return;
@@ -221,6 +215,18 @@ void setUpAccounts(test::AccountSetDb& db)
                 {acid, QString::fromLatin1(code), QString::fromUtf8(name)});
     db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 5"), {kConsignedInGoods});
     db.exec(QStringLiteral("UPDATE xb_sp_pro SET Wacid = :p1"), {kOutsourcing});
+}
+
+QVariantList withAmountsCut(QVariantList row)
+{
+    for (QVariant& element : row) {
+        QVariantList e = element.toList();
+        const QString name = e.value(0).toString();
+        if (name == u"@Total@" || name == u"@agiTotal@" || name == u"@CJ_Total@" || name == u"@HS_Total@")
+            e[1] = -e[1].toDouble();
+        element = e;
+    }
+    return row;
 }
 
 void compareSides(test::AccountSetDb& db, const YearReplay& replay, QStringList& out)

@@ -30,5 +30,8 @@ void compareSides(test::AccountSetDb& db, const YearReplay& replay, QStringList&
 // the settlements of consigned-in goods their amounts before tax, the
 // outsourced processing fees their shares.
 void tieAccounts(const YearReplay& replay, QStringList& out);
+// A row packet of a value move whose amount is a cut (50-52, 57): its
+// amounts carried negative, as the window sends them.
+QVariantList withAmountsCut(QVariantList row);
 
 } // namespace ledra::year::partnergoods

@@ -1,5 +1,7 @@
 #include "YearScenario.h"
 
+#include "OtherGoodsBills.h"
+
 #include "LayerComparison.h"
 #include "AreaKills.h"
 #include "BooksBeside.h"
@@ -73,6 +75,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_partnerRandom(seed + 105)
     , m_productionRandom(seed + 106)
     , m_warehouseRandom(seed + 107)
+    , m_otherGoodsRandom(seed + 107)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -114,6 +117,11 @@ void Clerk::business(const QString& date)
     // bills, so that the mix keeps its draws.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_warehouseRandom); drawn < 4)
         warehouseBill(date, drawn);
+    // Gifts, other receipts and issues, stock price adjustments, estimate
+    // receipts: 1 in 100 each, beside the bill of the mix (whose draws they
+    // leave as they were).
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6 && !m_replay.layers())
+        otherGoods(date, drawn);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
         return;
@@ -230,6 +238,7 @@ void YearScenario::setUp()
     for (const auto& [no, acid] : {std::pair{1, kShippedGoods}, {4, kConsignedOutGoods}})
         m_db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, no});
     partnergoods::setUpAccounts(*m_db);
+    othergoods::setUpAccounts(*m_db);
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);

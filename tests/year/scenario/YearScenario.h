@@ -129,11 +129,12 @@ struct YearCounts {
     int decreasesCancelled = 0, runsReversed = 0;
     // The cashier's events.
     int reconciliationsUndone = 0;
-    int linesOfVouchers = 0;                // cashier lines tied to the voucher that moved their money
-    int allocationsByHand = 0;              // months the payroll's cost was allocated by hand
-    int templateRecords = 0;                // piece-work records entered from the template
-    int allocationsByDepartment = 0;        // months the payroll's cost was allocated by department
-    int chequeCalls = 0, bankBillCalls = 0; // cheques bought, used, written off, voided, deleted; bank bills' changes
+    int linesOfVouchers = 0;                       // cashier lines tied to the voucher that moved their money
+    int allocationsByHand = 0;                     // months the payroll's cost was allocated by hand
+    int templateRecords = 0;                       // piece-work records entered from the template
+    int allocationsByDepartment = 0;               // months the payroll's cost was allocated by department
+    int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
+    int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
 };
 
 // What the server process holds: resident memory and open files.
@@ -383,6 +384,16 @@ public:
     // beside a bill of the mix from a stream of their own.
     void warehouseBill(const QString& date, int kind);
 
+    // Gifts received (126) and given (139), other receipts (140) and
+    // issues (141), and stock price adjustments (57) (OtherGoodsBills.cpp);
+    // `otherGoods` draws a receipt and its issue or an adjustment (kind 0
+    // to 4), under the moving average.
+    void otherGoods(const QString& date, int kind);
+    std::tuple<QString, QString, std::int64_t> otherIn(int billstyle, const QString& date);
+    void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty);
+    void stockPriceAdjustment(const QString& date);
+    void estimateReceipt(const QString& date);
+
     static QString goods(int i);
     static QString store(int i);
     static QString supplier(int i);
@@ -450,6 +461,8 @@ private:
     std::mt19937 m_warehouseRandom;  // the warehouse bills' own stream
     // A goods without batches or serials and a store with warehouse stock of it, or an empty goods.
     std::pair<QString, QString> warehouseStocked();
+    std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
+    int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 

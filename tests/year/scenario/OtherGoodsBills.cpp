@@ -1,0 +1,193 @@
+// The goods bills outside trade: gifts received (126) and given (139),
+// other receipts (140) and issues (141), and the stock price adjustment
+// (57), a value move on a store's stock without a quantity. Under the
+// moving average a receipt comes in at the cost the clerk gives it, an
+// issue goes out at the pool's average, an adjustment moves the store's
+// and the pool's value by its signed amount; none of them moves a
+// partner. The issues' cost and the adjustment reach the books at the
+// month's cost carry-forward, the receipts and the gifts given by their
+// own voucher lines.
+#include "OtherGoodsBills.h"
+
+#include "PartnerGoods.h"
+#include "YearScenario.h"
+
+#include <QtCore/QScopeGuard>
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+namespace ledra::year {
+
+using test::BillLine;
+
+namespace {
+
+double yuanOfUnits(std::int64_t units)
+{
+    return double(units) / 10000.0;
+}
+
+} // namespace
+
+// Kind 0 or 1 a gift received and given on (126, 139), 2 or 3 another
+// receipt and issue (140, 141), 4 a stock price adjustment (57), 5 an
+// estimate receipt (161) deleted or turned into a purchase. Only
+// under the moving average so far. A receipt and its issue move the same
+// units of the same store, so the stock's quantities stay as the rest of
+// the mix left them, and the bills stay out of the clerk's list of bills
+// to edit: the mix's own draws and edits fall as they did without them.
+void Clerk::otherGoods(const QString& date, int kind)
+{
+    if (m_replay.layers())
+        return;
+    std::swap(m_random, m_otherGoodsRandom);
+    const std::size_t posted = m_posted.size();
+    const auto back = qScopeGuard([this, posted] {
+        std::swap(m_random, m_otherGoodsRandom);
+        m_posted.resize(posted);
+    });
+    if (kind < 4) {
+        const bool gift = kind < 2;
+        if (const auto [g, s, qty] = otherIn(gift ? 126 : 140, date); qty > 0)
+            otherOut(gift ? 139 : 141, date, g, s, qty);
+        return;
+    }
+    if (kind < 5)
+        return stockPriceAdjustment(date);
+    estimateReceipt(date);
+}
+
+// A receipt 126 or 140: 1 to 5 units of a goods into a store at a cost
+// price the clerk gives (about half its base price, whole cents), which
+// the row's cost total carries; what came in (no units: nothing).
+std::tuple<QString, QString, std::int64_t> Clerk::otherIn(int billstyle, const QString& date)
+{
+    const int gi = anyGoods();
+    if (isBatchGoods(gi) || isSerialGoods(gi))
+        return {};
+    const QString g = goods(gi);
+    const QString s = store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random));
+    const std::int64_t qty = std::uniform_int_distribution<int>(1, 5)(m_random);
+    const std::int64_t unitCost = std::max<std::int64_t>(100,
+                                                         m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(40, 60)(m_random)
+                                                             / 10000 * 100);
+    BillLine l{g, double(qty), yuanOfUnits(unitCost), yuanOfUnits(qty * unitCost), s};
+    l.cbPrice = yuanOfUnits(unitCost);
+    const int dcode = postBill(billstyle, date, QString(), {l});
+    if (dcode <= 0)
+        return {};
+    record({dcode, {{ReplayMove::Kind::In, g, s, {}, qty, qty * unitCost}}}, billstyle, date, {l});
+    return {g, s, qty};
+}
+
+// An issue 139 or 141 of qty units of a goods out of its store at the
+// pool's average.
+void Clerk::otherOut(int billstyle, const QString& date, const QString& g, const QString& s, std::int64_t qty)
+{
+    const QList<BillLine> lines{{g, double(qty), 0, 0, s}};
+    if (const int dcode = postBill(billstyle, date, QString(), lines); dcode > 0)
+        record({dcode, {{ReplayMove::Kind::Out, g, s, {}, qty}}}, billstyle, date, lines);
+}
+
+// A stock price adjustment 57 of a stocked store row: its value up or
+// down by at most half of it (and of its pool's), in whole cents, the
+// quantity untouched; the row goes without a quantity, as stored.
+void Clerk::stockPriceAdjustment(const QString& date)
+{
+    const auto [g, s] = stockedRow();
+    if (g.isEmpty())
+        return;
+    const int gi = g.right(5).toInt() - 1;
+    if (isBatchGoods(gi) || isSerialGoods(gi))
+        return;
+    const std::int64_t halfInCents = std::min(m_replay.store(g, s).value, m_replay.pool(g).value) / 200;
+    if (halfInCents < 1)
+        return;
+    std::int64_t amount = std::uniform_int_distribution<std::int64_t>(-halfInCents, halfInCents)(m_random) * 100;
+    if (amount == 0)
+        amount = 100;
+    const BillLine line{g, 0, 0, yuanOfUnits(std::abs(amount)), s};
+    QVariantList row = test::rowPacket(57, date, QString(), line).toList();
+    if (amount < 0)
+        row = partnergoods::withAmountsCut(row);
+    if (const int dcode = postRows(57, date, QString(), {QVariant(row)}, s); dcode > 0)
+        record({dcode, {{ReplayMove::Kind::In, g, s, {}, 0, amount}}}, 57, date, {line});
+}
+
+// An estimate receipt 161 of 1 or 2 goods from a supplier at their base
+// price (no tax): the stock in against the estimated payable, no partner
+// side. In turn it is deleted at once, or turned into a purchase 34 of its
+// rows ("Suc_HCJh": the purchase posted, the estimate reversed at its own
+// cost) and the units issued again (141), so that the stock's quantities
+// stay as the mix left them.
+void Clerk::estimateReceipt(const QString& date)
+{
+    const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
+    QList<BillLine> lines;
+    std::vector<ReplayMove> moves;
+    std::int64_t amount = 0;
+    forSomeGoods(2, [&](int gi) {
+        const std::int64_t qty = std::uniform_int_distribution<int>(1, 5)(m_random);
+        const std::int64_t price = m_basePrice[size_t(gi)];
+        lines.append(BillLine{goods(gi), double(qty), yuanOfUnits(price), yuanOfUnits(qty * price), store(0)});
+        moves.push_back({ReplayMove::Kind::In, goods(gi), store(0), {}, qty, qty * price});
+        amount += qty * price;
+    });
+    if (lines.isEmpty())
+        return;
+    const int estimate = postBill(161, date, partner, lines);
+    if (estimate <= 0)
+        return;
+    record({estimate, moves, partner}, 161, date, lines);
+    ++m_counts.calls;
+    if (m_estimateTurn++ % 2 == 0) {
+        const int r = m_c->call(u"ModifyBill",
+                                {test::pmDelete, false, test::ownerData(QVariant(), {}, QVariantList{estimate, 161, test::kManager, date}),
+                                 QVariant()})
+                          .result.toInt();
+        if (r != estimate || !m_replay.remove(estimate))
+            return fault(QStringLiteral("the delete of estimate %1 on %2 answered %3").arg(estimate).arg(date).arg(r));
+        ++m_counts.estimatesDeleted;
+        return;
+    }
+    const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
+    const CallResult turned = test::execProc(*m_c, QStringLiteral("Suc_HCJh;1"),
+                                             test::pairs({{QStringLiteral("@date"), date},
+                                                          {QStringLiteral("@number"), number},
+                                                          {QStringLiteral("@ndcode"), estimate},
+                                                          {QStringLiteral("@Oper_ID"), test::kManager},
+                                                          {QStringLiteral("@szscido"), QString()},
+                                                          {QStringLiteral("@szdcido"), QString()},
+                                                          {QStringLiteral("@szacido"), QString()},
+                                                          {QStringLiteral("@szccido"), QString()},
+                                                          {QStringLiteral("@nNewdcode"), 0}}));
+    const int purchase = test::packetValue(turned.args.value(2), QStringLiteral("@nNewdcode")).toInt();
+    if (turned.result.toInt() != 0 || purchase <= 0)
+        return fault(QStringLiteral("the turn of estimate %1 on %2 answered %3").arg(estimate).arg(date).arg(turned.result.toInt()));
+    m_lastNumber = number;
+    record({purchase, moves, partner, 0, amount}, 34, date, lines);
+    // The reversal's own code is not answered: the replay keys it apart from every bill's.
+    if (!m_replay.reverse(estimate, -qint64(estimate)))
+        return fault(QStringLiteral("estimate %1: the replay cannot take it back").arg(estimate));
+    ++m_counts.estimatesTurned;
+    for (const ReplayMove& m : moves)
+        otherOut(141, date, m.goods, m.store, m.qty);
+}
+
+namespace othergoods {
+
+const QString kEstimatedPayable = QStringLiteral("0000200031");
+
+void setUpAccounts(test::AccountSetDb& db)
+{
+    db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                           "VALUES (:p1, '00002', 2, 0, '2203', :p2, :p2, 'l')"),
+            {kEstimatedPayable, QStringLiteral("暂估应付款")});
+    db.exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 29"), {kEstimatedPayable});
+}
+
+} // namespace othergoods
+
+} // namespace ledra::year
