@@ -30,5 +30,7 @@ void compareSides(test::AccountSetDb& db, const YearReplay& replay, QStringList&
 // the settlements of consigned-in goods their amounts before tax, the
 // outsourced processing fees their shares.
 void tieAccounts(const YearReplay& replay, QStringList& out);
+// Any accounts' balances from the voucher stream against what the bills booked on them.
+void tieAccounts(const YearReplay& replay, const QStringList& accounts, QStringList& out);
 
 } // namespace ledra::year::partnergoods

@@ -353,6 +353,8 @@ public:
     // (PurchaseFees.cpp).
     void purchaseFee(const QString& date, bool outsourced);
     void outsourcedReceipt(const QString& date);
+    // The bills of account rows and the adjustments 98, 99 (MoneyBills.cpp).
+    void accountBill(const QString& date, int kind);
     static const QString kConsignedInStore;
     // Production (Production.cpp): receipts of products (162), issues to
     // production (166) and to outsourced processing (168), and returns of
@@ -434,6 +436,7 @@ private:
     // so that the rest of the mix keeps its draws.
     std::mt19937 m_partnerRandom;
     std::mt19937 m_productionRandom; // the production bills' own stream
+    std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
