@@ -13,6 +13,7 @@
 #include <QtCore/QScopeGuard>
 
 #include <array>
+#include <set>
 
 namespace ledra::year {
 
@@ -146,6 +147,24 @@ void Clerk::accountBill(const QString& date, int kind)
     bill.key = postBill(billstyle, date, partner, lines);
     if (bill.key > 0)
         record(bill, billstyle, date, lines);
+}
+
+// Whether the posted bill is one of account rows or an adjustment that may
+// be deleted or reversed: the bank must still hold what it brought in, the
+// money held for others what it collected. Only on the moving average (the
+// companies under layers keep the edits they had).
+bool Clerk::accountBillMayGo(const PostedBill& p) const
+{
+    static const std::set<int> kTypes{35, 3, 36, 77, 93, 100, 101, 164, 98, 99};
+    const ReplayBill* bill = m_replay.bill(p.dcode);
+    if (!kTypes.count(p.billstyle) || !bill || m_replay.layers())
+        return false;
+    const auto bookedOn = [&](const QString& acid) {
+        const auto it = bill->booked.find(acid);
+        return it == bill->booked.end() ? std::int64_t(0) : it->second;
+    };
+    return m_replay.booked(moneybills::kBank) - bookedOn(moneybills::kBank) >= 0
+        && m_replay.booked(moneybills::kHeldForOthers) - bookedOn(moneybills::kHeldForOthers) <= 0;
 }
 
 } // namespace ledra::year

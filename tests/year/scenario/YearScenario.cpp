@@ -941,7 +941,9 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     if (at >= m_posted.size())
         return;
     const PostedBill p = m_posted[at];
-    const bool money = p.billstyle == 4 || p.billstyle == 66;
+    // The bills of account rows go as receipts and payments do (deleted in place of a change),
+    // as far as the money they brought is still there.
+    const bool money = p.billstyle == 4 || p.billstyle == 66 || accountBillMayGo(p);
     const bool fee = p.billstyle == 160 || p.billstyle == 165;
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).

@@ -420,6 +420,7 @@ private:
         QList<test::BillLine> lines;
         QList<test::SecondLine> second; // its serial lines
     };
+    bool accountBillMayGo(const PostedBill& p) const; // MoneyBills.cpp
 
     std::unique_ptr<ServerConnection>& m_c;
     KillPlan* m_kills = nullptr;
