@@ -120,6 +120,41 @@ TEST_P(PostingAccountBills, RowsOnTheReceivableOrPayableMoveThePartnersSides)
     EXPECT_EQ(side("FKTOTAL", kS1), 0);
 }
 
+// The adjustments lower the partner's receivable (98) or payable (99) by
+// their rows and queue those rows against the receivable or payable
+// account, so that the books' side moves with the partner's; the reversal
+// queues them negated.
+TEST_P(PostingAccountBills, AdjustmentsQueueTheirRowsAgainstTheReceivableOrPayable)
+{
+    struct Case {
+        int billstyle;
+        QString partner, side, rowAccount;
+        double amount;
+        QList<Posting> expected;
+    };
+    const Case cases[] = {
+        {98, kC1, QStringLiteral("SKTOTAL"), kCostOfSales, 70, {{kCostOfSales, 70 * kMoney, 0}, {kReceivable, 0, 70 * kMoney}}},
+        {99, kS1, QStringLiteral("FKTOTAL"), kIncome, 40, {{kPayable, 40 * kMoney, 0}, {kIncome, 0, 40 * kMoney}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.billstyle);
+        Line row{QString(), 0, 0, k.amount};
+        row.account = k.rowAccount;
+        row.usedType = 2;
+        const int bill = post(k.billstyle, k.partner, {row}, QStringLiteral("2026-03-12"));
+        ASSERT_GT(bill, 0);
+        EXPECT_EQ(side(k.side.toLatin1().constData(), k.partner), -qint64(k.amount) * kMoney);
+        EXPECT_EQ(queue(bill), k.expected);
+        const int red = reverse(bill);
+        ASSERT_GT(red, 0);
+        QList<Posting> negated;
+        for (const Posting& p : k.expected)
+            negated.append({p.acid, -p.debit, -p.credit});
+        EXPECT_EQ(queue(red), negated);
+        EXPECT_EQ(side(k.side.toLatin1().constData(), k.partner), 0);
+    }
+}
+
 // A bill whose debits and credits differ, and one on the receivable
 // without a partner, are refused and leave nothing.
 TEST_P(PostingAccountBills, AnUnbalancedBillOrOneOnTheReceivableWithoutPartnerIsRefused)

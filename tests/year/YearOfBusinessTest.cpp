@@ -59,6 +59,11 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     for (int billstyle : {23, 24, 29, 25, 26, 30})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().batchBills, 0) << "batch goods were bought and sold by batch";
+    // The bills of account rows and the adjustments of the receivable and payable.
+    for (int billstyle : {3, 35, 36, 77, 93, 100, 101, 164, 98, 99})
+        EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    EXPECT_GT(year::billsOfTypes(s.counts().reversedByType, {3, 35, 36, 77, 93, 100, 101, 164, 98, 99}), 0)
+        << "bills of account rows or adjustments reversed";
     // Batch goods went through every kind of bill by batch, serial goods with their serials.
     year::expectTrackedGoodsKinds(s.counts());
     // Shipments and consignments out of batch or serial goods reversed.

@@ -250,7 +250,12 @@ void compareSides(test::AccountSetDb& db, const YearReplay& replay, QStringList&
 
 void tieAccounts(const YearReplay& replay, QStringList& out)
 {
-    for (const QString& acid : {kConsignedInGoods, kOutsourcing}) {
+    tieAccounts(replay, {kConsignedInGoods, kOutsourcing}, out);
+}
+
+void tieAccounts(const YearReplay& replay, const QStringList& accounts, QStringList& out)
+{
+    for (const QString& acid : accounts) {
         const auto it = replay.accounts().find(acid);
         const std::int64_t books = it == replay.accounts().end() ? 0 : it->second;
         if (books != replay.booked(acid))

@@ -33,5 +33,7 @@ void tieAccounts(const YearReplay& replay, QStringList& out);
 // A row packet of a value move whose amount is a cut (50-52, 57): its
 // amounts carried negative, as the window sends them.
 QVariantList withAmountsCut(QVariantList row);
+// Any accounts' balances from the voucher stream against what the bills booked on them.
+void tieAccounts(const YearReplay& replay, const QStringList& accounts, QStringList& out);
 
 } // namespace ledra::year::partnergoods

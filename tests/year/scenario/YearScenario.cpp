@@ -10,6 +10,7 @@
 #include "LedgerFixture.h"
 #include "PartnerGoods.h"
 #include "WarehouseBills.h"
+#include "MoneyBills.h"
 #include "TradeAccounts.h"
 
 #include "support/BalanceCheck.h"
@@ -76,6 +77,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_productionRandom(seed + 106)
     , m_warehouseRandom(seed + 107)
     , m_otherGoodsRandom(seed + 107)
+    , m_moneyRandom(seed + 107)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -140,6 +142,11 @@ void Clerk::business(const QString& date)
     // Production: 4 in 100 of the bills.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_productionRandom); drawn < 4) {
         production(date, drawn);
+        return;
+    }
+    // The bills of account rows and the adjustments: 1 in 100 of the bills each.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_moneyRandom); drawn < 10) {
+        accountBill(date, drawn);
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
@@ -239,6 +246,7 @@ void YearScenario::setUp()
         m_db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = :p2"), {acid, no});
     partnergoods::setUpAccounts(*m_db);
     othergoods::setUpAccounts(*m_db);
+    moneybills::setUpAccounts(*m_db);
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
@@ -919,9 +927,10 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
     // Under specific identification the rows as sent, naming their layers.
     followNamedLayers(bill);
     const QList<BillLine>& lines = bill.key == m_namedLayersOf && !m_namedLayers.empty() ? m_namedLines : posted;
+    // (The bills of account rows come with theirs.)
     bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26               ? 'R'
         : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160 || billstyle == 165 ? 'P'
-                                                                                                       : 0;
+                                                                                                       : bill.side;
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
         return;
@@ -952,7 +961,9 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     if (at >= m_posted.size())
         return;
     const PostedBill p = m_posted[at];
-    const bool money = p.billstyle == 4 || p.billstyle == 66;
+    // The bills of account rows go as receipts and payments do (deleted in place of a change),
+    // as far as the money they brought is still there.
+    const bool money = p.billstyle == 4 || p.billstyle == 66 || accountBillMayGo(p);
     const bool fee = p.billstyle == 160 || p.billstyle == 165;
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).
@@ -1813,6 +1824,7 @@ void YearScenario::compareBooks(QStringList& out)
                                 moneyUnitsText(m_replay.offBooksValue(virtualStore)), moneyUnitsText(account(acid))));
     }
     partnergoods::tieAccounts(m_replay, out);
+    moneybills::tieAccounts(m_replay, out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

@@ -362,6 +362,8 @@ public:
     // (PurchaseFees.cpp).
     void purchaseFee(const QString& date, bool outsourced);
     void outsourcedReceipt(const QString& date);
+    // The bills of account rows and the adjustments 98, 99 (MoneyBills.cpp).
+    void accountBill(const QString& date, int kind);
     static const QString kConsignedInStore;
     // Production (Production.cpp): receipts of products (162), issues to
     // production (166) and to outsourced processing (168), and returns of
@@ -442,6 +444,7 @@ private:
         QList<test::BillLine> lines;
         QList<test::SecondLine> second; // its serial lines
     };
+    bool accountBillMayGo(const PostedBill& p) const; // MoneyBills.cpp
 
     std::unique_ptr<ServerConnection>& m_c;
     KillPlan* m_kills = nullptr;
@@ -463,6 +466,7 @@ private:
     std::pair<QString, QString> warehouseStocked();
     std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
     int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
+    std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 

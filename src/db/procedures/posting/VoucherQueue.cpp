@@ -143,8 +143,10 @@ std::pair<Kind, int> kindOf(int billstyle)
     case 57:
         return {Kind::Transform, 1};
     case 4:
+    case 98: // an adjustment's rows against the receivable, as a receipt's money rows
         return {Kind::Receive, 1};
     case 66:
+    case 99: // against the payable, as a payment's
         return {Kind::Pay, 1};
     case 23:
     case 24:
