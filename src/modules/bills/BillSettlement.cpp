@@ -18,6 +18,13 @@ namespace {
 
 constexpr int kDate = 83, kSummary = 91, kNumber = 99, kBill = 97, kType = 98, kTotal = 385, kOpen = 418, kNow = 419;
 
+// The question before a post that allocates nothing yet: 是, 否 or 取消.
+int askAutomaticAllocation()
+{
+    return forms::ShowMsg(QStringLiteral("您还没有将可分配金额分配到单据上,是否自动分配?"), QString(), forms::TMsgKind::mkWarning,
+                          forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo | forms::TMsgButton::mbtCancel);
+}
+
 void inform(const QString& text, forms::TMsgKind kind = forms::TMsgKind::mkInformation)
 {
     forms::ShowMsg(text, QString(), kind, forms::TMsgButton::mbtOK);
@@ -235,9 +242,7 @@ bool checkSettlement(BillDocument& doc, double accountTotal)
             return false;
         }
     } else {
-        const int answer = forms::ShowMsg(QStringLiteral("您还没有将可分配金额分配到单据上,是否自动分配?"), QString(),
-                                          forms::TMsgKind::mkWarning,
-                                          forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo | forms::TMsgButton::mbtCancel);
+        const int answer = askAutomaticAllocation();
         if (answer == forms::mrCancel)
             return false;
         automatic = answer == forms::mrYes;
@@ -282,9 +287,7 @@ bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc)
     const double amount = deliveryAmountToAllocate(doc);
     if (!listed || amount <= 0.00001)
         return true;
-    const int answer = forms::ShowMsg(QStringLiteral("您还没有将可分配金额分配到单据上,是否自动分配?"), QString(),
-                                      forms::TMsgKind::mkWarning,
-                                      forms::TMsgButton::mbtYes | forms::TMsgButton::mbtNo | forms::TMsgButton::mbtCancel);
+    const int answer = askAutomaticAllocation();
     if (answer == forms::mrCancel)
         return false;
     if (answer == forms::mrYes)
