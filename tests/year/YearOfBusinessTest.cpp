@@ -277,6 +277,10 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
                                  "cheque deleted", "bank bill I", "bank bill U", "bank bill F", "bank bill D", "allocation mode"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
+        // The set-up lists of the payroll and the assets.
+        for (const char* kind : {"work kind", "work order", "asset base record"})
+            EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
+                << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // An asset is scrapped only in a year long enough (it takes kills kept for it).
         if (killed->counts().assetDecreases > 0) {
             for (const char* kind : {"asset voucher D", "asset decrease"})

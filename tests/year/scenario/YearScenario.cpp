@@ -275,6 +275,7 @@ void YearScenario::setUp()
         m_kills->read = [this](const QString& sql, const QVariantList& values) { return m_db->scalar(sql, values); };
         m_kills->reserved = 2;  // the year close: during the call, and after its answer when that one was not done
         m_kills->reserved += 4; // the asset decrease of November, its voucher and the decrease
+        m_kills->keptForFirstCalls = m_options.kills / 8;
         m_clerk->setKills(m_kills.get());
     }
     // The cost method of every goods, as the set-up writes it; a company
@@ -1364,6 +1365,8 @@ void YearScenario::closeMonth(int year, int month)
         [this, currentYear] { return sysValue("CurrentYear") != currentYear; }, fewCallsChance(m_kills.get()));
     if (r != 0)
         fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));
+    if (m_kills)
+        m_kills->keptForFirstCalls = 0; // every kind has come
     yearClosedElsewhere();
 }
 

@@ -86,6 +86,9 @@ struct KillPlan {
     // its commit.
     std::map<QString, int> typicalUs;
     std::function<QVariant(const QString& sql, const QVariantList& values)> read;
+    // Kills the kills by chance leave for the first call of each kind (the
+    // last kinds come in June), until the year close.
+    int keptForFirstCalls = 0;
 };
 
 struct YearCounts {
