@@ -108,6 +108,16 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().estimatesDeleted, 0) << "estimate receipts were deleted";
     EXPECT_GT(s.counts().estimatesTurned, 0) << "estimate receipts were turned into purchases";
+    // The opening production issues were kept, stored again and deleted, and the reversal asked of one refused.
+    for (int billstyle : {170, 171}) {
+        EXPECT_GT(year::billsOfTypes(s.counts().openingIssuesByType, {billstyle}), 0) << "opening issues " << billstyle << " kept";
+        RecordProperty("opening issues " + std::to_string(billstyle), year::billsOfTypes(s.counts().openingIssuesByType, {billstyle}));
+    }
+    EXPECT_GT(s.counts().openingIssuesStoredAgain, 0) << "opening issues were stored again";
+    EXPECT_GT(s.counts().openingIssuesDeleted, 0) << "opening issues were deleted";
+    EXPECT_EQ(s.counts().openingIssueReversalsRefused, 1) << "the reversal of an opening issue was refused";
+    RecordProperty("opening issues stored again", s.counts().openingIssuesStoredAgain);
+    RecordProperty("opening issues deleted", s.counts().openingIssuesDeleted);
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -277,8 +287,9 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
                                  "cheque deleted", "bank bill I", "bank bill U", "bank bill F", "bank bill D", "allocation mode"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
-        // The set-up lists of the payroll and the assets.
-        for (const char* kind : {"work kind", "work order", "asset base record"})
+        // The set-up lists of the payroll and the assets; the opening production issues.
+        for (const char* kind : {"work kind", "work order", "asset base record", "opening issue", "opening issue again",
+                                 "opening issue delete", "opening issue reversal"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // An asset is scrapped only in a year long enough (it takes kills kept for it).

@@ -1,6 +1,7 @@
 #include "YearScenario.h"
 
 #include "OtherGoodsBills.h"
+#include "OpeningIssues.h"
 
 #include "LayerComparison.h"
 #include "AreaKills.h"
@@ -81,6 +82,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
+    m_openingIssueRandom.seed(seed + 113);
     std::mt19937 prices(seed);
     for (int i = 0; i < YearScenario::kGoods; ++i)
         m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(prices) * 100); // 1.00 .. 500.00
@@ -124,6 +126,9 @@ void Clerk::business(const QString& date)
     // leave as they were).
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6 && !m_replay.layers())
         otherGoods(date, drawn);
+    // The opening production issues, kept and never posted: 2 in 100 beside the bill of the mix.
+    if (std::uniform_int_distribution<int>(0, 99)(m_openingIssueRandom) < 2)
+        openingIssue(date);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
         return;
@@ -1649,6 +1654,7 @@ QStringList YearScenario::compare()
     compareBooks(out);
     m_books->compare(m_replay, out);
     compareWarehouseStock(*m_c, *m_db, m_replay, out);
+    compareKeptIssues(*m_db, m_replay.keptIssues(), out);
     return out;
 }
 

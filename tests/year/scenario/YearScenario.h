@@ -138,6 +138,10 @@ struct YearCounts {
     int allocationsByDepartment = 0;               // months the payroll's cost was allocated by department
     int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
     int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
+    // The opening production issues 170 / 171: kept (per type), stored
+    // again under their code, deleted, and reversals asked and refused.
+    std::map<int, int> openingIssuesByType;
+    int openingIssuesStoredAgain = 0, openingIssuesDeleted = 0, openingIssueReversalsRefused = 0;
 };
 
 // What the server process holds: resident memory and open files.
@@ -399,6 +403,12 @@ public:
     void stockPriceAdjustment(const QString& date);
     void estimateReceipt(const QString& date);
 
+    // The opening production issues 170 / 171, kept and never posted
+    // (OpeningIssues.cpp): drawn beside the bills of the mix from a stream
+    // of their own; new ones, stored again, deleted in turn, and once a
+    // reversal asked (and refused).
+    void openingIssue(const QString& date);
+
     static QString goods(int i);
     static QString store(int i);
     static QString supplier(int i);
@@ -593,6 +603,15 @@ private:
     std::vector<NamedLayer> m_namedLayers; // of the bill m_namedLayersOf, sent as m_namedLines
     qint64 m_namedLayersOf = 0;
     QList<test::BillLine> m_namedLines;
+
+    // The opening production issues (OpeningIssues.cpp): kept new (dcode
+    // 0) or stored again under its code, deleted, a reversal asked.
+    void keepOpeningIssue(int billstyle, const QString& date, qint64 dcode = 0);
+    void deleteOpeningIssue(qint64 dcode, const QString& date);
+    void askOpeningIssueReversal(qint64 dcode, const QString& date);
+    std::mt19937 m_openingIssueRandom; // their own stream
+    int m_openingIssueTurn = 0;
+    bool m_openingReversalAsked = false;
 };
 
 } // namespace ledra::year
