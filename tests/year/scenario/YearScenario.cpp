@@ -77,8 +77,8 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_partnerRandom(seed + 105)
     , m_productionRandom(seed + 106)
     , m_warehouseRandom(seed + 107)
-    , m_otherGoodsRandom(seed + 107)
-    , m_moneyRandom(seed + 107)
+    , m_otherGoodsRandom(seed + 131)
+    , m_moneyRandom(seed + 132)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -120,12 +120,12 @@ void Clerk::business(const QString& date)
     // The warehouse's own stock: a warehouse bill beside 4 in 100 of the
     // bills, so that the mix keeps its draws.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_warehouseRandom); drawn < 4)
-        warehouseBill(date, drawn);
+        m_warehouseKinds.draw(drawn, m_counts.bills, [&](int kind) { warehouseBill(date, kind); });
     // Gifts, other receipts and issues, stock price adjustments, estimate
     // receipts: 1 in 100 each, beside the bill of the mix (whose draws they
     // leave as they were).
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6 && !m_replay.layers())
-        otherGoods(date, drawn);
+        m_otherGoodsKinds.draw(drawn, m_counts.bills, [&](int kind) { otherGoods(date, kind); });
     // The opening production issues, kept and never posted: 2 in 100 beside the bill of the mix.
     if (std::uniform_int_distribution<int>(0, 99)(m_openingIssueRandom) < 2)
         openingIssue(date);
@@ -151,7 +151,7 @@ void Clerk::business(const QString& date)
     }
     // The bills of account rows and the adjustments: 1 in 100 of the bills each.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_moneyRandom); drawn < 10) {
-        accountBill(date, drawn);
+        m_moneyKinds.draw(drawn, m_counts.bills, [&](int kind) { accountBill(date, kind); });
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);

@@ -19,6 +19,7 @@
 // cashier's journals, payroll and fixed assets beside the goods
 // (BooksBeside).
 #include "KillRecovery.h"
+#include "KindsInTurn.h"
 #include "LedgerJournal.h"
 #include "YearReplay.h"
 
@@ -612,6 +613,12 @@ private:
     std::mt19937 m_openingIssueRandom; // their own stream
     int m_openingIssueTurn = 0;
     bool m_openingReversalAsked = false;
+    // The streams of their own each post every kind once early in the year
+    // (KindsInTurn.h): the warehouse bills, the other goods bills (the
+    // estimate receipts twice: deleted, turned) and the bills of account rows.
+    KindsInTurn m_warehouseKinds{{0, 1, 2, 3}};
+    KindsInTurn m_otherGoodsKinds{{0, 1, 2, 3, 4, 5, 5}};
+    KindsInTurn m_moneyKinds{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
 };
 
 } // namespace ledra::year
