@@ -91,9 +91,9 @@ void Clerk::openingIssue(const QString& date)
 
 // 1 to 3 rows of goods without batches or serials, 1 to 10 units each at
 // their base price; kept under a number of its own, or stored again under
-// its code (`dcode`) with the rows of the old one's first row one more
-// and a row of another goods when it has fewer than three (so that the set
-// shows which rows it holds).
+// its code (`dcode`) with the old rows, the first one unit more, and a row
+// of another goods while it has fewer than three (so that the set shows
+// which rows it holds).
 void Clerk::keepOpeningIssue(int billstyle, const QString& date, qint64 dcode)
 {
     KeptIssues& kept = m_replay.keptIssues();
