@@ -6,7 +6,8 @@
 // and the pool's value by its signed amount; none of them moves a
 // partner. The issues' cost and the adjustment reach the books at the
 // month's cost carry-forward, the receipts and the gifts given by their
-// own voucher lines.
+// own voucher lines. Under cost layers every one of them books its own
+// lines, the issues at the cost of the layers they took.
 #include "OtherGoodsBills.h"
 
 #include "PartnerGoods.h"
@@ -33,14 +34,19 @@ double yuanOfUnits(std::int64_t units)
 
 // Kind 0 or 1 a gift received and given on (126, 139), 2 or 3 another
 // receipt and issue (140, 141), 4 a stock price adjustment (57), 5 an
-// estimate receipt (161) deleted or turned into a purchase. Only
-// under the moving average so far. A receipt and its issue move the same
-// units of the same store, so the stock's quantities stay as the rest of
-// the mix left them, and the bills stay out of the clerk's list of bills
-// to edit: the mix's own draws and edits fall as they did without them.
+// estimate receipt (161) deleted or turned into a purchase. A receipt and
+// its issue move the same units of the same store, so the stock's
+// quantities stay as the rest of the mix left them, and the bills stay out
+// of the clerk's list of bills to edit: the mix's own draws and edits fall
+// as they did without them. Under cost layers the receipt opens or joins a
+// layer at its cost and the issue takes the store's layers in the method's
+// order (under specific identification it names one, as every row out of a
+// store does), so the layers the mix meets afterwards are not the same;
+// 57 and 161 are bill types of the moving average alone (the books set
+// them aside under layers and the server refuses them, -8181).
 void Clerk::otherGoods(const QString& date, int kind)
 {
-    if (m_replay.layers())
+    if (m_replay.layers() && kind >= 4)
         return;
     std::swap(m_random, m_otherGoodsRandom);
     const std::size_t posted = m_posted.size();

@@ -122,7 +122,7 @@ void Clerk::business(const QString& date)
     // Gifts, other receipts and issues, stock price adjustments, estimate
     // receipts: 1 in 100 each, beside the bill of the mix (whose draws they
     // leave as they were).
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6 && !m_replay.layers())
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6)
         otherGoods(date, drawn);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
