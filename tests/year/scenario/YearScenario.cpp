@@ -1825,6 +1825,7 @@ void YearScenario::compareBooks(QStringList& out)
     }
     partnergoods::tieAccounts(m_replay, out);
     moneybills::tieAccounts(m_replay, out);
+    othergoods::tieAccounts(m_replay, out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

@@ -135,6 +135,7 @@ struct YearCounts {
     int allocationsByDepartment = 0;               // months the payroll's cost was allocated by department
     int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
     int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
+    int estimatesTurnedLater = 0;                  // estimate receipts turned in a later month, after their voucher
 };
 
 // What the server process holds: resident memory and open files.
@@ -395,6 +396,16 @@ public:
     void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty);
     void stockPriceAdjustment(const QString& date);
     void estimateReceipt(const QString& date);
+    // An estimate receipt kept open for a later month (OtherGoodsBills.cpp).
+    struct HeldEstimate {
+        qint64 dcode = 0;
+        QString date, partner;
+        QList<test::BillLine> lines;
+        std::vector<ReplayMove> moves;
+        std::int64_t amount = 0;
+    };
+    void turnHeldEstimate(const QString& date);
+    bool turnEstimate(const HeldEstimate& estimate, const QString& date);
 
     static QString goods(int i);
     static QString store(int i);
@@ -464,9 +475,10 @@ private:
     std::mt19937 m_warehouseRandom;  // the warehouse bills' own stream
     // A goods without batches or serials and a store with warehouse stock of it, or an empty goods.
     std::pair<QString, QString> warehouseStocked();
-    std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
-    int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
-    std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
+    std::mt19937 m_otherGoodsRandom;            // the gifts', other receipts' and issues' and stock price adjustments' own stream
+    int m_estimateTurn = 0;                     // the estimate receipts deleted and turned into purchases in turn
+    std::optional<HeldEstimate> m_heldEstimate; // the estimate receipt held open for a later month
+    std::mt19937 m_moneyRandom;                 // the bills of account rows' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
