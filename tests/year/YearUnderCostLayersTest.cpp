@@ -93,6 +93,8 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
         EXPECT_GT(posted, 0) << "bill type " << billstyle;
         RecordProperty("bill type " + std::to_string(billstyle), posted);
     }
+    if (costMode != 3)
+        EXPECT_GT(s.counts().otherIssuesOfUnitCost, 0) << "gifts given or other issues named their receipt's layer";
     // The goods with and from partners were reversed on their layers.
     std::map<int, int> partnerGoodsReversed; // 1 shipped or consigned (23-31), 2 price adjustments (50-52)
     for (const auto& [billstyle, count] : s.counts().reversedByType)

@@ -58,8 +58,14 @@ void Clerk::otherGoods(const QString& date, int kind)
     turnHeldEstimate(date);
     if (kind < 4) {
         const bool gift = kind < 2;
-        if (const auto [g, s, qty] = otherIn(gift ? 126 : 140, date); qty > 0)
-            otherOut(gift ? 139 : 141, date, g, s, qty);
+        const auto [g, s, qty, unitCost] = otherIn(gift ? 126 : 140, date);
+        if (qty <= 0)
+            return;
+        // Under first or last in, first out one issue in two names the
+        // layer its receipt came into by its unit cost (that layer goes
+        // first, whatever the method's order).
+        const bool namesItsLayer = m_replay.layers() && !m_namesEveryLayer && std::uniform_int_distribution<int>(0, 1)(m_random) == 0;
+        otherOut(gift ? 139 : 141, date, g, s, qty, namesItsLayer ? unitCost : 0);
         return;
     }
     if (kind < 5)
@@ -69,8 +75,9 @@ void Clerk::otherGoods(const QString& date, int kind)
 
 // A receipt 126 or 140: 1 to 5 units of a goods into a store at a cost
 // price the clerk gives (about half its base price, whole cents), which
-// the row's cost total carries; what came in (no units: nothing).
-std::tuple<QString, QString, std::int64_t> Clerk::otherIn(int billstyle, const QString& date)
+// the row's cost total carries; what came in and its unit cost (no units:
+// nothing).
+std::tuple<QString, QString, std::int64_t, std::int64_t> Clerk::otherIn(int billstyle, const QString& date)
 {
     const int gi = anyGoods();
     if (isBatchGoods(gi) || isSerialGoods(gi))
@@ -87,16 +94,23 @@ std::tuple<QString, QString, std::int64_t> Clerk::otherIn(int billstyle, const Q
     if (dcode <= 0)
         return {};
     record({dcode, {{ReplayMove::Kind::In, g, s, {}, qty, qty * unitCost}}}, billstyle, date, {l});
-    return {g, s, qty};
+    return {g, s, qty, unitCost};
 }
 
 // An issue 139 or 141 of qty units of a goods out of its store at the
-// pool's average.
-void Clerk::otherOut(int billstyle, const QString& date, const QString& g, const QString& s, std::int64_t qty)
+// pool's average, under cost layers from the store's layers; a unit cost
+// (units of 0.0001, 0 none) names the layers of that cost first.
+void Clerk::otherOut(int billstyle, const QString& date, const QString& g, const QString& s, std::int64_t qty, std::int64_t unitCost)
 {
-    const QList<BillLine> lines{{g, double(qty), 0, 0, s}};
+    QList<BillLine> lines{{g, double(qty), 0, 0, s}};
+    ReplayMove out{ReplayMove::Kind::Out, g, s, {}, qty};
+    if (unitCost > 0) {
+        lines.first().cbPrice = yuanOfUnits(unitCost);
+        out.unitCost = unitCost * 10000; // scale 8
+        ++m_counts.otherIssuesOfUnitCost;
+    }
     if (const int dcode = postBill(billstyle, date, QString(), lines); dcode > 0)
-        record({dcode, {{ReplayMove::Kind::Out, g, s, {}, qty}}}, billstyle, date, lines);
+        record({dcode, {out}}, billstyle, date, lines);
 }
 
 // A stock price adjustment 57 of a stocked store row: its value up or

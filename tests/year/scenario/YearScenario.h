@@ -136,6 +136,7 @@ struct YearCounts {
     int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
     int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
     int estimatesTurnedLater = 0;                  // estimate receipts turned in a later month, after their voucher
+    int otherIssuesOfUnitCost = 0;                 // gifts given and other issues naming their receipt's layer by its unit cost
 };
 
 // What the server process holds: resident memory and open files.
@@ -392,8 +393,9 @@ public:
     // `otherGoods` draws a receipt and its issue or an adjustment (kind 0
     // to 4), under the moving average.
     void otherGoods(const QString& date, int kind);
-    std::tuple<QString, QString, std::int64_t> otherIn(int billstyle, const QString& date);
-    void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty);
+    std::tuple<QString, QString, std::int64_t, std::int64_t> otherIn(int billstyle, const QString& date);
+    void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty,
+                  std::int64_t unitCost = 0);
     void stockPriceAdjustment(const QString& date);
     void estimateReceipt(const QString& date);
     // An estimate receipt kept open for a later month (OtherGoodsBills.cpp).
