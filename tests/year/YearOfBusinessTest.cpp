@@ -118,6 +118,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_EQ(s.counts().openingIssueReversalsRefused, 1) << "the reversal of an opening issue was refused";
     RecordProperty("opening issues stored again", s.counts().openingIssuesStoredAgain);
     RecordProperty("opening issues deleted", s.counts().openingIssuesDeleted);
+    EXPECT_GT(s.counts().estimatesTurnedLater, 0) << "estimate receipts were turned in a later month, after their voucher";
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

@@ -32,6 +32,8 @@ bool goesOutOfItsStore(int billstyle, const test::BillLine& l)
     case 23:
     case 25:
     case 31:
+    case 139:
+    case 141:
     case 166:
     case 168:
         return true;

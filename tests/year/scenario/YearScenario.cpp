@@ -124,7 +124,7 @@ void Clerk::business(const QString& date)
     // Gifts, other receipts and issues, stock price adjustments, estimate
     // receipts: 1 in 100 each, beside the bill of the mix (whose draws they
     // leave as they were).
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6 && !m_replay.layers())
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6)
         m_otherGoodsKinds.draw(drawn, m_counts.bills, [&](int kind) { otherGoods(date, kind); });
     // The opening production issues, kept and never posted: 2 in 100 beside the bill of the mix.
     if (std::uniform_int_distribution<int>(0, 99)(m_openingIssueRandom) < 2)
@@ -1834,6 +1834,7 @@ void YearScenario::compareBooks(QStringList& out)
     }
     partnergoods::tieAccounts(m_replay, out);
     moneybills::tieAccounts(m_replay, out);
+    othergoods::tieAccounts(m_replay, out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

@@ -143,6 +143,8 @@ struct YearCounts {
     // again under their code, deleted, and reversals asked and refused.
     std::map<int, int> openingIssuesByType;
     int openingIssuesStoredAgain = 0, openingIssuesDeleted = 0, openingIssueReversalsRefused = 0;
+    int estimatesTurnedLater = 0;                  // estimate receipts turned in a later month, after their voucher
+    int otherIssuesOfUnitCost = 0;                 // gifts given and other issues naming their receipt's layer by its unit cost
 };
 
 // What the server process holds: resident memory and open files.
@@ -399,10 +401,21 @@ public:
     // `otherGoods` draws a receipt and its issue or an adjustment (kind 0
     // to 4), under the moving average.
     void otherGoods(const QString& date, int kind);
-    std::tuple<QString, QString, std::int64_t> otherIn(int billstyle, const QString& date);
-    void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty);
+    std::tuple<QString, QString, std::int64_t, std::int64_t> otherIn(int billstyle, const QString& date);
+    void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty,
+                  std::int64_t unitCost = 0);
     void stockPriceAdjustment(const QString& date);
     void estimateReceipt(const QString& date);
+    // An estimate receipt kept open for a later month (OtherGoodsBills.cpp).
+    struct HeldEstimate {
+        qint64 dcode = 0;
+        QString date, partner;
+        QList<test::BillLine> lines;
+        std::vector<ReplayMove> moves;
+        std::int64_t amount = 0;
+    };
+    void turnHeldEstimate(const QString& date);
+    bool turnEstimate(const HeldEstimate& estimate, const QString& date);
 
     // The opening production issues 170 / 171, kept and never posted
     // (OpeningIssues.cpp): drawn beside the bills of the mix from a stream
@@ -478,9 +491,10 @@ private:
     std::mt19937 m_warehouseRandom;  // the warehouse bills' own stream
     // A goods without batches or serials and a store with warehouse stock of it, or an empty goods.
     std::pair<QString, QString> warehouseStocked();
-    std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
-    int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
-    std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
+    std::mt19937 m_otherGoodsRandom;            // the gifts', other receipts' and issues' and stock price adjustments' own stream
+    int m_estimateTurn = 0;                     // the estimate receipts deleted and turned into purchases in turn
+    std::optional<HeldEstimate> m_heldEstimate; // the estimate receipt held open for a later month
+    std::mt19937 m_moneyRandom;                 // the bills of account rows' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
