@@ -3,6 +3,7 @@
 // balance check and the `ledger` program's sum of the posted vouchers.
 #include "KindsOfTheYear.h"
 #include "MonthCheck.h"
+#include "PricedTransfersOfTheYear.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -108,6 +109,8 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().estimatesDeleted, 0) << "estimate receipts were deleted";
     EXPECT_GT(s.counts().estimatesTurned, 0) << "estimate receipts were turned into purchases";
+    // Transfers at price of every kind of goods, changed, deleted and reversed.
+    year::expectPricedTransfers(s.counts(), false);
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
