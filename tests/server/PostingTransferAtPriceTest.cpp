@@ -63,6 +63,11 @@ TEST_P(TransferAtPrice, TheDifferenceToTheCostThatLeftIsBookedUnderLayersOnly)
         EXPECT_EQ(queue(back), k.booksDifference ? (QList<Posting>{{kStock, 0, -below}, {kCostOfSales, -below, 0}}) : QList<Posting>{})
             << "priced below it";
         EXPECT_EQ(pool(kX), (Stock{20 * kQty, 1300000 + (k.booksDifference ? above + below : 0)}));
+        // A row without a price moves at cost and books nothing.
+        const int atCost = post(21, QString(), {{kX, 1, 0, 0, kW1, kW2}}, QStringLiteral("2026-03-13"));
+        ASSERT_GT(atCost, 0);
+        EXPECT_EQ(queue(atCost), QList<Posting>{});
+        EXPECT_EQ(pool(kX), (Stock{20 * kQty, 1300000 + (k.booksDifference ? above + below : 0)}));
         EXPECT_EQ(rebuildDifferences(), 0);
     }
 }
