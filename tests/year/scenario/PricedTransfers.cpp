@@ -160,11 +160,14 @@ void Clerk::pricedTransferEdit(const QString& date)
     m_posted.push_back(m_pricedTransfers.back());
     m_pricedTransfers.pop_back();
     const std::size_t before = m_posted.size() - 1;
+    const qint64 dcode = m_posted.back().dcode;
     const int changes = m_counts.changes, deletes = m_counts.deletes;
     edit(date, false, false, false, true);
     m_posted.resize(before); // edited or not, it is edited no more
     m_counts.pricedChanges += m_counts.changes - changes;
     m_counts.pricedDeletes += m_counts.deletes - deletes;
+    if (m_counts.changes > changes) // queued again with its new rows
+        checkDifferenceLines(dcode, 21, date);
 }
 
 void Clerk::pricedRowAgain(const PostedBill& p, const BillLine& posted, QList<BillLine>& lines, std::vector<ReplayMove>& moves,
