@@ -221,10 +221,9 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
         options.kills = killCount;
         options.costMode = qEnvironmentVariableIntValue("LEDRA_YEAR_COST_MODE"); // 1: the company under cost layers
         // About the kills asked spread over the year's calls that change
-        // the books (some three and a half a bill: the bill, its queue
-        // entry, its voucher's audit, the settlements, edits and the
-        // month ends).
-        options.killChance = std::min(1.0, killCount / (3.5 * 10000.0 * sizeFactor()));
+        // the books (some four a bill: the bill, its queue entry, its
+        // voucher's audit, the settlements, edits and the month ends).
+        options.killChance = std::min(1.0, killCount / (4.0 * 10000.0 * sizeFactor()));
         auto s = std::make_unique<year::YearScenario>(options);
         s->setUp();
         for (int month = 1; month <= 12 && !HasFailure(); ++month) {
