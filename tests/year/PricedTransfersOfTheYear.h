@@ -24,6 +24,7 @@ inline void expectPricedTransfers(const YearCounts& c, bool layered)
                                       {"batch bills 21", billsOfTypes(c.batchByType, {21})},
                                       {"serial bills 21", billsOfTypes(c.serialByType, {21})},
                                       {"21 changed", c.pricedChanges},
+                                      {"21 of batch or serial goods changed", c.pricedTrackedChanges},
                                       {"21 deleted", c.pricedDeletes},
                                       {"21 reversed", billsOfTypes(c.reversedByType, {21})},
                                       {"21 above the cost", c.pricedAbove},

@@ -161,10 +161,11 @@ void Clerk::pricedTransferEdit(const QString& date)
     m_pricedTransfers.pop_back();
     const std::size_t before = m_posted.size() - 1;
     const qint64 dcode = m_posted.back().dcode;
-    const int changes = m_counts.changes, deletes = m_counts.deletes;
+    const int changes = m_counts.changes, deletes = m_counts.deletes, trackedChanges = m_counts.trackedChanges;
     edit(date, false, false, false, true);
     m_posted.resize(before); // edited or not, it is edited no more
     m_counts.pricedChanges += m_counts.changes - changes;
+    m_counts.pricedTrackedChanges += m_counts.trackedChanges - trackedChanges;
     m_counts.pricedDeletes += m_counts.deletes - deletes;
     if (m_counts.changes > changes) // queued again with its new rows
         checkDifferenceLines(dcode, 21, date);

@@ -987,9 +987,10 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     if (ofPricedTransfer && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_pricedEditTurn++ % 3)];
     // Under cost layers a bill of batch goods is deleted instead of changed,
-    // unless the change of a batch bill is asked for (batchChangeOnLayers).
+    // unless the change of a batch bill is asked for (batchChangeOnLayers)
+    // or it is a transfer at price.
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || (batches && m_replay.layers() && !m_changeOfBatchBill)))
+    if (what == Change && (money || (batches && m_replay.layers() && !m_changeOfBatchBill && !ofPricedTransfer)))
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;

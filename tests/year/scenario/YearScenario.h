@@ -136,9 +136,9 @@ struct YearCounts {
     int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
     int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
     // Transfers at price (21): under cost layers those whose price was above
-    // and below the cost that left; the 21s changed and deleted (their
-    // reversals are in reversedByType).
-    int pricedAbove = 0, pricedBelow = 0, pricedChanges = 0, pricedDeletes = 0;
+    // and below the cost that left; the 21s changed (of them of batch or
+    // serial goods) and deleted (their reversals are in reversedByType).
+    int pricedAbove = 0, pricedBelow = 0, pricedChanges = 0, pricedTrackedChanges = 0, pricedDeletes = 0;
 };
 
 // What the server process holds: resident memory and open files.
