@@ -3,6 +3,7 @@
 // balance check and the `ledger` program's sum of the posted vouchers.
 #include "KindsOfTheYear.h"
 #include "MonthCheck.h"
+#include "PricedTransfersOfTheYear.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -119,6 +120,8 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     RecordProperty("opening issues stored again", s.counts().openingIssuesStoredAgain);
     RecordProperty("opening issues deleted", s.counts().openingIssuesDeleted);
     EXPECT_GT(s.counts().estimatesTurnedLater, 0) << "estimate receipts were turned in a later month, after their voucher";
+    // Transfers at price of every kind of goods, changed, deleted and reversed.
+    year::expectPricedTransfers(s.counts(), false);
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);
@@ -229,10 +232,9 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
         options.kills = killCount;
         options.costMode = qEnvironmentVariableIntValue("LEDRA_YEAR_COST_MODE"); // 1: the company under cost layers
         // About the kills asked spread over the year's calls that change
-        // the books (some three and a half a bill: the bill, its queue
-        // entry, its voucher's audit, the settlements, edits and the
-        // month ends).
-        options.killChance = std::min(1.0, killCount / (3.5 * 10000.0 * sizeFactor()));
+        // the books (some four a bill: the bill, its queue entry, its
+        // voucher's audit, the settlements, edits and the month ends).
+        options.killChance = std::min(1.0, killCount / (4.0 * 10000.0 * sizeFactor()));
         auto s = std::make_unique<year::YearScenario>(options);
         s->setUp();
         for (int month = 1; month <= 12 && !HasFailure(); ++month) {

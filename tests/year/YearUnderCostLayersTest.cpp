@@ -5,6 +5,7 @@
 // partners and accounts) and the balance check.
 #include "KindsOfTheYear.h"
 #include "MonthCheck.h"
+#include "PricedTransfersOfTheYear.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -115,6 +116,8 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
         EXPECT_GT(s.counts().batchChangesOnLayers, 0) << "batch purchases or sales changed on their layers";
     }
     RecordProperty("changes of batch bills", s.counts().batchChangesOnLayers);
+    // Transfers at price on the layers, above and below the cost that left.
+    year::expectPricedTransfers(s.counts(), true);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";

@@ -29,6 +29,7 @@ bool goesOutOfItsStore(int billstyle, const test::BillLine& l)
     case 9:
     case 11:
     case 17:
+    case 21:
     case 23:
     case 25:
     case 31:

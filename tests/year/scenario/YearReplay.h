@@ -43,6 +43,8 @@ struct ReplayMove {
         OutAt,      // out at `amount` (a purchase return)
         Out,        // out at the pool's average: all of the pool takes its whole value
         Transfer,   // out of `store` at the average into `to`; the pool stays
+                    // (a transfer at price: `amount` its row's total, which
+                    // under cost layers comes in instead of the cost)
         AssemblyIn, // in at the cost of the bill's moves out before it
         // The bill's partner's position in the virtual store `to` (goods
         // shipped or consigned out): a stock of its own outside the pool.

@@ -81,6 +81,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_moneyRandom(seed + 132)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
+    , m_pricedRandom(seed + 114)
 {
     m_openingIssueRandom.seed(seed + 113);
     std::mt19937 prices(seed);
@@ -129,6 +130,9 @@ void Clerk::business(const QString& date)
     // The opening production issues, kept and never posted: 2 in 100 beside the bill of the mix.
     if (std::uniform_int_distribution<int>(0, 99)(m_openingIssueRandom) < 2)
         openingIssue(date);
+    // Transfers at price: 4 in 100 beside the bill of the mix, from a stream of their own.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_pricedRandom); drawn < 4)
+        pricedTransfer(date, drawn);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
         return;
@@ -955,7 +959,7 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods, bool ofPricedTransfer)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
@@ -963,6 +967,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     const std::size_t at = ofFee ? latestFeeBill()
         : changeOfTrackedGoods   ? latestTrackedBill()
         : reversalOfTrackedGoods ? latestTrackedPositionBill()
+        : ofPricedTransfer       ? m_posted.size() - 1
                                  : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     if (at >= m_posted.size())
         return;
@@ -975,7 +980,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // are neither changed nor deleted (-8112).
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
     // A bill settled by others, or that settled others, stays as it is.
-    if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly && !fee) || p.date.left(4) != date.left(4)
+    if ((p.billstyle != 34 && p.billstyle != 11 && p.billstyle != 21 && !money && !reverseOnly && !fee) || p.date.left(4) != date.left(4)
         || m_settled.contains(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
@@ -985,10 +990,13 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // The fee bills' edits of their month in turn, so that a small year has each.
     if (ofFee && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
+    if (ofPricedTransfer && p.date.left(7) == date.left(7))
+        what = std::array{Change, Delete, Reverse}[std::size_t(m_pricedEditTurn++ % 3)];
     // Under cost layers a bill of batch goods is deleted instead of changed,
-    // unless the change of a batch bill is asked for (batchChangeOnLayers).
+    // unless the change of a batch bill is asked for (batchChangeOnLayers)
+    // or it is a transfer at price.
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || (batches && m_replay.layers() && !m_changeOfBatchBill)))
+    if (what == Change && (money || (batches && m_replay.layers() && !m_changeOfBatchBill && !ofPricedTransfer)))
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -1097,6 +1105,10 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
                 if (l.goods.isEmpty()) {
                     lines.append(l);
                     onTheBill += std::llround(l.total * double(kYuan));
+                    continue;
+                }
+                if (p.billstyle == 21) {
+                    pricedRowAgain(p, l, lines, moves, second);
                     continue;
                 }
                 std::int64_t qty = std::llround(l.qty), price = std::llround(l.price * double(kYuan));

@@ -145,6 +145,10 @@ struct YearCounts {
     int openingIssuesStoredAgain = 0, openingIssuesDeleted = 0, openingIssueReversalsRefused = 0;
     int estimatesTurnedLater = 0;                  // estimate receipts turned in a later month, after their voucher
     int otherIssuesOfUnitCost = 0;                 // gifts given and other issues naming their receipt's layer by its unit cost
+    // Transfers at price (21): under cost layers those whose price was above
+    // and below the cost that left; the 21s changed (of them of batch or
+    // serial goods) and deleted (their reversals are in reversedByType).
+    int pricedAbove = 0, pricedBelow = 0, pricedChanges = 0, pricedTrackedChanges = 0, pricedDeletes = 0;
 };
 
 // What the server process holds: resident memory and open files.
@@ -327,7 +331,10 @@ public:
     void shipmentReturn(const QString& date);
     // changeOfTrackedGoods: a change of the latest purchase or sale of
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
-    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false);
+    // ofPricedTransfer: of the last bill in the list, a transfer at price
+    // (PricedTransfers.cpp), its month's edits in turn.
+    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false,
+              bool ofPricedTransfer = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -633,6 +640,28 @@ private:
     KindsInTurn m_warehouseKinds{{0, 1, 2, 3}};
     KindsInTurn m_otherGoodsKinds{{0, 1, 2, 3, 4, 5, 5}};
     KindsInTurn m_moneyKinds{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    // Transfers at price (PricedTransfers.cpp): part of a store's stock into
+    // another at a price the clerk gives, above or below its cost, of goods
+    // without batches or serials, by batch, with their serials; kind 3 of
+    // `pricedTransfer` edits the latest. They draw from a stream of their
+    // own and stay out of the mix's list of bills to edit, so that the mix
+    // keeps its draws.
+public:
+    void pricedTransfer(const QString& date, int kind);
+
+private:
+    void transferAtPrice(const QString& date, int tracked); // 0 plain goods, 1 batch goods, 2 serial goods
+    void pricedTransferEdit(const QString& date);
+    std::int64_t transferPrice(const QString& goods);
+    // A row of a 21 changed: the price up by a twentieth, a plain goods' row one less.
+    void pricedRowAgain(const PostedBill& p, const test::BillLine& posted, QList<test::BillLine>& lines, std::vector<ReplayMove>& moves,
+                        QList<test::SecondLine>& second) const;
+    // Under cost layers the bill's queue lines: its difference on the stock
+    // against the cost account (none under the moving average).
+    void checkDifferenceLines(qint64 dcode, int billstyle, const QString& date);
+    std::mt19937 m_pricedRandom;
+    std::vector<PostedBill> m_pricedTransfers;
+    int m_pricedEditTurn = 0, m_pricedTrackedTurn = 0;
 };
 
 } // namespace ledra::year
