@@ -135,6 +135,11 @@ struct YearCounts {
     int allocationsByDepartment = 0;               // months the payroll's cost was allocated by department
     int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
     int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
+    // Receipts, payments, adjustments and bills of account rows changed in place, per bill type.
+    std::map<int, int> moneyChangesByType;
+    std::map<int, int> settlementsByType; // adjustments 98 / 99 that settled bills
+    int settledAgain = 0;                 // of the changed ones, those whose settlement was stored again
+    int settlingUndone = 0;               // settling receipts, payments and adjustments deleted or reversed
 };
 
 // What the server process holds: resident memory and open files.
@@ -317,7 +322,10 @@ public:
     void shipmentReturn(const QString& date);
     // changeOfTrackedGoods: a change of the latest purchase or sale of
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
-    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false);
+    // changeOfMoneyBill: a change of the latest receipt, payment, adjustment
+    // or bill of account rows of the month (MoneyBills.cpp).
+    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false,
+              bool changeOfMoneyBill = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -445,6 +453,22 @@ private:
         QList<test::SecondLine> second; // its serial lines
     };
     bool accountBillMayGo(const PostedBill& p) const; // MoneyBills.cpp
+    // A receipt, payment, adjustment or bill of account rows changed in
+    // place, `send` asking the server (MoneyBills.cpp); its kinds in turn.
+    bool changeMoneyBill(const PostedBill& p, YearReplay& trial, const std::function<bool(const QVariant& owner)>& send);
+    int m_moneyChangeTurn = 0;
+    // The settlement grid of a receipt, payment or adjustment (what it
+    // settled), what each settled (settling bill -> (settled bill, part)),
+    // the replay's settlements of a bill that goes or changes taken back,
+    // and a changed bill's settlement stored again (MoneyBills.cpp).
+    std::int64_t settleOpenBills(const QString& partner, qint64 dcode, bool receivable, std::int64_t amount);
+    std::map<qint64, std::vector<std::pair<qint64, std::int64_t>>> m_settlementsOf;
+    void releaseSettlements(YearReplay& replay, qint64 dcode) const;
+    void settleAgain(const PostedBill& p);
+    // Settled by other bills (or the source of a fee): left unedited; a bill that only settled others may be edited.
+    bool settledByOthers(qint64 dcode) const { return m_settled.contains(dcode) && !m_settlementsOf.count(dcode); }
+    std::size_t latestMoneyBill(const QString& date) const; // in m_posted, its size when none
+    int m_businessCalls = 0;                                // every 50th bill of the mix has a money bill's change beside it
 
     std::unique_ptr<ServerConnection>& m_c;
     KillPlan* m_kills = nullptr;
