@@ -105,6 +105,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
         year::expectTrackedGoodsKinds(s.counts());
         year::expectProductionAndFeeEdits(s.counts());
         EXPECT_GT(s.counts().batchChangesOnLayers, 0) << "batch purchases or sales changed on their layers";
+        EXPECT_GT(s.counts().feeChangesTakingRowsBack, 0) << "fee changes took back rows of their source they had left out";
     }
     RecordProperty("changes of batch bills", s.counts().batchChangesOnLayers);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";

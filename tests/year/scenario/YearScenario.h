@@ -140,6 +140,7 @@ struct YearCounts {
     std::map<int, int> settlementsByType; // adjustments 98 / 99 that settled bills
     int settledAgain = 0;                 // of the changed ones, those whose settlement was stored again
     int settlingUndone = 0;               // settling receipts, payments and adjustments deleted or reversed
+    int feeChangesTakingRowsBack = 0;     // fee changes that took back in rows of their source they had left out
 };
 
 // What the server process holds: resident memory and open files.
@@ -565,6 +566,13 @@ private:
     // A fee's change onto the rows of another purchase or outsourced-processing
     // receipt of the year posted before it (its source in `moved`); none when no other holds stock.
     std::optional<FeeAgain> feeOnOtherRows(const PostedBill& p, qint64& moved);
+    // A fee's change over every row of its own source that holds stock,
+    // taking back the rows it left out when posted (every other fee of two
+    // rows or more leaves its last row out); none when none is left out.
+    std::optional<FeeAgain> feeTakingRowsBack(const PostedBill& p);
+    FeeAgain feeOver(const PostedBill& p, qint64 source, const std::vector<FeeTarget>& targets, std::int64_t fee) const;
+    std::map<qint64, qint64> m_feeSource; // fee bill -> the purchase or receipt it was allocated over
+    int m_feeLeaveOutTurn = 0;
     int m_feeChangeTurn = 0; // the fee changes in turn: the same rows (or fewer), another bill's rows
     int m_trackedTurn = 0;
     int m_trackedProductionTurn = 0; // the tracked goods' production bills in turn
