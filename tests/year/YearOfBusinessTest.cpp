@@ -77,6 +77,8 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     RecordProperty("settling adjustments", year::billsOfTypes(s.counts().settlementsByType, {98, 99}));
     RecordProperty("settled again", s.counts().settledAgain);
     RecordProperty("settling bills undone", s.counts().settlingUndone);
+    EXPECT_GT(s.counts().creditItemsSettled, 0) << "credit items settled in full before the open bills";
+    RecordProperty("credit items settled", s.counts().creditItemsSettled);
     // Batch goods went through every kind of bill by batch, serial goods with their serials.
     year::expectTrackedGoodsKinds(s.counts());
     // Shipments and consignments out of batch or serial goods reversed.

@@ -54,11 +54,26 @@ BillLine accountRow(const QString& acid, std::int64_t amount, int usedType)
     return row;
 }
 
-// What the partner's open bills on the side hold together.
+// The partner's credit items on the side that may be settled (neither
+// reversed nor reversals), oldest first: (key, open), open < 0.
+std::vector<std::pair<qint64, std::int64_t>> creditItems(const YearReplay& replay, const QString& partner, bool receivable)
+{
+    std::vector<std::pair<qint64, std::int64_t>> out;
+    for (const auto& [key, open] : replay.openItems(partner))
+        if (const ReplayBill* b = replay.bill(key);
+            open < 0 && b && b->side == (receivable ? 'R' : 'P') && b->reverses == 0 && !b->reversed)
+            out.push_back({key, open});
+    return out;
+}
+
+// What the partner's open bills on the side hold together, less the credit
+// items the allocation takes first.
 std::int64_t openToSettle(const YearReplay& replay, const QString& partner, bool receivable)
 {
     std::int64_t open = 0;
     for (const auto& [key, amount] : replay.settleable(partner, receivable ? 'R' : 'P'))
+        open += amount;
+    for (const auto& [key, amount] : creditItems(replay, partner, receivable))
         open += amount;
     return open;
 }
@@ -195,16 +210,32 @@ void Clerk::accountBill(const QString& date, int kind)
         m_counts.settlementsByType[billstyle] += settleOpenBills(partner, bill.key, billstyle == 98, amount) > 0 ? 1 : 0;
 }
 
-// The settlement grid of a receipt, payment or adjustment: the partner's
-// open bills on the side, oldest first, as far as the amount goes, a row
-// each ("Suc_Save_Mflow_Gather"); what it settled.
+// The settlement grid of a receipt, payment or adjustment as the window's
+// automatic allocation fills it: the partner's credit items on the side
+// (returns, the rows of bills of account rows on it) in full first, what
+// they give back allocated too, then the open bills oldest first as far
+// as the amount goes, a row each ("Suc_Save_Mflow_Gather"); what it
+// settled (the credit items counted negative).
 std::int64_t Clerk::settleOpenBills(const QString& partner, qint64 dcode, bool receivable, std::int64_t amount)
 {
-    std::int64_t left = amount;
-    for (const auto& [key, open] : m_replay.settleable(partner, receivable ? 'R' : 'P')) {
-        if (left <= 0)
+    std::int64_t left = amount, credit = 0, openOfBills = 0;
+    std::vector<std::pair<qint64, std::int64_t>> items = creditItems(m_replay, partner, receivable);
+    const auto bills = m_replay.settleable(partner, receivable ? 'R' : 'P');
+    for (const auto& [key, part] : items)
+        credit -= part;
+    for (const auto& [key, part] : bills)
+        openOfBills += part;
+    // (Only when the open bills take all of it, credits and amount: the
+    // window's allocation takes all of a receipt's amount.)
+    if (openOfBills >= amount + credit)
+        left += credit;
+    else
+        items.clear();
+    items.insert(items.end(), bills.begin(), bills.end());
+    for (const auto& [key, open] : items) {
+        if (left <= 0 && open > 0)
             break;
-        const std::int64_t part = std::min(left, open);
+        const std::int64_t part = open < 0 ? open : std::min(left, open);
         // Through a kill: the settlement's row of the two bills shows it stored.
         const auto rowsOfPair = [&] {
             return m_kills->read(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p2"), {key, dcode})
@@ -253,7 +284,9 @@ std::int64_t Clerk::settleOpenBills(const QString& partner, qint64 dcode, bool r
         m_settled.insert(key);
         m_settled.insert(dcode);
         ++m_counts.settlements;
-        left -= part;
+        m_counts.creditItemsSettled += part < 0 ? 1 : 0;
+        if (open > 0)
+            left -= part;
     }
     return amount - left;
 }

@@ -140,6 +140,7 @@ struct YearCounts {
     std::map<int, int> settlementsByType; // adjustments 98 / 99 that settled bills
     int settledAgain = 0;                 // of the changed ones, those whose settlement was stored again
     int settlingUndone = 0;               // settling receipts, payments and adjustments deleted or reversed
+    int creditItemsSettled = 0;           // credit items (returns, account rows on the side) settled in full first
     int feeChangesTakingRowsBack = 0;     // fee changes that took back in rows of their source they had left out
 };
 
