@@ -112,9 +112,9 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     std::optional<std::vector<FeeTarget>> read = feeTargets(purchase, outsourced, byQuantity, amount);
     if (!read)
         return;
-    // Every other fee over two rows or more leaves its last row out (the
+    // Two of three fees over two rows or more leave their last row out (the
     // window's pick lets the clerk leave a row out); a change may take it back.
-    if (read->size() >= 2 && m_feeLeaveOutTurn++ % 2 == 0)
+    if (read->size() >= 2 && m_feeLeaveOutTurn++ % 3 != 2)
         read->pop_back();
     const std::vector<FeeTarget>& targets = *read;
     for (const FeeTarget& t : targets)

@@ -1015,8 +1015,8 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             // Every other change (the first too) moves the fee onto another bill's rows, when one holds stock.
             qint64 moved = 0;
             const std::optional<FeeAgain> other = m_feeChangeTurn++ % 2 == 0 ? feeOnOtherRows(p, moved) : std::nullopt;
-            // The changes that leave no row out take back the rows of its source it left out, if any (PurchaseFees.cpp).
-            const std::optional<FeeAgain> back = other || (m_feeEditTurn / 3) % 2 == 0 ? std::nullopt : feeTakingRowsBack(p);
+            // The others take back the rows of its source it left out, if any (PurchaseFees.cpp).
+            const std::optional<FeeAgain> back = other ? std::nullopt : feeTakingRowsBack(p);
             const FeeAgain again = other ? *other : back ? *back : feeAgain(p, (m_feeEditTurn / 3) % 2 == 0);
             if (!trial.change(p.dcode, again.moves, 0, again.payable))
                 return;

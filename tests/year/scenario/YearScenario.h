@@ -568,8 +568,8 @@ private:
     // receipt of the year posted before it (its source in `moved`); none when no other holds stock.
     std::optional<FeeAgain> feeOnOtherRows(const PostedBill& p, qint64& moved);
     // A fee's change over every row of its own source that holds stock,
-    // taking back the rows it left out when posted (every other fee of two
-    // rows or more leaves its last row out); none when none is left out.
+    // taking back the rows it left out when posted (two of three fees of
+    // two rows or more leave their last row out); none when none is left out.
     std::optional<FeeAgain> feeTakingRowsBack(const PostedBill& p);
     FeeAgain feeOver(const PostedBill& p, qint64 source, const std::vector<FeeTarget>& targets, std::int64_t fee) const;
     std::map<qint64, qint64> m_feeSource; // fee bill -> the purchase or receipt it was allocated over
