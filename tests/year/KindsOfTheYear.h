@@ -51,6 +51,7 @@ inline void expectProductionAndFeeEdits(const YearCounts& c)
     EXPECT_GT(c.serialProducts, 0) << "serial goods were made by assemblies";
     EXPECT_GT(c.feeChangesToOtherRows, 0) << "fee changes moved the fee onto another bill's rows";
     testing::Test::RecordProperty("fee changes to other rows", c.feeChangesToOtherRows);
+    testing::Test::RecordProperty("fee changes taking rows back", c.feeChangesTakingRowsBack);
     for (const auto& [name, value] : {std::pair{"serial products", c.serialProducts},
                                       {"fee changes", c.feeChanges},
                                       {"fee changes of fewer targets", c.feeChangesOfFewerTargets},

@@ -65,6 +65,21 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(year::billsOfTypes(s.counts().reversedByType, {3, 35, 36, 77, 93, 100, 101, 164, 98, 99}), 0)
         << "bills of account rows or adjustments reversed";
+    // Receipts, payments, bills of account rows and adjustments changed in place.
+    EXPECT_GT(year::billsOfTypes(s.counts().moneyChangesByType, {4, 66}), 0) << "receipts or payments changed in place";
+    EXPECT_GT(year::billsOfTypes(s.counts().moneyChangesByType, {3, 35, 36, 77, 93, 100, 101, 164, 98, 99}), 0)
+        << "bills of account rows or adjustments changed in place";
+    for (const auto& [billstyle, count] : s.counts().moneyChangesByType)
+        RecordProperty("changed in place bill type " + std::to_string(billstyle), count);
+    // Adjustments settled open bills; settling bills changed (their settlement stored again), deleted and reversed.
+    EXPECT_GT(year::billsOfTypes(s.counts().settlementsByType, {98, 99}), 0) << "adjustments settled open bills";
+    EXPECT_GT(s.counts().settledAgain, 0) << "changed settling bills settled again";
+    EXPECT_GT(s.counts().settlingUndone, 0) << "settling bills deleted or reversed, what they settled open again";
+    RecordProperty("settling adjustments", year::billsOfTypes(s.counts().settlementsByType, {98, 99}));
+    RecordProperty("settled again", s.counts().settledAgain);
+    RecordProperty("settling bills undone", s.counts().settlingUndone);
+    EXPECT_GT(s.counts().creditItemsSettled, 0) << "credit items settled in full before the open bills";
+    RecordProperty("credit items settled", s.counts().creditItemsSettled);
     // Batch goods went through every kind of bill by batch, serial goods with their serials.
     year::expectTrackedGoodsKinds(s.counts());
     // Shipments and consignments out of batch or serial goods reversed.

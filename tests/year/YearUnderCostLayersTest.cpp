@@ -51,7 +51,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     TempDir dir;
     // A seed a cost method's tenth-size year has every bill type with.
     const int costMode = std::get<1>(GetParam());
-    const unsigned seed = costMode == 2 ? 20269 : costMode == 3 ? 20270 : 20267;
+    const unsigned seed = costMode == 2 ? 20271 : costMode == 3 ? 20270 : 20267;
     year::YearOptions options{std::get<0>(GetParam()), sizeFactor(), seed, dir.path() + QStringLiteral("/layers.ledger")};
     options.costMode = costMode;
     year::YearScenario s(options);
@@ -114,6 +114,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
         year::expectTrackedGoodsKinds(s.counts());
         year::expectProductionAndFeeEdits(s.counts());
         EXPECT_GT(s.counts().batchChangesOnLayers, 0) << "batch purchases or sales changed on their layers";
+        EXPECT_GT(s.counts().feeChangesTakingRowsBack, 0) << "fee changes took back rows of their source they had left out";
     }
     RecordProperty("changes of batch bills", s.counts().batchChangesOnLayers);
     // Transfers at price on the layers, above and below the cost that left.

@@ -28,6 +28,17 @@ std::vector<std::int64_t> feeShares(std::int64_t fee, const std::vector<std::int
     return shares;
 }
 
+// The target rows a fee bill's rows name, and its fee.
+std::pair<QSet<qint64>, std::int64_t> namedRows(const QList<BillLine>& lines)
+{
+    std::pair<QSet<qint64>, std::int64_t> out{{}, 0};
+    for (const BillLine& l : lines) {
+        out.first.insert(l.sourceRow);
+        out.second += std::llround(l.total * 10000.0);
+    }
+    return out;
+}
+
 } // namespace
 
 // Goods back from outsourced processing (163) from a supplier: 1 to 3 rows
@@ -98,9 +109,13 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
     const PostedBill& purchase = m_posted[candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(m_random)]];
     const bool byQuantity = std::uniform_int_distribution<int>(0, 1)(m_random) == 1;
     std::int64_t amount = 0, basisTotal = 0;
-    const std::optional<std::vector<FeeTarget>> read = feeTargets(purchase, outsourced, byQuantity, amount);
+    std::optional<std::vector<FeeTarget>> read = feeTargets(purchase, outsourced, byQuantity, amount);
     if (!read)
         return;
+    // Two of three fees over two rows or more leave their last row out (the
+    // window's pick lets the clerk leave a row out); a change may take it back.
+    if (read->size() >= 2 && m_feeLeaveOutTurn++ % 3 != 2)
+        read->pop_back();
     const std::vector<FeeTarget>& targets = *read;
     for (const FeeTarget& t : targets)
         basisTotal += t.basis;
@@ -135,6 +150,7 @@ void Clerk::purchaseFee(const QString& date, bool outsourced)
         bill.booked[partnergoods::kOutsourcing] = fee;
     }
     m_settled.insert(purchase.dcode);
+    m_feeSource[bill.key] = purchase.dcode;
     record(bill, feeType, date, lines);
     // A fee on serial goods is a bill of serial goods (its rows move no serials).
     if (std::any_of(targets.begin(), targets.end(), [](const FeeTarget& t) { return isSerialGoods(t.goods.right(5).toInt() - 1); }))
@@ -236,12 +252,7 @@ std::optional<Clerk::FeeAgain> Clerk::feeOnOtherRows(const PostedBill& p, qint64
 {
     const bool outsourced = p.billstyle == 165;
     const auto self = std::find_if(m_posted.begin(), m_posted.end(), [&](const PostedBill& b) { return b.dcode == p.dcode; });
-    QSet<qint64> named;
-    std::int64_t before = 0;
-    for (const BillLine& l : p.lines) {
-        named.insert(l.sourceRow);
-        before += std::llround(l.total * 10000.0);
-    }
+    const auto [named, before] = namedRows(p.lines);
     int tries = 3; // each a read of the window's pick
     for (auto it = self; it != m_posted.begin() && tries > 0;) {
         const PostedBill& source = *--it;
@@ -252,28 +263,59 @@ std::optional<Clerk::FeeAgain> Clerk::feeOnOtherRows(const PostedBill& p, qint64
         const std::optional<std::vector<FeeTarget>> targets = feeTargets(source, outsourced, false, amount);
         if (!targets)
             return std::nullopt;
-        std::vector<std::int64_t> basis;
-        for (const FeeTarget& t : *targets) {
-            basis.push_back(t.basis);
+        for (const FeeTarget& t : *targets)
             basisTotal += t.basis;
-        }
         if (targets->empty() || basisTotal <= 0
             || std::any_of(targets->begin(), targets->end(), [&](const FeeTarget& t) { return named.contains(t.row); }))
             continue;
-        FeeAgain again;
-        again.fee = before / 100 * 105 / 100 * 100;
-        const std::vector<std::int64_t> shares = feeShares(again.fee, basis);
-        for (std::size_t i = 0; i < shares.size(); ++i) {
-            const FeeTarget& t = (*targets)[i];
-            const BillLine l = feeLine(t, shares[i]);
-            again.rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
-            again.moves.push_back(feeShare(source.dcode, t.goods, t.store, shares[i], t.batch));
-            again.payable += shares[i] + std::llround(l.taxAmount * 10000.0);
-        }
         moved = source.dcode;
-        return again;
+        return feeOver(p, source.dcode, *targets, before / 100 * 105 / 100 * 100);
     }
     return std::nullopt;
+}
+
+// The fee allocated by amount over the target rows of its source, each
+// share with its tax.
+Clerk::FeeAgain Clerk::feeOver(const PostedBill& p, qint64 source, const std::vector<FeeTarget>& targets, std::int64_t fee) const
+{
+    FeeAgain again;
+    again.fee = fee;
+    std::vector<std::int64_t> basis;
+    for (const FeeTarget& t : targets)
+        basis.push_back(t.basis);
+    const std::vector<std::int64_t> shares = feeShares(again.fee, basis);
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const FeeTarget& t = targets[i];
+        const BillLine l = feeLine(t, shares[i]);
+        again.rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
+        again.moves.push_back(feeShare(source, t.goods, t.store, shares[i], t.batch));
+        again.payable += shares[i] + std::llround(l.taxAmount * 10000.0);
+    }
+    return again;
+}
+
+// The fee raised by a twentieth (whole cents) and allocated by amount over
+// every row of its own source that holds stock as the window's pick reads
+// them again, taking back in the rows the fee left out when it was posted;
+// none when it left none out that still holds stock.
+std::optional<Clerk::FeeAgain> Clerk::feeTakingRowsBack(const PostedBill& p)
+{
+    const auto sourceOf = m_feeSource.find(p.dcode);
+    if (sourceOf == m_feeSource.end())
+        return std::nullopt;
+    const auto source = std::find_if(m_posted.begin(), m_posted.end(), [&](const PostedBill& b) { return b.dcode == sourceOf->second; });
+    if (source == m_posted.end())
+        return std::nullopt;
+    const auto [named, before] = namedRows(p.lines);
+    std::int64_t amount = 0, basisTotal = 0;
+    const std::optional<std::vector<FeeTarget>> targets = feeTargets(*source, p.billstyle == 165, false, amount);
+    if (!targets)
+        return std::nullopt;
+    for (const FeeTarget& t : *targets)
+        basisTotal += t.basis;
+    if (basisTotal <= 0 || std::all_of(targets->begin(), targets->end(), [&](const FeeTarget& t) { return named.contains(t.row); }))
+        return std::nullopt;
+    return feeOver(p, source->dcode, *targets, before / 100 * 105 / 100 * 100);
 }
 
 } // namespace ledra::year

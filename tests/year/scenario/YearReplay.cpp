@@ -310,10 +310,13 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
     auto& sides = trial.m_partners[it->partner];
     sides.first += receivable - it->receivable;
     sides.second += payable - it->payable;
+    // A bill without stock moves before and after (a receipt, a bill of
+    // account rows) leaves the stock as it is: nothing to cost again.
+    const bool noStock = it->moves.empty() && moves.empty();
     it->moves = std::move(moves);
     it->receivable = receivable;
     it->payable = payable;
-    if (!(m_layers ? trial.applyLayered(*it) : trial.replayAll()))
+    if (!noStock && !(m_layers ? trial.applyLayered(*it) : trial.replayAll()))
         return false;
     *this = std::move(trial);
     return true;

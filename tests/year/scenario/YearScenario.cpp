@@ -133,6 +133,10 @@ void Clerk::business(const QString& date)
     // Transfers at price: 4 in 100 beside the bill of the mix, from a stream of their own.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_pricedRandom); drawn < 4)
         pricedTransfer(date, drawn);
+    // A receipt's, payment's or bill of account rows' change beside every
+    // fiftieth bill, without a draw (MoneyBills.cpp).
+    if (++m_businessCalls % 50 == 0)
+        edit(date, false, false, false, false, true);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
         return;
@@ -875,60 +879,7 @@ void Clerk::moneyBill(int billstyle, const QString& date)
     // far as it goes, one row of its settlement grid a bill.
     if (std::uniform_int_distribution<int>(0, 9)(m_random) >= 7)
         return;
-    std::int64_t left = amount;
-    for (const auto& [key, open] : m_replay.settleable(partner, receipt ? 'R' : 'P')) {
-        if (left <= 0)
-            break;
-        const std::int64_t part = std::min(left, open);
-        // Through a kill: the settlement's row of the two bills shows it stored.
-        const auto rowsOfPair = [&] {
-            return m_kills->read(QStringLiteral("SELECT COUNT(*) FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p2"), {key, dcode})
-                .toLongLong();
-        };
-        const qint64 rowsBefore = m_kills ? rowsOfPair() : 0;
-        int r = 0;
-        QString error;
-        const CallOutcome outcome = callThroughKills(
-            m_kills, QStringLiteral("settlement"), m_kills ? m_kills->chance : 0,
-            [&] {
-                ++m_counts.calls;
-                error.clear();
-                try {
-                    r = test::execProc(*m_c, QStringLiteral("Suc_Save_Mflow_Gather;1"),
-                                       test::pairs({{QStringLiteral("@szdcID"), partner},
-                                                    {QStringLiteral("@ndCode"), key},
-                                                    {QStringLiteral("@ndcoded"), dcode},
-                                                    {QStringLiteral("@dTotal"), yuan(receipt ? part : -part)},
-                                                    {QStringLiteral("@nType"), receipt ? 1 : 2},
-                                                    {QStringLiteral("@nMode"), 1}}))
-                            .result.toInt();
-                } catch (const std::exception& e) {
-                    error = QString::fromUtf8(e.what());
-                    return std::optional<bool>();
-                }
-                return std::optional<bool>(r == 0);
-            },
-            [&] { return rowsOfPair() != rowsBefore; });
-        if (outcome == CallOutcome::KeptAfterKill)
-            r = 0;
-        if (outcome == CallOutcome::Failed || outcome == CallOutcome::LostAfterKill) {
-            fault(QStringLiteral("bill %1 settling %2 of bill %3: %4")
-                      .arg(dcode)
-                      .arg(moneyUnitsText(part))
-                      .arg(key)
-                      .arg(outcome == CallOutcome::Failed ? error : QStringLiteral("answered, and after the restart not stored")));
-            return;
-        }
-        if (r != 0) {
-            fault(QStringLiteral("bill %1 settling %2 of bill %3 answered %4").arg(dcode).arg(moneyUnitsText(part)).arg(key).arg(r));
-            return;
-        }
-        m_replay.settle(key, part);
-        m_settled.insert(key);
-        m_settled.insert(dcode);
-        ++m_counts.settlements;
-        left -= part;
-    }
+    settleOpenBills(partner, dcode, receipt, amount);
 }
 
 // The bill into the replay, and kept for a change, delete or reversal later.
@@ -959,7 +910,8 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods, bool ofPricedTransfer)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods, bool ofPricedTransfer,
+                 bool changeOfMoneyBill)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
@@ -968,6 +920,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
         : changeOfTrackedGoods   ? latestTrackedBill()
         : reversalOfTrackedGoods ? latestTrackedPositionBill()
         : ofPricedTransfer       ? m_posted.size() - 1
+        : changeOfMoneyBill      ? latestMoneyBill(date)
                                  : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     if (at >= m_posted.size())
         return;
@@ -981,12 +934,13 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
     // A bill settled by others, or that settled others, stays as it is.
     if ((p.billstyle != 34 && p.billstyle != 11 && p.billstyle != 21 && !money && !reverseOnly && !fee) || p.date.left(4) != date.left(4)
-        || m_settled.contains(p.dcode))
+        || settledByOthers(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7) && !reverseOnly)
-        what = changeOfTrackedGoods ? Change
-                                    : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
+        what = changeOfTrackedGoods || changeOfMoneyBill
+            ? Change
+            : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
     // The fee bills' edits of their month in turn, so that a small year has each.
     if (ofFee && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
@@ -996,7 +950,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // unless the change of a batch bill is asked for (batchChangeOnLayers)
     // or it is a transfer at price.
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || (batches && m_replay.layers() && !m_changeOfBatchBill && !ofPricedTransfer)))
+    if (what == Change && batches && m_replay.layers() && !m_changeOfBatchBill && !ofPricedTransfer)
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -1053,6 +1007,8 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
                                      test::ownerData(QVariant(), {}, QVariantList{p.dcode, 0, test::kManager, date}), "reversal", redBill);
             if (red <= 0 || !m_replay.reverse(p.dcode, red))
                 return;
+            releaseSettlements(m_replay, p.dcode); // the reversal releases what it settled
+            m_counts.settlingUndone += m_settlementsOf.count(p.dcode) ? 1 : 0;
             ++m_counts.reversals;
             ++m_counts.reversedByType[p.billstyle];
             trackedReversed(p);
@@ -1060,19 +1016,28 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))
                 return;
+            releaseSettlements(trial, p.dcode); // what it settled goes with it
             if (!answered("ModifyBill", test::pmDelete,
                           test::ownerData(QVariant(), {}, QVariantList{p.dcode, p.billstyle, test::kManager, date}), "delete", gone))
                 return;
             m_replay = std::move(trial);
             ++m_counts.deletes;
+            m_counts.settlingUndone += m_settlementsOf.count(p.dcode) ? 1 : 0;
             m_counts.feeDeletes += fee ? 1 : 0;
         } else if (fee) {
             // The fee raised and allocated again over its rows' targets.
             // Every other change of a fee leaves its last target row out.
             // Every other change (the first too) moves the fee onto another bill's rows, when one holds stock.
+            // The others take back the rows of its source it left out, if any
+            // (PurchaseFees.cpp). While the year has made only one of the two
+            // kinds, the other goes first, so a small year has each.
             qint64 moved = 0;
-            const std::optional<FeeAgain> other = m_feeChangeTurn++ % 2 == 0 ? feeOnOtherRows(p, moved) : std::nullopt;
-            const FeeAgain again = other ? *other : feeAgain(p, (m_feeEditTurn / 3) % 2 == 0);
+            bool otherTurn = m_feeChangeTurn++ % 2 == 0;
+            if ((m_counts.feeChangesToOtherRows > 0) != (m_counts.feeChangesTakingRowsBack > 0))
+                otherTurn = m_counts.feeChangesToOtherRows == 0;
+            const std::optional<FeeAgain> other = otherTurn ? feeOnOtherRows(p, moved) : std::nullopt;
+            const std::optional<FeeAgain> back = other ? std::nullopt : feeTakingRowsBack(p);
+            const FeeAgain again = other ? *other : back ? *back : feeAgain(p, (m_feeEditTurn / 3) % 2 == 0);
             if (!trial.change(p.dcode, again.moves, 0, again.payable))
                 return;
             if (p.billstyle == 165)
@@ -1090,10 +1055,20 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             ++m_counts.changes;
             ++m_counts.feeChanges;
             m_counts.feeChangesOfFewerTargets += again.fewerTargets ? 1 : 0;
+            m_counts.feeChangesTakingRowsBack += back ? 1 : 0;
             if (other) { // its new source is left unedited as the first was
                 m_settled.insert(moved);
                 ++m_counts.feeChangesToOtherRows;
             }
+        } else if (money) {
+            // Its amount, rows or accounts anew (MoneyBills.cpp).
+            if (!changeMoneyBill(p, trial, [&](const QVariant& owner) {
+                    return answered("ModifyBill", test::pmUpdate, owner, "change", changed) > 0;
+                }))
+                return;
+            m_replay = std::move(trial);
+            ++m_counts.changes;
+            settleAgain(p);
         } else {
             // A sale's first row one less, a purchase's first row dearer
             // by a twentieth; the money on the bill stays.

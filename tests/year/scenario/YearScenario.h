@@ -143,12 +143,19 @@ struct YearCounts {
     // again under their code, deleted, and reversals asked and refused.
     std::map<int, int> openingIssuesByType;
     int openingIssuesStoredAgain = 0, openingIssuesDeleted = 0, openingIssueReversalsRefused = 0;
-    int estimatesTurnedLater = 0;                  // estimate receipts turned in a later month, after their voucher
-    int otherIssuesOfUnitCost = 0;                 // gifts given and other issues naming their receipt's layer by its unit cost
+    int estimatesTurnedLater = 0;  // estimate receipts turned in a later month, after their voucher
+    int otherIssuesOfUnitCost = 0; // gifts given and other issues naming their receipt's layer by its unit cost
     // Transfers at price (21): under cost layers those whose price was above
     // and below the cost that left; the 21s changed (of them of batch or
     // serial goods) and deleted (their reversals are in reversedByType).
     int pricedAbove = 0, pricedBelow = 0, pricedChanges = 0, pricedTrackedChanges = 0, pricedDeletes = 0;
+    // Receipts, payments, adjustments and bills of account rows changed in place, per bill type.
+    std::map<int, int> moneyChangesByType;
+    std::map<int, int> settlementsByType; // adjustments 98 / 99 that settled bills
+    int settledAgain = 0;                 // of the changed ones, those whose settlement was stored again
+    int settlingUndone = 0;               // settling receipts, payments and adjustments deleted or reversed
+    int creditItemsSettled = 0;           // credit items (returns, account rows on the side) settled in full first
+    int feeChangesTakingRowsBack = 0;     // fee changes that took back in rows of their source they had left out
 };
 
 // What the server process holds: resident memory and open files.
@@ -333,8 +340,10 @@ public:
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
     // ofPricedTransfer: of the last bill in the list, a transfer at price
     // (PricedTransfers.cpp), its month's edits in turn.
+    // changeOfMoneyBill: a change of the latest receipt, payment, adjustment
+    // or bill of account rows of the month (MoneyBills.cpp).
     void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false,
-              bool ofPricedTransfer = false);
+              bool ofPricedTransfer = false, bool changeOfMoneyBill = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -479,6 +488,22 @@ private:
         QList<test::SecondLine> second; // its serial lines
     };
     bool accountBillMayGo(const PostedBill& p) const; // MoneyBills.cpp
+    // A receipt, payment, adjustment or bill of account rows changed in
+    // place, `send` asking the server (MoneyBills.cpp); its kinds in turn.
+    bool changeMoneyBill(const PostedBill& p, YearReplay& trial, const std::function<bool(const QVariant& owner)>& send);
+    int m_moneyChangeTurn = 0;
+    // The settlement grid of a receipt, payment or adjustment (what it
+    // settled), what each settled (settling bill -> (settled bill, part)),
+    // the replay's settlements of a bill that goes or changes taken back,
+    // and a changed bill's settlement stored again (MoneyBills.cpp).
+    std::int64_t settleOpenBills(const QString& partner, qint64 dcode, bool receivable, std::int64_t amount);
+    std::map<qint64, std::vector<std::pair<qint64, std::int64_t>>> m_settlementsOf;
+    void releaseSettlements(YearReplay& replay, qint64 dcode) const;
+    void settleAgain(const PostedBill& p);
+    // Settled by other bills (or the source of a fee): left unedited; a bill that only settled others may be edited.
+    bool settledByOthers(qint64 dcode) const { return m_settled.contains(dcode) && !m_settlementsOf.count(dcode); }
+    std::size_t latestMoneyBill(const QString& date) const; // in m_posted, its size when none
+    int m_businessCalls = 0;                                // every 50th bill of the mix has a money bill's change beside it
 
     std::unique_ptr<ServerConnection>& m_c;
     KillPlan* m_kills = nullptr;
@@ -576,6 +601,13 @@ private:
     // A fee's change onto the rows of another purchase or outsourced-processing
     // receipt of the year posted before it (its source in `moved`); none when no other holds stock.
     std::optional<FeeAgain> feeOnOtherRows(const PostedBill& p, qint64& moved);
+    // A fee's change over every row of its own source that holds stock,
+    // taking back the rows it left out when posted (two of three fees of
+    // two rows or more leave their last row out); none when none is left out.
+    std::optional<FeeAgain> feeTakingRowsBack(const PostedBill& p);
+    FeeAgain feeOver(const PostedBill& p, qint64 source, const std::vector<FeeTarget>& targets, std::int64_t fee) const;
+    std::map<qint64, qint64> m_feeSource; // fee bill -> the purchase or receipt it was allocated over
+    int m_feeLeaveOutTurn = 0;
     int m_feeChangeTurn = 0; // the fee changes in turn: the same rows (or fewer), another bill's rows
     int m_trackedTurn = 0;
     int m_trackedProductionTurn = 0; // the tracked goods' production bills in turn
