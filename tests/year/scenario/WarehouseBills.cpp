@@ -1,41 +1,71 @@
 // The warehouse's own stock, kept apart from the book stock since the
 // warehouse start: warehouse-in 46 and warehouse-out 47 bills, transfers
 // 48 and assemblies 49 move it by their rows' quantities and nothing else
-// (no cost, no book stock, no partner's balance, no voucher). The replay
-// holds it per goods and store and decides first: a row out is sent only
-// when the warehouse holds it, so every refusal is a fault.
+// (no cost, no book stock, no partner's balance, no voucher), batch goods
+// by batch and serial goods serial by serial (option 65: one serial a
+// unit). The replay (WarehouseReplay) holds it and decides first: a row
+// out, a change, delete or reversal is sent only when the warehouse holds
+// it, so every refusal is a fault.
 #include "WarehouseBills.h"
 
+#include "KillRecovery.h"
 #include "YearScenario.h"
 
 #include "db/engine/SqlQuery.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
 namespace ledra::year {
 
 using test::BillLine;
+using test::SecondLine;
+using Row = WarehouseReplay::Row;
 
 namespace {
 constexpr std::int64_t kUnits = 100000000; // a unit of quantity in the server's rows
 
-std::int64_t held(const YearReplay& replay, const QString& goods, const QString& store)
+// The bill's rows and serial lines as the warehouse bill window sends them.
+std::pair<QList<BillLine>, QList<SecondLine>> packetOf(const std::vector<Row>& rows)
 {
-    const auto it = replay.warehouseStock().find({goods, store});
-    return it == replay.warehouseStock().end() ? 0 : it->second;
+    QList<BillLine> lines;
+    QList<SecondLine> second;
+    for (const Row& r : rows) {
+        BillLine l{r.goods, double(r.units), 0, 0, r.store, r.store2, 0, r.usedType};
+        l.batch = r.batch;
+        lines.append(l);
+        for (const QString& serial : r.serials) {
+            SecondLine s{r.goods, 1, QString(), QString(), serial};
+            s.store = r.store;
+            s.usedType = r.usedType;
+            second.append(s);
+        }
+    }
+    return {lines, second};
+}
+
+bool ofBatches(const std::vector<Row>& rows)
+{
+    return std::any_of(rows.begin(), rows.end(), [](const Row& r) { return !r.batch.isEmpty(); });
+}
+
+bool ofSerials(const std::vector<Row>& rows)
+{
+    return std::any_of(rows.begin(), rows.end(), [](const Row& r) { return !r.serials.isEmpty(); });
 }
 } // namespace
 
-std::pair<QString, QString> Clerk::warehouseStocked()
+WarehouseReplay::Key Clerk::warehouseStocked(bool (*of)(int))
 {
-    std::vector<std::pair<QString, QString>> stocked;
-    for (const auto& [key, units] : m_replay.warehouseStock()) {
-        const int i = key.first.right(5).toInt() - 1;
-        if (units > 0 && i >= m_firstGoods && i < m_firstGoods + m_goodsCount)
+    std::vector<WarehouseReplay::Key> stocked;
+    for (const auto& [key, units] : m_replay.warehouse().stock()) {
+        const int i = std::get<0>(key).right(5).toInt() - 1;
+        if (units > 0 && i >= m_firstGoods && i < m_firstGoods + m_goodsCount && (!of || of(i)))
             stocked.push_back(key);
     }
     if (stocked.empty())
@@ -47,140 +77,324 @@ void Clerk::warehouseBill(const QString& date, int kind)
 {
     std::swap(m_random, m_warehouseRandom);
     const auto back = qScopeGuard([this] { std::swap(m_random, m_warehouseRandom); });
-    auto& stock = m_replay.warehouseStock();
+    if (kind >= 4) {
+        warehouseEdit(date);
+        return;
+    }
+    WarehouseReplay& replay = m_replay.warehouse();
     auto anyStore = [&] { return store(std::uniform_int_distribution<int>(0, YearScenario::kStores - 1)(m_random)); };
-    auto posted = [&](int billstyle, int dcode, const std::vector<std::tuple<QString, QString, std::int64_t>>& moves) {
-        if (dcode <= 0)
-            return;
-        for (const auto& [g, s, units] : moves)
-            stock[{g, s}] += units;
-        ++m_counts.byType[billstyle];
+    // New serials of the warehouse stock, unique to the clerk and its bill.
+    auto newSerials = [&](const QString& g, std::int64_t units) {
+        QStringList serials;
+        for (std::int64_t u = 0; u < units; ++u)
+            serials.append(QStringLiteral("W%1-%2-%3-%4").arg(m_firstGoods).arg(m_billNumber + 1).arg(g.right(5)).arg(u + 1));
+        return serials;
     };
-    // Plain goods only: the batch and serial goods' rows would name their batches and serials.
-    auto plainGoods = [&]() -> QString {
-        const int i = anyGoods();
-        return isBatchGoods(i) || isSerialGoods(i) ? QString() : goods(i);
+    // A row into a store: in one bill of three a batch goods (under the
+    // month's batch) or a serial goods, else a goods without either.
+    auto rowIn = [&](std::int64_t units, int usedType) -> Row {
+        const int tracked = std::uniform_int_distribution<int>(0, 5)(m_random);
+        const int i = tracked == 0 ? anyOf(&Clerk::isBatchGoods) : tracked == 1 ? anyOf(&Clerk::isSerialGoods) : anyGoods();
+        if (i < 0 || (tracked > 1 && (isBatchGoods(i) || isSerialGoods(i))))
+            return {};
+        Row r{goods(i), anyStore(), {}, {}, units, usedType};
+        if (isBatchGoods(i))
+            r.batch = QStringLiteral("W") + date.left(7) + (usedType == 2 ? QStringLiteral("/A") : QString());
+        if (isSerialGoods(i))
+            r.serials = newSerials(r.goods, units);
+        return r;
+    };
+    // A row out of what a store holds: a serial goods' row takes serials it holds there.
+    auto rowOut = [&](const WarehouseReplay::Key& key, std::int64_t units) -> Row {
+        const auto& [g, from, batch] = key;
+        Row r{g, from, {}, batch, units};
+        if (isSerialGoods(g.right(5).toInt() - 1)) {
+            for (const auto& [serial, at] : replay.serials())
+                if (serial.first == g && at == from && r.serials.size() < units)
+                    r.serials.append(serial.second);
+            r.units = r.serials.size();
+        }
+        return r;
+    };
+    auto post = [&](int billstyle, const QString& partner, std::vector<Row> rows) {
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.goods.isEmpty() || r.units <= 0; }), rows.end());
+        if (rows.empty())
+            return;
+        WarehouseReplay::Bill bill{0, billstyle, date, {}, partner, rows};
+        if (!WarehouseReplay(replay).post(bill)) // the replay decides first
+            return;
+        const auto [lines, second] = packetOf(rows);
+        bill.dcode = postBill(billstyle, date, partner, lines, billstyle == 48 ? rows.front().store2 : QString(), second);
+        if (bill.dcode <= 0)
+            return;
+        bill.number = m_lastNumber;
+        if (!replay.post(bill))
+            fault(QStringLiteral("warehouse bill %1 (%2) posted beyond the replay's stock").arg(bill.dcode).arg(billstyle));
+        ++m_counts.byType[billstyle];
+        m_counts.warehouseBatchByType[billstyle] += ofBatches(rows) ? 1 : 0;
+        m_counts.warehouseSerialByType[billstyle] += ofSerials(rows) ? 1 : 0;
     };
     if (kind == 0) { // goods into the warehouse from a supplier: 1 to 3 rows
         const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
-        QList<BillLine> lines;
-        std::vector<std::tuple<QString, QString, std::int64_t>> moves;
-        const int rows = std::uniform_int_distribution<int>(1, 3)(m_random);
-        for (int r = 0; r < rows; ++r) {
-            const QString g = plainGoods();
-            if (g.isEmpty())
-                continue;
-            const QString s = anyStore();
-            const std::int64_t qty = std::uniform_int_distribution<int>(1, 10)(m_random);
-            lines.append({g, double(qty), 0, 0, s});
-            moves.emplace_back(g, s, qty);
-        }
-        if (!lines.isEmpty())
-            posted(46, postBill(46, date, partner, lines), moves);
+        std::vector<Row> rows;
+        const int count = std::uniform_int_distribution<int>(1, 3)(m_random);
+        for (int r = 0; r < count; ++r)
+            rows.push_back(rowIn(std::uniform_int_distribution<int>(1, 10)(m_random), 1));
+        post(46, partner, rows);
         return;
     }
-    const auto [g, from] = warehouseStocked();
+    // In one bill of four out of a batch goods' stock, in one of a serial goods', when there is some.
+    const int tracked = std::uniform_int_distribution<int>(0, 3)(m_random);
+    WarehouseReplay::Key key = tracked == 0 ? warehouseStocked(&Clerk::isBatchGoods)
+        : tracked == 1                      ? warehouseStocked(&Clerk::isSerialGoods)
+                                            : WarehouseReplay::Key();
+    if (std::get<0>(key).isEmpty())
+        key = warehouseStocked();
+    const auto& [g, from, batch] = key;
     if (g.isEmpty())
         return;
-    const std::int64_t has = held(m_replay, g, from);
+    const std::int64_t has = replay.held(g, from, batch);
     if (kind == 1) { // out of the warehouse to a customer, at most what it holds
         const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
-        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(has, 5))(m_random);
-        posted(47, postBill(47, date, partner, {{g, double(qty), 0, 0, from}}), {{g, from, -qty}});
+        post(47, partner, {rowOut(key, std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(has, 5))(m_random))});
         return;
     }
     if (kind == 2) { // to another store
         QString to = from;
         while (to == from)
             to = anyStore();
-        const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, has)(m_random);
-        posted(48, postBill(48, date, QString(), {{g, double(qty), 0, 0, from, to}}, to), {{g, from, -qty}, {g, to, qty}});
+        Row r = rowOut(key, std::uniform_int_distribution<std::int64_t>(1, has)(m_random));
+        r.store2 = to;
+        post(48, QString(), {r});
         return;
     }
     // An assembly: one part out of the store that holds it, a second part
     // when another goods is held there too, a product of other goods in.
-    QList<BillLine> lines;
-    std::vector<std::tuple<QString, QString, std::int64_t>> moves;
-    const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(has, 3))(m_random);
-    lines.append({g, double(qty), 0, 0, from, {}, 0, 1});
-    moves.emplace_back(g, from, -qty);
-    const auto [second, at] = warehouseStocked();
-    if (!second.isEmpty() && second != g && at == from) {
-        lines.append({second, 1, 0, 0, from, {}, 0, 1});
-        moves.emplace_back(second, from, -1);
-    }
-    const QString product = plainGoods();
-    if (product.isEmpty() || std::any_of(moves.begin(), moves.end(), [&](const auto& m) { return std::get<0>(m) == product; }))
+    std::vector<Row> rows{rowOut(key, std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(has, 3))(m_random))};
+    const WarehouseReplay::Key second = warehouseStocked();
+    if (!std::get<0>(second).isEmpty() && std::get<0>(second) != g && std::get<1>(second) == from)
+        rows.push_back(rowOut(second, 1));
+    const Row product = rowIn(std::uniform_int_distribution<int>(1, 2)(m_random), 2);
+    if (product.goods.isEmpty() || std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.goods == product.goods; }))
         return;
-    const QString into = anyStore();
-    const std::int64_t made = std::uniform_int_distribution<int>(1, 2)(m_random);
-    lines.append({product, double(made), 0, 0, into, {}, 0, 2});
-    moves.emplace_back(product, into, made);
-    posted(49, postBill(49, date, QString(), lines), moves);
+    rows.push_back(product);
+    post(49, QString(), rows);
 }
 
-void compareWarehouseStock(ServerConnection& c, test::AccountSetDb& db, const YearReplay& replay, QStringList& out)
+// A change or delete of a warehouse bill of the month, or a red reversal
+// of one of the year: a change moves its first row's quantity by one (a
+// serial goods' row gives its last serial back or takes one more).
+void Clerk::warehouseEdit(const QString& date)
 {
-    std::map<std::pair<QString, QString>, std::int64_t> rows;
+    WarehouseReplay& replay = m_replay.warehouse();
+    std::vector<const WarehouseReplay::Bill*> ofMonth, ofYear;
+    for (const WarehouseReplay::Bill& b : replay.bills()) {
+        if (b.red != 0 || b.date.left(4) != date.left(4) || !b.number.startsWith(QStringLiteral("Y%1-").arg(m_firstGoods)))
+            continue;
+        ofYear.push_back(&b);
+        if (b.date.left(7) == date.left(7))
+            ofMonth.push_back(&b);
+    }
+    enum { Change, Delete, Reverse } what = std::array{Change, Delete, Reverse}[std::uniform_int_distribution<std::size_t>(0, 2)(m_random)];
+    if (ofMonth.empty())
+        what = Reverse;
+    const auto& from = what == Reverse ? ofYear : ofMonth;
+    if (from.empty())
+        return;
+    const WarehouseReplay::Bill p = *from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(m_random)];
+    WarehouseReplay trial = replay;
+    // The server's answer (a reversal's own code, else the bill's); through
+    // a kill `kept` reads the code the set shows for the edit done.
+    auto answered = [&](const char* kind, const QString& method, int mode, const QVariant& owner, const std::function<int()>& kept) {
+        const bool reversal = mode == test::pmRed;
+        int r = 0;
+        QString error;
+        const CallOutcome outcome = callThroughKills(
+            m_kills, QString::fromLatin1(kind), fewCallsChance(m_kills),
+            [&] {
+                ++m_counts.calls;
+                error.clear();
+                try {
+                    r = m_c->call(method, {mode, false, owner, QVariant()}).result.toInt();
+                } catch (const std::exception& e) {
+                    error = QString::fromUtf8(e.what());
+                    return std::optional<bool>();
+                }
+                return std::optional<bool>(reversal ? r > 0 : r == p.dcode);
+            },
+            [&] { return (r = kept()) > 0; });
+        const bool ok = outcome != CallOutcome::Failed && outcome != CallOutcome::LostAfterKill && (reversal ? r > 0 : r == p.dcode);
+        if (!ok)
+            fault(QStringLiteral("the warehouse %1 of bill %2 (%3) on %4 answered %5 %6")
+                      .arg(QLatin1StringView(kind))
+                      .arg(p.dcode)
+                      .arg(p.billstyle)
+                      .arg(date)
+                      .arg(r)
+                      .arg(error));
+        return ok ? r : 0;
+    };
+    const auto read = [this](const char* sql, qint64 dcode) { return m_kills->read(QString::fromLatin1(sql), {dcode}).toLongLong(); };
+    if (what == Reverse) {
+        if (!trial.reverse(p.dcode, 1, date))
+            return;
+        const int red = answered("reversal", QStringLiteral("ProcessBill"), test::pmRed,
+                                 test::ownerData(QVariant(), {}, QVariantList{p.dcode, 0, test::kManager, date}), [&] {
+                                     return int(
+                                         read("SELECT dcode FROM sd_lead WHERE Sourcedcode = :p1 AND Red_Z = 'T' AND Draft = 2", p.dcode));
+                                 });
+        if (red > 0 && replay.reverse(p.dcode, red, date))
+            ++m_counts.warehouseReversals;
+        return;
+    }
+    if (what == Delete) {
+        if (!trial.remove(p.dcode))
+            return;
+        if (answered("delete", QStringLiteral("ModifyBill"), test::pmDelete,
+                     test::ownerData(QVariant(), {}, QVariantList{p.dcode, p.billstyle, test::kManager, date}),
+                     [&] { return read("SELECT COUNT(*) FROM sd_lead WHERE dcode = :p1", p.dcode) == 0 ? int(p.dcode) : 0; })
+            && replay.remove(p.dcode))
+            ++m_counts.warehouseDeletes;
+        return;
+    }
+    // The first row one unit less when it has more, else one more.
+    std::vector<Row> rows = p.rows;
+    Row& r = rows.front();
+    const bool in = p.billstyle == 46 || r.usedType == 2;
+    if (r.units > 1) {
+        --r.units;
+        if (!r.serials.isEmpty())
+            r.serials.removeLast();
+    } else if (!r.serials.isEmpty()) {
+        const int before = int(r.serials.size());
+        if (in)
+            r.serials.append(r.serials.back() + QStringLiteral("+"));
+        else
+            for (const auto& [serial, at] : replay.serials())
+                if (serial.first == r.goods && at == r.store && !r.serials.contains(serial.second)) {
+                    r.serials.append(serial.second);
+                    break;
+                }
+        if (r.serials.size() == before)
+            return;
+        ++r.units;
+    } else {
+        ++r.units;
+    }
+    if (!trial.change(p.dcode, rows))
+        return;
+    const auto [lines, second] = packetOf(rows);
+    QVariantList packetRows;
+    for (const BillLine& l : lines)
+        packetRows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
+    const QVariant owner = withSecondRows(test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store,
+                                                                       p.billstyle == 48 ? r.store2 : QString(), p.number),
+                                                          packetRows, QVariantList{p.dcode, p.billstyle, test::kManager, p.date}),
+                                          p.billstyle, p.partner, second);
+    const qint64 lockBefore = m_kills ? read("SELECT GXZT FROM sd_lead WHERE dcode = :p1", p.dcode) : 0;
+    if (answered("change", QStringLiteral("ProcessBill"), test::pmUpdate, owner,
+                 [&] { return read("SELECT GXZT FROM sd_lead WHERE dcode = :p1", p.dcode) != lockBefore ? int(p.dcode) : 0; })
+        && replay.change(p.dcode, rows))
+        ++m_counts.warehouseChanges;
+}
+
+void compareWarehouseStock(ServerConnection& c, test::AccountSetDb& db, const YearReplay& year, QStringList& out)
+{
+    const WarehouseReplay& replay = year.warehouse();
+    using Key = WarehouseReplay::Key;
+    std::map<Key, std::int64_t> rows;
     std::map<QString, std::int64_t> expectedPerGoods;
     {
-        db::SqlQuery q(db.c(), QStringLiteral("SELECT scid, ccid, SUM(Qty) FROM sw_kc GROUP BY scid, ccid"));
+        db::SqlQuery q(db.c(), QStringLiteral("SELECT scid, ccid, SP_PH, SUM(Qty) FROM sw_kc GROUP BY scid, ccid, SP_PH"));
         q.exec();
         while (q.next())
-            if (const qint64 units = q.value(2).toLongLong(); units != 0)
-                rows[{q.value(0).toString(), q.value(1).toString()}] = units;
+            if (const qint64 units = q.value(3).toLongLong(); units != 0)
+                rows[{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}] = units;
     }
-    std::set<std::pair<QString, QString>> keys;
-    for (const auto& [key, units] : replay.warehouseStock())
+    std::set<Key> keys;
+    for (const auto& [key, units] : replay.stock())
         if (units != 0) {
             keys.insert(key);
-            expectedPerGoods[key.first] += units;
+            expectedPerGoods[std::get<0>(key)] += units;
         }
     for (const auto& [key, units] : rows)
         keys.insert(key);
     for (const auto& key : keys) {
-        const std::int64_t expected = held(replay, key.first, key.second) * kUnits;
+        const auto& [g, s, batch] = key;
+        const std::int64_t expected = replay.held(g, s, batch) * kUnits;
         const auto it = rows.find(key);
         const std::int64_t server = it == rows.end() ? 0 : it->second;
         if (expected != server)
-            out.append(QStringLiteral("warehouse stock %1@%2: server %3, replay %4")
-                           .arg(key.first, key.second)
+            out.append(QStringLiteral("warehouse stock %1@%2 batch '%3': server %4, replay %5")
+                           .arg(g, s, batch)
                            .arg(double(server) / kUnits)
                            .arg(double(expected) / kUnits));
     }
+    // The serials of serial goods, each in its store.
+    {
+        std::map<WarehouseReplay::SerialKey, QString> serials;
+        db::SqlQuery q(db.c(), QStringLiteral("SELECT x.scid, x.XULIE, k.ccid FROM sw_kc_xlh x JOIN sw_kc k ON k.swkcid = x.swkcid"));
+        q.exec();
+        while (q.next())
+            serials[{q.value(0).toString(), q.value(1).toString()}] = q.value(2).toString();
+        if (serials != replay.serials()) {
+            for (const auto& [key, s] : serials)
+                if (const auto it = replay.serials().find(key); it == replay.serials().end() || it->second != s)
+                    out.append(QStringLiteral("warehouse serial %1 %2: server in '%3', replay in '%4'")
+                                   .arg(key.first, key.second, s, it == replay.serials().end() ? QString() : it->second));
+            for (const auto& [key, s] : replay.serials())
+                if (!serials.count(key))
+                    out.append(QStringLiteral("warehouse serial %1 %2: server nowhere, replay in '%3'").arg(key.first, key.second, s));
+        }
+    }
+    auto readAt = [&](const QString& g, const QString& store, const QString& date, std::int64_t expected) {
+        try {
+            const CallResult r = test::execProc(c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                                                test::pairs({{QStringLiteral("@szselect"), QStringLiteral("FactGoods")},
+                                                             {QStringLiteral("@szacid"), QString()},
+                                                             {QStringLiteral("@szscid"), g},
+                                                             {QStringLiteral("@szdcid"), QString()},
+                                                             {QStringLiteral("@szzcid"), QString()},
+                                                             {QStringLiteral("@szccid"), store},
+                                                             {QStringLiteral("@szEndDate"), date},
+                                                             {QStringLiteral("@dQty"), 0},
+                                                             {QStringLiteral("@dTotal"), 0}}));
+            const std::int64_t read = std::llround(test::packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble());
+            if (r.result.toInt() != 0 || read != expected)
+                out.append(QStringLiteral("warehouse stock read of '%1' in '%2' at '%3': answered %4, %5 units, replay %6")
+                               .arg(g, store, date)
+                               .arg(r.result.toInt())
+                               .arg(read)
+                               .arg(expected));
+        } catch (const std::exception& e) {
+            out.append(
+                QStringLiteral("warehouse stock read of '%1' in '%2' at '%3' failed: %4").arg(g, store, date, QString::fromUtf8(e.what())));
+        }
+    };
     // The read the windows show: per goods over every store, now and at
     // the day of the latest move (the snapshot of the month before plus
     // the moves since), which must agree with it.
     std::set<QString> goods;
     for (const auto& key : keys)
-        goods.insert(key.first);
+        goods.insert(std::get<0>(key));
     const QString latest = db.scalar(QStringLiteral("SELECT MAX(Date) FROM sw_mx")).toString();
-    for (const QString& g : goods)
-        for (const QString& date : {QString(), latest}) {
-            try {
-                const CallResult r = test::execProc(c, QStringLiteral("Suc_HQ_Curtotal;1"),
-                                                    test::pairs({{QStringLiteral("@szselect"), QStringLiteral("FactGoods")},
-                                                                 {QStringLiteral("@szacid"), QString()},
-                                                                 {QStringLiteral("@szscid"), g},
-                                                                 {QStringLiteral("@szdcid"), QString()},
-                                                                 {QStringLiteral("@szzcid"), QString()},
-                                                                 {QStringLiteral("@szccid"), QString()},
-                                                                 {QStringLiteral("@szEndDate"), date},
-                                                                 {QStringLiteral("@dQty"), 0},
-                                                                 {QStringLiteral("@dTotal"), 0}}));
-                const std::int64_t read = std::llround(test::packetValue(r.args.at(2), QStringLiteral("@dQty")).toDouble());
-                if (r.result.toInt() != 0 || read != expectedPerGoods[g])
-                    out.append(QStringLiteral("warehouse stock read of %1 at '%2': answered %3, %4 units, replay %5")
-                                   .arg(g, date)
-                                   .arg(r.result.toInt())
-                                   .arg(read)
-                                   .arg(expectedPerGoods[g]));
-            } catch (const std::exception& e) {
-                out.append(QStringLiteral("warehouse stock read of %1 at '%2' failed: %3").arg(g, date, QString::fromUtf8(e.what())));
-            }
-            if (latest.isEmpty())
-                break;
-        }
+    for (const QString& g : goods) {
+        readAt(g, QString(), QString(), expectedPerGoods[g]);
+        if (!latest.isEmpty())
+            readAt(g, QString(), latest, expectedPerGoods[g]);
+    }
+    // As of the end of every month of the year up to the latest move (the
+    // closed months' snapshots, the changes, deletes and reversals dated
+    // since), per store over every goods.
+    if (latest.isEmpty())
+        return;
+    for (QDate end = QDate(latest.left(4).toInt(), 1, 31);; end = QDate(end.year(), end.month(), 1).addMonths(2).addDays(-1)) {
+        const QString date = std::min(end.toString(Qt::ISODate), latest);
+        for (int s = 0; s < YearScenario::kStores; ++s)
+            readAt(QString(), Clerk::store(s), date, replay.at(date, Clerk::store(s)));
+        if (date == latest)
+            break;
+    }
 }
 
 } // namespace ledra::year

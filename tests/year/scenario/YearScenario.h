@@ -135,6 +135,9 @@ struct YearCounts {
     int allocationsByDepartment = 0;               // months the payroll's cost was allocated by department
     int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
     int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
+    // The warehouse bills 46-49 changed, deleted and reversed; posted with batch goods, with serial goods.
+    int warehouseChanges = 0, warehouseDeletes = 0, warehouseReversals = 0;
+    std::map<int, int> warehouseBatchByType, warehouseSerialByType;
 };
 
 // What the server process holds: resident memory and open files.
@@ -382,8 +385,9 @@ public:
     void trackedReceipt(int billstyle, const QString& date, const QString& partner, bool serial);
     // The warehouse's own stock (WarehouseBills.cpp): a warehouse-in 46,
     // warehouse-out 47, transfer 48 or assembly 49 (kind 0 to 3), moving
-    // the stock kept apart from the book stock and nothing else; drawn
-    // beside a bill of the mix from a stream of their own.
+    // the stock kept apart from the book stock and nothing else, or an
+    // edit of one of them (4, 5); drawn beside a bill of the mix from a
+    // stream of their own.
     void warehouseBill(const QString& date, int kind);
 
     // Gifts received (126) and given (139), other receipts (140) and
@@ -462,8 +466,11 @@ private:
     std::mt19937 m_partnerRandom;
     std::mt19937 m_productionRandom; // the production bills' own stream
     std::mt19937 m_warehouseRandom;  // the warehouse bills' own stream
-    // A goods without batches or serials and a store with warehouse stock of it, or an empty goods.
-    std::pair<QString, QString> warehouseStocked();
+    // A goods, store and batch of the clerk's goods (of a kind, when given) with warehouse stock, or an empty goods.
+    WarehouseReplay::Key warehouseStocked(bool (*of)(int) = nullptr);
+    // A warehouse bill changed, deleted or reversed.
+    void warehouseEdit(const QString& date);
+
     std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
     int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
     std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
