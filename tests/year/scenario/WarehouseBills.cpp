@@ -11,6 +11,7 @@
 #include "KillRecovery.h"
 #include "YearScenario.h"
 
+#include "common/numeric/Decimal.h"
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QDate>
@@ -28,6 +29,8 @@ using test::SecondLine;
 using Row = WarehouseReplay::Row;
 
 namespace {
+void compareWarehouseChangeTable(ServerConnection& c, const WarehouseReplay& replay, const QString& latest, QStringList& out);
+
 constexpr std::int64_t kUnits = 100000000; // a unit of quantity in the server's rows
 
 // The bill's rows and serial lines as the warehouse bill window sends them.
@@ -395,6 +398,71 @@ void compareWarehouseStock(ServerConnection& c, test::AccountSetDb& db, const Ye
         if (date == latest)
             break;
     }
+    compareWarehouseChangeTable(c, replay, latest, out);
 }
+
+namespace {
+// The warehouse change table ("Suc_BB_KC_swstion", by the goods' numbers
+// of "Suc_BB_KC_Bdbase"): per store what the month of the latest move
+// brought in and took out, and the net moves after the year's first month.
+void compareWarehouseChangeTable(ServerConnection& c, const WarehouseReplay& replay, const QString& latest, QStringList& out)
+{
+    const QDate month = QDate::fromString(latest.left(7) + QStringLiteral("-01"), Qt::ISODate);
+    const QString first = month.toString(Qt::ISODate);
+    const QString january = QDate(month.year(), 1, 31).toString(Qt::ISODate);
+    auto table = [&](const char* procedure, const QString& store, const QString& begin, const QString& end, int mode) {
+        return test::openProc(c, QString::fromLatin1(procedure),
+                              test::pairs({{QStringLiteral("@szccid"), store},
+                                           {QStringLiteral("@szBeginDate"), begin},
+                                           {QStringLiteral("@szEndDate"), end},
+                                           {QStringLiteral("@lMode"), mode},
+                                           {QStringLiteral("@Oper_ID"), test::kManager}}));
+    };
+    try {
+        std::map<int, QString> goodsOf;
+        const DataPacket tree = table("Suc_BB_KC_Bdbase", Clerk::store(0), first, latest, 1);
+        for (int row = 0; row < tree.rowCount(); ++row)
+            goodsOf[tree.value(row, tree.fieldIndex(u"REC")).toInt()] = tree.value(row, tree.fieldIndex(u"dataid")).toString();
+        auto read = [&](const DataPacket& p) {
+            std::map<QString, WarehouseReplay::Moved> moved;
+            for (int row = 0; row < p.rowCount(); ++row) {
+                const std::int64_t units = p.value(row, p.fieldIndex(u"QTY")).value<Decimal>().unitsAt(0);
+                WarehouseReplay::Moved& m = moved[goodsOf[p.value(row, p.fieldIndex(u"REC")).toInt()]];
+                (units > 0 ? m.in : m.out) += units;
+            }
+            return moved;
+        };
+        auto differ = [&](const QString& what, const std::map<QString, WarehouseReplay::Moved>& server,
+                          const std::map<QString, WarehouseReplay::Moved>& expected, bool net) {
+            std::set<QString> goods;
+            for (const auto& [g, m] : server)
+                goods.insert(g);
+            for (const auto& [g, m] : expected)
+                goods.insert(g);
+            for (const QString& g : goods) {
+                const auto s = server.count(g) ? server.at(g) : WarehouseReplay::Moved{};
+                const auto e = expected.count(g) ? expected.at(g) : WarehouseReplay::Moved{};
+                if (net ? s.in + s.out != e.in + e.out : s.in != e.in || s.out != e.out)
+                    out.append(QStringLiteral("warehouse change table %1 of %2: server in %3 out %4, replay in %5 out %6")
+                                   .arg(what, g)
+                                   .arg(s.in)
+                                   .arg(s.out)
+                                   .arg(e.in)
+                                   .arg(e.out));
+            }
+        };
+        for (int s = 0; s < YearScenario::kStores; ++s) {
+            const QString store = Clerk::store(s);
+            differ(QStringLiteral("in %1 from %2").arg(store, first), read(table("Suc_BB_KC_swstion", store, first, latest, 1)),
+                   replay.moved(first, latest, store), false);
+            if (january < first)
+                differ(QStringLiteral("in %1 after %2").arg(store, january), read(table("Suc_BB_KC_swstion", store, first, january, 2)),
+                       replay.moved(QDate(month.year(), 2, 1).toString(Qt::ISODate), {}, store), true);
+        }
+    } catch (const std::exception& e) {
+        out.append(QStringLiteral("warehouse change table read failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+} // namespace
 
 } // namespace ledra::year

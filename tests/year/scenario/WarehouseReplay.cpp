@@ -147,19 +147,29 @@ std::int64_t WarehouseReplay::held(const QString& goods, const QString& store, c
     return it == m_stock.end() ? 0 : it->second;
 }
 
+std::map<QString, WarehouseReplay::Moved> WarehouseReplay::moved(const QString& from, const QString& to, const QString& store) const
+{
+    std::map<QString, Moved> out;
+    auto add = [&](const QString& date, const Move& m, std::int64_t sign) {
+        if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to) || (!store.isEmpty() && std::get<1>(m.key) != store))
+            return;
+        Moved& goods = out[std::get<0>(m.key)];
+        (sign * m.units > 0 ? goods.in : goods.out) += sign * m.units;
+    };
+    for (const Bill& b : m_bills)
+        for (const Move& m : movesOf(b.billstyle, b.rows)) {
+            add(b.date, m, 1);
+            if (b.red != 0)
+                add(b.redDate, m, -1);
+        }
+    return out;
+}
+
 std::int64_t WarehouseReplay::at(const QString& date, const QString& store) const
 {
     std::int64_t units = 0;
-    for (const Bill& b : m_bills) {
-        std::int64_t moved = 0;
-        for (const Move& m : movesOf(b.billstyle, b.rows))
-            if (store.isEmpty() || std::get<1>(m.key) == store)
-                moved += m.units;
-        if (b.date <= date)
-            units += moved;
-        if (b.red != 0 && b.redDate <= date)
-            units -= moved;
-    }
+    for (const auto& [goods, m] : moved({}, date, store))
+        units += m.in + m.out;
     return units;
 }
 

@@ -57,6 +57,13 @@ public:
     // The units at the end of a date in a store ('' every store), over
     // every goods: the bills dated up to it, their reversals dated up to it.
     std::int64_t at(const QString& date, const QString& store) const;
+    // What the moves dated from `from` to `to` ('' no bound) brought into a
+    // store and took out of it (negative) per goods, as the stock's moves
+    // stand: a reversal's are its original's turned, on the reversal's day.
+    struct Moved {
+        std::int64_t in = 0, out = 0;
+    };
+    std::map<QString, Moved> moved(const QString& from, const QString& to, const QString& store) const;
 
     void merge(const WarehouseReplay& other);
 
