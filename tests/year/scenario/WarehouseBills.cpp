@@ -16,6 +16,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <array>
@@ -41,6 +42,7 @@ std::pair<QList<BillLine>, QList<SecondLine>> packetOf(const std::vector<Row>& r
     for (const Row& r : rows) {
         BillLine l{r.goods, double(r.units), 0, 0, r.store, r.store2, 0, r.usedType};
         l.batch = r.batch;
+        l.sourceRow = r.sourceRow;
         lines.append(l);
         for (const QString& serial : r.serials) {
             SecondLine s{r.goods, 1, QString(), QString(), serial};
@@ -136,7 +138,60 @@ void Clerk::warehouseBill(const QString& date, int kind)
         ++m_counts.byType[billstyle];
         m_counts.warehouseBatchByType[billstyle] += ofBatches(rows) ? 1 : 0;
         m_counts.warehouseSerialByType[billstyle] += ofSerials(rows) ? 1 : 0;
+        m_counts.warehouseFromSourcesByType[billstyle] += rows.front().sourceRow != 0 ? 1 : 0;
     };
+    // Under option 98 a warehouse-in 46 takes part of what rows of one of
+    // the clerk's purchases have left, a warehouse-out 47 of a sale's (as
+    // far as the store holds the goods): of bills a settlement ties, which
+    // no edit of the mix touches.
+    if (kind <= 1 && warehouseTakesRows(date)) {
+        const int source = kind == 0 ? 34 : 11;
+        const std::map<qint64, std::int64_t> taken = replay.taken();
+        std::vector<std::pair<const PostedBill*, std::vector<Row>>> open;
+        for (const PostedBill& p : m_posted) {
+            if (p.billstyle != source || !m_settled.contains(p.dcode) || p.date.left(4) != date.left(4))
+                continue;
+            std::vector<Row> rows;
+            QSet<QString> seen; // the row of a goods is its first
+            for (const BillLine& l : p.lines) {
+                if (l.goods.isEmpty() || seen.contains(l.goods))
+                    continue;
+                seen.insert(l.goods);
+                const qint64 row = m_rowOf(p.dcode, l.goods);
+                const auto t = taken.find(row);
+                std::int64_t left = std::llround(std::abs(l.qty)) - (t == taken.end() ? 0 : t->second);
+                if (kind == 1)
+                    left = std::min(left, replay.held(l.goods, l.store, l.batch));
+                if (row <= 0 || left <= 0)
+                    continue;
+                Row r{l.goods, l.store, {}, l.batch, left};
+                r.sourceRow = row;
+                rows.push_back(r);
+            }
+            if (!rows.empty())
+                open.emplace_back(&p, rows);
+        }
+        if (open.empty())
+            return;
+        const auto& [p, rows] = open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(m_random)];
+        std::vector<Row> taking;
+        for (const Row& r : rows) {
+            if (taking.size() == 3)
+                break;
+            const std::int64_t units = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(r.units, kind == 0 ? 10 : 5))(
+                m_random);
+            Row t = r;
+            t.units = units;
+            if (kind == 1)
+                t = rowOut({r.goods, r.store, r.batch}, units);
+            else if (isSerialGoods(r.goods.right(5).toInt() - 1))
+                t.serials = newSerials(r.goods, units);
+            t.sourceRow = r.sourceRow;
+            taking.push_back(t);
+        }
+        post(kind == 0 ? 46 : 47, p->partner, taking);
+        return;
+    }
     if (kind == 0) { // goods into the warehouse from a supplier: 1 to 3 rows
         const QString partner = supplier(std::uniform_int_distribution<int>(0, YearScenario::kSuppliers - 1)(m_random));
         std::vector<Row> rows;
@@ -182,6 +237,42 @@ void Clerk::warehouseBill(const QString& date, int kind)
         return;
     rows.push_back(product);
     post(49, QString(), rows);
+}
+
+// From October of the year the company under the moving average makes its
+// warehouse-in and -out bills from its purchases and sales: option 98,
+// switched on for the whole company ("X_Savesyscon", as the options window
+// does) by the clerk's first such bill; false while it is not on.
+bool Clerk::warehouseTakesRows(const QString& date)
+{
+    WarehouseReplay& replay = m_replay.warehouse();
+    if (!replay.takesRowsSince().isEmpty())
+        return true;
+    if (m_replay.layers() || !m_rowOf || date < date.left(4) + QStringLiteral("-10-01"))
+        return false;
+    int answer = 0;
+    const CallOutcome outcome = callThroughKills(
+        m_kills, QStringLiteral("set-up value"), fewCallsChance(m_kills),
+        [&] {
+            ++m_counts.calls;
+            try {
+                answer = test::execProc(*m_c, QStringLiteral("X_Savesyscon"),
+                                        test::pairs({{QStringLiteral("@lMode"), 1},
+                                                     {QStringLiteral("@zdy1"), QStringLiteral("98")},
+                                                     {QStringLiteral("@zdy2"), QStringLiteral("1")}}))
+                             .result.toInt();
+            } catch (const std::exception&) {
+                return std::optional<bool>();
+            }
+            return std::optional<bool>(answer == 0);
+        },
+        [&] { return m_kills->read(QStringLiteral("SELECT Stats FROM Xb_syscon WHERE conid = 98"), {}).toInt() == 1; });
+    if (outcome == CallOutcome::Failed || outcome == CallOutcome::LostAfterKill || (outcome == CallOutcome::Answered && answer != 0)) {
+        fault(QStringLiteral("option 98 switched on on %1 answered %2").arg(date).arg(answer));
+        return false;
+    }
+    replay.takeRowsFrom(date);
+    return true;
 }
 
 // A change or delete of a warehouse bill of the month, or a red reversal
@@ -260,9 +351,13 @@ void Clerk::warehouseEdit(const QString& date)
             ++m_counts.warehouseDeletes;
         return;
     }
-    // The first row one unit less when it has more, else one more.
+    // The first row one unit less when it has more, else one more (not
+    // a row taking from a purchase or sale: the replay does not know what
+    // the source row has left).
     std::vector<Row> rows = p.rows;
     Row& r = rows.front();
+    if (r.units == 1 && r.sourceRow != 0)
+        return;
     const bool in = p.billstyle == 46 || r.usedType == 2;
     if (r.units > 1) {
         --r.units;
@@ -399,6 +494,32 @@ void compareWarehouseStock(ServerConnection& c, test::AccountSetDb& db, const Ye
             break;
     }
     compareWarehouseChangeTable(c, replay, latest, out);
+    // Under option 98: what the warehouse bills of the year took from each
+    // purchase and sale row, in the row's ToQty.
+    if (replay.takesRowsSince().isEmpty())
+        return;
+    std::map<qint64, std::int64_t> taken;
+    db::SqlQuery q(db.c(),
+                   QStringLiteral("SELECT d.dj_jlid, d.ToQty FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                  "WHERE d.ToQty <> 0 AND h.billstyle IN (34, 11) AND substr(h.Date, 1, 4) = :y"));
+    q.bind(QStringLiteral("y"), latest.left(4));
+    q.exec();
+    while (q.next())
+        taken[q.value(0).toLongLong()] = std::llabs(q.value(1).toLongLong()) / kUnits;
+    std::map<qint64, std::int64_t> expected;
+    for (const auto& [row, units] : replay.taken(latest.left(4)))
+        if (units != 0)
+            expected[row] = units;
+    if (taken != expected)
+        for (const auto& [row, units] : expected)
+            if (!taken.count(row) || taken.at(row) != units)
+                out.append(QStringLiteral("the row %1 taken by warehouse bills: server %2, replay %3")
+                               .arg(row)
+                               .arg(taken.count(row) ? taken.at(row) : 0)
+                               .arg(units));
+    for (const auto& [row, units] : taken)
+        if (!expected.count(row))
+            out.append(QStringLiteral("the row %1 taken by warehouse bills: server %2, replay none").arg(row).arg(units));
 }
 
 namespace {

@@ -173,8 +173,21 @@ std::int64_t WarehouseReplay::at(const QString& date, const QString& store) cons
     return units;
 }
 
+std::map<qint64, std::int64_t> WarehouseReplay::taken(const QString& year) const
+{
+    std::map<qint64, std::int64_t> out;
+    for (const Bill& b : m_bills)
+        if (b.red == 0 && (year.isEmpty() || b.date.left(4) == year))
+            for (const Row& r : b.rows)
+                if (r.sourceRow != 0)
+                    out[r.sourceRow] += r.units;
+    return out;
+}
+
 void WarehouseReplay::merge(const WarehouseReplay& other)
 {
+    if (m_takesRowsSince.isEmpty() || (!other.m_takesRowsSince.isEmpty() && other.m_takesRowsSince < m_takesRowsSince))
+        m_takesRowsSince = other.m_takesRowsSince;
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
     for (const auto& [key, units] : other.m_stock)
         m_stock[key] += units;

@@ -27,7 +27,8 @@ public:
         QString goods, store, store2, batch;
         std::int64_t units = 0;
         int usedType = 1;
-        QStringList serials; // a serial goods' units
+        QStringList serials;  // a serial goods' units
+        qint64 sourceRow = 0; // the purchase's or sale's row it takes from (option 98)
     };
     struct Bill {
         qint64 dcode = 0;
@@ -65,6 +66,14 @@ public:
     };
     std::map<QString, Moved> moved(const QString& from, const QString& to, const QString& store) const;
 
+    // What the live bills' rows took from each purchase or sale row they
+    // name (option 98), of the bills dated in a year ('' every year).
+    std::map<qint64, std::int64_t> taken(const QString& year = {}) const;
+    // The day the warehouse bills began to take rows of purchases and
+    // sales (option 98 switched on), '' not yet.
+    const QString& takesRowsSince() const { return m_takesRowsSince; }
+    void takeRowsFrom(const QString& date) { m_takesRowsSince = date; }
+
     void merge(const WarehouseReplay& other);
 
 private:
@@ -88,6 +97,7 @@ private:
     std::vector<Bill> m_bills; // in posting order
     std::map<Key, std::int64_t> m_stock;
     std::map<SerialKey, QString> m_serials;
+    QString m_takesRowsSince;
 };
 
 } // namespace ledra::year

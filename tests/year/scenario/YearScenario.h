@@ -138,6 +138,7 @@ struct YearCounts {
     // The warehouse bills 46-49 changed, deleted and reversed; posted with batch goods, with serial goods.
     int warehouseChanges = 0, warehouseDeletes = 0, warehouseReversals = 0;
     std::map<int, int> warehouseBatchByType, warehouseSerialByType;
+    std::map<int, int> warehouseFromSourcesByType; // 46 / 47 taking rows of purchases and sales (option 98)
 };
 
 // What the server process holds: resident memory and open files.
@@ -470,6 +471,8 @@ private:
     WarehouseReplay::Key warehouseStocked(bool (*of)(int) = nullptr);
     // A warehouse bill changed, deleted or reversed.
     void warehouseEdit(const QString& date);
+    // Option 98: a warehouse-in 46 (kind 0) or -out 47 (1) taking rows of a purchase or sale.
+    bool warehouseTakesRows(const QString& date);
 
     std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
     int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
