@@ -572,6 +572,39 @@ void compareWarehouseChangeTable(ServerConnection& c, const WarehouseReplay& rep
                                    .arg(e.out));
             }
         };
+        // The warehouse-in and -out bills of the month bill by bill
+        // ("Suc_BB_swkccx" "V": the quantity as entered, a reversal's negative).
+        for (const int billstyle : {46, 47}) {
+            const DataPacket bills = test::openProc(c, QStringLiteral("Suc_BB_swkccx"),
+                                                    test::pairs({{QStringLiteral("@szscid"), QString()},
+                                                                 {QStringLiteral("@szdcid"), QString()},
+                                                                 {QStringLiteral("@szzcid"), QString()},
+                                                                 {QStringLiteral("@szDdataid"), QString()},
+                                                                 {QStringLiteral("@billstyle"), billstyle},
+                                                                 {QStringLiteral("@szBeginDate"), first},
+                                                                 {QStringLiteral("@szEndDate"), latest},
+                                                                 {QStringLiteral("@cMode"), QStringLiteral("V")},
+                                                                 {QStringLiteral("@lMode"), 0},
+                                                                 {QStringLiteral("@Oper_ID"), test::kManager}}));
+            std::map<qint64, std::int64_t> server;
+            for (int row = 0; row < bills.rowCount(); ++row)
+                server[bills.value(row, bills.fieldIndex(u"dCode")).toLongLong()] =
+                    bills.value(row, bills.fieldIndex(u"Qty")).value<Decimal>().unitsAt(0);
+            const std::map<qint64, std::int64_t> expected = replay.billsBetween(billstyle, first, latest);
+            std::set<qint64> codes;
+            for (const auto& [dcode, units] : server)
+                codes.insert(dcode);
+            for (const auto& [dcode, units] : expected)
+                codes.insert(dcode);
+            for (const qint64 dcode : codes)
+                if (!server.count(dcode) || !expected.count(dcode) || server.at(dcode) != expected.at(dcode))
+                    out.append(QStringLiteral("warehouse bill %1 (%2) in the bills from %3: server %4, replay %5")
+                                   .arg(dcode)
+                                   .arg(billstyle)
+                                   .arg(first)
+                                   .arg(server.count(dcode) ? QString::number(server.at(dcode)) : QStringLiteral("none"))
+                                   .arg(expected.count(dcode) ? QString::number(expected.at(dcode)) : QStringLiteral("none")));
+        }
         for (int s = 0; s < YearScenario::kStores; ++s) {
             const QString store = Clerk::store(s);
             differ(QStringLiteral("in %1 from %2").arg(store, first), read(table("Suc_BB_KC_swstion", store, first, latest, 1)),

@@ -173,6 +173,23 @@ std::int64_t WarehouseReplay::at(const QString& date, const QString& store) cons
     return units;
 }
 
+std::map<qint64, std::int64_t> WarehouseReplay::billsBetween(int billstyle, const QString& from, const QString& to) const
+{
+    std::map<qint64, std::int64_t> out;
+    for (const Bill& b : m_bills) {
+        if (b.billstyle != billstyle)
+            continue;
+        std::int64_t units = 0;
+        for (const Row& r : b.rows)
+            units += r.units;
+        if (b.date >= from && b.date <= to)
+            out[b.dcode] = units;
+        if (b.red != 0 && b.redDate >= from && b.redDate <= to)
+            out[b.red] = -units;
+    }
+    return out;
+}
+
 std::map<qint64, std::int64_t> WarehouseReplay::taken(const QString& year) const
 {
     std::map<qint64, std::int64_t> out;

@@ -66,6 +66,10 @@ public:
     };
     std::map<QString, Moved> moved(const QString& from, const QString& to, const QString& store) const;
 
+    // The warehouse-in or -out bills (46 / 47) dated from `from` to `to`
+    // with their quantity as entered, a reversal's (under its own code)
+    // negative: bill -> units.
+    std::map<qint64, std::int64_t> billsBetween(int billstyle, const QString& from, const QString& to) const;
     // What the live bills' rows took from each purchase or sale row they
     // name (option 98), of the bills dated in a year ('' every year).
     std::map<qint64, std::int64_t> taken(const QString& year = {}) const;
