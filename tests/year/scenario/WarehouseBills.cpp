@@ -201,8 +201,16 @@ void Clerk::warehouseBill(const QString& date, int kind)
         post(46, partner, rows);
         return;
     }
-    // In one bill of four out of a batch goods' stock, in one of a serial goods', when there is some.
-    const int tracked = std::uniform_int_distribution<int>(0, 3)(m_random);
+    // Until the type has moved each, out of a batch goods' stock first,
+    // then a serial goods'; then in one bill of four each, when there is some.
+    const int billstyle = 46 + kind;
+    auto noneYet = [&](const std::map<int, int>& byType) {
+        const auto it = byType.find(billstyle);
+        return it == byType.end() || it->second == 0;
+    };
+    const int tracked = noneYet(m_counts.warehouseBatchByType) ? 0
+        : noneYet(m_counts.warehouseSerialByType)              ? 1
+                                                               : std::uniform_int_distribution<int>(0, 3)(m_random);
     WarehouseReplay::Key key = tracked == 0 ? warehouseStocked(&Clerk::isBatchGoods)
         : tracked == 1                      ? warehouseStocked(&Clerk::isSerialGoods)
                                             : WarehouseReplay::Key();

@@ -428,6 +428,7 @@ void YearReplay::merge(const YearReplay& other)
         m_accounts[account] += balance;
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
     m_warehouse.merge(other.m_warehouse);
+    m_keptIssues.insert(other.m_keptIssues.begin(), other.m_keptIssues.end());
 }
 
 StockFigure YearReplay::pool(const QString& goods) const
