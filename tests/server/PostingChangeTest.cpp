@@ -2,6 +2,7 @@
 // window marks, the re-cost of the later bills and the lock counter.
 #include "PostingFixture.h"
 
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -247,6 +248,61 @@ TEST_P(PostingChange, AReturnTakesFromItsSourceRowAtTheSourceCost)
     back.qty = 15;
     EXPECT_GT(post(45, kC1, {back}, QStringLiteral("2026-03-12")), 0);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_sale WHERE dcode = :p1 AND qty <> ToQty"), {sale}).toInt(), 0);
+}
+
+// Option 98: the warehouse-in and -out bills are made from purchases and
+// sales, and their rows take from the rows they name as returns do.
+TEST_P(PostingChange, UnderOption98WarehouseBillsTakeFromThePurchaseAndSaleRowsTheyName)
+{
+    ASSERT_EQ(execProc(*c, QStringLiteral("xt_kzbegin"), pairs({{QStringLiteral("@lMode"), -1}})).result.toInt(), 0);
+    const int purchase = buy(kP, 10, 5);
+    const int sale = sell(kP, 4);
+    ASSERT_GT(sale, 0);
+    const qint64 bought = rowOf(purchase), sold = rowOf(sale);
+    const QString date = QStringLiteral("2026-03-12");
+    auto rowTaking = [&](qint64 source, double qty) {
+        Line l{kP, qty, 0, 0, kW1};
+        l.sourceRow = source;
+        return l;
+    };
+    auto toQty = [&](qint64 row) { return db->scalar(QStringLiteral("SELECT ToQty FROM dly WHERE dj_jlid = :p1"), {row}).toLongLong(); };
+    // Without the option a warehouse bill naming a row takes nothing from it.
+    const int unlinked = post(46, kS1, {rowTaking(bought, 3)}, date);
+    ASSERT_GT(unlinked, 0);
+    EXPECT_EQ(toQty(bought), 0);
+    ASSERT_GT(reverse(unlinked), 0);
+    db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 98"));
+    const int in = post(46, kS1, {rowTaking(bought, 6)}, date);
+    ASSERT_GT(in, 0);
+    const int out = post(47, kC1, {rowTaking(sold, 3)}, date);
+    ASSERT_GT(out, 0);
+    const QVariant changed = ownerData(headPacket(46, date, kS1), {rowPacket(46, date, kS1, rowTaking(bought, 9))},
+                                       QVariantList{in, 46, kManager, date});
+    // Each step: the bill it makes or changes (> 0) or its refusal, and the
+    // purchase's and the sale's ToQty after it (in units, signed as the row).
+    const struct {
+        const char* what;
+        std::function<int()> step;
+        bool refused;
+        qint64 purchaseTaken, saleTaken;
+    } steps[] = {
+        {"what the first warehouse bills took", [] { return 1; }, false, 6, -3},
+        {"more than the purchase has left", [&] { return post(46, kS1, {rowTaking(bought, 5)}, date); }, true, 6, -3},
+        {"more than the sale has left", [&] { return post(47, kC1, {rowTaking(sold, 2)}, date); }, true, 6, -3},
+        {"the warehouse-out deleted", [&] { return deleteBill(out, 47).result.toInt(); }, false, 6, 0},
+        {"the warehouse-in changed to 9", [&] { return process(pmUpdate, changed).result.toInt(); }, false, 9, 0},
+        {"the warehouse-in reversed", [&] { return reverse(in); }, false, 0, 0},
+        {"the whole purchase taken again", [&] { return post(46, kS1, {rowTaking(bought, 10)}, date); }, false, 10, 0},
+    };
+    for (const auto& s : steps) {
+        const int r = s.step();
+        if (s.refused)
+            EXPECT_EQ(r, -6028) << s.what;
+        else
+            EXPECT_GT(r, 0) << s.what;
+        EXPECT_EQ(toQty(bought), s.purchaseTaken * kQty) << s.what;
+        EXPECT_EQ(toQty(sold), s.saleTaken * kQty) << s.what;
+    }
 }
 
 TEST_P(PostingChange, UpdatingAPostedBillReplacesAllItsRowsInPlace)

@@ -119,6 +119,27 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
         RecordProperty("bill type " + std::to_string(billstyle), s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0);
     }
+    // Warehouse bills were changed, deleted and reversed, and moved batch goods and serial goods;
+    // from October under option 98 they took rows of purchases and sales.
+    const auto fromSources = [&](int billstyle) {
+        const auto& byType = s.counts().warehouseFromSourcesByType;
+        return byType.count(billstyle) ? byType.at(billstyle) : 0;
+    };
+    for (const auto& [what, n] : {std::pair{"warehouse changes", s.counts().warehouseChanges},
+                                  {"warehouse deletes", s.counts().warehouseDeletes},
+                                  {"warehouse reversals", s.counts().warehouseReversals},
+                                  {"warehouse-in bills from purchases", fromSources(46)},
+                                  {"warehouse-out bills from sales", fromSources(47)}}) {
+        EXPECT_GT(n, 0) << what;
+        RecordProperty(what, n);
+    }
+    for (int billstyle : {46, 47, 48, 49})
+        for (const auto& [what, byType] :
+             {std::pair{"batch", &s.counts().warehouseBatchByType}, {"serial", &s.counts().warehouseSerialByType}}) {
+            const int n = byType->count(billstyle) ? byType->at(billstyle) : 0;
+            EXPECT_GT(n, 0) << "bill type " << billstyle << " of " << what << " goods";
+            RecordProperty(std::string("bill type ") + std::to_string(billstyle) + " of " + what + " goods", n);
+        }
     // Gifts came in and went out, other receipts and issues, stock repriced.
     for (int billstyle : {126, 139, 140, 141, 57})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;

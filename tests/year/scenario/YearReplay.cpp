@@ -430,8 +430,7 @@ void YearReplay::merge(const YearReplay& other)
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
-    for (const auto& [key, units] : other.m_warehouseStock)
-        m_warehouseStock[key] += units;
+    m_warehouse.merge(other.m_warehouse);
     m_keptIssues.insert(other.m_keptIssues.begin(), other.m_keptIssues.end());
 }
 

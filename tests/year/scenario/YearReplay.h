@@ -12,6 +12,7 @@
 // the first one, as the books re-cost the later bills.
 #include "LayerReplay.h"
 #include "OpeningIssues.h"
+#include "WarehouseReplay.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -185,10 +186,10 @@ public:
     const LayerReplay* layers() const { return m_layers ? &*m_layers : nullptr; }
 
     // The warehouse's own stock (the warehouse bills 46-49, quantities only,
-    // apart from the book stock): (goods, store) -> units; no bill of the
-    // book stock moves it, so it is kept as the bills go.
-    std::map<std::pair<QString, QString>, std::int64_t>& warehouseStock() { return m_warehouseStock; }
-    const std::map<std::pair<QString, QString>, std::int64_t>& warehouseStock() const { return m_warehouseStock; }
+    // apart from the book stock); no bill of the book stock moves it, so it
+    // is kept as the bills go.
+    WarehouseReplay& warehouse() { return m_warehouse; }
+    const WarehouseReplay& warehouse() const { return m_warehouse; }
 
     // The opening production issues 170 / 171 kept (never posted, moving
     // nothing): the clerk's, by code; drafts stay across the year close.
@@ -246,7 +247,7 @@ private:
     std::map<QString, std::int64_t> m_openingBooked;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
-    std::map<std::pair<QString, QString>, std::int64_t> m_warehouseStock;
+    WarehouseReplay m_warehouse;
     KeptIssues m_keptIssues;
 };
 

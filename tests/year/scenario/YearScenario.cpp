@@ -119,8 +119,8 @@ int Clerk::anyBatchGoods()
 void Clerk::business(const QString& date)
 {
     // The warehouse's own stock: a warehouse bill beside 4 in 100 of the
-    // bills, so that the mix keeps its draws.
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_warehouseRandom); drawn < 4)
+    // bills, an edit of one beside 2 in 100, so that the mix keeps its draws.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_warehouseRandom); drawn < 6)
         m_warehouseKinds.draw(drawn, m_counts.bills, [&](int kind) { warehouseBill(date, kind); });
     // Gifts, other receipts and issues, stock price adjustments, estimate
     // receipts: 1 in 100 each, beside the bill of the mix (whose draws they
@@ -230,6 +230,8 @@ void YearScenario::setUp()
         if (Clerk::isSerialGoods(i))
             m_db->exec(QStringLiteral("UPDATE gtion SET hz_pz = 2 WHERE dataid = :p1"), {Clerk::goods(i)});
     m_db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 64"));
+    // In the warehouse's own stock too, one serial a unit (option 65).
+    m_db->exec(QStringLiteral("UPDATE Xb_syscon SET Stats = 1 WHERE conid = 65"));
     for (int i = 0; i < kStores; ++i)
         m_db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"),
                    {Clerk::store(i), QStringLiteral("仓库%1").arg(i + 1)});

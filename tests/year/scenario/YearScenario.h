@@ -156,6 +156,10 @@ struct YearCounts {
     int settlingUndone = 0;               // settling receipts, payments and adjustments deleted or reversed
     int creditItemsSettled = 0;           // credit items (returns, account rows on the side) settled in full first
     int feeChangesTakingRowsBack = 0;     // fee changes that took back in rows of their source they had left out
+    // The warehouse bills 46-49 changed, deleted and reversed; posted with batch goods, with serial goods.
+    int warehouseChanges = 0, warehouseDeletes = 0, warehouseReversals = 0;
+    std::map<int, int> warehouseBatchByType, warehouseSerialByType;
+    std::map<int, int> warehouseFromSourcesByType; // 46 / 47 taking rows of purchases and sales (option 98)
 };
 
 // What the server process holds: resident memory and open files.
@@ -408,8 +412,9 @@ public:
     void trackedReceipt(int billstyle, const QString& date, const QString& partner, bool serial);
     // The warehouse's own stock (WarehouseBills.cpp): a warehouse-in 46,
     // warehouse-out 47, transfer 48 or assembly 49 (kind 0 to 3), moving
-    // the stock kept apart from the book stock and nothing else; drawn
-    // beside a bill of the mix from a stream of their own.
+    // the stock kept apart from the book stock and nothing else, or an
+    // edit of one of them (4, 5); drawn beside a bill of the mix from a
+    // stream of their own.
     void warehouseBill(const QString& date, int kind);
 
     // Gifts received (126) and given (139), other receipts (140) and
@@ -521,8 +526,13 @@ private:
     std::mt19937 m_partnerRandom;
     std::mt19937 m_productionRandom; // the production bills' own stream
     std::mt19937 m_warehouseRandom;  // the warehouse bills' own stream
-    // A goods without batches or serials and a store with warehouse stock of it, or an empty goods.
-    std::pair<QString, QString> warehouseStocked();
+    // A goods, store and batch of the clerk's goods (of a kind, when given) with warehouse stock, or an empty goods.
+    WarehouseReplay::Key warehouseStocked(bool (*of)(int) = nullptr);
+    // A warehouse bill changed, deleted or reversed.
+    void warehouseEdit(const QString& date);
+    // Option 98: a warehouse-in 46 (kind 0) or -out 47 (1) taking rows of a purchase or sale.
+    bool warehouseTakesRows(const QString& date);
+
     std::mt19937 m_otherGoodsRandom;            // the gifts', other receipts' and issues' and stock price adjustments' own stream
     int m_estimateTurn = 0;                     // the estimate receipts deleted and turned into purchases in turn
     std::optional<HeldEstimate> m_heldEstimate; // the estimate receipt held open for a later month

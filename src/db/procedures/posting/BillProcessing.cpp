@@ -367,7 +367,7 @@ private:
     {
         const bool newBill = dcode == 0;
         auto drawPostSeq = [&] { return keptPostSeq > 0 ? keptPostSeq : m_c.nextSequenceValue(QStringLiteral("PostSeq")); };
-        if (const int code = checkSourceRows(h.billstyle, rows); code != 0)
+        if (const int code = checkSourceRows(h.billstyle, rows, s); code != 0)
             return code;
         QList<CostRow> costRows;
         QList<int> goodsIndex; // packet row of each cost row
@@ -452,7 +452,7 @@ private:
             m_store.finishPost(dcode, postSeq, h.dTotal);
         if (h.period < s.jxcPeriod)
             addSnapshotDeltas(m_c, dcode, h.period, s.jxcPeriod);
-        if (takesSourceRows(h.billstyle))
+        if (takesSourceRows(h.billstyle, s))
             m_store.refreshTakenQuantities(sourceRowsOf(rows));
         // Orders the rows executed (returns take from bills, not orders).
         if (h.billstyle != 6 && h.billstyle != 45) {
@@ -546,11 +546,12 @@ private:
         return 0;
     }
 
-    // A return takes no more from a source row than is still open of it:
-    // 0, -6029 a source row that is gone or reversed, -6028 too much.
-    int checkSourceRows(int billstyle, const QList<BillRow>& rows)
+    // A return (with option 98 a warehouse-in or -out bill too) takes no
+    // more from a source row than is still open of it: 0, -6029 a source
+    // row that is gone or reversed, -6028 too much.
+    int checkSourceRows(int billstyle, const QList<BillRow>& rows, const PostingSettings& s)
     {
-        if (!takesSourceRows(billstyle))
+        if (!takesSourceRows(billstyle, s))
             return 0;
         for (const qint64 source : sourceRowsOf(rows)) {
             Decimal wanted(0, Decimal::kQuantityScale);
@@ -1051,7 +1052,7 @@ public:
         m_store.updateHead(dcode, h);
         m_store.bumpLockValue(dcode);
         m_store.refreshTakenQuantities(sourceRowsOf(oldRows));
-        if (const int code = checkSourceRows(style, rows); code != 0)
+        if (const int code = checkSourceRows(style, rows, s); code != 0)
             return m_lastRefusal;
         if (!family) {
             // A receipt, payment or adjustment: its rows and partner side

@@ -53,12 +53,13 @@ qint64 withSignOf(qint64 quantity, qint64 taken)
 
 // What the live rows took from the rows they name, as the posting counts it
 // (PostingStore::takenQuantity): from posted rows (Sourcedj_jlid > 0) the
-// returns only, from order rows (< 0, by -Sourcedj_jlid) every bill.
+// returns only (with option 98 the warehouse-in and -out bills too), from
+// order rows (< 0, by -Sourcedj_jlid) every bill.
 struct Taken {
     std::map<qint64, qint64> fromRows, fromOrders;
 };
 
-Taken takenQuantities(const PostedBills& posted)
+Taken takenQuantities(const PostedBills& posted, const PostingSettings& s)
 {
     Taken t;
     for (const PostedBillHead& h : posted.heads)
@@ -68,7 +69,7 @@ Taken takenQuantities(const PostedBills& posted)
                 continue;
             if (r.sourceRow < 0)
                 t.fromOrders[-r.sourceRow] += std::abs(r.qty.unitsAt(Q));
-            else if (takesSourceRows(h.billstyle))
+            else if (takesSourceRows(h.billstyle, s))
                 t.fromRows[r.sourceRow] += std::abs(r.qty.unitsAt(Q));
         }
     return t;
@@ -712,7 +713,7 @@ void checkOpeningSnapshot(Connection& c, bool repair, DataPacket& differences)
 void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, DataPacket& differences)
 {
     Differences out(differences);
-    const Taken taken = takenQuantities(posted);
+    const Taken taken = takenQuantities(posted, PostingStore(c).settings());
     checkTakenQuantities(c, repair, posted, taken, out);
     checkOrders(c, repair, taken, out);
     checkLastPrices(c, repair, posted, out);

@@ -142,7 +142,7 @@ struct SettingName {
 constexpr SettingName kSettingNames[] = {{"iniover", false}, {"usesamecostmode", false}, {"jxcperiod", false}, {"endstate", false},
                                          {"inidate", false}, {"currentyear", false},     {"jxcandcw", true}};
 // The rows of the settings statement by number: the names above in their
-// order, then the two options, the calendar and a new bill's look-ups.
+// order, then the three options, the calendar and a new bill's look-ups.
 enum SettingKey {
     IniOver,
     CostMode,
@@ -153,6 +153,7 @@ enum SettingKey {
     JxcAndCw,
     Option14,
     Option64,
+    Option98,
     Calendar,
     BillType,
     Manager,
@@ -191,7 +192,7 @@ QString settingsStatement(bool sqlite, bool withPeriod, bool withLookups)
                     .arg(finance == kSettingNames[key].financeFirst ? 0 : 1)
                     .arg(key)
                     .arg(finance ? QStringLiteral("Xb_xtdata_cw") : QStringLiteral("SysData"), QLatin1StringView(kSettingNames[key].name)));
-    for (const auto& [key, option] : {std::pair(Option14, 14), std::pair(Option64, 64)})
+    for (const auto& [key, option] : {std::pair(Option14, 14), std::pair(Option64, 64), std::pair(Option98, 98)})
         parts.append(QStringLiteral("SELECT 0, %1, %2, '' FROM Xb_syscon WHERE conid = %3")
                          .arg(key)
                          .arg(number(QStringLiteral("Stats")))
@@ -344,7 +345,7 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period, con
     bool calendarExists = false;
     // A look-up's row: none when its key finds no row.
     std::optional<std::pair<qint64, qint64>> partnerMarks, storeMarks;
-    bool options[2] = {false, false}; // options 14 and 64 on
+    bool options[3] = {false, false, false}; // options 14, 64 and 98 on
     BoundQuery q(m_c, texts[m_c.kind() == EngineKind::Sqlite ? 1 : 0][keys ? 2 : date ? 1 : 0]);
     if (date)
         q.bind(QStringLiteral("d"), *date).bind(QStringLiteral("d2"), *date);
@@ -361,6 +362,7 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period, con
         switch (key) {
         case Option14:
         case Option64:
+        case Option98:
             options[key - Option14] = q.integer(2) == 1;
             continue;
         case Calendar:
@@ -413,6 +415,7 @@ PostingSettings PostingStore::readSettings(const QString* date, int* period, con
     s.linkedToBooks = leadingInteger(value(JxcAndCw)) == 0;
     s.negativeStock = options[0];
     s.serialsInBookStock = options[1];
+    s.warehouseBillsTakeRows = options[2];
     if (date)
         *period = periodFromCalendar(periodOfDate, calendarExists, *date, s);
     return s;
@@ -1392,13 +1395,14 @@ std::optional<Decimal> PostingStore::openSourceQuantity(qint64 rowId, const QStr
 qint64 PostingStore::takenQuantity(qint64 source)
 {
     // "Sourcedj_jlid <> 0" as the index of source rows states it. Of the rows
-    // naming a posted row only the returns take from it: settlements, fee
-    // shares and production rows name theirs for other ends.
+    // naming a posted row only the returns take from it (with option 98 the
+    // warehouse-in and -out bills too): settlements, fee shares and
+    // production rows name theirs for other ends.
     BoundQuery taken(m_c,
                      QStringLiteral(
                          "SELECT COALESCE(SUM(ABS(d.qty)), 0) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
                          "WHERE d.Sourcedj_jlid = :s AND d.Sourcedj_jlid <> 0 AND h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'%1")
-                         .arg(source > 0 ? QStringLiteral(" AND d.billstyle IN (%1)").arg(kSourceTakingTypes) : QString()));
+                         .arg(source > 0 ? QStringLiteral(" AND d.billstyle IN (%1)").arg(sourceTakingTypes(settings())) : QString()));
     return taken.bind(QStringLiteral("s"), source).exec().scalar().toLongLong();
 }
 

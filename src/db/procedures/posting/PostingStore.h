@@ -20,14 +20,6 @@ namespace ledra::db {
 class Connection;
 
 // The account-set values a posting obeys.
-// The bill types whose rows take quantity from posted rows (Sourcedj_jlid
-// > 0, kept in the source row's ToQty): the purchase and sale returns.
-inline bool takesSourceRows(int billstyle)
-{
-    return billstyle == 6 || billstyle == 45;
-}
-inline const QString kSourceTakingTypes = QStringLiteral("6, 45");
-
 struct PostingSettings {
     bool booksOpened = false;        // "iniover" 1
     int costMode = 0;                // "usesamecostmode"
@@ -37,8 +29,23 @@ struct PostingSettings {
     int currentYear = 0;             // "CurrentYear"
     bool negativeStock = false;      // option 14
     bool serialsInBookStock = false; // option 64: one serial per unit of serial goods
-    bool linkedToBooks = true;       // "JXCAndCW" 0 (the finance side first): posted bills queue voucher entries
+    // Option 98: the warehouse-in 46 and warehouse-out 47 bills are made
+    // from purchases and sales, and their rows take from the rows they name.
+    bool warehouseBillsTakeRows = false;
+    bool linkedToBooks = true; // "JXCAndCW" 0 (the finance side first): posted bills queue voucher entries
 };
+
+// The bill types whose rows take quantity from posted rows (Sourcedj_jlid
+// > 0, kept in the source row's ToQty): the purchase and sale returns, and
+// with option 98 the warehouse-in and warehouse-out bills.
+inline bool takesSourceRows(int billstyle, const PostingSettings& s)
+{
+    return billstyle == 6 || billstyle == 45 || (s.warehouseBillsTakeRows && (billstyle == 46 || billstyle == 47));
+}
+inline QString sourceTakingTypes(const PostingSettings& s)
+{
+    return s.warehouseBillsTakeRows ? QStringLiteral("6, 45, 46, 47") : QStringLiteral("6, 45");
+}
 
 // What the posting of a new bill looks up besides the settings, read with
 // them in one statement: the bill type, the operator, the partner and
