@@ -13,6 +13,7 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillLayout.h"
+#include "modules/bills/BillRows.h"
 #include "modules/bills/BillStorage.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "session/ClientDataSet.h"
@@ -344,6 +345,65 @@ TEST_P(BillDeliverySettlementSave, ADraftKeepsItsSettledLinesAndAChangeReplacesT
     EXPECT_FALSE(shown->acModify->isEnabled() && shown->acModify->isVisible());
     EXPECT_FALSE(shown->BeginModify());
     EXPECT_EQ(storedLines(settlement), QStringList{first + u"=40"_qs});
+}
+
+// Money received on a settlement, typed into the header (账户, 金额): the
+// window sends it as a money row beside the goods rows, and the server
+// receives it: the customer owes the goods less the money, the money is
+// booked as paid on the settlement, and its entry debits the cash account
+// by it. The same for a settlement of goods consigned out (26). Both show
+// the money fields where their layout has them.
+TEST_P(BillDeliverySettlementSave, MoneyReceivedInTheHeaderOfASettlementIsReceived)
+{
+    changeLayout(
+        u"INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES "
+        "(24, 22, '收款账户', 0, 1, 1), (24, 23, '金    额', 0, 30, 0), (26, 22, '收款账户', 0, 1, 1), (26, 23, '金    额', 0, 30, 0)"_qs,
+        u"DELETE FROM J_Dj_head WHERE billstyle IN (24, 26) AND head_ord IN (22, 23)"_qs);
+    ASSERT_GT(post(34, kSupplier, 20, 6), 0);
+    const QString cash = dm().GetFirstLeafSubject(dm().AccountIdByNo(2)).trimmed();
+    ASSERT_FALSE(cash.isEmpty());
+    for (const auto& [deliveryType, settlementType] : {std::pair{23, 24}, std::pair{25, 26}}) {
+        SCOPED_TRACE(settlementType);
+        const int delivery = post(deliveryType, kCustomer, 4, 10);
+        ASSERT_GT(delivery, 0);
+        const qint64 deliveryRow = sqlValue(u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {delivery, goods}).toLongLong();
+        TfrmBillParent* w = nullptr;
+        if (settlementType == 24) {
+            w = enterSettlement(delivery, deliveryRow);
+        } else {
+            w = newBill(26);
+            ASSERT_NE(w, nullptr);
+            w->document().setHeadValue(hfPartner, kCustomer);
+            w->document().setHeadValue(hfWarehouse, kStore);
+            setRow(*w, 4, 10, deliveryRow);
+        }
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->document().formLayout().head[hfAccount].visible);
+        w->document().setHeadValue(hfAccount, cash);
+        w->document().setHeadValue(hfAccountTotal, u"15"_qs);
+
+        // What the window sends besides the goods row: the money row.
+        TBillDetailDatas rows;
+        BuildDetailRows(w->document(), dm(), rows);
+        QStringList sent;
+        for (int i = 0; i < rows.Count(); ++i)
+            if (const TBillDetailData* r = rows.Items(i); r->scid.trimmed().isEmpty())
+                sent << QStringLiteral("%1 %2 %3").arg(r->acid.trimmed()).arg(r->Total).arg(r->UsedType);
+        EXPECT_EQ(sent, QStringList{cash + u" 15 2"_qs});
+
+        const qint64 receivable = side("SKTOTAL");
+        ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+        ASSERT_EQ(w->billStatus(), bsPosted);
+        const int settlement = w->dcode();
+        EXPECT_EQ(side("SKTOTAL") - receivable, 250000) << "40.00 owed, 15.00 received";
+        EXPECT_EQ(sqlValue(u"SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"_qs, {settlement}).toLongLong(), 150000);
+        EXPECT_EQ(sqlValue(u"SELECT SUM(q.JF_Ttotal - q.DF_Ttotal) FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                           "WHERE e.Origindcode = :p1 AND e.deled = 0 AND q.acid = :p2"_qs,
+                           {settlement, cash})
+                      .toLongLong(),
+                  150000)
+            << "the entry debits the cash account";
+    }
 }
 
 // Price adjustments of the delivery are settled whole, each by its own

@@ -4,6 +4,7 @@
 #include "db/procedures/posting/ConsignmentAndFees.h"
 
 #include "db/engine/Connection.h"
+#include "db/procedures/posting/AccountBills.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PartnerLedger.h"
 
@@ -218,12 +219,17 @@ bool movesGoodsSides(int billstyle)
     return (billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52) || billstyle == 160 || billstyle == 165;
 }
 
-bool settlementFooterRow(int billstyle, const BillRow& r)
+bool hasSettlementFooter(int billstyle)
 {
-    return r.usedType == 2 && (billstyle == 24 || billstyle == 26);
+    return billstyle == 24 || billstyle == 26;
 }
 
-PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
+bool settlementFooterRow(int billstyle, const BillRow& r, const QString& receivable)
+{
+    return r.usedType == 2 && hasSettlementFooter(billstyle) && underAccount(r.acid, receivable);
+}
+
+PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows, const QString& receivable)
 {
     PartnerEffect e;
     Decimal goods = zero(), money = zero(), adjusted = zero();
@@ -231,7 +237,7 @@ PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
         if (!r.scid.isEmpty()) {
             goods += r.cjTotal.abs();
             adjusted += r.total; // the price adjustments travel signed
-        } else if (!r.acid.isEmpty() && r.usedType != 6 && !settlementFooterRow(billstyle, r))
+        } else if (!r.acid.isEmpty() && r.usedType != 6 && !settlementFooterRow(billstyle, r, receivable))
             money += r.total;
     }
     if (billstyle >= 50 && billstyle <= 52) {
