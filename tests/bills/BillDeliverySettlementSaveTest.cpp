@@ -65,6 +65,20 @@ protected:
         EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
         return w->billStatus() == bsPosted ? w->dcode() : 0;
     }
+    // A delivery of two lines to the customer: 4 at 10.00 and 2 at 5.00.
+    int postTwoLineDelivery()
+    {
+        TfrmBillParent* d = newBill(23);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return 0;
+        d->document().setHeadValue(hfPartner, kCustomer);
+        d->document().setHeadValue(hfWarehouse, kStore);
+        setRow(*d, 4, 10);
+        setRow(*d, 2, 5, 0, 2);
+        EXPECT_TRUE(d->SaveCurrentBill()) << messages.all().toStdString();
+        return d->billStatus() == bsPosted ? d->dcode() : 0;
+    }
     qint64 side(const char* column)
     {
         return sqlValue(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {kCustomer}).toLongLong();
@@ -113,17 +127,26 @@ protected:
                 return rows.fieldByName(u"BalanceTotal").asFloat();
         return 0;
     }
-    QString settledElsewhere(int delivery)
+    // The delivery's lines as 发货结算明细 offers them for choosing: "used
+    // qty amount" each, and their `used` marks alone.
+    QStringList offered(int delivery, bool usedOnly = false)
     {
         client::ClientDataSet rows(QStringLiteral("cds"));
         EXPECT_GE(dm().OpenProcData(u"Suc_HQ_djSendDetail"_qs, {u"@dcode"_qs, u"@cMode"_qs, u"@zdy1"_qs, u"@zdy9"_qs},
                                     {delivery, u"ALL"_qs, 0, 0}, rows),
                   0);
-        QString used;
-        for (rows.first(); !rows.eof(); rows.next())
-            used += rows.fieldByName(u"used").asString().trimmed();
-        return used;
+        QStringList out;
+        for (rows.first(); !rows.eof(); rows.next()) {
+            const QString used = rows.fieldByName(u"used").asString().trimmed();
+            out << (usedOnly ? used
+                             : QStringLiteral("%1 %2 %3")
+                                   .arg(used)
+                                   .arg(rows.fieldByName(u"qty").asFloat())
+                                   .arg(rows.fieldByName(u"total").asFloat()));
+        }
+        return out;
     }
+    QString settledElsewhere(int delivery) { return offered(delivery, true).join(QString()); }
     // The settled lines a settlement keeps: "line=amount", whole amounts.
     QStringList storedLines(int settlement)
     {
@@ -240,15 +263,8 @@ TEST_P(BillDeliverySettlementSave, ASettledLineOfNoDeliveryOfTheCustomerOrSettle
 TEST_P(BillDeliverySettlementSave, ADraftKeepsItsSettledLinesAndAChangeReplacesTheStoredOnes)
 {
     ASSERT_GT(post(34, kSupplier, 10, 6), 0);
-    // A delivery of two lines: 4 at 10.00 and 2 at 5.00.
-    TfrmBillParent* d = newBill(23);
-    ASSERT_NE(d, nullptr);
-    d->document().setHeadValue(hfPartner, kCustomer);
-    d->document().setHeadValue(hfWarehouse, kStore);
-    setRow(*d, 4, 10);
-    setRow(*d, 2, 5, 0, 2);
-    ASSERT_TRUE(d->SaveCurrentBill()) << messages.all().toStdString();
-    const int delivery = d->dcode();
+    const int delivery = postTwoLineDelivery();
+    ASSERT_GT(delivery, 0);
     db::SqlQuery lq(*demo->db, u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid <> '' ORDER BY dj_jlid"_qs);
     lq.bind(u"p1"_qs, delivery);
     lq.exec();
@@ -404,6 +420,37 @@ TEST_P(BillDeliverySettlementSave, MoneyReceivedInTheHeaderOfASettlementIsReceiv
                   150000)
             << "the entry debits the cash account";
     }
+}
+
+// A delivery line a settlement settled only part of (its row took 1 of
+// the line's 4 while the line ticked was the other one) is offered again
+// with what is left of it, and a second settlement ticks it for the rest;
+// then it is settled and offered no more.
+TEST_P(BillDeliverySettlementSave, APartlySettledLineIsOfferedAgainWithWhatIsLeft)
+{
+    ASSERT_GT(post(34, kSupplier, 10, 6), 0);
+    const int delivery = postTwoLineDelivery();
+    ASSERT_GT(delivery, 0);
+    const qint64 first = sqlValue(u"SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1 AND scid <> ''"_qs, {delivery}).toLongLong();
+    const qint64 second = sqlValue(u"SELECT MAX(dj_jlid) FROM dly WHERE dcode = :p1 AND scid <> ''"_qs, {delivery}).toLongLong();
+    EXPECT_EQ(offered(delivery), (QStringList{u"F 4 40"_qs, u"F 2 10"_qs}));
+
+    TfrmBillParent* part = enterSettlement(delivery, first, 1, 10, 2, u"50"_qs);
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(part->billStatus(), bsPosted);
+    EXPECT_EQ(storedLines(part->dcode()), (QStringList{QStringLiteral("%1=10").arg(first), QStringLiteral("%1=10").arg(second)}));
+    EXPECT_EQ(offered(delivery), (QStringList{u"F 3 30"_qs, u"T 2 10"_qs})) << "3 of the first line are left";
+    EXPECT_DOUBLE_EQ(openOf(delivery), 30.0);
+
+    TfrmBillParent* rest = enterSettlement(delivery, first, 3, 10, 1, u"30"_qs);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_DOUBLE_EQ(rest->OtherGrid->Model().GetDataCell(419, 1).toDouble(), 30.0) << "the line ticked for what is left of it";
+    ASSERT_TRUE(rest->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(rest->billStatus(), bsPosted);
+    EXPECT_EQ(storedLines(rest->dcode()), QStringList{QStringLiteral("%1=30").arg(first)});
+    EXPECT_EQ(offered(delivery), (QStringList{u"T 4 40"_qs, u"T 2 10"_qs}));
+    EXPECT_DOUBLE_EQ(openOf(delivery), 0.0);
 }
 
 // Price adjustments of the delivery are settled whole, each by its own

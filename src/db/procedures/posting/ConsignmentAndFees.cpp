@@ -122,6 +122,14 @@ QList<DeliveryPiece> deliveryPieces(Connection& c, qint64 dcode, const BillHead&
 
 } // namespace
 
+QString settledByOtherSettlements(QStringView delivery, QStringView other)
+{
+    return QStringLiteral("(SELECT o.sdcode, o.dj_jlid, CAST(SUM(o.Qty) AS BIGINT) AS q, CAST(SUM(o.HS_total) AS BIGINT) AS t "
+                          "FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode WHERE o.sdcode = %1 AND o.jsdcode <> %2 AND ")
+               .arg(delivery, other)
+        + kLiveSettlement + QStringLiteral(" GROUP BY o.sdcode, o.dj_jlid)");
+}
+
 void pointFeeRowAtTarget(Connection& c, BillRow& row)
 {
     const qint64 target = row.originalRow > 0 ? row.originalRow : row.sourceRow;
@@ -338,10 +346,12 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                                         "WHERE h.dcode = :sd AND h.dcid = :dc2 AND h.Draft = 2 AND h.billstyle IN (23, 52) "
                                         "AND (:l2 = 0 OR EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode AND d.dj_jlid = :l3 "
                                         "AND d.scid = :s2)) "
-                                        // a line another live settlement settled is settled
-                                        "AND NOT EXISTS (SELECT 1 FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode "
-                                        "WHERE o.sdcode = h.dcode AND o.dj_jlid = :l4 AND o.scid = :s3 AND o.jsdcode <> :j2 AND ")
-                             + kLiveSettlement + u')');
+                                        // a line other live settlements settled whole is settled; a
+                                        // price adjustment settled at all is
+                                        "AND NOT EXISTS (SELECT 1 FROM ")
+                             + settledByOtherSettlements(u":sd3", u":j2")
+                             + QStringLiteral(" o LEFT JOIN dly d ON d.dj_jlid = o.dj_jlid WHERE o.dj_jlid = :l4 AND (o.dj_jlid = 0 OR ")
+                             + kSettledWhole + QStringLiteral("))"));
             q.bind(QStringLiteral("j"), dcode)
                 .bind(QStringLiteral("s"), l.scid)
                 .bind(QStringLiteral("l"), qint64(l.lineNo))
@@ -356,8 +366,8 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                 .bind(QStringLiteral("l3"), qint64(l.lineNo))
                 .bind(QStringLiteral("s2"), l.scid)
                 .bind(QStringLiteral("l4"), qint64(l.lineNo))
-                .bind(QStringLiteral("s3"), l.scid)
                 .bind(QStringLiteral("j2"), dcode)
+                .bind(QStringLiteral("sd3"), l.sdcode)
                 .exec();
             // Not a live delivery line of this partner, settled already, or named twice.
             QSet<qint64>& named = l.lineNo > 0 ? namedLines : wholeBills;
