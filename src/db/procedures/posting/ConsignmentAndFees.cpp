@@ -1,6 +1,7 @@
 // What shipments, consignment and fee bills add to a posting besides their
 // stock moves: the partner's goods sides, the settlement lines of
 // delivered goods (J_Fhjs_dj) and the fee shares (J_Dj_fy, J_FYtoMx).
+#include "db/procedures/common/LiveBills.h"
 #include "db/procedures/posting/ConsignmentAndFees.h"
 
 #include "db/engine/Connection.h"
@@ -35,10 +36,6 @@ void insertFeeItem(Connection& c, qint64 dcode, const BillSerial& l)
         .exec();
 }
 
-// The settling bill `s` of a settled line is live: posted and neither
-// reversed nor a reversal.
-constexpr QLatin1StringView kLiveSettlement{"s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F'"};
-
 // What a settlement row took of one delivery row (its line id) and the
 // quantity.
 struct DeliveryPiece {
@@ -70,11 +67,12 @@ QList<DeliveryPiece> deliveryPieces(Connection& c, qint64 dcode, const BillHead&
     BoundQuery q(c,
                  QStringLiteral("SELECT d.dj_jlid, m.Orderid, ABS(d.qty) - COALESCE((SELECT SUM(o.Qty) FROM J_Fhjs_dj o JOIN sd_lead s "
                                 "ON s.dcode = o.jsdcode WHERE o.sdcode = d.dcode AND o.dj_jlid = d.dj_jlid AND (o.jsdcode = :j OR ")
-                     + kLiveSettlement
+                     + liveBill(u"s")
                      + QStringLiteral(")), 0) FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode JOIN dly d ON d.dj_jlid = m.dj_jlid "
                                       "WHERE m.scid = :s AND m.ccid = :v AND m.dcid = :dc AND m.Qty > 0 AND h.billstyle = :b "
-                                      "AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' "
-                                      "ORDER BY CASE WHEN d.dj_jlid = :n THEN 0 ELSE 1 END, h.Date, h.dcode, d.dj_jlid, m.mx_id"));
+                                      "AND ")
+                     + liveBill(u"h")
+                     + QStringLiteral(" ORDER BY CASE WHEN d.dj_jlid = :n THEN 0 ELSE 1 END, h.Date, h.dcode, d.dj_jlid, m.mx_id"));
     q.bind(QStringLiteral("j"), dcode)
         .bind(QStringLiteral("s"), r.scid)
         .bind(QStringLiteral("v"), store)
@@ -127,7 +125,7 @@ QString settledByOtherSettlements(QStringView delivery, QStringView other)
     return QStringLiteral("(SELECT o.sdcode, o.dj_jlid, CAST(SUM(o.Qty) AS BIGINT) AS q, CAST(SUM(o.HS_total) AS BIGINT) AS t "
                           "FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode WHERE o.sdcode = %1 AND o.jsdcode <> %2 AND ")
                .arg(delivery, other)
-        + kLiveSettlement + QStringLiteral(" GROUP BY o.sdcode, o.dj_jlid)");
+        + liveBill(u"s") + QStringLiteral(" GROUP BY o.sdcode, o.dj_jlid)");
 }
 
 void pointFeeRowAtTarget(Connection& c, BillRow& row)

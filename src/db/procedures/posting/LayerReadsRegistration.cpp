@@ -1,5 +1,6 @@
 // The readers of batches, serials and shipped goods, and the regrouping of
 // book stock into batches or serials.
+#include "db/procedures/common/LiveBills.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
@@ -127,15 +128,16 @@ void deliveryLines(ProcedureCall& call)
 void shipmentBalances(ProcedureCall& call)
 {
     const QString partner = requiredText(call, u"@szdcid");
-    BoundQuery q(
-        call.connection(),
-        QStringLiteral(
-            "SELECT h.Date, h.ZY, h.Number, f.a, f.a - COALESCE(j.t, 0), h.dcode, h.billstyle FROM sd_lead h "
-            "JOIN (SELECT dcode, SUM(Amount) AS a FROM wl_mx WHERE Side = 'F' AND Kind = 'B' GROUP BY dcode) f ON f.dcode = h.dcode "
-            "LEFT JOIN (SELECT l.sdcode, SUM(l.HS_total) AS t FROM J_Fhjs_dj l JOIN sd_lead s ON s.dcode = l.jsdcode "
-            "WHERE s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' GROUP BY l.sdcode) j ON j.sdcode = h.dcode "
-            "WHERE h.dcid = :p AND h.billstyle = 23 AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND f.a - COALESCE(j.t, 0) <> 0 "
-            "ORDER BY h.Date, h.dcode"));
+    BoundQuery
+        q(call.connection(),
+          QStringLiteral(
+              "SELECT h.Date, h.ZY, h.Number, f.a, f.a - COALESCE(j.t, 0), h.dcode, h.billstyle FROM sd_lead h "
+              "JOIN (SELECT dcode, SUM(Amount) AS a FROM wl_mx WHERE Side = 'F' AND Kind = 'B' GROUP BY dcode) f ON f.dcode = h.dcode "
+              "LEFT JOIN (SELECT l.sdcode, SUM(l.HS_total) AS t FROM J_Fhjs_dj l JOIN sd_lead s ON s.dcode = l.jsdcode "
+              "WHERE %1 GROUP BY l.sdcode) j ON j.sdcode = h.dcode "
+              "WHERE h.dcid = :p AND h.billstyle = 23 AND %2 AND f.a - COALESCE(j.t, 0) <> 0 "
+              "ORDER BY h.Date, h.dcode")
+              .arg(liveBill(u"s"), liveBill(u"h")));
     q.bind(QStringLiteral("p"), partner).exec();
     call.setResult(q.fetchPacket(
         {str("Date", 10), str("ZY", 250), str("Number", 60), dec("HS_Total", M), dec("BalanceTotal", M), num("dcode"), num("billstyle")}));
