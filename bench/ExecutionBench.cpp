@@ -131,8 +131,10 @@ void BM_BareSqliteStatement(benchmark::State& state)
 }
 
 // Opening a current account set (arg 0: SQLite, 1: PostgreSQL): arg 1 0
-// the schema looked at the first time only (the program), 1 at every
-// opening (the program before, and any set the process has not opened yet).
+// the schema looked at and the set found through the master database the
+// first time only (the program), 1 the schema looked at every opening (any
+// set the process has not opened yet, but found), 2 the set also found
+// through the master every opening (the program before it kept what it found).
 void BM_OpenAccountSet(benchmark::State& state)
 {
     const test::TestEngine engine = state.range(0) == 0 ? test::TestEngine::Sqlite : test::TestEngine::Postgres;
@@ -142,11 +144,13 @@ void BM_OpenAccountSet(benchmark::State& state)
     }
     test::TempDir dir;
     test::AccountSetFixture set(engine, dir.file(QStringLiteral("db")));
-    const bool everyOpening = state.range(1) == 1;
+    const bool everyOpening = state.range(1) >= 1, masterEveryOpening = state.range(1) == 2;
     set.engine().connect(set.name()); // the first opening looks at it in every case
     for (auto _ : state) {
         if (everyOpening)
             db::forgetSchemaLookedAtEverywhere();
+        if (masterEveryOpening)
+            db::Engine::forgetSetsFoundEverywhere();
         benchmark::DoNotOptimize(set.engine().connect(set.name()));
     }
     state.SetItemsProcessed(state.iterations());
@@ -159,6 +163,7 @@ BENCHMARK(BM_OpenAccountSet)
     ->Args({0, 1})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Args({1, 2})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0)
     ->UseRealTime();

@@ -13,6 +13,7 @@
 #include "controls/billgrid/model/GeneralWGridModel.h"
 #include "modules/bills/BillDeliverySettle.h"
 #include "modules/bills/BillLayout.h"
+#include "modules/bills/BillRows.h"
 #include "modules/bills/BillStorage.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "session/ClientDataSet.h"
@@ -64,6 +65,20 @@ protected:
         EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
         return w->billStatus() == bsPosted ? w->dcode() : 0;
     }
+    // A delivery of two lines to the customer: 4 at 10.00 and 2 at 5.00.
+    int postTwoLineDelivery()
+    {
+        TfrmBillParent* d = newBill(23);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return 0;
+        d->document().setHeadValue(hfPartner, kCustomer);
+        d->document().setHeadValue(hfWarehouse, kStore);
+        setRow(*d, 4, 10);
+        setRow(*d, 2, 5, 0, 2);
+        EXPECT_TRUE(d->SaveCurrentBill()) << messages.all().toStdString();
+        return d->billStatus() == bsPosted ? d->dcode() : 0;
+    }
     qint64 side(const char* column)
     {
         return sqlValue(QStringLiteral("SELECT %1 FROM ction WHERE dataid = :p1").arg(QLatin1StringView(column)), {kCustomer}).toLongLong();
@@ -112,17 +127,26 @@ protected:
                 return rows.fieldByName(u"BalanceTotal").asFloat();
         return 0;
     }
-    QString settledElsewhere(int delivery)
+    // The delivery's lines as 发货结算明细 offers them for choosing: "used
+    // qty amount" each, and their `used` marks alone.
+    QStringList offered(int delivery, bool usedOnly = false)
     {
         client::ClientDataSet rows(QStringLiteral("cds"));
         EXPECT_GE(dm().OpenProcData(u"Suc_HQ_djSendDetail"_qs, {u"@dcode"_qs, u"@cMode"_qs, u"@zdy1"_qs, u"@zdy9"_qs},
                                     {delivery, u"ALL"_qs, 0, 0}, rows),
                   0);
-        QString used;
-        for (rows.first(); !rows.eof(); rows.next())
-            used += rows.fieldByName(u"used").asString().trimmed();
-        return used;
+        QStringList out;
+        for (rows.first(); !rows.eof(); rows.next()) {
+            const QString used = rows.fieldByName(u"used").asString().trimmed();
+            out << (usedOnly ? used
+                             : QStringLiteral("%1 %2 %3")
+                                   .arg(used)
+                                   .arg(rows.fieldByName(u"qty").asFloat())
+                                   .arg(rows.fieldByName(u"total").asFloat()));
+        }
+        return out;
     }
+    QString settledElsewhere(int delivery) { return offered(delivery, true).join(QString()); }
     // The settled lines a settlement keeps: "line=amount", whole amounts.
     QStringList storedLines(int settlement)
     {
@@ -239,15 +263,8 @@ TEST_P(BillDeliverySettlementSave, ASettledLineOfNoDeliveryOfTheCustomerOrSettle
 TEST_P(BillDeliverySettlementSave, ADraftKeepsItsSettledLinesAndAChangeReplacesTheStoredOnes)
 {
     ASSERT_GT(post(34, kSupplier, 10, 6), 0);
-    // A delivery of two lines: 4 at 10.00 and 2 at 5.00.
-    TfrmBillParent* d = newBill(23);
-    ASSERT_NE(d, nullptr);
-    d->document().setHeadValue(hfPartner, kCustomer);
-    d->document().setHeadValue(hfWarehouse, kStore);
-    setRow(*d, 4, 10);
-    setRow(*d, 2, 5, 0, 2);
-    ASSERT_TRUE(d->SaveCurrentBill()) << messages.all().toStdString();
-    const int delivery = d->dcode();
+    const int delivery = postTwoLineDelivery();
+    ASSERT_GT(delivery, 0);
     db::SqlQuery lq(*demo->db, u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid <> '' ORDER BY dj_jlid"_qs);
     lq.bind(u"p1"_qs, delivery);
     lq.exec();
@@ -344,6 +361,96 @@ TEST_P(BillDeliverySettlementSave, ADraftKeepsItsSettledLinesAndAChangeReplacesT
     EXPECT_FALSE(shown->acModify->isEnabled() && shown->acModify->isVisible());
     EXPECT_FALSE(shown->BeginModify());
     EXPECT_EQ(storedLines(settlement), QStringList{first + u"=40"_qs});
+}
+
+// Money received on a settlement, typed into the header (账户, 金额): the
+// window sends it as a money row beside the goods rows, and the server
+// receives it: the customer owes the goods less the money, the money is
+// booked as paid on the settlement, and its entry debits the cash account
+// by it. The same for a settlement of goods consigned out (26). Both show
+// the money fields where their layout has them.
+TEST_P(BillDeliverySettlementSave, MoneyReceivedInTheHeaderOfASettlementIsReceived)
+{
+    changeLayout(
+        u"INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) VALUES "
+        "(24, 22, '收款账户', 0, 1, 1), (24, 23, '金    额', 0, 30, 0), (26, 22, '收款账户', 0, 1, 1), (26, 23, '金    额', 0, 30, 0)"_qs,
+        u"DELETE FROM J_Dj_head WHERE billstyle IN (24, 26) AND head_ord IN (22, 23)"_qs);
+    ASSERT_GT(post(34, kSupplier, 20, 6), 0);
+    const QString cash = dm().GetFirstLeafSubject(dm().AccountIdByNo(2)).trimmed();
+    ASSERT_FALSE(cash.isEmpty());
+    for (const auto& [deliveryType, settlementType] : {std::pair{23, 24}, std::pair{25, 26}}) {
+        SCOPED_TRACE(settlementType);
+        const int delivery = post(deliveryType, kCustomer, 4, 10);
+        ASSERT_GT(delivery, 0);
+        const qint64 deliveryRow = sqlValue(u"SELECT dj_jlid FROM dly WHERE dcode = :p1 AND scid = :p2"_qs, {delivery, goods}).toLongLong();
+        TfrmBillParent* w = nullptr;
+        if (settlementType == 24) {
+            w = enterSettlement(delivery, deliveryRow);
+        } else {
+            w = newBill(26);
+            ASSERT_NE(w, nullptr);
+            w->document().setHeadValue(hfPartner, kCustomer);
+            w->document().setHeadValue(hfWarehouse, kStore);
+            setRow(*w, 4, 10, deliveryRow);
+        }
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->document().formLayout().head[hfAccount].visible);
+        w->document().setHeadValue(hfAccount, cash);
+        w->document().setHeadValue(hfAccountTotal, u"15"_qs);
+
+        // What the window sends besides the goods row: the money row.
+        TBillDetailDatas rows;
+        BuildDetailRows(w->document(), dm(), rows);
+        QStringList sent;
+        for (int i = 0; i < rows.Count(); ++i)
+            if (const TBillDetailData* r = rows.Items(i); r->scid.trimmed().isEmpty())
+                sent << QStringLiteral("%1 %2 %3").arg(r->acid.trimmed()).arg(r->Total).arg(r->UsedType);
+        EXPECT_EQ(sent, QStringList{cash + u" 15 2"_qs});
+
+        const qint64 receivable = side("SKTOTAL");
+        ASSERT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+        ASSERT_EQ(w->billStatus(), bsPosted);
+        const int settlement = w->dcode();
+        EXPECT_EQ(side("SKTOTAL") - receivable, 250000) << "40.00 owed, 15.00 received";
+        EXPECT_EQ(sqlValue(u"SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p1"_qs, {settlement}).toLongLong(), 150000);
+        EXPECT_EQ(sqlValue(u"SELECT SUM(q.JF_Ttotal - q.DF_Ttotal) FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                           "WHERE e.Origindcode = :p1 AND e.deled = 0 AND q.acid = :p2"_qs,
+                           {settlement, cash})
+                      .toLongLong(),
+                  150000)
+            << "the entry debits the cash account";
+    }
+}
+
+// A delivery line a settlement settled only part of (its row took 1 of
+// the line's 4 while the line ticked was the other one) is offered again
+// with what is left of it, and a second settlement ticks it for the rest;
+// then it is settled and offered no more.
+TEST_P(BillDeliverySettlementSave, APartlySettledLineIsOfferedAgainWithWhatIsLeft)
+{
+    ASSERT_GT(post(34, kSupplier, 10, 6), 0);
+    const int delivery = postTwoLineDelivery();
+    ASSERT_GT(delivery, 0);
+    const qint64 first = sqlValue(u"SELECT MIN(dj_jlid) FROM dly WHERE dcode = :p1 AND scid <> ''"_qs, {delivery}).toLongLong();
+    const qint64 second = sqlValue(u"SELECT MAX(dj_jlid) FROM dly WHERE dcode = :p1 AND scid <> ''"_qs, {delivery}).toLongLong();
+    EXPECT_EQ(offered(delivery), (QStringList{u"F 4 40"_qs, u"F 2 10"_qs}));
+
+    TfrmBillParent* part = enterSettlement(delivery, first, 1, 10, 2, u"50"_qs);
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(part->billStatus(), bsPosted);
+    EXPECT_EQ(storedLines(part->dcode()), (QStringList{QStringLiteral("%1=10").arg(first), QStringLiteral("%1=10").arg(second)}));
+    EXPECT_EQ(offered(delivery), (QStringList{u"F 3 30"_qs, u"T 2 10"_qs})) << "3 of the first line are left";
+    EXPECT_DOUBLE_EQ(openOf(delivery), 30.0);
+
+    TfrmBillParent* rest = enterSettlement(delivery, first, 3, 10, 1, u"30"_qs);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_DOUBLE_EQ(rest->OtherGrid->Model().GetDataCell(419, 1).toDouble(), 30.0) << "the line ticked for what is left of it";
+    ASSERT_TRUE(rest->SaveCurrentBill()) << messages.all().toStdString();
+    ASSERT_EQ(rest->billStatus(), bsPosted);
+    EXPECT_EQ(storedLines(rest->dcode()), QStringList{QStringLiteral("%1=30").arg(first)});
+    EXPECT_EQ(offered(delivery), (QStringList{u"T 4 40"_qs, u"T 2 10"_qs}));
+    EXPECT_DOUBLE_EQ(openOf(delivery), 0.0);
 }
 
 // Price adjustments of the delivery are settled whole, each by its own

@@ -8,7 +8,9 @@
 #include "support/TempDir.h"
 #include "support/TestEngines.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDate>
+#include <QtCore/QFile>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,40 @@ TEST_P(EngineTest, RefusesNamesThatAreNotAccountSets)
         EXPECT_FALSE(engine().accountSetExists(QString::fromLatin1(name)));
     }
     EXPECT_THROW(engine().createAccountSet(QStringLiteral("bad/name")), DbError);
+}
+
+// A set this process opened before opens at once later, yet it is still
+// found as it is when another process changed it meanwhile: a restore cut
+// off between its two renames (PostgreSQL) is finished, and a set dropped
+// is not there.
+TEST_P(EngineTest, ASetOpenedBeforeIsFoundAsItIsAfterAnotherProcessChangedIt)
+{
+    const QString physical = Engine::physicalName(m_set->name());
+    auto versionOf = [&] {
+        auto c = engine().connect(m_set->name());
+        return systemValue(*c, QStringLiteral("VERSION2"));
+    };
+    const QString version = versionOf();
+    ASSERT_FALSE(version.isEmpty());
+    if (GetParam() == TestEngine::Postgres) {
+        const QString old = QStringLiteral("zz_old_")
+            + QString::fromLatin1(QCryptographicHash::hash(physical.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+        auto master = engine().connect(QStringLiteral("master"));
+        master->execute(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(physical, old));
+        EXPECT_EQ(versionOf(), version) << "the swap cut off is finished";
+        SqlQuery q(*master, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :n"));
+        EXPECT_EQ(q.bind(QStringLiteral("n"), old).exec().scalar().toInt(), 0);
+        master->execute(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(physical));
+    } else {
+        for (const char* end : {"", "-wal", "-shm"})
+            QFile::remove(m_dir.path() + u'/' + physical + QStringLiteral(".db") + QLatin1StringView(end));
+    }
+    try {
+        engine().connect(m_set->name());
+        ADD_FAILURE() << "a set dropped by another process opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(u"不存在")) << e.message().toStdString();
+    }
 }
 
 TEST_P(EngineTest, TransactionsNestAndRollBack)

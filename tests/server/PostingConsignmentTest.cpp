@@ -258,6 +258,40 @@ TEST_P(PostingConsignment, AMoneyRowOfAConsignmentInSettlementIsAPaymentWhatever
     }
 }
 
+// A settlement of shipped or consigned-out goods as the bill window sends
+// it: the header's money row (usedtype 2, on the cash account) is money
+// received, the footer row (usedtype 2 on the receivable) moves nothing.
+// The customer owes the tax-included amount less what was received, the
+// part received is booked as paid on the bill, and the entry debits the
+// cash account and credits the receivable by it.
+TEST_P(PostingConsignment, MoneyReceivedOnASettlementIsReceivedAndItsFooterMovesNothing)
+{
+    ASSERT_GT(buy(kX, 10, 6), 0);
+    struct Case {
+        int delivery, settlement;
+        QStringList lines; // 24 keeps its cost under the moving average, 26 leaves it to the month end
+    } cases[] = {{23, 24, l({"1122 18.4/0", "6001 0/20", "2221 0/3.4", "6401 12/0", "1406 0/12", "1001 5/0"})},
+                 {25, 26, l({"1122 18.4/0", "6001 0/20", "2221 0/3.4", "1001 5/0"})}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.settlement);
+        const int delivery = post(k.delivery, kC1, {{kX, 4, 10}});
+        ASSERT_GT(delivery, 0);
+        Line received = cash(5);
+        received.usedType = 2;
+        Line footer{QString(), 0, 0, 7};
+        footer.account = kReceivable;
+        footer.usedType = 2;
+        const qint64 receivableBefore = scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1});
+        const int settlement = post(k.settlement, kC1, {settled(2, 10, firstRow(delivery)), received, footer});
+        ASSERT_GT(settlement, 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1}) - receivableBefore, 184000)
+            << "23.40 owed, 5.00 received";
+        EXPECT_EQ(scalar(QStringLiteral("SELECT total FROM Mflow_Gather WHERE dcode = :p1 AND dcoded = :p2"), {settlement, settlement}),
+                  50000);
+        EXPECT_EQ(lines(settlement), k.lines);
+    }
+}
+
 TEST_P(PostingConsignment, ARecostQueuesTheShipmentAgain)
 {
     const int purchase = buy(kX, 10, 6);

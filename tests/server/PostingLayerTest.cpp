@@ -683,12 +683,24 @@ TEST_P(PostingLayers, ReadersOfBatchesSerialsAndShipments)
                                {QStringLiteral("@cMode"), QStringLiteral("ALL")},
                                {QStringLiteral("@zdy1"), shown}}));
     };
-    const DataPacket choosing = lines(0);
-    ASSERT_EQ(choosing.rowCount(), 2);
-    EXPECT_EQ(choosing.value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("T"));
-    EXPECT_EQ(choosing.value(1, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F"));
-    EXPECT_EQ(lines(settlement).value(0, choosing.fieldIndex(u"used")).toString(), QStringLiteral("F"))
+    // "used qty amount" of each line.
+    auto offered = [&](qint64 shown) {
+        const DataPacket p = lines(shown);
+        QStringList out;
+        for (int row = 0; row < p.rowCount(); ++row)
+            out.append(p.value(row, p.fieldIndex(u"used")).toString() + u' '
+                       + p.value(row, p.fieldIndex(u"qty")).value<Decimal>().normalized().toString() + u' '
+                       + p.value(row, p.fieldIndex(u"total")).value<Decimal>().normalized().toString());
+        return out;
+    };
+    EXPECT_EQ(offered(0), (QStringList{QStringLiteral("F 1 10"), QStringLiteral("F 2 20")}))
+        << "3 of the first line's 4 are settled: the rest is offered";
+    EXPECT_EQ(offered(settlement), (QStringList{QStringLiteral("F 4 40"), QStringLiteral("F 2 20")}))
         << "its own lines are not used elsewhere";
+    Line rest{kX, 1, 10};
+    rest.sourceRow = first;
+    ASSERT_GT(post(24, kC1, {rest}), 0);
+    EXPECT_EQ(offered(0), (QStringList{QStringLiteral("T 4 40"), QStringLiteral("F 2 20")})) << "settled whole";
 }
 
 TEST_P(PostingLayers, RegroupingStockIntoABatchKeepsItsCost)

@@ -2,6 +2,7 @@
 
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/ProcessKeySet.h"
 #include "db/engine/SchemaCatchUp.h"
 
 #include <QtCore/QAtomicInteger>
@@ -79,6 +80,36 @@ void Engine::connectionClosed(const QString& physical) const
     const QString key = setKey(physical);
     if (--openCounts()[key] <= 0)
         openCounts().remove(key);
+}
+
+namespace {
+
+ProcessKeySet& setsFound()
+{
+    static ProcessKeySet keys;
+    return keys;
+}
+
+} // namespace
+
+bool Engine::setFound(const QString& physical) const
+{
+    return setsFound().contains(setKey(physical));
+}
+
+void Engine::noteSetFound(const QString& physical) const
+{
+    setsFound().insert(setKey(physical));
+}
+
+void Engine::forgetSetFound(const QString& physical) const
+{
+    setsFound().remove(setKey(physical));
+}
+
+void Engine::forgetSetsFoundEverywhere()
+{
+    setsFound().clear();
 }
 
 int Engine::openConnections(const QString& name) const

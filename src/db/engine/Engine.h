@@ -62,6 +62,9 @@ public:
 
     // Connections of this process open on the account set (any engine).
     int openConnections(const QString& name) const;
+    // Forgets which account sets this process found through the master
+    // database, as a new server process starts (for tests and benchmarks).
+    static void forgetSetsFoundEverywhere();
 
     // A name that may become a database: letters (Chinese included), digits
     // and "_", not starting with a digit, at most 50 characters and 63 bytes;
@@ -109,6 +112,13 @@ protected:
     QString setKey(const QString& physical) const { return location() + u'|' + physical; }
     void connectionOpened(const QString& physical) const;
     void connectionClosed(const QString& physical) const;
+    // The account sets this process found through the master database (the
+    // set exists, no restore was cut off on it), as the schema catch-up
+    // keeps the sets it looked at: a later opening goes to the set at once.
+    // A set made, dropped or restored through this process is forgotten.
+    bool setFound(const QString& physical) const;
+    void noteSetFound(const QString& physical) const;
+    void forgetSetFound(const QString& physical) const;
 
 private:
     EngineSettings m_settings;

@@ -9,6 +9,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
@@ -36,16 +37,27 @@ public:
     {
         if (isMasterName(database))
             return open(QStringLiteral("master"), settings().masterDatabase);
-        if (isValidDatabaseName(database))
-            finishInterruptedSwap(physicalName(database));
-        if (!isValidDatabaseName(database) || !accountSetExists(database))
+        if (!isValidDatabaseName(database))
             throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(database));
-        auto c = open(database, physicalName(database));
-        QSqlQuery q(c->database());
-        if (!q.exec(QStringLiteral("SELECT to_regclass('sysdata') IS NOT NULL")) || !q.next() || !q.value(0).toBool())
+        const QString physical = physicalName(database);
+        // A set this process found before opens at once. Where that fails
+        // (the set was dropped, or a restore cut off elsewhere left it under
+        // its work name) the master is asked again, as at the first opening.
+        if (setFound(physical)) {
+            try {
+                if (auto c = openAccountSet(database, physical))
+                    return c;
+            } catch (const DbError&) {
+            }
+            forgetSetFound(physical);
+        }
+        finishInterruptedSwap(physical);
+        if (!accountSetExists(database))
+            throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(database));
+        auto c = openAccountSet(database, physical);
+        if (!c)
             throw DbError(QStringLiteral("数据库 '%1' 不是账套数据库。").arg(database));
-        q.finish();
-        catchUpSchemaOncePerProcess(*c, setKey(physicalName(database)));
+        noteSetFound(physical);
         return c;
     }
 
@@ -74,6 +86,7 @@ public:
             master->execute(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(physicalName(name)));
         }
         forgetSchemaLookedAt(setKey(physicalName(name)));
+        forgetSetFound(physicalName(name));
         try {
             auto c = open(name, physicalName(name));
             applyAccountSetSchema(*c);
@@ -90,6 +103,7 @@ public:
         auto master = connect(QStringLiteral("master"));
         master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(physicalName(name)));
         forgetSchemaLookedAt(setKey(physicalName(name)));
+        forgetSetFound(physicalName(name));
     }
 
     void backupAccountSet(const QString& name, const QString& file) const override
@@ -129,10 +143,17 @@ public:
 
     void restoreAccountSet(const QString& name, const QString& file) const override
     {
+        if (!isValidDatabaseName(name) || isMasterName(name))
+            throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(name));
+        const QString physical = physicalName(name);
+        // Whatever happens here, the next opening asks the master again; a
+        // swap another restore cut off is finished before this one starts.
+        forgetSetFound(physical);
+        const auto forgetAgain = qScopeGuard([&] { forgetSetFound(physical); });
+        finishInterruptedSwap(physical);
         if (!accountSetExists(name))
             throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(name));
         verifyBackup(file);
-        const QString physical = physicalName(name);
         const QString fresh = workName(physical, "new");
         const QString old = workName(physical, "old");
         {
@@ -168,6 +189,20 @@ public:
     }
 
 protected:
+    // The set's connection with its schema caught up (once per process), or
+    // none when the database holds no account set.
+    std::unique_ptr<Connection> openAccountSet(const QString& database, const QString& physical) const
+    {
+        auto c = open(database, physical);
+        {
+            QSqlQuery q(c->database());
+            if (!q.exec(QStringLiteral("SELECT to_regclass('sysdata') IS NOT NULL")) || !q.next() || !q.value(0).toBool())
+                return nullptr;
+        }
+        catchUpSchemaOncePerProcess(*c, setKey(physical));
+        return c;
+    }
+
     QString location() const override { return QStringLiteral("pg:%1:%2").arg(settings().host).arg(settings().port); }
 
     // A swap cut off between its two renames left the account set under its

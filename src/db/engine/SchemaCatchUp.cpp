@@ -3,12 +3,12 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
+#include "db/engine/ProcessKeySet.h"
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
@@ -489,14 +489,9 @@ void catchUpSchemaIfBehind(Connection& c)
 namespace {
 
 // The sets this process has looked at (see catchUpSchemaOncePerProcess).
-QMutex& lookedAtMutex()
+ProcessKeySet& lookedAt()
 {
-    static QMutex m;
-    return m;
-}
-QSet<QString>& lookedAt()
-{
-    static QSet<QString> keys;
+    static ProcessKeySet keys;
     return keys;
 }
 
@@ -504,27 +499,21 @@ QSet<QString>& lookedAt()
 
 void catchUpSchemaOncePerProcess(Connection& c, const QString& setKey)
 {
-    {
-        QMutexLocker lock(&lookedAtMutex());
-        if (lookedAt().contains(setKey))
-            return;
-    }
+    if (lookedAt().contains(setKey))
+        return;
     // Two first openings at once both look; the catch-up's own lock (or the
     // writer's turn) lets one work and the other find the set current.
     catchUpSchemaIfBehind(c);
-    QMutexLocker lock(&lookedAtMutex());
     lookedAt().insert(setKey);
 }
 
 void forgetSchemaLookedAt(const QString& setKey)
 {
-    QMutexLocker lock(&lookedAtMutex());
     lookedAt().remove(setKey);
 }
 
 void forgetSchemaLookedAtEverywhere()
 {
-    QMutexLocker lock(&lookedAtMutex());
     lookedAt().clear();
 }
 

@@ -125,8 +125,8 @@ void Clerk::consignmentInSettlement(const QString& date)
     const TaxedLine t = taxedLine(p.goods, qty, price, store(0));
     QList<BillLine> lines{t.line};
     const std::int64_t paid = partOnTheBill(lines, t.amount + t.tax, 3);
-    // Money paid on a settlement is a row of its own (usedtype 1): the
-    // settlements take a usedtype-2 row for the footer's, which moves nothing.
+    // Money paid on a settlement is a row of its own (usedtype 1; 28 has no
+    // footer, so a usedtype-2 row would be paid the same way).
     if (paid != 0)
         lines.back().usedType = 1;
     const int dcode = postBill(28, date, p.partner, lines);

@@ -6,6 +6,7 @@
 // "A" of the purchase statistics' procedures. Reversal
 // bills and the bills they reversed are left out, as in the trade
 // summaries.
+#include "db/procedures/common/LiveBills.h"
 #include "db/procedures/inventory/BillStatistics.h"
 
 #include "db/catalogue/Catalogues.h"
@@ -79,8 +80,8 @@ const TreeColumns& statisticsTree()
 // negative and is counted here as the positive quantity that went out.
 TreeTotals statisticsTotals(ProcedureCall& call, int billstyle)
 {
-    QString where = QStringLiteral("h.billstyle = :type AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND d.scid <> '' "
-                                   "AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2)");
+    QString where = QStringLiteral("h.billstyle = :type AND ") + liveBill(u"h")
+        + QStringLiteral(" AND d.scid <> '' AND (:begin = '' OR h.Date >= :begin2) AND (:end = '' OR h.Date <= :end2)");
     QList<std::pair<QString, QString>> filters;
     auto narrow = [&](const char* column, QStringView parameter) {
         const QString id = treeCondition(call.text(parameter));

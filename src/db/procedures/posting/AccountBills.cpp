@@ -180,7 +180,7 @@ PartnerEffect moneyBillEffect(Connection& c, int billstyle, const QList<BillRow>
 {
     if (isAccountBillType(billstyle))
         return accountBillEffect(rows, partnerKeyAccounts(c));
-    return partnerEffect(billstyle, rows);
+    return partnerEffect(c, billstyle, rows);
 }
 
 } // namespace ledra::db

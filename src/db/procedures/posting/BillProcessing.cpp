@@ -447,7 +447,7 @@ private:
             if (family.salePrice)
                 m_store.setLastPrices(h.dcid, rows, false);
         }
-        bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(h.billstyle, rows));
+        bookPartnerEffect(m_c, dcode, h, postSeq, partnerEffect(m_c, h.billstyle, rows));
         if (!newBill)
             m_store.finishPost(dcode, postSeq, h.dTotal);
         if (h.period < s.jxcPeriod)
@@ -718,7 +718,7 @@ public:
         QList<BillRow> originalRows;
         for (const PostedRow& r : rows)
             originalRows.append(r.row);
-        PartnerEffect undone = partnerEffect(head->head.billstyle, originalRows);
+        PartnerEffect undone = partnerEffect(m_c, head->head.billstyle, originalRows);
         undone.bill = -undone.bill;
         undone.paid = -undone.paid;
         for (auto& [side, amount] : undone.goodsSides)
@@ -1013,7 +1013,7 @@ public:
         // What stays settled on the bill, the part paid on it (a bill others
         // settled is refused above), must fit in its new amount.
         if (family && !h.dcid.isEmpty())
-            if (const PartnerEffect e = partnerEffect(style, rows); e.paid.abs() > e.bill.abs())
+            if (const PartnerEffect e = partnerEffect(m_c, style, rows); e.paid.abs() > e.bill.abs())
                 return refusal(kSettledBeyondNewAmount);
 
         // The old effects out.
@@ -1123,7 +1123,7 @@ public:
             return refusal(recost.code, recost.scid, recost.ccid);
         // The changed bill's own costs are the change's, not a later re-cost's.
         BoundQuery(m_c, QStringLiteral("UPDATE sd_lead SET Recosted = 0 WHERE dcode = :d")).bind(QStringLiteral("d"), dcode).exec();
-        bookPartnerEffect(m_c, dcode, h, head->postSeq, partnerEffect(style, rows));
+        bookPartnerEffect(m_c, dcode, h, head->postSeq, partnerEffect(m_c, style, rows));
         QList<PostedRow> touched = old;
         for (const BillRow& r : rows)
             touched.append(PostedRow{0, r, family->famB});

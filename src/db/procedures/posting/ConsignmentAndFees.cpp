@@ -1,9 +1,11 @@
 // What shipments, consignment and fee bills add to a posting besides their
 // stock moves: the partner's goods sides, the settlement lines of
 // delivered goods (J_Fhjs_dj) and the fee shares (J_Dj_fy, J_FYtoMx).
+#include "db/procedures/common/LiveBills.h"
 #include "db/procedures/posting/ConsignmentAndFees.h"
 
 #include "db/engine/Connection.h"
+#include "db/procedures/posting/AccountBills.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PartnerLedger.h"
 
@@ -33,10 +35,6 @@ void insertFeeItem(Connection& c, qint64 dcode, const BillSerial& l)
         .bind(QStringLiteral("b"), l.bz)
         .exec();
 }
-
-// The settling bill `s` of a settled line is live: posted and neither
-// reversed nor a reversal.
-constexpr QLatin1StringView kLiveSettlement{"s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F'"};
 
 // What a settlement row took of one delivery row (its line id) and the
 // quantity.
@@ -69,11 +67,12 @@ QList<DeliveryPiece> deliveryPieces(Connection& c, qint64 dcode, const BillHead&
     BoundQuery q(c,
                  QStringLiteral("SELECT d.dj_jlid, m.Orderid, ABS(d.qty) - COALESCE((SELECT SUM(o.Qty) FROM J_Fhjs_dj o JOIN sd_lead s "
                                 "ON s.dcode = o.jsdcode WHERE o.sdcode = d.dcode AND o.dj_jlid = d.dj_jlid AND (o.jsdcode = :j OR ")
-                     + kLiveSettlement
+                     + liveBill(u"s")
                      + QStringLiteral(")), 0) FROM kc_mx m JOIN sd_lead h ON h.dcode = m.dcode JOIN dly d ON d.dj_jlid = m.dj_jlid "
                                       "WHERE m.scid = :s AND m.ccid = :v AND m.dcid = :dc AND m.Qty > 0 AND h.billstyle = :b "
-                                      "AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' "
-                                      "ORDER BY CASE WHEN d.dj_jlid = :n THEN 0 ELSE 1 END, h.Date, h.dcode, d.dj_jlid, m.mx_id"));
+                                      "AND ")
+                     + liveBill(u"h")
+                     + QStringLiteral(" ORDER BY CASE WHEN d.dj_jlid = :n THEN 0 ELSE 1 END, h.Date, h.dcode, d.dj_jlid, m.mx_id"));
     q.bind(QStringLiteral("j"), dcode)
         .bind(QStringLiteral("s"), r.scid)
         .bind(QStringLiteral("v"), store)
@@ -120,6 +119,14 @@ QList<DeliveryPiece> deliveryPieces(Connection& c, qint64 dcode, const BillHead&
 }
 
 } // namespace
+
+QString settledByOtherSettlements(QStringView delivery, QStringView other)
+{
+    return QStringLiteral("(SELECT o.sdcode, o.dj_jlid, CAST(SUM(o.Qty) AS BIGINT) AS q, CAST(SUM(o.HS_total) AS BIGINT) AS t "
+                          "FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode WHERE o.sdcode = %1 AND o.jsdcode <> %2 AND ")
+               .arg(delivery, other)
+        + liveBill(u"s") + QStringLiteral(" GROUP BY o.sdcode, o.dj_jlid)");
+}
 
 void pointFeeRowAtTarget(Connection& c, BillRow& row)
 {
@@ -218,12 +225,17 @@ bool movesGoodsSides(int billstyle)
     return (billstyle >= 23 && billstyle <= 31) || (billstyle >= 50 && billstyle <= 52) || billstyle == 160 || billstyle == 165;
 }
 
-bool settlementFooterRow(int billstyle, const BillRow& r)
+bool hasSettlementFooter(int billstyle)
 {
-    return r.usedType == 2 && (billstyle == 24 || billstyle == 26);
+    return billstyle == 24 || billstyle == 26;
 }
 
-PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
+bool settlementFooterRow(int billstyle, const BillRow& r, const QString& receivable)
+{
+    return r.usedType == 2 && hasSettlementFooter(billstyle) && underAccount(r.acid, receivable);
+}
+
+PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows, const QString& receivable)
 {
     PartnerEffect e;
     Decimal goods = zero(), money = zero(), adjusted = zero();
@@ -231,7 +243,7 @@ PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows)
         if (!r.scid.isEmpty()) {
             goods += r.cjTotal.abs();
             adjusted += r.total; // the price adjustments travel signed
-        } else if (!r.acid.isEmpty() && r.usedType != 6 && !settlementFooterRow(billstyle, r))
+        } else if (!r.acid.isEmpty() && r.usedType != 6 && !settlementFooterRow(billstyle, r, receivable))
             money += r.total;
     }
     if (billstyle >= 50 && billstyle <= 52) {
@@ -332,10 +344,12 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                                         "WHERE h.dcode = :sd AND h.dcid = :dc2 AND h.Draft = 2 AND h.billstyle IN (23, 52) "
                                         "AND (:l2 = 0 OR EXISTS (SELECT 1 FROM dly d WHERE d.dcode = h.dcode AND d.dj_jlid = :l3 "
                                         "AND d.scid = :s2)) "
-                                        // a line another live settlement settled is settled
-                                        "AND NOT EXISTS (SELECT 1 FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode "
-                                        "WHERE o.sdcode = h.dcode AND o.dj_jlid = :l4 AND o.scid = :s3 AND o.jsdcode <> :j2 AND ")
-                             + kLiveSettlement + u')');
+                                        // a line other live settlements settled whole is settled; a
+                                        // price adjustment settled at all is
+                                        "AND NOT EXISTS (SELECT 1 FROM ")
+                             + settledByOtherSettlements(u":sd3", u":j2")
+                             + QStringLiteral(" o LEFT JOIN dly d ON d.dj_jlid = o.dj_jlid WHERE o.dj_jlid = :l4 AND (o.dj_jlid = 0 OR ")
+                             + kSettledWhole + QStringLiteral("))"));
             q.bind(QStringLiteral("j"), dcode)
                 .bind(QStringLiteral("s"), l.scid)
                 .bind(QStringLiteral("l"), qint64(l.lineNo))
@@ -350,8 +364,8 @@ int writeConsignmentLines(Connection& c, qint64 dcode, const BillHead& h, const 
                 .bind(QStringLiteral("l3"), qint64(l.lineNo))
                 .bind(QStringLiteral("s2"), l.scid)
                 .bind(QStringLiteral("l4"), qint64(l.lineNo))
-                .bind(QStringLiteral("s3"), l.scid)
                 .bind(QStringLiteral("j2"), dcode)
+                .bind(QStringLiteral("sd3"), l.sdcode)
                 .exec();
             // Not a live delivery line of this partner, settled already, or named twice.
             QSet<qint64>& named = l.lineNo > 0 ? namedLines : wholeBills;

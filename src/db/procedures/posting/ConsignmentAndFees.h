@@ -15,7 +15,7 @@ inline constexpr int kSettledLineNotDelivered = -6027;
 // The second rows a posted shipment settlement or fee bill keeps: each
 // settled line of a 24 its J_Fhjs_dj line (with the quantity of the rows
 // settling that line; -6027 for a line of no live delivery of the
-// partner, one another live settlement settled or one named twice, its
+// partner, one other live settlements settled whole or one named twice, its
 // goods in refusedGoods), a settlement row of 24 or 26 naming another delivery row
 // (Sourcedj_jlid) its own on that row, and where it took more than is open
 // of that row, on the partner's delivery rows whose layers (under the moving
@@ -32,6 +32,18 @@ void deleteConsignmentLines(Connection& c, qint64 dcode);
 // into: the row takes the target's store and batch and names it in
 // Sourcedj_jlid, so that a replay finds the same warehouse row.
 void pointFeeRowAtTarget(Connection& c, BillRow& row);
+
+// What the live settlements other than the one bound as `other` settled
+// of each line of the delivery bound as `delivery` (both parameter names,
+// each used once): a derived table of sdcode, dj_jlid, q (the quantity)
+// and t (the amount, tax included), in stored units.
+QString settledByOtherSettlements(QStringView delivery, QStringView other);
+// A delivery line (dly `d`) that such a table's row `o` settled whole:
+// all of its quantity or all of its amount, or lines that carry neither
+// (they cannot tell a part, so they stand for the whole line). A line
+// settled in part is still open for the rest, to be settled by another
+// settlement.
+inline constexpr QLatin1StringView kSettledWhole{"(o.q >= ABS(d.qty) OR o.t >= ABS(d.CJ_total) OR (o.q = 0 AND o.t = 0))"};
 
 // A delivery settlement's settled line (24, type 3): the delivery bill
 // (sdcode), its goods and line (lineNo; 0 a price adjustment settled

@@ -7,6 +7,7 @@
 // not yet settled ("Suc_BB_wjsspmx"). A position is its opening (the
 // opening stock of the virtual store) plus its moves (PositionMoves).
 #include "common/numeric/Decimal.h"
+#include "db/procedures/common/LiveBills.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
@@ -453,7 +454,7 @@ void unsettledDeliveries(ProcedureCall& call)
     }
     const QString partner = treePrefix(call.text(u"@szdcid")), employee = treePrefix(call.text(u"@szzcid")),
                   department = treePrefix(call.text(u"@szDdataid"));
-    const QString live = QStringLiteral("h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND substr(h.dcid, 1, length(:p)) = :p2");
+    const QString live = liveBill(u"h") + QStringLiteral(" AND substr(h.dcid, 1, length(:p)) = :p2");
     // What came back (read first: one statement runs at a time).
     QMap<std::pair<QString, QString>, Decimal> returned; // (partner, goods)
     BoundQuery r(c,
@@ -472,9 +473,9 @@ void unsettledDeliveries(ProcedureCall& call)
             "CASE WHEN h.Date >= :f AND h.Date <= :t AND substr(h.zcid, 1, length(:e)) = :e2 AND substr(h.proctid, 1, length(:dp)) = :dp2 "
             "THEN 1 ELSE 0 END "
             "FROM dly d JOIN sd_lead h ON h.dcode = d.dcode LEFT JOIN (SELECT l.dj_jlid, SUM(l.Qty) AS q, SUM(l.HS_total) AS t FROM J_Fhjs_dj l "
-            "JOIN sd_lead s ON s.dcode = l.jsdcode WHERE s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' GROUP BY l.dj_jlid) j ON j.dj_jlid = d.dj_jlid "
+            "JOIN sd_lead s ON s.dcode = l.jsdcode WHERE %2 GROUP BY l.dj_jlid) j ON j.dj_jlid = d.dj_jlid "
             "WHERE h.billstyle = :b AND d.scid <> '' AND %1 ORDER BY h.Date, h.dcode, d.dj_jlid")
-            .arg(live));
+            .arg(live, liveBill(u"s")));
     q.bind(QStringLiteral("b"), kind == 0 ? 23 : 25)
         .bind(QStringLiteral("f"), requiredText(call, u"@szBeginDate"))
         .bind(QStringLiteral("t"), requiredText(call, u"@szEndDate"))

@@ -1,11 +1,13 @@
 // The readers of batches, serials and shipped goods, and the regrouping of
 // book stock into batches or serials.
+#include "db/procedures/common/LiveBills.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/ConsignmentAndFees.h"
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/posting/TreeLevel.h"
 #include "db/procedures/posting/GoodsFamilies.h"
@@ -96,19 +98,23 @@ void batchesAndSerialsInStock(ProcedureCall& call)
 // "Suc_HQ_djSendDetail" (@dcode the delivery bill; @cMode "ALL" choosing
 // or "Settled" showing; @zdy1 the settlement shown, 0 when choosing; @zdy9
 // the settling bill as the dialog also sends it): the
-// goods lines of the delivery bill with their amount at price; `used` "T"
-// for a line a live settlement other than @zdy1 settled.
+// goods lines of the delivery bill with their quantity and amount at price;
+// `used` "T" for a line live settlements other than @zdy1 settled whole
+// (kSettledWhole). A line they settled in part is offered with what is left
+// of it, so that another settlement settles the rest.
 void deliveryLines(ProcedureCall& call)
 {
     const qint64 delivery = requiredInteger(call, u"@dcode");
     const qint64 settling = call.integer(u"@zdy1");
+    const QString whole = QStringLiteral("(o.q IS NOT NULL AND ") + kSettledWhole + u')';
     BoundQuery q(call.connection(),
-                 QStringLiteral(
-                     "SELECT g.ACode, g.wh_mc, ABS(d.qty), ABS(d.CJ_total), "
-                     "CASE WHEN EXISTS (SELECT 1 FROM J_Fhjs_dj j JOIN sd_lead s ON s.dcode = j.jsdcode WHERE j.dj_jlid = d.dj_jlid "
-                     "AND j.jsdcode <> :s AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F') THEN 'T' ELSE 'F' END, d.scid, d.dj_jlid "
-                     "FROM dly d LEFT JOIN gtion g ON g.dataid = d.scid WHERE d.dcode = :d AND d.scid <> '' ORDER BY d.dj_jlid"));
-    q.bind(QStringLiteral("s"), settling).bind(QStringLiteral("d"), delivery).exec();
+                 QStringLiteral("SELECT g.ACode, g.wh_mc, CASE WHEN o.q IS NULL OR %1 THEN ABS(d.qty) ELSE ABS(d.qty) - o.q END, "
+                                "CASE WHEN o.q IS NULL OR %1 THEN ABS(d.CJ_total) ELSE ABS(d.CJ_total) - o.t END, "
+                                "CASE WHEN %1 THEN 'T' ELSE 'F' END, d.scid, d.dj_jlid "
+                                "FROM dly d LEFT JOIN gtion g ON g.dataid = d.scid LEFT JOIN %2 o ON o.dj_jlid = d.dj_jlid "
+                                "WHERE d.dcode = :d AND d.scid <> '' ORDER BY d.dj_jlid")
+                     .arg(whole, settledByOtherSettlements(u":d2", u":s")));
+    q.bind(QStringLiteral("s"), settling).bind(QStringLiteral("d"), delivery).bind(QStringLiteral("d2"), delivery).exec();
     call.setResult(q.fetchPacket(
         {str("acode", 50), str("wh_mc", 66), dec("qty", Q), dec("total", M), str("used", 1), str("dataid", 50), num("dj_jlid")}));
     call.setReturnValue(0);
@@ -122,15 +128,16 @@ void deliveryLines(ProcedureCall& call)
 void shipmentBalances(ProcedureCall& call)
 {
     const QString partner = requiredText(call, u"@szdcid");
-    BoundQuery q(
-        call.connection(),
-        QStringLiteral(
-            "SELECT h.Date, h.ZY, h.Number, f.a, f.a - COALESCE(j.t, 0), h.dcode, h.billstyle FROM sd_lead h "
-            "JOIN (SELECT dcode, SUM(Amount) AS a FROM wl_mx WHERE Side = 'F' AND Kind = 'B' GROUP BY dcode) f ON f.dcode = h.dcode "
-            "LEFT JOIN (SELECT l.sdcode, SUM(l.HS_total) AS t FROM J_Fhjs_dj l JOIN sd_lead s ON s.dcode = l.jsdcode "
-            "WHERE s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F' GROUP BY l.sdcode) j ON j.sdcode = h.dcode "
-            "WHERE h.dcid = :p AND h.billstyle = 23 AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' AND f.a - COALESCE(j.t, 0) <> 0 "
-            "ORDER BY h.Date, h.dcode"));
+    BoundQuery
+        q(call.connection(),
+          QStringLiteral(
+              "SELECT h.Date, h.ZY, h.Number, f.a, f.a - COALESCE(j.t, 0), h.dcode, h.billstyle FROM sd_lead h "
+              "JOIN (SELECT dcode, SUM(Amount) AS a FROM wl_mx WHERE Side = 'F' AND Kind = 'B' GROUP BY dcode) f ON f.dcode = h.dcode "
+              "LEFT JOIN (SELECT l.sdcode, SUM(l.HS_total) AS t FROM J_Fhjs_dj l JOIN sd_lead s ON s.dcode = l.jsdcode "
+              "WHERE %1 GROUP BY l.sdcode) j ON j.sdcode = h.dcode "
+              "WHERE h.dcid = :p AND h.billstyle = 23 AND %2 AND f.a - COALESCE(j.t, 0) <> 0 "
+              "ORDER BY h.Date, h.dcode")
+              .arg(liveBill(u"s"), liveBill(u"h")));
     q.bind(QStringLiteral("p"), partner).exec();
     call.setResult(q.fetchPacket(
         {str("Date", 10), str("ZY", 250), str("Number", 60), dec("HS_Total", M), dec("BalanceTotal", M), num("dcode"), num("billstyle")}));

@@ -8,6 +8,7 @@
 #include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/RowGroups.h"
 #include "db/procedures/posting/StoredUnits.h"
+#include "db/procedures/posting/VoucherQueue.h"
 
 #include "common/data/DataPacket.h"
 
@@ -194,10 +195,15 @@ void bookPaid(Connection& c, PartnerWrites& writes, qint64 dcode, const BillHead
 
 } // namespace
 
-PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows)
+PartnerEffect partnerEffect(Connection& c, int billstyle, const QList<BillRow>& rows)
+{
+    return partnerEffect(billstyle, rows, hasSettlementFooter(billstyle) ? QueueAccounts(c).key(keyacct::kReceivable) : QString());
+}
+
+PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows, const QString& receivable)
 {
     if (movesGoodsSides(billstyle))
-        return consignmentEffect(billstyle, rows);
+        return consignmentEffect(billstyle, rows, receivable);
     PartnerEffect e;
     int goodsSign = 0; // the bill's amount: + or - the goods rows' tax-included amounts
     switch (billstyle) {
@@ -443,7 +449,8 @@ void checkPartners(Connection& c, bool repair, const PostedBills& posted, DataPa
             for (BillRow& r : rows)
                 if (!r.scid.isEmpty())
                     r.total = -r.total;
-        PartnerEffect e = isAccountBillType(bill.billstyle) ? accountBillEffect(rows, keys) : partnerEffect(bill.billstyle, rows);
+        PartnerEffect e = isAccountBillType(bill.billstyle) ? accountBillEffect(rows, keys)
+                                                            : partnerEffect(bill.billstyle, rows, keys.receivable);
         if (bill.red && !isMoneyBillType(bill.billstyle)) {
             e.bill = -e.bill; // a reversal's rows are the original's negated
             for (auto& [side, amount] : e.goodsSides)

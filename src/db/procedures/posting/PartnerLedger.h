@@ -62,20 +62,29 @@ inline int settlementType(char side)
 // purchases and their returns P, receipts and receivable adjustments lower
 // R, payments and payable adjustments P by their money or account rows; a
 // money row on a goods bill is what was received or paid on it.
-PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows);
+// `receivable` is the receivable key account, which tells the footer row
+// of a settlement (settlementFooterRow) from its money rows; the other
+// types do not need it.
+PartnerEffect partnerEffect(int billstyle, const QList<BillRow>& rows, const QString& receivable);
+// The same, with the receivable key account read for the types that need it.
+PartnerEffect partnerEffect(Connection& c, int billstyle, const QList<BillRow>& rows);
 
 // The effect of the shipment, consignment and fee types (23-31, 160, 165):
 // 23/29 F +/-, 25/30 W +/-, 27/31 T +/- by the tax-included amount of the
 // goods rows; 24 and 26 raise R by it and lower F and W; 28 lowers T and
 // raises P (less what was paid on it); 160 and 165 raise P by fee and tax;
 // the price adjustments 50 / 51 / 52 move W / T / F by their signed amount.
-PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows);
+PartnerEffect consignmentEffect(int billstyle, const QList<BillRow>& rows, const QString& receivable);
 bool movesGoodsSides(int billstyle);
 // The footer row of a settlement of shipped or consigned-out goods (24,
-// 26: usedtype 2 on the receivable, what is left to assign): it moves no
-// balance. Every other money row of a settlement is money received or
-// paid; 28 has no footer, so its usedtype-2 row is a payment.
-bool settlementFooterRow(int billstyle, const BillRow& r);
+// 26): usedtype 2 on the receivable key account (or one under it), what the
+// settlement leaves to assign of the receivable; it moves no balance. Every
+// other money row of a settlement is money received or paid, the header's
+// usedtype-2 row on a cash or bank account too; 28 has no footer, so its
+// usedtype-2 row is a payment.
+bool settlementFooterRow(int billstyle, const BillRow& r, const QString& receivable);
+// Whether the bill type has such a footer row (24, 26).
+bool hasSettlementFooter(int billstyle);
 
 // The open amount of the posted bill on the side, as a settling bill sees
 // it: the bill's amount less its settlements (both in the side's sense).

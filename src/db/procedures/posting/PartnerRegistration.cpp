@@ -1,5 +1,6 @@
 // Partner balances and settlement: storing what a receipt or payment
 // settles, and the lists of open and settled bills its window reads.
+#include "db/procedures/common/LiveBills.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
@@ -110,11 +111,12 @@ void settledBills(ProcedureCall& call)
               QStringLiteral(
                   "SELECT h.billstyle, h.Date, h.ZY, h.Number, COALESCE(w.Amount, 0), "
                   "COALESCE((SELECT SUM(o.HS_total) FROM J_Fhjs_dj o JOIN sd_lead s ON s.dcode = o.jsdcode WHERE o.sdcode = j.sdcode "
-                  "AND o.jsdcode <> j.jsdcode AND s.Draft = 2 AND s.Red_Z = 'F' AND s.RED_ndx = 'F'), 0), "
+                  "AND o.jsdcode <> j.jsdcode AND %1), 0), "
                   "j.settled, h.dcode, j.tax FROM (SELECT jsdcode, sdcode, SUM(HS_total) AS settled, MAX(tax) AS tax, MIN(ID) AS first "
                   "FROM J_Fhjs_dj WHERE jsdcode = :d GROUP BY jsdcode, sdcode) j JOIN sd_lead h ON h.dcode = j.sdcode "
                   "LEFT JOIN (SELECT dcode, SUM(Amount) AS Amount FROM wl_mx WHERE Kind = 'B' AND Side = 'F' GROUP BY dcode) w "
-                  "ON w.dcode = j.sdcode ORDER BY j.first"));
+                  "ON w.dcode = j.sdcode ORDER BY j.first")
+                  .arg(liveBill(u"s")));
         q.bind(QStringLiteral("d"), -settling).exec();
         call.setResult(q.fetchPacket(fields));
         call.setReturnValue(0);

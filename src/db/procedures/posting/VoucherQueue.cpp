@@ -168,14 +168,14 @@ std::pair<Kind, int> kindOf(int billstyle)
 }
 
 // Shipments, consignment and fees: the goods row's lines, and a money row
-// paid or received on a settlement (not the footer row of 24 / 26,
-// `settlementFooterRow`, which moves no balance). Returns 29 / 30 post their
+// paid or received on a settlement (not the footer row of 24 / 26 on the
+// receivable, `settlementFooterRow`, which moves no balance). Returns 29 / 30 post their
 // shipment's lines the other way round (f < 0).
 void consignmentLines(Netting& n, int billstyle, int f, bool costHere, const BillRow& r, const GoodsAccounts& g, const KeyAccount& key)
 {
     auto bySign = [f](const Decimal& v) { return f < 0 ? -v : v; };
     if (r.scid.isEmpty()) {
-        if (!moneyRow(r) || settlementFooterRow(billstyle, r))
+        if (!moneyRow(r) || settlementFooterRow(billstyle, r, key(keyacct::kReceivable)))
             return;
         const Decimal m = r.total.rescaled(M);
         if (billstyle == 24 || billstyle == 26) {

@@ -7,6 +7,7 @@
 // date, UROW a row's (its amount in dly.KP_total); both need the right of
 // the invoice window (3092) and answer 0, or the number of the text that
 // explains a refusal.
+#include "db/procedures/common/LiveBills.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/procedures/bills/BillTypeChoice.h"
 #include "db/engine/DbError.h"
@@ -135,9 +136,10 @@ int writeInvoice(ProcedureCall& call, bool row)
     // The bill (or row) with its amount with tax, posted and not reversed.
     BoundQuery q(c,
                  QStringLiteral("SELECT h.dcode, SUM(ABS(d.CJ_total)) FROM sd_lead h JOIN dly d ON d.dcode = h.dcode AND d.scid <> '' "
-                                "WHERE %1 AND h.billstyle IN (%2) AND h.Draft = 2 AND h.Red_Z = 'F' AND h.RED_ndx = 'F' "
+                                "WHERE %1 AND h.billstyle IN (%2) AND %3 "
                                 "GROUP BY h.dcode")
-                     .arg(row ? QStringLiteral("d.dj_jlid = :id") : QStringLiteral("h.dcode = :id"), QLatin1StringView(kInvoicedTypes)));
+                     .arg(row ? QStringLiteral("d.dj_jlid = :id") : QStringLiteral("h.dcode = :id"), QLatin1StringView(kInvoicedTypes),
+                          liveBill(u"h")));
     q.bind(QStringLiteral("id"), id).exec();
     if (!q.next())
         return kNoSuchBill;
