@@ -11,6 +11,7 @@
 #include "PartnerGoods.h"
 #include "WarehouseBills.h"
 #include "MoneyBills.h"
+#include "RetailBills.h"
 #include "TradeAccounts.h"
 
 #include "support/BalanceCheck.h"
@@ -78,6 +79,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_warehouseRandom(seed + 107)
     , m_otherGoodsRandom(seed + 107)
     , m_moneyRandom(seed + 107)
+    , m_retailRandom(seed + 114)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -124,6 +126,10 @@ void Clerk::business(const QString& date)
     // leave as they were).
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6 && !m_replay.layers())
         otherGoods(date, drawn);
+    // Retail sales and returns and their edits: beside 5 in 100 of the
+    // bills, from a stream of their own.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_retailRandom); drawn < 5)
+        retail(date, drawn);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
         return;
@@ -247,6 +253,7 @@ void YearScenario::setUp()
     partnergoods::setUpAccounts(*m_db);
     othergoods::setUpAccounts(*m_db);
     moneybills::setUpAccounts(*m_db);
+    retail::setUp(*m_db);
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
@@ -949,7 +956,7 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods, bool ofRetail)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
@@ -957,6 +964,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     const std::size_t at = ofFee ? latestFeeBill()
         : changeOfTrackedGoods   ? latestTrackedBill()
         : reversalOfTrackedGoods ? latestTrackedPositionBill()
+        : ofRetail               ? latestRetailBill()
                                  : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     if (at >= m_posted.size())
         return;
@@ -968,8 +976,10 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
+    // The retail bills are changed, deleted and reversed as sales are.
+    const bool retailBill = p.billstyle == 12 || p.billstyle == 13;
     // A bill settled by others, or that settled others, stays as it is.
-    if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly && !fee) || p.date.left(4) != date.left(4)
+    if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly && !fee && !retailBill) || p.date.left(4) != date.left(4)
         || m_settled.contains(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
@@ -979,6 +989,9 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // The fee bills' edits of their month in turn, so that a small year has each.
     if (ofFee && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
+    // So do the edits of the latest retail bill.
+    if (ofRetail && p.date.left(7) == date.left(7))
+        what = std::array{Change, Delete, Reverse}[std::size_t(m_retailEditTurn++ % 3)];
     // Under cost layers a bill of batch goods is deleted instead of changed,
     // unless the change of a batch bill is asked for (batchChangeOnLayers).
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
@@ -1043,6 +1056,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             ++m_counts.reversedByType[p.billstyle];
             trackedReversed(p);
             m_counts.feeReversals += fee ? 1 : 0;
+            m_counts.retailReversals += retailBill ? 1 : 0;
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))
                 return;
@@ -1052,6 +1066,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             m_replay = std::move(trial);
             ++m_counts.deletes;
             m_counts.feeDeletes += fee ? 1 : 0;
+            m_counts.retailDeletes += retailBill ? 1 : 0;
         } else if (fee) {
             // The fee raised and allocated again over its rows' targets.
             // Every other change of a fee leaves its last target row out.
@@ -1080,6 +1095,17 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
                 m_settled.insert(moved);
                 ++m_counts.feeChangesToOtherRows;
             }
+        } else if (retailBill) {
+            // Its first row one less, the money and the oddment following (RetailBills.cpp).
+            const RetailAgain again = retailAgain(p);
+            if (!trial.change(p.dcode, again.moves, 0, 0))
+                return;
+            trial.setBooked(p.dcode, retail::kTill, again.till);
+            if (!answered("ProcessBill", test::pmUpdate, again.owner, "change", changed))
+                return;
+            m_replay = std::move(trial);
+            ++m_counts.changes;
+            ++m_counts.retailChanges;
         } else {
             // A sale's first row one less, a purchase's first row dearer
             // by a twentieth; the money on the bill stays.
@@ -1825,6 +1851,7 @@ void YearScenario::compareBooks(QStringList& out)
     }
     partnergoods::tieAccounts(m_replay, out);
     moneybills::tieAccounts(m_replay, out);
+    retail::tieAccounts(m_replay, out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

@@ -8,8 +8,8 @@
 // (YearReplay), and compare() lists every figure where the server's books
 // and the replay differ.
 //
-// Built so far: purchases, sales (with money received on them), purchase
-// and sales returns, transfers, assemblies, stock counts (losses and gains),
+// Built so far: purchases, sales (with money received on them), retail
+// sales and their returns (RetailBills), purchase and sales returns, transfers, assemblies, stock counts (losses and gains),
 // shipments and consignment out with their settlements and returns,
 // consignment in with its settlements and returns, price adjustments of
 // the partners' positions, receipts and payments, changes,
@@ -135,6 +135,10 @@ struct YearCounts {
     int allocationsByDepartment = 0;               // months the payroll's cost was allocated by department
     int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
     int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
+    // The retail sales 12 and returns 13: sales with an oddment row, returns
+    // naming the retail row they take back, and the retail bills' edits.
+    int retailOddments = 0, retailReturnsOfRows = 0;
+    int retailChanges = 0, retailDeletes = 0, retailReversals = 0;
 };
 
 // What the server process holds: resident memory and open files.
@@ -317,7 +321,9 @@ public:
     void shipmentReturn(const QString& date);
     // changeOfTrackedGoods: a change of the latest purchase or sale of
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
-    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false);
+    // ofRetail: a change, delete or reversal of the latest retail bill 12 / 13 (RetailBills.cpp).
+    void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false,
+              bool ofRetail = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -396,6 +402,15 @@ public:
     void stockPriceAdjustment(const QString& date);
     void estimateReceipt(const QString& date);
 
+    // Retail sales 12 to the retail customer, paid in cash into the till on
+    // the bill (sometimes less an oddment row), and retail returns 13 of part
+    // of a retail row or at a cost price the clerk gives (RetailBills.cpp);
+    // `retail` draws a sale, a return or an edit of the latest retail bill
+    // (kind 0 to 4), beside a bill of the mix.
+    void retail(const QString& date, int kind);
+    void retailSale(const QString& date);
+    void retailReturn(const QString& date);
+
     static QString goods(int i);
     static QString store(int i);
     static QString supplier(int i);
@@ -445,6 +460,16 @@ private:
         QList<test::SecondLine> second; // its serial lines
     };
     bool accountBillMayGo(const PostedBill& p) const; // MoneyBills.cpp
+    // The retail bills (RetailBills.cpp): the latest one of the clerk's that
+    // may be edited (in m_posted, its size when none), and a retail bill
+    // again with its first row one less, its money and oddment following.
+    std::size_t latestRetailBill() const;
+    struct RetailAgain {
+        QVariant owner;
+        std::vector<ReplayMove> moves;
+        std::int64_t till = 0; // what it takes into the till (a return: what it pays out, negative)
+    };
+    RetailAgain retailAgain(const PostedBill& p) const;
 
     std::unique_ptr<ServerConnection>& m_c;
     KillPlan* m_kills = nullptr;
@@ -466,7 +491,9 @@ private:
     std::pair<QString, QString> warehouseStocked();
     std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
     int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
+    int m_retailEditTurn = 0;        // the latest retail bill's edits of its month in turn
     std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
+    std::mt19937 m_retailRandom;     // the retail bills' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
