@@ -43,6 +43,41 @@ void tieAccounts(const YearReplay& replay, QStringList& out)
     partnergoods::tieAccounts(replay, {kTill}, out);
 }
 
+void compareCashierReport(ServerConnection& c, const YearReplay& replay, int year, QStringList& out)
+{
+    // Only the retail bills book on the till: a sale's money in, a return's out.
+    std::int64_t takings = 0, refunds = 0;
+    for (const ReplayBill& b : replay.bills()) {
+        const auto till = b.booked.find(kTill);
+        if (till == b.booked.end() || b.reversed || b.reverses != 0)
+            continue;
+        (till->second > 0 ? takings : refunds) += till->second;
+    }
+    std::int64_t reportedTakings = 0, reportedRefunds = 0;
+    try {
+        const DataPacket rows = test::openProc(c, QStringLiteral("Suc_BB_zycashday"),
+                                               test::pairs({{QStringLiteral("@zdy1"), QStringLiteral("0")},
+                                                            {QStringLiteral("@cMode"), QString()},
+                                                            {QStringLiteral("@szzcid"), QString()},
+                                                            {QStringLiteral("@szBeginDate"), QStringLiteral("%1-01-01").arg(year)},
+                                                            {QStringLiteral("@szEndDate"), QStringLiteral("%1-12-31").arg(year)},
+                                                            {QStringLiteral("@Oper_ID"), test::kManager}}));
+        const int taken = rows.fieldIndex(QStringLiteral("零售收款")), paid = rows.fieldIndex(QStringLiteral("退货付款"));
+        for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+            reportedTakings += rows.value(r, taken).value<Decimal>().unitsAt(Decimal::kMoneyScale);
+            reportedRefunds += rows.value(r, paid).value<Decimal>().unitsAt(Decimal::kMoneyScale);
+        }
+    } catch (const std::exception& e) {
+        out.append(QStringLiteral("the cashier's daily report of %1 failed: %2").arg(year).arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    if (reportedTakings != takings || reportedRefunds != refunds)
+        out.append(
+            QStringLiteral("the cashier's daily report of %1: taken %2 and paid back %3, the retail bills' till %4 and %5")
+                .arg(year)
+                .arg(moneyUnitsText(reportedTakings), moneyUnitsText(reportedRefunds), moneyUnitsText(takings), moneyUnitsText(refunds)));
+}
+
 } // namespace retail
 
 namespace {

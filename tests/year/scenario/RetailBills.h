@@ -18,5 +18,9 @@ extern const QString kCustomer, kTill, kRoundedOff;
 // The retail customer and the two accounts, with the base data.
 void setUp(test::AccountSetDb& db);
 void tieAccounts(const YearReplay& replay, QStringList& out);
+// The cashier's daily report over the books' year ("Suc_BB_zycashday", every
+// cashier and store): what the live retail bills took in and paid back,
+// against the replay's sums of their till money.
+void compareCashierReport(ServerConnection& c, const YearReplay& replay, int year, QStringList& out);
 
 } // namespace ledra::year::retail

@@ -1672,6 +1672,8 @@ QStringList YearScenario::compare()
     compareBooks(out);
     m_books->compare(m_replay, out);
     compareWarehouseStock(*m_c, *m_db, m_replay, out);
+    ++m_counts.calls;
+    retail::compareCashierReport(*m_c, m_replay, m_bookYear, out);
     return out;
 }
 
