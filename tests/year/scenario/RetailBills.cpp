@@ -1,6 +1,7 @@
 // Retail sales and their returns in the clerk's mix, each with its replay.
-// A retail sale 12 takes 1 to 3 rows out of stores that hold them at the
-// cost method's cost, to the retail customer, its whole amount received in
+// A retail sale 12 takes 1 to 3 rows out of stores that hold them (every
+// fourth of a clerk with batch goods out of their batches) at the cost
+// method's cost, to the retail customer, its whole amount received in
 // cash into the till on the bill; in half of them the amount below a whole
 // yuan is rounded off by an oddment row (usedtype 6), which lowers what the
 // customer owes as the till's money does, so the customer's receivable does
@@ -124,10 +125,13 @@ void Clerk::retail(const QString& date, int kind)
 
 void Clerk::retailSale(const QString& date)
 {
-    OutRows rows = outRows(3, 6, ReplayMove::Kind::Out, {});
+    // Every fourth of them is of batch goods, its rows from batches with stock.
+    const std::vector<HeldBatch> held = m_retailTurn++ % 4 == 3 ? heldBatches() : std::vector<HeldBatch>{};
+    OutRows rows = held.empty() ? outRows(3, 6, ReplayMove::Kind::Out, {}) : batchRows(held);
     if (rows.lines.isEmpty())
         return;
-    nameLayersByUnitCost(rows);
+    if (held.empty())
+        nameLayersByUnitCost(rows);
     const std::int64_t oddment = std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? rows.taxIncluded % kYuan : 0;
     const std::int64_t received = rows.taxIncluded - oddment;
     rows.lines.append(tillRow(received));
@@ -211,7 +215,7 @@ std::size_t Clerk::latestRetailBill() const
 }
 
 // The retail bill with its first row one less (at least one), each row
-// keeping its price, the unit cost it names and the row it takes back; the
+// keeping its price, batch, the unit cost it names and the row it takes back; the
 // till takes (or pays) the new amount, less the oddment again when the bill
 // had one.
 Clerk::RetailAgain Clerk::retailAgain(const PostedBill& p) const
@@ -231,6 +235,7 @@ Clerk::RetailAgain Clerk::retailAgain(const PostedBill& p) const
         TaxedLine t = taxedLine(l.goods, qty, std::llround(l.price * double(kYuan)), l.store);
         t.line.cbPrice = l.cbPrice;
         t.line.sourceRow = l.sourceRow;
+        t.line.batch = l.batch;
         m.qty = qty;
         if (m.kind == ReplayMove::Kind::In && m.sourceBill == 0)
             m.amount = qty * std::llround(l.cbPrice * double(kYuan));

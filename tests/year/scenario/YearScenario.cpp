@@ -79,7 +79,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_warehouseRandom(seed + 107)
     , m_otherGoodsRandom(seed + 107)
     , m_moneyRandom(seed + 107)
-    , m_retailRandom(seed + 114)
+    , m_retailRandom(seed + 113)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {
@@ -603,43 +603,51 @@ void Clerk::sale(const QString& date)
     record(ReplayBill{dcode, std::move(rows.moves), partner, rows.taxIncluded - received, 0}, 11, date, rows.lines);
 }
 
-// A sale 11 of batch goods: 1 to 3 rows, each from a batch with stock in
-// its store, at the pool's average cost.
-void Clerk::batchSale(const QString& date)
+// The batches of the clerk's goods with stock, in their stores.
+std::vector<Clerk::HeldBatch> Clerk::heldBatches() const
 {
-    struct Held {
-        QString goods, store, batch;
-        std::int64_t qty;
-    };
-    std::vector<Held> held;
+    std::vector<HeldBatch> held;
     for (const auto& [key, f] : m_replay.batches())
         if (f.qty > 0)
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
-    if (held.empty())
-        return;
-    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
-    QList<BillLine> lines;
-    std::vector<ReplayMove> moves;
+    return held;
+}
+
+// 1 to 3 rows of different goods, each from one of the held batches, at a sale's price.
+Clerk::OutRows Clerk::batchRows(const std::vector<HeldBatch>& held)
+{
+    OutRows out;
     QSet<QString> used;
-    std::int64_t taxIncluded = 0;
     const int rows = std::uniform_int_distribution<int>(1, 3)(m_random);
     for (int r = 0; r < rows; ++r) {
-        const Held& h = held[std::size_t(std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random))];
+        const HeldBatch& h = held[std::size_t(std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random))];
         if (used.contains(h.goods))
             continue;
         used.insert(h.goods);
         const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(h.qty, 8))(m_random);
         TaxedLine t = taxedLine(h.goods, qty, salePrice(h.goods), h.store);
         t.line.batch = h.batch;
-        lines.append(t.line);
-        moves.push_back({ReplayMove::Kind::Out, h.goods, h.store, {}, qty, 0, h.batch});
-        taxIncluded += t.amount + t.tax;
+        out.lines.append(t.line);
+        out.moves.push_back({ReplayMove::Kind::Out, h.goods, h.store, {}, qty, 0, h.batch});
+        out.taxIncluded += t.amount + t.tax;
     }
-    const std::int64_t received = partOnTheBill(lines, taxIncluded, 4);
-    const int dcode = postBill(11, date, partner, lines);
+    return out;
+}
+
+// A sale 11 of batch goods: 1 to 3 rows, each from a batch with stock in
+// its store, at the pool's average cost.
+void Clerk::batchSale(const QString& date)
+{
+    const std::vector<HeldBatch> held = heldBatches();
+    if (held.empty())
+        return;
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    OutRows rows = batchRows(held);
+    const std::int64_t received = partOnTheBill(rows.lines, rows.taxIncluded, 4);
+    const int dcode = postBill(11, date, partner, rows.lines);
     if (dcode <= 0)
         return;
-    record(ReplayBill{dcode, std::move(moves), partner, taxIncluded - received, 0}, 11, date, lines);
+    record(ReplayBill{dcode, std::move(rows.moves), partner, rows.taxIncluded - received, 0}, 11, date, rows.lines);
 }
 
 // A shipment 23 or a consignment out 25 to a customer: rows out of stock

@@ -492,6 +492,7 @@ private:
     std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
     int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
     int m_retailEditTurn = 0;        // the latest retail bill's edits of its month in turn
+    int m_retailTurn = 0;            // every fourth retail sale of a clerk with batch goods is of them
     std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
     std::mt19937 m_retailRandom;     // the retail bills' own stream
     int m_firstGoods, m_goodsCount;
@@ -543,6 +544,9 @@ private:
         QStringList serials; // a serial goods' in the store
     };
     HeldBatch anyHeldBatch();
+    // The batches with stock, and a sale's rows out of some of them.
+    std::vector<HeldBatch> heldBatches() const;
+    OutRows batchRows(const std::vector<HeldBatch>& held);
     HeldBatch anyHeldSerials(std::int64_t minStock = 1);
     std::size_t latestTrackedBill() const; // in m_posted, its size when none
     // The fee bills' edits (PurchaseFees.cpp): the latest fee bill (in
