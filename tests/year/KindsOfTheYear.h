@@ -72,6 +72,7 @@ inline void expectRetailKinds(const YearCounts& c)
     for (const auto& [name, value] : {std::pair{"retail sales with an oddment", c.retailOddments},
                                       {"retail returns of a retail row", c.retailReturnsOfRows},
                                       {"retail sales of batch goods", billsOfTypes(c.batchByType, {12})},
+                                      {"retail returns of batch goods", billsOfTypes(c.batchByType, {13})},
                                       {"retail changes", c.retailChanges},
                                       {"retail deletes", c.retailDeletes},
                                       {"retail reversals", c.retailReversals}}) {

@@ -6,7 +6,7 @@
 // yuan is rounded off by an oddment row (usedtype 6), which lowers what the
 // customer owes as the till's money does, so the customer's receivable does
 // not move. A retail return 13 takes back part of a retail row of the year
-// naming it (`Sourcedj_jlid`: in at the unit cost the row went out at, and
+// (of batch goods too, into its batch) naming it (`Sourcedj_jlid`: in at the unit cost the row went out at, and
 // again after a re-cost of that row) or comes in at a cost price the clerk
 // gives, its amount paid back out of the till.
 #include "RetailBills.h"
@@ -152,7 +152,7 @@ void Clerk::retailReturn(const QString& date)
     // Half of them take back part of a retail row of the year (the clerks
     // of the sessions at once have no row lookup: theirs name none).
     if (m_rowOf && std::uniform_int_distribution<int>(0, 1)(m_random) == 0) {
-        const SourceRow source = anyPostedRow(12, {}, {}, date);
+        const SourceRow source = retailRowToReturn(date);
         const ReplayBill* sold = source.bill != 0 ? m_replay.bill(source.bill) : nullptr;
         const ReplayMove from = sold ? sold->moves[source.move] : ReplayMove{};
         const std::int64_t most = from.qty - m_returned[{source.bill, source.move}];
@@ -166,6 +166,7 @@ void Clerk::retailReturn(const QString& date)
             const auto posted = std::find_if(m_posted.begin(), m_posted.end(), [&](const PostedBill& p) { return p.dcode == source.bill; });
             TaxedLine t = taxedLine(from.goods, qty, std::llround(posted->lines[qsizetype(source.move)].price * double(kYuan)), from.store);
             t.line.sourceRow = row;
+            t.line.batch = from.batch; // a batch goods' row comes back into its batch
             const QList<BillLine> lines{t.line, tillRow(t.amount + t.tax)};
             const QString partner = sold->partner;
             const int dcode = postBill(13, date, partner, lines);
@@ -175,6 +176,7 @@ void Clerk::retailReturn(const QString& date)
             ReplayMove in{ReplayMove::Kind::In, from.goods, from.store, {}, qty, 0};
             in.sourceBill = source.bill;
             in.sourceMove = source.move;
+            in.batch = from.batch;
             ReplayBill bill{dcode, {in}, partner};
             bill.side = 'R';
             bill.booked[retail::kTill] = -(t.amount + t.tax);
@@ -204,6 +206,28 @@ void Clerk::retailReturn(const QString& date)
     bill.side = 'R';
     bill.booked[retail::kTill] = -(t.amount + t.tax);
     record(std::move(bill), 13, date, lines);
+}
+
+// A row of a live retail sale of the year with units not yet taken back;
+// every other time one of batch goods when there is one.
+Clerk::SourceRow Clerk::retailRowToReturn(const QString& date)
+{
+    std::vector<SourceRow> rows, batchRows;
+    for (const PostedBill& p : m_posted) {
+        const ReplayBill* bill = p.billstyle == 12 && p.date.left(4) == date.left(4) ? m_replay.bill(p.dcode) : nullptr;
+        if (!bill || bill->reversed)
+            continue;
+        for (std::size_t i = 0; i < bill->moves.size(); ++i)
+            if (bill->moves[i].qty > m_returned[{p.dcode, i}])
+                (bill->moves[i].batch.isEmpty() ? rows : batchRows).push_back({p.dcode, i});
+    }
+    if (m_retailReturnTurn++ % 2 == 0 && !batchRows.empty())
+        rows = std::move(batchRows);
+    else
+        rows.insert(rows.end(), batchRows.begin(), batchRows.end());
+    if (rows.empty())
+        return {};
+    return rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(m_random)];
 }
 
 std::size_t Clerk::latestRetailBill() const

@@ -464,6 +464,8 @@ private:
     // may be edited (in m_posted, its size when none), and a retail bill
     // again with its first row one less, its money and oddment following.
     std::size_t latestRetailBill() const;
+    struct SourceRow;
+    SourceRow retailRowToReturn(const QString& date);
     struct RetailAgain {
         QVariant owner;
         std::vector<ReplayMove> moves;
@@ -493,6 +495,7 @@ private:
     int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
     int m_retailEditTurn = 0;        // the latest retail bill's edits of its month in turn
     int m_retailTurn = 0;            // every fourth retail sale of a clerk with batch goods is of them
+    int m_retailReturnTurn = 0;      // every other retail return of a row takes one of batch goods
     std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
     std::mt19937 m_retailRandom;     // the retail bills' own stream
     int m_firstGoods, m_goodsCount;
