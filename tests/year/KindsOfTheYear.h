@@ -73,6 +73,8 @@ inline void expectRetailKinds(const YearCounts& c)
                                       {"retail returns of a retail row", c.retailReturnsOfRows},
                                       {"retail sales of batch goods", billsOfTypes(c.batchByType, {12})},
                                       {"retail returns of batch goods", billsOfTypes(c.batchByType, {13})},
+                                      {"retail sales of serial goods", billsOfTypes(c.serialByType, {12})},
+                                      {"retail returns of serial goods", billsOfTypes(c.serialByType, {13})},
                                       {"retail changes", c.retailChanges},
                                       {"retail deletes", c.retailDeletes},
                                       {"retail reversals", c.retailReversals}}) {

@@ -125,25 +125,43 @@ void Clerk::retail(const QString& date, int kind)
 
 void Clerk::retailSale(const QString& date)
 {
-    // Every fourth of them is of batch goods, its rows from batches with stock.
-    const std::vector<HeldBatch> held = m_retailTurn++ % 4 == 3 ? heldBatches() : std::vector<HeldBatch>{};
-    OutRows rows = held.empty() ? outRows(3, 6, ReplayMove::Kind::Out, {}) : batchRows(held);
+    // Of four of them one is of batch goods, its rows from batches with
+    // stock, and one of a serial goods, one or two of its serials in a store.
+    const int turn = m_retailTurn++ % 4;
+    const std::vector<HeldBatch> held = turn == 3 ? heldBatches() : std::vector<HeldBatch>{};
+    const HeldBatch serial = turn == 1 ? anyHeldSerials() : HeldBatch{};
+    OutRows rows;
+    QList<test::SecondLine> second;
+    if (!serial.goods.isEmpty()) {
+        const QStringList serials = serial.serials.mid(0,
+                                                       std::uniform_int_distribution<int>(1, std::min<int>(int(serial.qty), 2))(m_random));
+        const TaxedLine t = taxedLine(serial.goods, serials.size(), salePrice(serial.goods), serial.store);
+        rows.lines.append(t.line);
+        rows.moves.push_back({ReplayMove::Kind::Out, serial.goods, serial.store, {}, serials.size()});
+        rows.moves.back().serials = serials;
+        rows.taxIncluded = t.amount + t.tax;
+        second = serialLines(serial.goods, serial.store, serials);
+    } else {
+        rows = held.empty() ? outRows(3, 6, ReplayMove::Kind::Out, {}) : batchRows(held);
+    }
     if (rows.lines.isEmpty())
         return;
-    if (held.empty())
+    if (held.empty() && second.isEmpty())
         nameLayersByUnitCost(rows);
     const std::int64_t oddment = std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? rows.taxIncluded % kYuan : 0;
     const std::int64_t received = rows.taxIncluded - oddment;
     rows.lines.append(tillRow(received));
     if (oddment > 0)
         rows.lines.append(oddmentRow(oddment));
-    const int dcode = postBill(12, date, retail::kCustomer, rows.lines);
+    const int dcode = postBill(12, date, retail::kCustomer, rows.lines, {}, second);
     if (dcode <= 0)
         return;
     ReplayBill bill{dcode, std::move(rows.moves), retail::kCustomer, rows.taxIncluded - received - oddment, 0};
     bill.side = 'R';
     bill.booked[retail::kTill] = received;
     record(std::move(bill), 12, date, rows.lines);
+    if (!second.isEmpty())
+        recordSerials(dcode, second);
     m_counts.retailOddments += oddment > 0 ? 1 : 0;
 }
 
@@ -157,7 +175,14 @@ void Clerk::retailReturn(const QString& date)
         const ReplayMove from = sold ? sold->moves[source.move] : ReplayMove{};
         const std::int64_t most = from.qty - m_returned[{source.bill, source.move}];
         if (sold && most >= 1) {
-            const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(most, 3))(m_random);
+            std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(most, 3))(m_random);
+            // A serial goods' row comes back under serials it sold that are still out of stock.
+            QStringList serials;
+            for (const QString& serial : from.serials)
+                if (serials.size() < qty && !m_replay.serials().count({from.goods, serial}))
+                    serials.append(serial);
+            if (!from.serials.isEmpty() && (qty = serials.size()) == 0)
+                return;
             const qint64 row = m_rowOf(source.bill, from.goods);
             if (row <= 0) {
                 fault(QStringLiteral("the row of %1 in retail bill %2 is not found").arg(from.goods).arg(source.bill));
@@ -169,7 +194,8 @@ void Clerk::retailReturn(const QString& date)
             t.line.batch = from.batch; // a batch goods' row comes back into its batch
             const QList<BillLine> lines{t.line, tillRow(t.amount + t.tax)};
             const QString partner = sold->partner;
-            const int dcode = postBill(13, date, partner, lines);
+            const QList<test::SecondLine> second = serialLines(from.goods, from.store, serials);
+            const int dcode = postBill(13, date, partner, lines, {}, second);
             if (dcode <= 0)
                 return;
             // In at the unit cost the retail row went out at (YearReplay: as costed now).
@@ -177,10 +203,13 @@ void Clerk::retailReturn(const QString& date)
             in.sourceBill = source.bill;
             in.sourceMove = source.move;
             in.batch = from.batch;
+            in.serials = serials;
             ReplayBill bill{dcode, {in}, partner};
             bill.side = 'R';
             bill.booked[retail::kTill] = -(t.amount + t.tax);
             record(std::move(bill), 13, date, lines);
+            if (!second.isEmpty())
+                recordSerials(dcode, second);
             m_returned[{source.bill, source.move}] += qty;
             ++m_counts.retailReturnsOfRows;
             // A bill a later bill took from is neither changed nor deleted.
@@ -209,22 +238,26 @@ void Clerk::retailReturn(const QString& date)
 }
 
 // A row of a live retail sale of the year with units not yet taken back;
-// every other time one of batch goods when there is one.
+// of three times one of batch goods and one of a serial goods when there is one.
 Clerk::SourceRow Clerk::retailRowToReturn(const QString& date)
 {
-    std::vector<SourceRow> rows, batchRows;
+    std::vector<SourceRow> rows, batchRows, serialRows;
     for (const PostedBill& p : m_posted) {
         const ReplayBill* bill = p.billstyle == 12 && p.date.left(4) == date.left(4) ? m_replay.bill(p.dcode) : nullptr;
         if (!bill || bill->reversed)
             continue;
         for (std::size_t i = 0; i < bill->moves.size(); ++i)
-            if (bill->moves[i].qty > m_returned[{p.dcode, i}])
-                (bill->moves[i].batch.isEmpty() ? rows : batchRows).push_back({p.dcode, i});
+            if (const ReplayMove& m = bill->moves[i]; m.qty > m_returned[{p.dcode, i}])
+                (!m.batch.isEmpty() ? batchRows : !m.serials.isEmpty() ? serialRows : rows).push_back({p.dcode, i});
     }
-    if (m_retailReturnTurn++ % 2 == 0 && !batchRows.empty())
+    const int turn = m_retailReturnTurn++ % 3;
+    if (turn == 0 && !batchRows.empty())
         rows = std::move(batchRows);
+    else if (turn == 1 && !serialRows.empty())
+        rows = std::move(serialRows);
     else
-        rows.insert(rows.end(), batchRows.begin(), batchRows.end());
+        for (const std::vector<SourceRow>* more : {&batchRows, &serialRows})
+            rows.insert(rows.end(), more->begin(), more->end());
     if (rows.empty())
         return {};
     return rows[std::uniform_int_distribution<std::size_t>(0, rows.size() - 1)(m_random)];
@@ -247,6 +280,7 @@ Clerk::RetailAgain Clerk::retailAgain(const PostedBill& p) const
     RetailAgain again;
     again.moves = m_replay.bill(p.dcode)->moves;
     QList<BillLine> lines;
+    QList<test::SecondLine> second;
     std::int64_t taxIncluded = 0;
     bool rounded = false;
     for (const BillLine& l : p.lines) {
@@ -261,6 +295,11 @@ Clerk::RetailAgain Clerk::retailAgain(const PostedBill& p) const
         t.line.sourceRow = l.sourceRow;
         t.line.batch = l.batch;
         m.qty = qty;
+        // A serial goods' row keeps as many of its serials as it keeps units.
+        if (!m.serials.isEmpty()) {
+            m.serials.clear();
+            keepSerials(p.second, m, second);
+        }
         if (m.kind == ReplayMove::Kind::In && m.sourceBill == 0)
             m.amount = qty * std::llround(l.cbPrice * double(kYuan));
         lines.append(t.line);
@@ -276,7 +315,7 @@ Clerk::RetailAgain Clerk::retailAgain(const PostedBill& p) const
         rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
     again.owner = withSecondRows(test::ownerData(numberedHead(p.billstyle, p.date, p.partner, lines.first().store, {}, p.number), rows,
                                                  QVariantList{p.dcode, p.billstyle, test::kManager, p.date}),
-                                 p.billstyle, p.partner, {});
+                                 p.billstyle, p.partner, second);
     return again;
 }
 

@@ -79,7 +79,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_warehouseRandom(seed + 107)
     , m_otherGoodsRandom(seed + 107)
     , m_moneyRandom(seed + 107)
-    , m_retailRandom(seed + 116)
+    , m_retailRandom(seed + 120)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
 {

@@ -494,8 +494,8 @@ private:
     std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
     int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
     int m_retailEditTurn = 0;        // the latest retail bill's edits of its month in turn
-    int m_retailTurn = 0;            // every fourth retail sale of a clerk with batch goods is of them
-    int m_retailReturnTurn = 0;      // every other retail return of a row takes one of batch goods
+    int m_retailTurn = 0;            // of four retail sales of a clerk with tracked goods, one of serial goods, one of batch goods
+    int m_retailReturnTurn = 0;      // the retail returns of a row in turn: of batch goods, of serial goods, any
     std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
     std::mt19937 m_retailRandom;     // the retail bills' own stream
     int m_firstGoods, m_goodsCount;
@@ -582,6 +582,8 @@ private:
     int m_outsourcedTurn = 0;        // the outsourced receipts in turn: any goods, a batch goods, a serial goods
     int anyOf(bool (*kind)(int));
     bool recordSerials(int dcode, const QList<test::SecondLine>& second);
+    // A serial line of the row's goods and store a serial.
+    static QList<test::SecondLine> serialLines(const QString& goods, const QString& store, const QStringList& serials);
     // The packet with its second rows (the serial lines).
     static QVariant withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<test::SecondLine>& second);
     // A changed row keeps as many of the bill's serials of its goods as it has units.
