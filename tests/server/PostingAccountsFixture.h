@@ -32,6 +32,16 @@ protected:
             setUpTradeAccounts(*db);
     }
     qint64 scalar(const QString& sql, const QVariantList& args = {}) { return db->scalar(sql, args).toLongLong(); }
+    // An estimated payable account (key account 29, what the estimate receipts 161 book against).
+    QString useEstimatedPayable()
+    {
+        const QString estimated = QStringLiteral("0000200003");
+        db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                                "VALUES (:p1, '00002', 2, 0, '2203', :p2, :p2, 'l')"),
+                 {estimated, QStringLiteral("暂估应付款")});
+        db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 29"), {estimated});
+        return estimated;
+    }
     // The lines a statement reads (account, debit, credit) for one dcode.
     QList<Posting> read(const QString& sql, qint64 dcode)
     {

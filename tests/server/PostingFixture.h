@@ -135,10 +135,10 @@ protected:
 
     // "Suc_HCJh;1": a posted estimate receipt turned into the purchase
     // "JH-0001" of 2026-03-15; the code and the new purchase's dcode.
-    std::pair<int, int> turnEstimate(int dcode)
+    std::pair<int, int> turnEstimate(int dcode, const QString& date = QStringLiteral("2026-03-15"))
     {
         const CallResult r = execProc(*c, QStringLiteral("Suc_HCJh;1"),
-                                      pairs({{QStringLiteral("@date"), QStringLiteral("2026-03-15")},
+                                      pairs({{QStringLiteral("@date"), date},
                                              {QStringLiteral("@number"), QStringLiteral("JH-0001")},
                                              {QStringLiteral("@ndcode"), dcode},
                                              {QStringLiteral("@Oper_ID"), kManager},

@@ -525,6 +525,23 @@ TEST_P(PostingLayers, FifoAndLifoTakeAcrossTwoLayers)
     }
 }
 
+// The stock price adjustment and the estimate receipt belong to the moving
+// average: under every layered method they are refused (-8181) and leave
+// no bill and no move, the layers as they were.
+TEST_P(PostingLayers, PriceAdjustmentsAndEstimatesAreRefusedUnderLayers)
+{
+    ASSERT_GT(buy(kY, 10, 5), 0);
+    for (const char* mode : {"1", "2", "3"}) {
+        SCOPED_TRACE(mode);
+        setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(mode));
+        EXPECT_EQ(post(57, QString(), {{kY, 0, 0, 1}}), -8181) << "a price adjustment";
+        EXPECT_EQ(post(161, kS1, {{kY, 2, 4}}), -8181) << "an estimate receipt";
+        EXPECT_EQ(layers(kY), (QList<Stock>{{10 * kQty, 500000}}));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE billstyle IN (57, 161)")).toLongLong(), 0);
+    }
+    EXPECT_EQ(rebuildDifferences(), 0);
+}
+
 // A transfer takes the layers of its own store and adds to the layer of the
 // same batch and cost in the other store; a sale takes from its store only.
 TEST_P(PostingLayers, TransfersAndSalesMoveTheLayersOfTheirOwnStores)

@@ -135,6 +135,54 @@ TEST_P(PostingPeriod, TheCarryForwardBooksTheCostOfSalesAndTheCloseMovesThePerio
     EXPECT_GT(sell(kP, 1), 0) << "period 3 takes bills again";
 }
 
+// An estimate receipt whose entry went into a voucher of a month since
+// closed turns into a purchase in the open month: the purchase and the
+// estimate's reversal are dated there, the reversal queues the estimate's
+// lines negated and the closed month's voucher stays as it was; a turn
+// dated in the closed month is refused and keeps nothing.
+TEST_P(PostingPeriod, AnEstimateInAClosedMonthsVoucherTurnsInTheOpenMonth)
+{
+    const QString estimated = useEstimatedPayable();
+    const int estimate = post(161, kS1, {{kP, 10, 5}});
+    ASSERT_GT(estimate, 0);
+    const CallResult taken = execProc(*c, QStringLiteral("Pz_Qc_MergVoucher001;1"),
+                                      pairs({{QStringLiteral("@zdy1"), QStringLiteral("0")},
+                                             {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                                             {QStringLiteral("@MS_zt"), 1},
+                                             {QStringLiteral("@dcode"), estimate},
+                                             {QStringLiteral("@billstyle"), 161},
+                                             {QStringLiteral("@zdy2"), 0},
+                                             {QStringLiteral("@szOperator"), kManager},
+                                             {QStringLiteral("@zdy3"), 0}}));
+    ASSERT_EQ(taken.result.toInt(), 0);
+    const qint64 voucher = packetValue(taken.args.at(2), QStringLiteral("@zdy3")).toLongLong();
+    ASSERT_GT(voucher, 0);
+    const QString linesOfVoucher = QStringLiteral("SELECT acid, JF_TTotal, DF_TTotal FROM Pz_sd WHERE dcode = :p1 ORDER BY LineNo");
+    const QList<Posting> booked{{kStock, 50 * kMoney, 0}, {estimated, 0, 50 * kMoney}};
+    ASSERT_EQ(read(linesOfVoucher, voucher), booked);
+    ASSERT_EQ(carryForward(), 0);
+    ASSERT_EQ(close(), 0);
+
+    EXPECT_EQ(turnEstimate(estimate, QStringLiteral("2026-03-31")).first, -8171) << "dated in the closed month";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE dcode <> :p1"), {estimate}), 0) << "the refusal keeps nothing";
+
+    const auto [code, purchase] = turnEstimate(estimate, QStringLiteral("2026-04-02"));
+    ASSERT_EQ(code, 0);
+    ASSERT_GT(purchase, 0);
+    const qint64 red = scalar(QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = 161 AND Red_Z = 'T' AND Sourcedcode = :p1"),
+                              {estimate});
+    ASSERT_GT(red, 0);
+    for (const qint64 dcode : {qint64(purchase), red}) {
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Date FROM sd_lead WHERE dcode = :p1"), {dcode}).toString(),
+                  QStringLiteral("2026-04-02"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Period FROM sd_lead WHERE dcode = :p1"), {dcode}), 4);
+    }
+    EXPECT_EQ(queue(red), (QList<Posting>{{kStock, -50 * kMoney, 0}, {estimated, 0, -50 * kMoney}}));
+    EXPECT_EQ(queue(purchase), (QList<Posting>{{kStock, 50 * kMoney, 0}, {kPayable, 0, 50 * kMoney}}));
+    EXPECT_EQ(read(linesOfVoucher, voucher), booked) << "the closed month's voucher is untouched";
+    EXPECT_EQ(pool(kP), (Stock{10 * kQty, 50 * kMoney}));
+}
+
 TEST_P(PostingPeriod, TheCarryForwardClearsTheResidueOfNegativeStockAndItsUndoBringsItBack)
 {
     negativeStock(true);

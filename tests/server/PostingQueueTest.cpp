@@ -322,11 +322,7 @@ TEST_P(PostingQueue, OpeningReceivablesBecomeTheCurrentSideAndTheFinanceOpenings
 // owes the partner.
 TEST_P(PostingQueue, AnEstimateReceiptBooksStockAgainstTheEstimatedPayableUntilItsTurn)
 {
-    const QString estimated = QStringLiteral("0000200003");
-    db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
-                            "VALUES (:p1, '00002', 2, 0, '2203', :p2, :p2, 'l')"),
-             {estimated, QStringLiteral("暂估应付款")});
-    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 29"), {estimated});
+    const QString estimated = useEstimatedPayable();
     const QList<Posting> booked{{kStock, 50 * kMoney, 0}, {estimated, 0, 50 * kMoney}};
 
     const int deleted = post(161, kS1, {{kP, 10, 5}});

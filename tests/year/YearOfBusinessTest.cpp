@@ -3,6 +3,7 @@
 // balance check and the `ledger` program's sum of the posted vouchers.
 #include "KindsOfTheYear.h"
 #include "MonthCheck.h"
+#include "PricedTransfersOfTheYear.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -108,6 +109,19 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
     EXPECT_GT(s.counts().estimatesDeleted, 0) << "estimate receipts were deleted";
     EXPECT_GT(s.counts().estimatesTurned, 0) << "estimate receipts were turned into purchases";
+    // The opening production issues were kept, stored again and deleted, and the reversal asked of one refused.
+    for (int billstyle : {170, 171}) {
+        EXPECT_GT(year::billsOfTypes(s.counts().openingIssuesByType, {billstyle}), 0) << "opening issues " << billstyle << " kept";
+        RecordProperty("opening issues " + std::to_string(billstyle), year::billsOfTypes(s.counts().openingIssuesByType, {billstyle}));
+    }
+    EXPECT_GT(s.counts().openingIssuesStoredAgain, 0) << "opening issues were stored again";
+    EXPECT_GT(s.counts().openingIssuesDeleted, 0) << "opening issues were deleted";
+    EXPECT_EQ(s.counts().openingIssueReversalsRefused, 1) << "the reversal of an opening issue was refused";
+    RecordProperty("opening issues stored again", s.counts().openingIssuesStoredAgain);
+    RecordProperty("opening issues deleted", s.counts().openingIssuesDeleted);
+    EXPECT_GT(s.counts().estimatesTurnedLater, 0) << "estimate receipts were turned in a later month, after their voucher";
+    // Transfers at price of every kind of goods, changed, deleted and reversed.
+    year::expectPricedTransfers(s.counts(), false);
     year::expectRetailKinds(s.counts());
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
@@ -219,10 +233,9 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
         options.kills = killCount;
         options.costMode = qEnvironmentVariableIntValue("LEDRA_YEAR_COST_MODE"); // 1: the company under cost layers
         // About the kills asked spread over the year's calls that change
-        // the books (some three and a half a bill: the bill, its queue
-        // entry, its voucher's audit, the settlements, edits and the
-        // month ends).
-        options.killChance = std::min(1.0, killCount / (3.5 * 10000.0 * sizeFactor()));
+        // the books (some four a bill: the bill, its queue entry, its
+        // voucher's audit, the settlements, edits and the month ends).
+        options.killChance = std::min(1.0, killCount / (4.0 * 10000.0 * sizeFactor()));
         auto s = std::make_unique<year::YearScenario>(options);
         s->setUp();
         for (int month = 1; month <= 12 && !HasFailure(); ++month) {
@@ -276,6 +289,11 @@ TEST_P(YearOfBusiness, KilledAtRandomPointsEndsWithTheSameFigures)
         for (const char* kind : {"asset workload", "asset voucher C", "asset change C", "asset voucher V", "asset change D",
                                  "asset decrease cancelled", "asset run reversal", "reconciliation undone", "cheque bought", "cheque used",
                                  "cheque deleted", "bank bill I", "bank bill U", "bank bill F", "bank bill D", "allocation mode"})
+            EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
+                << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
+        // The set-up lists of the payroll and the assets; the opening production issues.
+        for (const char* kind : {"work kind", "work order", "asset base record", "opening issue", "opening issue again",
+                                 "opening issue delete", "opening issue reversal"})
             EXPECT_GT(killed->killsByKind().count(QString::fromLatin1(kind)), 0U)
                 << "no kill fell in " << kind << ": " << where.join(u", ").toStdString();
         // An asset is scrapped only in a year long enough (it takes kills kept for it).

@@ -5,6 +5,7 @@
 // partners and accounts) and the balance check.
 #include "KindsOfTheYear.h"
 #include "MonthCheck.h"
+#include "PricedTransfersOfTheYear.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -87,6 +88,14 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     // The goods from partners and the fees on layers.
     for (int billstyle : {27, 28, 31, 50, 51, 52, 160, 163, 165})
         EXPECT_GT(s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0, 0) << "bill type " << billstyle;
+    // The gifts and the other receipts and issues on layers (57 and 161 are the moving average's alone).
+    for (int billstyle : {126, 139, 140, 141}) {
+        const int posted = s.counts().byType.count(billstyle) ? s.counts().byType.at(billstyle) : 0;
+        EXPECT_GT(posted, 0) << "bill type " << billstyle;
+        RecordProperty("bill type " + std::to_string(billstyle), posted);
+    }
+    if (costMode != 3)
+        EXPECT_GT(s.counts().otherIssuesOfUnitCost, 0) << "gifts given or other issues named their receipt's layer";
     // The goods with and from partners were reversed on their layers.
     std::map<int, int> partnerGoodsReversed; // 1 shipped or consigned (23-31), 2 price adjustments (50-52)
     for (const auto& [billstyle, count] : s.counts().reversedByType)
@@ -108,6 +117,8 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
         EXPECT_GT(s.counts().batchChangesOnLayers, 0) << "batch purchases or sales changed on their layers";
     }
     RecordProperty("changes of batch bills", s.counts().batchChangesOnLayers);
+    // Transfers at price on the layers, above and below the cost that left.
+    year::expectPricedTransfers(s.counts(), true);
     EXPECT_GT(s.counts().returnsOfRows, 0) << "purchase returns named the row they return";
     EXPECT_GT(s.counts().rowsOfUnitCost, 0) << "issue rows named a layer by its unit cost";
     EXPECT_GT(s.counts().settlementsOfRows, 0) << "settlements named their delivery row";

@@ -38,6 +38,29 @@ AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const
     return AreaCallOutcome::Failed;
 }
 
+int savedRecord(AreaHands& h, const QString& kind, const std::function<int()>& send, const std::function<int()>& stored,
+                const QString& context)
+{
+    int id = 0;
+    const auto sendIt = [&] {
+        id = send();
+        return id > 0;
+    };
+    switch (areaCall(
+        h, kind, true, sendIt, [&] { return stored() > 0; }, context)) {
+    case AreaCallOutcome::Answered:
+        if (id > 0)
+            return id;
+        h.faults.append(QStringLiteral("%1 answered %2").arg(context).arg(id));
+        return 0;
+    case AreaCallOutcome::Kept:
+        return stored();
+    case AreaCallOutcome::Failed:
+        break;
+    }
+    return 0;
+}
+
 void setUpValue(AreaHands& h, const QString& procedure, const QString& name, const QString& value)
 {
     const auto send = [&] {

@@ -22,6 +22,15 @@ enum class AreaCallOutcome {
 AreaCallOutcome areaCall(AreaHands& h, const QString& kind, bool fewCalls, const std::function<bool()>& send,
                          const std::function<bool()>& tookEffect, const QString& context, bool reserved = false);
 
+// A record of a set-up list (a salary item, a work kind or order, an
+// asset base record) added through the kill run: `send` makes the call and
+// answers the new record's id, `stored` reads the record's id from the set
+// (0 none). After a kill that took the answer the id is the set's: the
+// record made again would be refused as a second of its name. 0 (and a
+// fault) when it is not there.
+int savedRecord(AreaHands& h, const QString& kind, const std::function<int()>& send, const std::function<int()>& stored,
+                const QString& context);
+
 // A system value of the set-up ("X_SET_sysvalue1;1", the books'
 // "X_SET_sysvalue1CW;1") through the kill run: the value in the set shows
 // the call done.

@@ -66,24 +66,25 @@ AssetClerk::AssetClerk(AreaHands hands, unsigned seed)
 {
 }
 
+// A base record through the kill run: there when the set holds its name
+// and flag (the year's four differ in name).
 int AssetClerk::baseRecord(const char* kind, const char* name, int flag, const QString& acid)
 {
-    ++m_h.counts.calls;
-    try {
-        const int r = test::execProc(*m_h.c, QStringLiteral("G_new_base1"),
-                                     test::pairs({{QStringLiteral("@szDbName"), QString::fromLatin1(kind)},
-                                                  {QStringLiteral("@szwh_mc"), u8(name)},
-                                                  {QStringLiteral("@szNotes"), QString()},
-                                                  {QStringLiteral("@lntype"), flag},
-                                                  {QStringLiteral("@sacid"), acid}}))
-                          .result.toInt();
-        if (r <= 0)
-            fault(QStringLiteral("asset base record %1 answered %2").arg(u8(name)).arg(r));
-        return r;
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("asset base record %1 failed: %2").arg(u8(name), QString::fromUtf8(e.what())));
-        return 0;
-    }
+    const auto send = [&] {
+        return test::execProc(*m_h.c, QStringLiteral("G_new_base1"),
+                              test::pairs({{QStringLiteral("@szDbName"), QString::fromLatin1(kind)},
+                                           {QStringLiteral("@szwh_mc"), u8(name)},
+                                           {QStringLiteral("@szNotes"), QString()},
+                                           {QStringLiteral("@lntype"), flag},
+                                           {QStringLiteral("@sacid"), acid}}))
+            .result.toInt();
+    };
+    const auto stored = [&] {
+        return m_h.db
+            .scalar(QStringLiteral("SELECT COALESCE(MAX(trans_BH), 0) FROM D_Base WHERE wh_mc = :p1 AND ntype = :p2"), {u8(name), flag})
+            .toInt();
+    };
+    return savedRecord(m_h, QStringLiteral("asset base record"), send, stored, QStringLiteral("asset base record %1").arg(u8(name)));
 }
 
 void AssetClerk::setUp(const QString& bank, const QString& depreciationAccount)

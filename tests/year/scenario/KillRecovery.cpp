@@ -10,9 +10,11 @@
 namespace ledra::year {
 
 bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved, int maxDelayUs,
-                    bool afterAnswer)
+                    bool afterAnswer, bool firstOfKind)
 {
-    const bool killing = allowed && plan && plan->left > (reserved ? 0 : plan->reserved)
+    // The kills by chance leave some for the first calls of kinds that come late in the year.
+    const int keptForFirstCalls = plan && !firstOfKind ? plan->keptForFirstCalls : 0;
+    const bool killing = allowed && plan && plan->left > (reserved ? 0 : plan->reserved + keptForFirstCalls)
         && std::uniform_real_distribution<double>(0, 1)(plan->random) < chance;
     std::thread killer;
     if (killing) {
@@ -53,7 +55,8 @@ CallOutcome callThroughKills(KillPlan* plan, const QString& kind, double chance,
             if (k == kind || !plan->typicalUs.count(kind))
                 typicalUs = std::max(typicalUs, us);
     // The first call of each kind is killed, so that a kill run falls in every kind.
-    if (plan && !plan->byKind.count(kind))
+    const bool firstOfKind = plan && !plan->byKind.count(kind);
+    if (firstOfKind)
         chance = 1;
     for (int attempt = 0;; ++attempt) {
         std::optional<bool> answer;
@@ -61,7 +64,7 @@ CallOutcome callThroughKills(KillPlan* plan, const QString& kind, double chance,
         const auto run = [&] { answer = call(); };
         // A reserved call's second kill comes just after its answer, so
         // that the set is asked also after the call was surely done.
-        if (!runMaybeKilled(plan, attempt < 3, chance, run, reserved, typicalUs + typicalUs / 4, reserved && attempt == 1)) {
+        if (!runMaybeKilled(plan, attempt < 3, chance, run, reserved, typicalUs + typicalUs / 4, reserved && attempt == 1, firstOfKind)) {
             if (plan && answer) {
                 const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
                 int& typical = plan->typicalUs[kind];

@@ -18,9 +18,10 @@ struct KillPlan;
 // call's start and started again with every session logged in anew. `run`
 // makes the call and keeps its own answer or error. A reserved kill is one
 // the plan keeps for a call of the year's end; `afterAnswer` kills just
-// after the answer instead. True when killed.
+// after the answer instead; `firstOfKind` may take the kills kept for the
+// first call of each kind. True when killed.
 bool runMaybeKilled(KillPlan* plan, bool allowed, double chance, const std::function<void()>& run, bool reserved = false,
-                    int maxDelayUs = 0, bool afterAnswer = false);
+                    int maxDelayUs = 0, bool afterAnswer = false, bool firstOfKind = false);
 
 // The chance of a kill in a call that comes a few times a month (the
 // month end's single calls, the edits, the hand vouchers), so that a kill

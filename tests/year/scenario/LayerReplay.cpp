@@ -284,7 +284,10 @@ bool YearReplay::applyLayered(ReplayBill& bill)
                 pieces.push_back(book.put(m.goods, m.store, {}, m.batch, LayerReplay::unitCostOf(issued, m.qty), m.qty, issued, i));
                 break;
             case K::Transfer:
-                carry(m.to, {});
+                if (m.amount > 0) // a transfer at price
+                    carryAtPrice(book, m, i, taken[i], pieces);
+                else
+                    carry(m.to, {});
                 break;
             case K::Ship:
                 carry(m.to, bill.partner);

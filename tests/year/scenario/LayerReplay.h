@@ -108,4 +108,13 @@ private:
     std::map<std::size_t, ReplayLayer> m_before; // the layers the attempt changed, as they were
 };
 
+// A transfer at price under layers (PricedTransfersReplay.cpp): what the
+// move took out (`taken`, its pieces out of the source layers) comes into
+// `to` at the move's total spread over those pieces by quantity, the last
+// taking the rest, each into a layer of its batch at its own unit cost;
+// the pieces in are appended.
+struct ReplayMove;
+void carryAtPrice(LayerReplay& book, const ReplayMove& move, std::size_t index, const std::vector<LayerPiece>& taken,
+                  std::vector<LayerPiece>& pieces);
+
 } // namespace ledra::year

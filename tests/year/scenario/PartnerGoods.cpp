@@ -7,6 +7,8 @@
 
 #include <QtCore/QScopeGuard>
 
+#include <algorithm>
+
 namespace ledra::year {
 
 using test::BillLine;
@@ -175,7 +177,17 @@ void Clerk::positionAdjustment(const QString& date)
     const std::vector<HeldPosition> held = heldPositions(m_replay, {});
     if (held.empty())
         return;
-    const HeldPosition& p = held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
+    const auto typeOf = [](const HeldPosition& h) { return h.store == kConsignedOutStore ? 50 : h.store == kConsignedInStore ? 51 : 52; };
+    const auto posted = [this](int t) { return m_counts.byType.count(t) && m_counts.byType.at(t) > 0; };
+    // The position drawn, unless its type has posted and another held
+    // position's has not: so a small year adjusts each kind of position
+    // whatever its seed (the draw is made all the same).
+    const HeldPosition* drawn = &held[std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random)];
+    if (posted(typeOf(*drawn)))
+        if (const auto it = std::find_if(held.begin(), held.end(), [&](const HeldPosition& h) { return !posted(typeOf(h)); });
+            it != held.end())
+            drawn = &*it;
+    const HeldPosition& p = *drawn;
     const AdjustedLayer adjusted = adjustedLayer(p.goods, p.store, p.partner, p.figure.value, date);
     const std::int64_t halfInCents = adjusted.value / 200;
     if (halfInCents < 1)
@@ -183,7 +195,7 @@ void Clerk::positionAdjustment(const QString& date)
     std::int64_t amount = std::uniform_int_distribution<std::int64_t>(-halfInCents, halfInCents)(m_random) * 100;
     if (amount == 0)
         amount = 100;
-    const int billstyle = p.store == kConsignedOutStore ? 50 : p.store == kConsignedInStore ? 51 : 52;
+    const int billstyle = typeOf(p);
     BillLine line{p.goods, 0, 0, yuanOf(std::abs(amount)), store(0)};
     line.sourceRow = adjusted.row;
     QVariantList row = test::rowPacket(billstyle, date, p.partner, line).toList();

@@ -86,19 +86,17 @@ void PayrollClerk::setUp()
     // read from the set: a new item made again would be refused as a second
     // of the name).
     auto item = [&](const char* mode, int id, const char* name, const char* type, int order, const QString& acid) {
-        int r = 0;
         const auto send = [&] {
-            r = test::execProc(*m_h.c, QStringLiteral("Z_New_xmxx"),
-                               test::pairs({{QStringLiteral("@lId"), id},
-                                            {QStringLiteral("@szName"), u8(name)},
-                                            {QStringLiteral("@cType"), QString::fromLatin1(type)},
-                                            {QStringLiteral("@szState"), QStringLiteral("Enabled")},
-                                            {QStringLiteral("@lUndel"), 0},
-                                            {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
-                                            {QStringLiteral("@lOrderid"), order},
-                                            {QStringLiteral("@szacID"), acid}}))
-                    .result.toInt();
-            return r > 0;
+            return test::execProc(*m_h.c, QStringLiteral("Z_New_xmxx"),
+                                  test::pairs({{QStringLiteral("@lId"), id},
+                                               {QStringLiteral("@szName"), u8(name)},
+                                               {QStringLiteral("@cType"), QString::fromLatin1(type)},
+                                               {QStringLiteral("@szState"), QStringLiteral("Enabled")},
+                                               {QStringLiteral("@lUndel"), 0},
+                                               {QStringLiteral("@cModal"), QString::fromLatin1(mode)},
+                                               {QStringLiteral("@lOrderid"), order},
+                                               {QStringLiteral("@szacID"), acid}}))
+                .result.toInt();
         };
         // An added item by its name (one item per name), a change by the account it gave.
         const bool change = QByteArrayView(mode) == "U";
@@ -109,19 +107,7 @@ void PayrollClerk::setUp()
                         change ? QVariantList{u8(name), acid} : QVariantList{u8(name)})
                 .toInt();
         };
-        const QString context = QStringLiteral("salary item %1").arg(u8(name));
-        switch (areaCall(
-            m_h, QStringLiteral("salary item"), true, send, [&] { return stored() > 0; }, context)) {
-        case AreaCallOutcome::Answered:
-            if (r <= 0)
-                fault(QStringLiteral("%1 answered %2").arg(context).arg(r));
-            return r;
-        case AreaCallOutcome::Kept:
-            return stored();
-        case AreaCallOutcome::Failed:
-            break;
-        }
-        return 0;
+        return savedRecord(m_h, QStringLiteral("salary item"), send, stored, QStringLiteral("salary item %1").arg(u8(name)));
     };
     item("U", kTaxItem, "个人所得税", "D", 3, kTaxPayable);
     m_bonusItem = item("A", 0, "奖金", "I", 4, {});
@@ -142,44 +128,44 @@ void PayrollClerk::setUp()
         };
         areaCall(m_h, QStringLiteral("taxable flag"), true, send, tookEffect, QStringLiteral("the taxable flag of item %1").arg(id));
     }
-    // A work kind with two work orders for the piece-work.
-    saved("Z_new_gx1",
-          {{QStringLiteral("@lId"), 0},
-           {QStringLiteral("@szdataId"), QStringLiteral("01")},
-           {QStringLiteral("@szName"), u8("装配")},
-           {QStringLiteral("@szMemo"), QString()},
-           {QStringLiteral("@lUnDel"), 0},
-           {QStringLiteral("@cModal"), QStringLiteral("A")}},
-          QStringLiteral("work kind"));
+    // A work kind with two work orders for the piece-work, through the
+    // kill run: each is there when the set holds its code and name.
+    const QString kind = u8("装配");
+    const auto kindSent = [&] {
+        return test::execProc(*m_h.c, QStringLiteral("Z_new_gx1"),
+                              test::pairs({{QStringLiteral("@lId"), 0},
+                                           {QStringLiteral("@szdataId"), QStringLiteral("01")},
+                                           {QStringLiteral("@szName"), kind},
+                                           {QStringLiteral("@szMemo"), QString()},
+                                           {QStringLiteral("@lUnDel"), 0},
+                                           {QStringLiteral("@cModal"), QStringLiteral("A")}}))
+            .result.toInt();
+    };
+    const auto kindStored = [&] {
+        return m_h.db.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM Z_WKinds WHERE dataid = '01' AND name = :p1"), {kind})
+            .toInt();
+    };
+    savedRecord(m_h, QStringLiteral("work kind"), kindSent, kindStored, QStringLiteral("work kind"));
     for (const auto& [code, name, price] : {std::tuple{"0101", "组装", 12 * kYuan + 5000}, {"0102", "包装", 3 * kYuan + 7500}}) {
-        const int id = saved("Z_new_gzone1",
-                             {{QStringLiteral("@lId"), 0},
-                              {QStringLiteral("@szdataId"), QString::fromLatin1(code)},
-                              {QStringLiteral("@szWorkKinds"), u8("装配")},
-                              {QStringLiteral("@szName"), u8(name)},
-                              {QStringLiteral("@dCost"), test::moneyText(price)},
-                              {QStringLiteral("@lUnDel"), 0},
-                              {QStringLiteral("@cModal"), QStringLiteral("A")}},
-                             QStringLiteral("work order"));
-        if (id > 0)
+        const auto send = [&] {
+            return test::execProc(*m_h.c, QStringLiteral("Z_new_gzone1"),
+                                  test::pairs({{QStringLiteral("@lId"), 0},
+                                               {QStringLiteral("@szdataId"), QString::fromLatin1(code)},
+                                               {QStringLiteral("@szWorkKinds"), kind},
+                                               {QStringLiteral("@szName"), u8(name)},
+                                               {QStringLiteral("@dCost"), test::moneyText(price)},
+                                               {QStringLiteral("@lUnDel"), 0},
+                                               {QStringLiteral("@cModal"), QStringLiteral("A")}}))
+                .result.toInt();
+        };
+        const auto stored = [&] {
+            return m_h.db
+                .scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM Z_Worder WHERE dataid = :p1 AND name = :p2"),
+                        {QString::fromLatin1(code), u8(name)})
+                .toInt();
+        };
+        if (const int id = savedRecord(m_h, QStringLiteral("work order"), send, stored, QStringLiteral("work order %1").arg(code)); id > 0)
             m_workOrders.push_back({id, price});
-    }
-}
-
-int PayrollClerk::saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context)
-{
-    QVariantList list;
-    for (const auto& [n, v] : inputs)
-        list.append(QVariant(QVariantList{n, v}));
-    ++m_h.counts.calls;
-    try {
-        const int r = test::execProc(*m_h.c, QString::fromLatin1(procedure), QVariant(list)).result.toInt();
-        if (r <= 0)
-            fault(QStringLiteral("%1: %2 answered %3").arg(context, QString::fromLatin1(procedure)).arg(r));
-        return r;
-    } catch (const std::exception& e) {
-        fault(QStringLiteral("%1: %2 failed: %3").arg(context, QString::fromLatin1(procedure), QString::fromUtf8(e.what())));
-        return 0;
     }
 }
 

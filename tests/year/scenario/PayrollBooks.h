@@ -80,7 +80,6 @@ private:
     // each employee's pay by the template.
     std::map<int, std::int64_t> pieceWorkByTemplate(const QString& date);
     bool saveTemplateLine(char mode, TemplateLine& line);
-    int saved(const char* procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context);
     void comparePaySheet(int period, const QString& when, QStringList& out);
     static constexpr int kAllocatedMarker = -400, kPaidMarker = -300; // the rows the accrual and the pay-out write
     // `prepare` stages what the call takes from the session before each attempt.

@@ -22,12 +22,20 @@ void Clerk::production(const QString& date, int kind)
     // Half a tracking clerk's receipts, issues and returns are of its batch or serial goods.
     if (kind < 3 && keepsTrackedGoods() && std::uniform_int_distribution<int>(0, 1)(m_random) == 0)
         return trackedProduction(date);
+    // Of two types drawn one in two, the one the year has not posted yet
+    // first: so a small year has each whatever its seed (the draw is made
+    // all the same, the stream keeps its draws).
+    const auto eitherOf = [this](int a, int b) {
+        const bool drawnA = std::uniform_int_distribution<int>(0, 1)(m_random) == 0;
+        const auto posted = [this](int t) { return m_counts.byType.count(t) && m_counts.byType.at(t) > 0; };
+        return !posted(a) ? a : !posted(b) ? b : drawnA ? a : b;
+    };
     if (kind < 1)
         receiptAtGivenCost(162, date, {}); // products from production
     else if (kind < 2)
-        productionIssue(date, std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 166 : 168);
+        productionIssue(date, eitherOf(166, 168));
     else if (kind < 3 || !keepsTrackedGoods())
-        issueReturn(date, std::uniform_int_distribution<int>(0, 1)(m_random) == 0 ? 167 : 169);
+        issueReturn(date, eitherOf(167, 169));
     else
         serialAssembly(date);
 }

@@ -120,7 +120,7 @@ void Clerk::retail(const QString& date, int kind)
     else if (kind < 4)
         retailReturn(date);
     else
-        edit(date, false, false, false, true);
+        edit(date, false, false, false, false, true);
 }
 
 void Clerk::retailSale(const QString& date)

@@ -30,9 +30,12 @@ bool goesOutOfItsStore(int billstyle, const test::BillLine& l)
     case 11:
     case 12:
     case 17:
+    case 21:
     case 23:
     case 25:
     case 31:
+    case 139:
+    case 141:
     case 166:
     case 168:
         return true;

@@ -429,6 +429,7 @@ void YearReplay::merge(const YearReplay& other)
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
     for (const auto& [key, units] : other.m_warehouseStock)
         m_warehouseStock[key] += units;
+    m_keptIssues.insert(other.m_keptIssues.begin(), other.m_keptIssues.end());
 }
 
 StockFigure YearReplay::pool(const QString& goods) const

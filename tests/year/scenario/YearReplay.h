@@ -11,6 +11,7 @@
 // place, deleted or reversed makes the replay cost every bill again from
 // the first one, as the books re-cost the later bills.
 #include "LayerReplay.h"
+#include "OpeningIssues.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -42,6 +43,8 @@ struct ReplayMove {
         OutAt,      // out at `amount` (a purchase return)
         Out,        // out at the pool's average: all of the pool takes its whole value
         Transfer,   // out of `store` at the average into `to`; the pool stays
+                    // (a transfer at price: `amount` its row's total, which
+                    // under cost layers comes in instead of the cost)
         AssemblyIn, // in at the cost of the bill's moves out before it
         // The bill's partner's position in the virtual store `to` (goods
         // shipped or consigned out): a stock of its own outside the pool.
@@ -189,6 +192,11 @@ public:
     std::map<std::pair<QString, QString>, std::int64_t>& warehouseStock() { return m_warehouseStock; }
     const std::map<std::pair<QString, QString>, std::int64_t>& warehouseStock() const { return m_warehouseStock; }
 
+    // The opening production issues 170 / 171 kept (never posted, moving
+    // nothing): the clerk's, by code; drafts stay across the year close.
+    KeptIssues& keptIssues() { return m_keptIssues; }
+    const KeptIssues& keptIssues() const { return m_keptIssues; }
+
 private:
     bool applyLayered(ReplayBill& bill);
     bool undoLayered(qint64 key);
@@ -241,6 +249,7 @@ private:
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
     std::map<std::pair<QString, QString>, std::int64_t> m_warehouseStock;
+    KeptIssues m_keptIssues;
 };
 
 } // namespace ledra::year

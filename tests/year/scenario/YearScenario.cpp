@@ -1,6 +1,7 @@
 #include "YearScenario.h"
 
 #include "OtherGoodsBills.h"
+#include "OpeningIssues.h"
 
 #include "LayerComparison.h"
 #include "AreaKills.h"
@@ -77,12 +78,14 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_partnerRandom(seed + 105)
     , m_productionRandom(seed + 106)
     , m_warehouseRandom(seed + 107)
-    , m_otherGoodsRandom(seed + 107)
-    , m_moneyRandom(seed + 107)
-    , m_retailRandom(seed + 120)
+    , m_otherGoodsRandom(seed + 131)
+    , m_moneyRandom(seed + 132)
+    , m_retailRandom(seed + 123)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
+    , m_pricedRandom(seed + 114)
 {
+    m_openingIssueRandom.seed(seed + 113);
     std::mt19937 prices(seed);
     for (int i = 0; i < YearScenario::kGoods; ++i)
         m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(prices) * 100); // 1.00 .. 500.00
@@ -120,12 +123,18 @@ void Clerk::business(const QString& date)
     // The warehouse's own stock: a warehouse bill beside 4 in 100 of the
     // bills, so that the mix keeps its draws.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_warehouseRandom); drawn < 4)
-        warehouseBill(date, drawn);
+        m_warehouseKinds.draw(drawn, m_counts.bills, [&](int kind) { warehouseBill(date, kind); });
     // Gifts, other receipts and issues, stock price adjustments, estimate
     // receipts: 1 in 100 each, beside the bill of the mix (whose draws they
     // leave as they were).
-    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6 && !m_replay.layers())
-        otherGoods(date, drawn);
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_otherGoodsRandom); drawn < 6)
+        m_otherGoodsKinds.draw(drawn, m_counts.bills, [&](int kind) { otherGoods(date, kind); });
+    // The opening production issues, kept and never posted: 2 in 100 beside the bill of the mix.
+    if (std::uniform_int_distribution<int>(0, 99)(m_openingIssueRandom) < 2)
+        openingIssue(date);
+    // Transfers at price: 4 in 100 beside the bill of the mix, from a stream of their own.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_pricedRandom); drawn < 4)
+        pricedTransfer(date, drawn);
     // Retail sales and returns and their edits: beside 5 in 100 of the
     // bills, from a stream of their own.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_retailRandom); drawn < 5)
@@ -152,7 +161,7 @@ void Clerk::business(const QString& date)
     }
     // The bills of account rows and the adjustments: 1 in 100 of the bills each.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_moneyRandom); drawn < 10) {
-        accountBill(date, drawn);
+        m_moneyKinds.draw(drawn, m_counts.bills, [&](int kind) { accountBill(date, kind); });
         return;
     }
     const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
@@ -282,6 +291,7 @@ void YearScenario::setUp()
         m_kills->read = [this](const QString& sql, const QVariantList& values) { return m_db->scalar(sql, values); };
         m_kills->reserved = 2;  // the year close: during the call, and after its answer when that one was not done
         m_kills->reserved += 4; // the asset decrease of November, its voucher and the decrease
+        m_kills->keptForFirstCalls = m_options.kills / 8;
         m_clerk->setKills(m_kills.get());
     }
     // The cost method of every goods, as the set-up writes it; a company
@@ -964,7 +974,8 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // the same year; each at most once. The replay tries it first and the
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
-void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods, bool ofRetail)
+void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods, bool ofPricedTransfer,
+                 bool ofRetail)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
@@ -972,6 +983,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     const std::size_t at = ofFee ? latestFeeBill()
         : changeOfTrackedGoods   ? latestTrackedBill()
         : reversalOfTrackedGoods ? latestTrackedPositionBill()
+        : ofPricedTransfer       ? m_posted.size() - 1
         : ofRetail               ? latestRetailBill()
                                  : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     if (at >= m_posted.size())
@@ -987,8 +999,8 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // The retail bills are changed, deleted and reversed as sales are.
     const bool retailBill = p.billstyle == 12 || p.billstyle == 13;
     // A bill settled by others, or that settled others, stays as it is.
-    if ((p.billstyle != 34 && p.billstyle != 11 && !money && !reverseOnly && !fee && !retailBill) || p.date.left(4) != date.left(4)
-        || m_settled.contains(p.dcode))
+    if ((p.billstyle != 34 && p.billstyle != 11 && p.billstyle != 21 && !money && !reverseOnly && !fee && !retailBill)
+        || p.date.left(4) != date.left(4) || m_settled.contains(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7) && !reverseOnly)
@@ -997,13 +1009,16 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // The fee bills' edits of their month in turn, so that a small year has each.
     if (ofFee && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
+    if (ofPricedTransfer && p.date.left(7) == date.left(7))
+        what = std::array{Change, Delete, Reverse}[std::size_t(m_pricedEditTurn++ % 3)];
     // So do the edits of the latest retail bill.
     if (ofRetail && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_retailEditTurn++ % 3)];
     // Under cost layers a bill of batch goods is deleted instead of changed,
-    // unless the change of a batch bill is asked for (batchChangeOnLayers).
+    // unless the change of a batch bill is asked for (batchChangeOnLayers)
+    // or it is a transfer at price.
     const bool batches = std::any_of(p.lines.begin(), p.lines.end(), [](const BillLine& l) { return !l.batch.isEmpty(); });
-    if (what == Change && (money || (batches && m_replay.layers() && !m_changeOfBatchBill)))
+    if (what == Change && (money || (batches && m_replay.layers() && !m_changeOfBatchBill && !ofPricedTransfer)))
         what = Delete;
     YearReplay trial = m_replay;
     ++m_counts.calls;
@@ -1125,6 +1140,10 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
                 if (l.goods.isEmpty()) {
                     lines.append(l);
                     onTheBill += std::llround(l.total * double(kYuan));
+                    continue;
+                }
+                if (p.billstyle == 21) {
+                    pricedRowAgain(p, l, lines, moves, second);
                     continue;
                 }
                 std::int64_t qty = std::llround(l.qty), price = std::llround(l.price * double(kYuan));
@@ -1398,6 +1417,8 @@ void YearScenario::closeMonth(int year, int month)
         [this, currentYear] { return sysValue("CurrentYear") != currentYear; }, fewCallsChance(m_kills.get()));
     if (r != 0)
         fault(QStringLiteral("year close of %1 answered %2").arg(year).arg(r));
+    if (m_kills)
+        m_kills->keptForFirstCalls = 0; // every kind has come
     yearClosedElsewhere();
 }
 
@@ -1680,6 +1701,7 @@ QStringList YearScenario::compare()
     compareBooks(out);
     m_books->compare(m_replay, out);
     compareWarehouseStock(*m_c, *m_db, m_replay, out);
+    compareKeptIssues(*m_db, m_replay.keptIssues(), out);
     ++m_counts.calls;
     retail::compareCashierReport(*m_c, m_replay, m_bookYear, out);
     return out;
@@ -1861,6 +1883,7 @@ void YearScenario::compareBooks(QStringList& out)
     }
     partnergoods::tieAccounts(m_replay, out);
     moneybills::tieAccounts(m_replay, out);
+    othergoods::tieAccounts(m_replay, out);
     retail::tieAccounts(m_replay, out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")

@@ -19,6 +19,7 @@
 // cashier's journals, payroll and fixed assets beside the goods
 // (BooksBeside).
 #include "KillRecovery.h"
+#include "KindsInTurn.h"
 #include "LedgerJournal.h"
 #include "YearReplay.h"
 
@@ -86,6 +87,9 @@ struct KillPlan {
     // its commit.
     std::map<QString, int> typicalUs;
     std::function<QVariant(const QString& sql, const QVariantList& values)> read;
+    // Kills the kills by chance leave for the first call of each kind (the
+    // last kinds come in June), until the year close.
+    int keptForFirstCalls = 0;
 };
 
 struct YearCounts {
@@ -135,6 +139,16 @@ struct YearCounts {
     int allocationsByDepartment = 0;               // months the payroll's cost was allocated by department
     int chequeCalls = 0, bankBillCalls = 0;        // cheques bought, used, written off, voided, deleted; bank bills' changes
     int estimatesDeleted = 0, estimatesTurned = 0; // estimate receipts 161 deleted, turned into purchases
+    // The opening production issues 170 / 171: kept (per type), stored
+    // again under their code, deleted, and reversals asked and refused.
+    std::map<int, int> openingIssuesByType;
+    int openingIssuesStoredAgain = 0, openingIssuesDeleted = 0, openingIssueReversalsRefused = 0;
+    int estimatesTurnedLater = 0;  // estimate receipts turned in a later month, after their voucher
+    int otherIssuesOfUnitCost = 0; // gifts given and other issues naming their receipt's layer by its unit cost
+    // Transfers at price (21): under cost layers those whose price was above
+    // and below the cost that left; the 21s changed (of them of batch or
+    // serial goods) and deleted (their reversals are in reversedByType).
+    int pricedAbove = 0, pricedBelow = 0, pricedChanges = 0, pricedTrackedChanges = 0, pricedDeletes = 0;
     // The retail sales 12 and returns 13: sales with an oddment row, returns
     // naming the retail row they take back, and the retail bills' edits.
     int retailOddments = 0, retailReturnsOfRows = 0;
@@ -321,9 +335,11 @@ public:
     void shipmentReturn(const QString& date);
     // changeOfTrackedGoods: a change of the latest purchase or sale of
     // batch or serial goods (TrackedGoods.cpp) when it is of this month.
-    // ofRetail: a change, delete or reversal of the latest retail bill 12 / 13 (RetailBills.cpp).
+    // ofPricedTransfer: of the last bill in the list, a transfer at price
+    // (PricedTransfers.cpp), its month's edits in turn; ofRetail: a change,
+    // delete or reversal of the latest retail bill 12 / 13 (RetailBills.cpp).
     void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false,
-              bool ofRetail = false);
+              bool ofPricedTransfer = false, bool ofRetail = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -397,10 +413,27 @@ public:
     // `otherGoods` draws a receipt and its issue or an adjustment (kind 0
     // to 4), under the moving average.
     void otherGoods(const QString& date, int kind);
-    std::tuple<QString, QString, std::int64_t> otherIn(int billstyle, const QString& date);
-    void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty);
+    std::tuple<QString, QString, std::int64_t, std::int64_t> otherIn(int billstyle, const QString& date);
+    void otherOut(int billstyle, const QString& date, const QString& goods, const QString& store, std::int64_t qty,
+                  std::int64_t unitCost = 0);
     void stockPriceAdjustment(const QString& date);
     void estimateReceipt(const QString& date);
+    // An estimate receipt kept open for a later month (OtherGoodsBills.cpp).
+    struct HeldEstimate {
+        qint64 dcode = 0;
+        QString date, partner;
+        QList<test::BillLine> lines;
+        std::vector<ReplayMove> moves;
+        std::int64_t amount = 0;
+    };
+    void turnHeldEstimate(const QString& date);
+    bool turnEstimate(const HeldEstimate& estimate, const QString& date);
+
+    // The opening production issues 170 / 171, kept and never posted
+    // (OpeningIssues.cpp): drawn beside the bills of the mix from a stream
+    // of their own; new ones, stored again, deleted in turn, and once a
+    // reversal asked (and refused).
+    void openingIssue(const QString& date);
 
     // Retail sales 12 to the retail customer, paid in cash into the till on
     // the bill (sometimes less an oddment row), and retail returns 13 of part
@@ -491,13 +524,14 @@ private:
     std::mt19937 m_warehouseRandom;  // the warehouse bills' own stream
     // A goods without batches or serials and a store with warehouse stock of it, or an empty goods.
     std::pair<QString, QString> warehouseStocked();
-    std::mt19937 m_otherGoodsRandom; // the gifts', other receipts' and issues' and stock price adjustments' own stream
-    int m_estimateTurn = 0;          // the estimate receipts deleted and turned into purchases in turn
-    int m_retailEditTurn = 0;        // the latest retail bill's edits of its month in turn
-    int m_retailTurn = 0;            // of four retail sales of a clerk with tracked goods, one of serial goods, one of batch goods
-    int m_retailReturnTurn = 0;      // the retail returns of a row in turn: of batch goods, of serial goods, any
-    std::mt19937 m_moneyRandom;      // the bills of account rows' own stream
-    std::mt19937 m_retailRandom;     // the retail bills' own stream
+    std::mt19937 m_otherGoodsRandom;            // the gifts', other receipts' and issues' and stock price adjustments' own stream
+    int m_estimateTurn = 0;                     // the estimate receipts deleted and turned into purchases in turn
+    std::optional<HeldEstimate> m_heldEstimate; // the estimate receipt held open for a later month
+    std::mt19937 m_moneyRandom;                 // the bills of account rows' own stream
+    int m_retailEditTurn = 0;                   // the latest retail bill's edits of its month in turn
+    int m_retailTurn = 0;        // of four retail sales of a clerk with tracked goods, one of serial goods, one of batch goods
+    int m_retailReturnTurn = 0;  // the retail returns of a row in turn: of batch goods, of serial goods, any
+    std::mt19937 m_retailRandom; // the retail bills' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
@@ -626,6 +660,43 @@ private:
     std::vector<NamedLayer> m_namedLayers; // of the bill m_namedLayersOf, sent as m_namedLines
     qint64 m_namedLayersOf = 0;
     QList<test::BillLine> m_namedLines;
+
+    // The opening production issues (OpeningIssues.cpp): kept new (dcode
+    // 0) or stored again under its code, deleted, a reversal asked.
+    void keepOpeningIssue(int billstyle, const QString& date, qint64 dcode = 0);
+    void deleteOpeningIssue(qint64 dcode, const QString& date);
+    void askOpeningIssueReversal(qint64 dcode, const QString& date);
+    std::mt19937 m_openingIssueRandom; // their own stream
+    int m_openingIssueTurn = 0;
+    bool m_openingReversalAsked = false;
+    // The streams of their own each post every kind once early in the year
+    // (KindsInTurn.h): the warehouse bills, the other goods bills (the
+    // estimate receipts twice: deleted, turned) and the bills of account rows.
+    KindsInTurn m_warehouseKinds{{0, 1, 2, 3}};
+    KindsInTurn m_otherGoodsKinds{{0, 1, 2, 3, 4, 5, 5}};
+    KindsInTurn m_moneyKinds{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    // Transfers at price (PricedTransfers.cpp): part of a store's stock into
+    // another at a price the clerk gives, above or below its cost, of goods
+    // without batches or serials, by batch, with their serials; kind 3 of
+    // `pricedTransfer` edits the latest. They draw from a stream of their
+    // own and stay out of the mix's list of bills to edit, so that the mix
+    // keeps its draws.
+public:
+    void pricedTransfer(const QString& date, int kind);
+
+private:
+    void transferAtPrice(const QString& date, int tracked); // 0 plain goods, 1 batch goods, 2 serial goods
+    void pricedTransferEdit(const QString& date);
+    std::int64_t transferPrice(const QString& goods);
+    // A row of a 21 changed: the price up by a twentieth, a plain goods' row one less.
+    void pricedRowAgain(const PostedBill& p, const test::BillLine& posted, QList<test::BillLine>& lines, std::vector<ReplayMove>& moves,
+                        QList<test::SecondLine>& second) const;
+    // Under cost layers the bill's queue lines: its difference on the stock
+    // against the cost account (none under the moving average).
+    void checkDifferenceLines(qint64 dcode, int billstyle, const QString& date);
+    std::mt19937 m_pricedRandom;
+    std::vector<PostedBill> m_pricedTransfers;
+    int m_pricedEditTurn = 0, m_pricedTrackedTurn = 0;
 };
 
 } // namespace ledra::year

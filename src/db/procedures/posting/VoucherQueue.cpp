@@ -325,9 +325,15 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
                 break;
             case Kind::Transform:
                 // Stock of each class in and out at cost; what does not
-                // balance goes to the cost account of the first row.
+                // balance goes to the cost account of the first row. A
+                // transfer at price brings its row's total in for the cost
+                // that left (both stored with the out side's sign): its
+                // difference, none when it names no price.
                 if (!movingAverage) {
-                    const Decimal signedCost = (bill.billstyle == 57 ? r.total : r.cbTotal).rescaled(M);
+                    const Decimal signedCost = (bill.billstyle == 57       ? r.total
+                                                    : bill.billstyle == 21 ? (r.total.isZero() ? r.total : r.cbTotal - r.total)
+                                                                           : r.cbTotal)
+                                                   .rescaled(M);
                     n.debit(g.stock, signedCost);
                     const GoodsAccounts first = accounts(rows.first().scid.isEmpty() ? r.scid : rows.first().scid);
                     n.credit(first.cost, signedCost);
