@@ -60,4 +60,28 @@ inline void expectProductionAndFeeEdits(const YearCounts& c)
         testing::Test::RecordProperty(name, value);
 }
 
+// Retail sales 12 (some with an oddment row) and returns 13 (some naming
+// the retail row they take back), and retail bills changed, deleted and
+// reversed.
+inline void expectRetailKinds(const YearCounts& c)
+{
+    for (int billstyle : {12, 13}) {
+        const int n = billsOfTypes(c.byType, {billstyle});
+        EXPECT_GT(n, 0) << "retail bill type " << billstyle;
+        testing::Test::RecordProperty("bill type " + std::to_string(billstyle), n);
+    }
+    for (const auto& [name, value] : {std::pair{"retail sales with an oddment", c.retailOddments},
+                                      {"retail returns of a retail row", c.retailReturnsOfRows},
+                                      {"retail sales of batch goods", billsOfTypes(c.batchByType, {12})},
+                                      {"retail returns of batch goods", billsOfTypes(c.batchByType, {13})},
+                                      {"retail sales of serial goods", billsOfTypes(c.serialByType, {12})},
+                                      {"retail returns of serial goods", billsOfTypes(c.serialByType, {13})},
+                                      {"retail changes", c.retailChanges},
+                                      {"retail deletes", c.retailDeletes},
+                                      {"retail reversals", c.retailReversals}}) {
+        EXPECT_GT(value, 0) << name;
+        testing::Test::RecordProperty(name, value);
+    }
+}
+
 } // namespace ledra::year

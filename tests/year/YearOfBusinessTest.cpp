@@ -158,6 +158,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     EXPECT_GT(s.counts().estimatesTurnedLater, 0) << "estimate receipts were turned in a later month, after their voucher";
     // Transfers at price of every kind of goods, changed, deleted and reversed.
     year::expectPricedTransfers(s.counts(), false);
+    year::expectRetailKinds(s.counts());
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
     RecordProperty("calls", s.counts().calls);

@@ -106,6 +106,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     // A tenth-size year reverses a few of them (the full year each type).
     EXPECT_GT(partnerGoodsReversed[1] + partnerGoodsReversed[2], 0) << "goods with and from partners reversed";
     EXPECT_GT(s.counts().adjustmentsOfRows, 0) << "price adjustments named the row of their layer";
+    year::expectRetailKinds(s.counts());
     EXPECT_GT(s.counts().batchBills, 0);
     // Batch goods through every kind of bill on the layers of their batches, serial goods with
     // their serials beside the layers; production and the fee bills' edits on the layers. The

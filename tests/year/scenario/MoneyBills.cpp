@@ -26,14 +26,19 @@ const QString kBank = QStringLiteral("0000100041");
 const QString kHeldForOthers = QStringLiteral("0000200041");
 const QString kOtherExpense = QStringLiteral("0000600041");
 
+void addAccount(test::AccountSetDb& db, const QString& acid, const char* code, const char* name, const char* direction)
+{
+    db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                           "VALUES (:p1, :p2, 2, 0, :p3, :p4, :p4, :p5)"),
+            {acid, acid.left(5), QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(direction)});
+}
+
 void setUpAccounts(test::AccountSetDb& db)
 {
-    for (const auto& [acid, pid, code, name, direction] : {std::tuple{kBank, "00001", "1015", "结算户存款", "d"},
-                                                           {kHeldForOthers, "00002", "2242", "代收代付款项", "l"},
-                                                           {kOtherExpense, "00006", "6604", "其他费用", "d"}})
-        db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
-                               "VALUES (:p1, :p2, 2, 0, :p3, :p4, :p4, :p5)"),
-                {acid, QString::fromLatin1(pid), QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(direction)});
+    for (const auto& [acid, code, name, direction] : {std::tuple{kBank, "1015", "结算户存款", "d"},
+                                                      {kHeldForOthers, "2242", "代收代付款项", "l"},
+                                                      {kOtherExpense, "6604", "其他费用", "d"}})
+        addAccount(db, acid, code, name, direction);
 }
 
 void tieAccounts(const YearReplay& replay, QStringList& out)

@@ -20,6 +20,8 @@ namespace ledra::year::moneybills {
 extern const QString kBank, kHeldForOthers;
 
 void setUpAccounts(test::AccountSetDb& db);
+// A leaf account under its class (the first five characters of its id).
+void addAccount(test::AccountSetDb& db, const QString& acid, const char* code, const char* name, const char* direction);
 // The two accounts' balances from the voucher stream against what the bills booked on them.
 void tieAccounts(const YearReplay& replay, QStringList& out);
 

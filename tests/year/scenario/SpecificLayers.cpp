@@ -28,6 +28,7 @@ bool goesOutOfItsStore(int billstyle, const test::BillLine& l)
     case 6:
     case 9:
     case 11:
+    case 12:
     case 17:
     case 21:
     case 23:

@@ -12,9 +12,8 @@ namespace ledra::year {
 using test::BillLine;
 using test::SecondLine;
 
-namespace {
 // A serial line of the row's goods and store a serial.
-QList<SecondLine> serialLines(const QString& goods, const QString& store, const QStringList& serials)
+QList<SecondLine> Clerk::serialLines(const QString& goods, const QString& store, const QStringList& serials)
 {
     QList<SecondLine> lines;
     for (const QString& serial : serials) {
@@ -23,7 +22,6 @@ QList<SecondLine> serialLines(const QString& goods, const QString& store, const 
     }
     return lines;
 }
-} // namespace
 
 void Clerk::trackedProduction(const QString& date)
 {

@@ -122,6 +122,8 @@ public:
     void setBooked(qint64 key, const QString& account, std::int64_t amount);
     bool reverse(qint64 key, qint64 red);
     const ReplayBill* bill(qint64 key) const;
+    // The year's bills in posting order.
+    const std::vector<ReplayBill>& bills() const { return m_bills; }
     // The year closed: its bills go (the books take the stock and the
     // partners' balances as the new year's openings, without the bills),
     // and the stock they made is where a replay of the new year starts.

@@ -12,6 +12,7 @@
 #include "PartnerGoods.h"
 #include "WarehouseBills.h"
 #include "MoneyBills.h"
+#include "RetailBills.h"
 #include "TradeAccounts.h"
 
 #include "support/BalanceCheck.h"
@@ -79,6 +80,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
     , m_warehouseRandom(seed + 107)
     , m_otherGoodsRandom(seed + 131)
     , m_moneyRandom(seed + 132)
+    , m_retailRandom(seed + 123)
     , m_firstGoods(firstGoods)
     , m_goodsCount(goodsCount)
     , m_pricedRandom(seed + 114)
@@ -137,6 +139,10 @@ void Clerk::business(const QString& date)
     // fiftieth bill, without a draw (MoneyBills.cpp).
     if (++m_businessCalls % 50 == 0)
         edit(date, false, false, false, false, true);
+    // Retail sales and returns and their edits: beside 5 in 100 of the
+    // bills, from a stream of their own.
+    if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_retailRandom); drawn < 5)
+        retail(date, drawn);
     if (std::uniform_int_distribution<int>(0, 99)(m_random) < 5) {
         edit(date);
         return;
@@ -262,6 +268,7 @@ void YearScenario::setUp()
     partnergoods::setUpAccounts(*m_db);
     othergoods::setUpAccounts(*m_db);
     moneybills::setUpAccounts(*m_db);
+    retail::setUp(*m_db);
 
     // The auditor: the maker may not audit his own vouchers.
     m_db->addOperator(test::acct::kOperatorB, QStringLiteral("B"), QStringLiteral("审核员"), test::acct::kPasswordB);
@@ -612,43 +619,51 @@ void Clerk::sale(const QString& date)
     record(ReplayBill{dcode, std::move(rows.moves), partner, rows.taxIncluded - received, 0}, 11, date, rows.lines);
 }
 
-// A sale 11 of batch goods: 1 to 3 rows, each from a batch with stock in
-// its store, at the pool's average cost.
-void Clerk::batchSale(const QString& date)
+// The batches of the clerk's goods with stock, in their stores.
+std::vector<Clerk::HeldBatch> Clerk::heldBatches() const
 {
-    struct Held {
-        QString goods, store, batch;
-        std::int64_t qty;
-    };
-    std::vector<Held> held;
+    std::vector<HeldBatch> held;
     for (const auto& [key, f] : m_replay.batches())
         if (f.qty > 0)
             held.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), f.qty});
-    if (held.empty())
-        return;
-    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
-    QList<BillLine> lines;
-    std::vector<ReplayMove> moves;
+    return held;
+}
+
+// 1 to 3 rows of different goods, each from one of the held batches, at a sale's price.
+Clerk::OutRows Clerk::batchRows(const std::vector<HeldBatch>& held)
+{
+    OutRows out;
     QSet<QString> used;
-    std::int64_t taxIncluded = 0;
     const int rows = std::uniform_int_distribution<int>(1, 3)(m_random);
     for (int r = 0; r < rows; ++r) {
-        const Held& h = held[std::size_t(std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random))];
+        const HeldBatch& h = held[std::size_t(std::uniform_int_distribution<std::size_t>(0, held.size() - 1)(m_random))];
         if (used.contains(h.goods))
             continue;
         used.insert(h.goods);
         const std::int64_t qty = std::uniform_int_distribution<std::int64_t>(1, std::min<std::int64_t>(h.qty, 8))(m_random);
         TaxedLine t = taxedLine(h.goods, qty, salePrice(h.goods), h.store);
         t.line.batch = h.batch;
-        lines.append(t.line);
-        moves.push_back({ReplayMove::Kind::Out, h.goods, h.store, {}, qty, 0, h.batch});
-        taxIncluded += t.amount + t.tax;
+        out.lines.append(t.line);
+        out.moves.push_back({ReplayMove::Kind::Out, h.goods, h.store, {}, qty, 0, h.batch});
+        out.taxIncluded += t.amount + t.tax;
     }
-    const std::int64_t received = partOnTheBill(lines, taxIncluded, 4);
-    const int dcode = postBill(11, date, partner, lines);
+    return out;
+}
+
+// A sale 11 of batch goods: 1 to 3 rows, each from a batch with stock in
+// its store, at the pool's average cost.
+void Clerk::batchSale(const QString& date)
+{
+    const std::vector<HeldBatch> held = heldBatches();
+    if (held.empty())
+        return;
+    const QString partner = customer(std::uniform_int_distribution<int>(0, YearScenario::kCustomers - 1)(m_random));
+    OutRows rows = batchRows(held);
+    const std::int64_t received = partOnTheBill(rows.lines, rows.taxIncluded, 4);
+    const int dcode = postBill(11, date, partner, rows.lines);
     if (dcode <= 0)
         return;
-    record(ReplayBill{dcode, std::move(moves), partner, taxIncluded - received, 0}, 11, date, lines);
+    record(ReplayBill{dcode, std::move(rows.moves), partner, rows.taxIncluded - received, 0}, 11, date, rows.lines);
 }
 
 // A shipment 23 or a consignment out 25 to a customer: rows out of stock
@@ -913,7 +928,7 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
 // server is asked only when the stock would hold it, so every refusal is
 // a fault.
 void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, bool reversalOfTrackedGoods, bool ofPricedTransfer,
-                 bool changeOfMoneyBill)
+                 bool changeOfMoneyBill, bool ofRetail)
 {
     const int recent = int(std::min<std::size_t>(m_posted.size(), 60));
     if (recent == 0)
@@ -923,6 +938,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
         : reversalOfTrackedGoods ? latestTrackedPositionBill()
         : ofPricedTransfer       ? m_posted.size() - 1
         : changeOfMoneyBill      ? latestMoneyBill(date)
+        : ofRetail               ? latestRetailBill()
                                  : m_posted.size() - 1 - std::size_t(std::uniform_int_distribution<int>(0, recent - 1)(m_random));
     if (at >= m_posted.size())
         return;
@@ -934,9 +950,11 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
     // The goods with and from partners are reversed only: once posted they
     // are neither changed nor deleted (-8112).
     const bool reverseOnly = (p.billstyle >= 23 && p.billstyle <= 31) || (p.billstyle >= 50 && p.billstyle <= 52);
+    // The retail bills are changed, deleted and reversed as sales are.
+    const bool retailBill = p.billstyle == 12 || p.billstyle == 13;
     // A bill settled by others, or that settled others, stays as it is.
-    if ((p.billstyle != 34 && p.billstyle != 11 && p.billstyle != 21 && !money && !reverseOnly && !fee) || p.date.left(4) != date.left(4)
-        || settledByOthers(p.dcode))
+    if ((p.billstyle != 34 && p.billstyle != 11 && p.billstyle != 21 && !money && !reverseOnly && !fee && !retailBill)
+        || p.date.left(4) != date.left(4) || settledByOthers(p.dcode))
         return;
     enum { Change, Delete, Reverse } what = Reverse;
     if (p.date.left(7) == date.left(7) && !reverseOnly)
@@ -948,6 +966,9 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
         what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
     if (ofPricedTransfer && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_pricedEditTurn++ % 3)];
+    // So do the edits of the latest retail bill.
+    if (ofRetail && p.date.left(7) == date.left(7))
+        what = std::array{Change, Delete, Reverse}[std::size_t(m_retailEditTurn++ % 3)];
     // Under cost layers a bill of batch goods is deleted instead of changed,
     // unless the change of a batch bill is asked for (batchChangeOnLayers)
     // or it is a transfer at price.
@@ -1015,6 +1036,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             ++m_counts.reversedByType[p.billstyle];
             trackedReversed(p);
             m_counts.feeReversals += fee ? 1 : 0;
+            m_counts.retailReversals += retailBill ? 1 : 0;
         } else if (what == Delete) {
             if (!trial.remove(p.dcode))
                 return;
@@ -1026,6 +1048,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             ++m_counts.deletes;
             m_counts.settlingUndone += m_settlementsOf.count(p.dcode) ? 1 : 0;
             m_counts.feeDeletes += fee ? 1 : 0;
+            m_counts.retailDeletes += retailBill ? 1 : 0;
         } else if (fee) {
             // The fee raised and allocated again over its rows' targets.
             // Every other change of a fee leaves its last target row out.
@@ -1071,6 +1094,17 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             m_replay = std::move(trial);
             ++m_counts.changes;
             settleAgain(p);
+        } else if (retailBill) {
+            // Its first row one less, the money and the oddment following (RetailBills.cpp).
+            const RetailAgain again = retailAgain(p);
+            if (!trial.change(p.dcode, again.moves, 0, 0))
+                return;
+            trial.setBooked(p.dcode, retail::kTill, again.till);
+            if (!answered("ProcessBill", test::pmUpdate, again.owner, "change", changed))
+                return;
+            m_replay = std::move(trial);
+            ++m_counts.changes;
+            ++m_counts.retailChanges;
         } else {
             // A sale's first row one less, a purchase's first row dearer
             // by a twentieth; the money on the bill stays.
@@ -1644,6 +1678,8 @@ QStringList YearScenario::compare()
     m_books->compare(m_replay, out);
     compareWarehouseStock(*m_c, *m_db, m_replay, out);
     compareKeptIssues(*m_db, m_replay.keptIssues(), out);
+    ++m_counts.calls;
+    retail::compareCashierReport(*m_c, m_replay, m_bookYear, out);
     return out;
 }
 
@@ -1824,6 +1860,7 @@ void YearScenario::compareBooks(QStringList& out)
     partnergoods::tieAccounts(m_replay, out);
     moneybills::tieAccounts(m_replay, out);
     othergoods::tieAccounts(m_replay, out);
+    retail::tieAccounts(m_replay, out);
     if (account(test::trade::kReceivable) != allReceivable)
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));

@@ -8,8 +8,8 @@
 // (YearReplay), and compare() lists every figure where the server's books
 // and the replay differ.
 //
-// Built so far: purchases, sales (with money received on them), purchase
-// and sales returns, transfers, assemblies, stock counts (losses and gains),
+// Built so far: purchases, sales (with money received on them), retail
+// sales and their returns (RetailBills), purchase and sales returns, transfers, assemblies, stock counts (losses and gains),
 // shipments and consignment out with their settlements and returns,
 // consignment in with its settlements and returns, price adjustments of
 // the partners' positions, receipts and payments, changes,
@@ -160,6 +160,10 @@ struct YearCounts {
     int warehouseChanges = 0, warehouseDeletes = 0, warehouseReversals = 0;
     std::map<int, int> warehouseBatchByType, warehouseSerialByType;
     std::map<int, int> warehouseFromSourcesByType; // 46 / 47 taking rows of purchases and sales (option 98)
+    // The retail sales 12 and returns 13: sales with an oddment row, returns
+    // naming the retail row they take back, and the retail bills' edits.
+    int retailOddments = 0, retailReturnsOfRows = 0;
+    int retailChanges = 0, retailDeletes = 0, retailReversals = 0;
 };
 
 // What the server process holds: resident memory and open files.
@@ -345,9 +349,10 @@ public:
     // ofPricedTransfer: of the last bill in the list, a transfer at price
     // (PricedTransfers.cpp), its month's edits in turn.
     // changeOfMoneyBill: a change of the latest receipt, payment, adjustment
-    // or bill of account rows of the month (MoneyBills.cpp).
+    // or bill of account rows of the month (MoneyBills.cpp); ofRetail: a change,
+    // delete or reversal of the latest retail bill 12 / 13 (RetailBills.cpp).
     void edit(const QString& date, bool changeOfTrackedGoods = false, bool ofFee = false, bool reversalOfTrackedGoods = false,
-              bool ofPricedTransfer = false, bool changeOfMoneyBill = false);
+              bool ofPricedTransfer = false, bool changeOfMoneyBill = false, bool ofRetail = false);
 
     // Goods tracked by batch and by serial number (TrackedGoods.cpp): one
     // bill of theirs drawn from their own mix, beside the batch purchases
@@ -444,6 +449,15 @@ public:
     // reversal asked (and refused).
     void openingIssue(const QString& date);
 
+    // Retail sales 12 to the retail customer, paid in cash into the till on
+    // the bill (sometimes less an oddment row), and retail returns 13 of part
+    // of a retail row or at a cost price the clerk gives (RetailBills.cpp);
+    // `retail` draws a sale, a return or an edit of the latest retail bill
+    // (kind 0 to 4), beside a bill of the mix.
+    void retail(const QString& date, int kind);
+    void retailSale(const QString& date);
+    void retailReturn(const QString& date);
+
     static QString goods(int i);
     static QString store(int i);
     static QString supplier(int i);
@@ -509,6 +523,18 @@ private:
     bool settledByOthers(qint64 dcode) const { return m_settled.contains(dcode) && !m_settlementsOf.count(dcode); }
     std::size_t latestMoneyBill(const QString& date) const; // in m_posted, its size when none
     int m_businessCalls = 0;                                // every 50th bill of the mix has a money bill's change beside it
+    // The retail bills (RetailBills.cpp): the latest one of the clerk's that
+    // may be edited (in m_posted, its size when none), and a retail bill
+    // again with its first row one less, its money and oddment following.
+    std::size_t latestRetailBill() const;
+    struct SourceRow;
+    SourceRow retailRowToReturn(const QString& date);
+    struct RetailAgain {
+        QVariant owner;
+        std::vector<ReplayMove> moves;
+        std::int64_t till = 0; // what it takes into the till (a return: what it pays out, negative)
+    };
+    RetailAgain retailAgain(const PostedBill& p) const;
 
     std::unique_ptr<ServerConnection>& m_c;
     KillPlan* m_kills = nullptr;
@@ -537,6 +563,10 @@ private:
     int m_estimateTurn = 0;                     // the estimate receipts deleted and turned into purchases in turn
     std::optional<HeldEstimate> m_heldEstimate; // the estimate receipt held open for a later month
     std::mt19937 m_moneyRandom;                 // the bills of account rows' own stream
+    int m_retailEditTurn = 0;                   // the latest retail bill's edits of its month in turn
+    int m_retailTurn = 0;        // of four retail sales of a clerk with tracked goods, one of serial goods, one of batch goods
+    int m_retailReturnTurn = 0;  // the retail returns of a row in turn: of batch goods, of serial goods, any
+    std::mt19937 m_retailRandom; // the retail bills' own stream
     int m_firstGoods, m_goodsCount;
     std::vector<std::int64_t> m_basePrice; // per goods, money units
 
@@ -586,6 +616,9 @@ private:
         QStringList serials; // a serial goods' in the store
     };
     HeldBatch anyHeldBatch();
+    // The batches with stock, and a sale's rows out of some of them.
+    std::vector<HeldBatch> heldBatches() const;
+    OutRows batchRows(const std::vector<HeldBatch>& held);
     HeldBatch anyHeldSerials(std::int64_t minStock = 1);
     std::size_t latestTrackedBill() const; // in m_posted, its size when none
     // The fee bills' edits (PurchaseFees.cpp): the latest fee bill (in
@@ -625,6 +658,8 @@ private:
     int m_outsourcedTurn = 0;        // the outsourced receipts in turn: any goods, a batch goods, a serial goods
     int anyOf(bool (*kind)(int));
     bool recordSerials(int dcode, const QList<test::SecondLine>& second);
+    // A serial line of the row's goods and store a serial.
+    static QList<test::SecondLine> serialLines(const QString& goods, const QString& store, const QStringList& serials);
     // The packet with its second rows (the serial lines).
     static QVariant withSecondRows(const QVariant& owner, int billstyle, const QString& partner, const QList<test::SecondLine>& second);
     // A changed row keeps as many of the bill's serials of its goods as it has units.
