@@ -51,7 +51,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     TempDir dir;
     // A seed a cost method's tenth-size year has every bill type with.
     const int costMode = std::get<1>(GetParam());
-    const unsigned seed = costMode == 2 ? 20271 : costMode == 3 ? 20270 : 20273;
+    const unsigned seed = costMode == 2 ? 20271 : costMode == 3 ? 20270 : 20297;
     year::YearOptions options{std::get<0>(GetParam()), sizeFactor(), seed, dir.path() + QStringLiteral("/layers.ledger")};
     options.costMode = costMode;
     year::YearScenario s(options);

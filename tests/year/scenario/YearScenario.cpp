@@ -962,10 +962,22 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             ? Change
             : std::array{Change, Delete, Reverse}[std::size_t(std::uniform_int_distribution<int>(0, 2)(m_random))];
     // The fee bills' edits of their month in turn, so that a small year has each.
-    if (ofFee && p.date.left(7) == date.left(7))
+    // Changes first while the year has not changed a fee both ways (onto
+    // another bill's rows, taking rows back) and a few changes allow, then a
+    // delete if none yet: so a small year has each whatever its seed.
+    if (ofFee && p.date.left(7) == date.left(7)) {
         what = std::array{Change, Delete, Reverse}[std::size_t(m_feeEditTurn++ % 3)];
+        if ((m_counts.feeChangesToOtherRows == 0 || m_counts.feeChangesTakingRowsBack == 0) && m_counts.feeChanges < 6)
+            what = Change;
+        else if (m_counts.feeDeletes == 0)
+            what = Delete;
+    }
     if (ofPricedTransfer && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_pricedEditTurn++ % 3)];
+    // A money bill that settled others is undone once before it is changed,
+    // so a small year has a settlement given back whatever its seed.
+    if (changeOfMoneyBill && what == Change && m_counts.settlingUndone == 0 && m_settlementsOf.count(p.dcode))
+        what = Delete;
     // So do the edits of the latest retail bill.
     if (ofRetail && p.date.left(7) == date.left(7))
         what = std::array{Change, Delete, Reverse}[std::size_t(m_retailEditTurn++ % 3)];
