@@ -18,7 +18,6 @@ namespace ledra::year {
 
 namespace {
 
-constexpr std::int64_t kYuan = 10000;
 const QString kDepartment = QStringLiteral("0000000901");
 
 // x / n at six places, then to the cent, halves away from zero each time (money units).

@@ -19,7 +19,6 @@ namespace ledra::year {
 
 namespace {
 
-constexpr std::int64_t kYuan = 10000;
 constexpr int kCash = 0, kBankBook = 1, kStatement = 2;
 // The journals' tables and their id columns, by book.
 const QString kTables[] = {QStringLiteral("CAR_Cash_RJZ"), QStringLiteral("CAR_Bank_RJZ"), QStringLiteral("CAR_bankjcdj")};

@@ -12,7 +12,6 @@
 namespace ledra::year {
 
 namespace {
-constexpr std::int64_t kYuan = 10000;
 const QString kCashier = QStringLiteral("出纳");
 } // namespace
 

@@ -49,8 +49,6 @@ void tieAccounts(const YearReplay& replay, QStringList& out)
 } // namespace moneybills
 
 namespace {
-constexpr std::int64_t kYuan = 10000;
-
 BillLine accountRow(const QString& acid, std::int64_t amount, int usedType)
 {
     BillLine row{QString(), 0, 0, double(amount) / double(kYuan)};

@@ -26,20 +26,14 @@ using test::BillLine;
 namespace {
 
 constexpr std::int64_t kQtyUnits = 100000000; // a unit of quantity in the server's rows
-constexpr std::int64_t kMoneyUnits = 10000;   // of one yuan
 constexpr int kNotReversible = -8183;
-
-double yuanOf(std::int64_t units)
-{
-    return double(units) / double(kMoneyUnits);
-}
 
 QVariantList issueRows(int billstyle, const QString& date, const std::vector<KeptIssueRow>& rows)
 {
     QVariantList packet;
     for (const KeptIssueRow& r : rows)
-        packet.append(test::rowPacket(billstyle, date, QString(),
-                                      BillLine{r.goods, double(r.qty), yuanOf(r.total / r.qty), yuanOf(r.total), r.store}));
+        packet.append(
+            test::rowPacket(billstyle, date, QString(), BillLine{r.goods, double(r.qty), yuan(r.total / r.qty), yuan(r.total), r.store}));
     return packet;
 }
 

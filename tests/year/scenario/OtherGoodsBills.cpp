@@ -24,15 +24,6 @@ namespace ledra::year {
 
 using test::BillLine;
 
-namespace {
-
-double yuanOfUnits(std::int64_t units)
-{
-    return double(units) / 10000.0;
-}
-
-} // namespace
-
 // Kind 0 or 1 a gift received and given on (126, 139), 2 or 3 another
 // receipt and issue (140, 141), 4 a stock price adjustment (57), 5 an
 // estimate receipt (161) deleted or turned into a purchase. A receipt and
@@ -88,8 +79,8 @@ std::tuple<QString, QString, std::int64_t, std::int64_t> Clerk::otherIn(int bill
     const std::int64_t unitCost = std::max<std::int64_t>(100,
                                                          m_basePrice[size_t(gi)] * std::uniform_int_distribution<int>(40, 60)(m_random)
                                                              / 10000 * 100);
-    BillLine l{g, double(qty), yuanOfUnits(unitCost), yuanOfUnits(qty * unitCost), s};
-    l.cbPrice = yuanOfUnits(unitCost);
+    BillLine l{g, double(qty), yuan(unitCost), yuan(qty * unitCost), s};
+    l.cbPrice = yuan(unitCost);
     const int dcode = postBill(billstyle, date, QString(), {l});
     if (dcode <= 0)
         return {};
@@ -105,7 +96,7 @@ void Clerk::otherOut(int billstyle, const QString& date, const QString& g, const
     QList<BillLine> lines{{g, double(qty), 0, 0, s}};
     ReplayMove out{ReplayMove::Kind::Out, g, s, {}, qty};
     if (unitCost > 0) {
-        lines.first().cbPrice = yuanOfUnits(unitCost);
+        lines.first().cbPrice = yuan(unitCost);
         out.unitCost = unitCost * 10000; // scale 8
         ++m_counts.otherIssuesOfUnitCost;
     }
@@ -130,7 +121,7 @@ void Clerk::stockPriceAdjustment(const QString& date)
     std::int64_t amount = std::uniform_int_distribution<std::int64_t>(-halfInCents, halfInCents)(m_random) * 100;
     if (amount == 0)
         amount = 100;
-    const BillLine line{g, 0, 0, yuanOfUnits(std::abs(amount)), s};
+    const BillLine line{g, 0, 0, yuan(std::abs(amount)), s};
     QVariantList row = test::rowPacket(57, date, QString(), line).toList();
     if (amount < 0)
         row = partnergoods::withAmountsCut(row);
@@ -157,7 +148,7 @@ void Clerk::estimateReceipt(const QString& date)
     forSomeGoods(2, [&](int gi) {
         const std::int64_t qty = std::uniform_int_distribution<int>(1, 5)(m_random);
         const std::int64_t price = m_basePrice[size_t(gi)];
-        lines.append(BillLine{goods(gi), double(qty), yuanOfUnits(price), yuanOfUnits(qty * price), store(0)});
+        lines.append(BillLine{goods(gi), double(qty), yuan(price), yuan(qty * price), store(0)});
         moves.push_back({ReplayMove::Kind::In, goods(gi), store(0), {}, qty, qty * price});
         amount += qty * price;
     });

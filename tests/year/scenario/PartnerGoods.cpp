@@ -34,11 +34,6 @@ std::vector<HeldPosition> heldPositions(const YearReplay& replay, const QString&
     return held;
 }
 
-double yuanOf(std::int64_t units)
-{
-    return double(units) / 10000.0;
-}
-
 } // namespace
 
 // One of the goods from partners: consignment in twice as often as each of
@@ -196,7 +191,7 @@ void Clerk::positionAdjustment(const QString& date)
     if (amount == 0)
         amount = 100;
     const int billstyle = typeOf(p);
-    BillLine line{p.goods, 0, 0, yuanOf(std::abs(amount)), store(0)};
+    BillLine line{p.goods, 0, 0, yuan(std::abs(amount)), store(0)};
     line.sourceRow = adjusted.row;
     QVariantList row = test::rowPacket(billstyle, date, p.partner, line).toList();
     if (amount < 0)

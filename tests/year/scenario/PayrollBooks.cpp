@@ -18,7 +18,6 @@ namespace ledra::year {
 
 namespace {
 
-constexpr std::int64_t kYuan = 10000;
 constexpr int kTaxItem = 1, kBasicItem = 2, kPieceItem = 3; // the built-in items
 
 } // namespace

@@ -20,17 +20,6 @@ namespace ledra::year {
 using test::BillLine;
 using test::SecondLine;
 
-namespace {
-
-constexpr std::int64_t kYuan = 10000;
-
-double yuan(std::int64_t units)
-{
-    return double(units) / double(kYuan);
-}
-
-} // namespace
-
 // Kind 0 or 1 a transfer of goods without batches or serials, 2 one of a
 // batch goods by batch or of a serial goods with its serials in turn (of
 // plain goods when the clerk keeps neither), 3 an edit of the latest.

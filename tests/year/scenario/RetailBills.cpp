@@ -83,13 +83,6 @@ void compareCashierReport(ServerConnection& c, const YearReplay& replay, int yea
 
 namespace {
 
-constexpr std::int64_t kYuan = 10000;
-
-double yuan(std::int64_t units)
-{
-    return double(units) / double(kYuan);
-}
-
 // The money row of the till: received on a sale, paid back on a return.
 BillLine tillRow(std::int64_t amount)
 {

@@ -14,13 +14,6 @@ using test::BillLine;
 using test::SecondLine;
 
 namespace {
-constexpr std::int64_t kYuan = 10000;
-
-double yuan(std::int64_t units)
-{
-    return double(units) / double(kYuan);
-}
-
 SecondLine serialLine(const QString& goods, const QString& store, const QString& serial)
 {
     SecondLine l{goods, 1, QString(), QString(), serial};

@@ -40,18 +40,12 @@ using test::BillLine;
 
 namespace {
 
-constexpr std::int64_t kYuan = 10000; // money units of one yuan
-constexpr int kSalesTax = 13;         // per cent
+constexpr int kSalesTax = 13; // per cent
 const QString kExpense = QStringLiteral("0000600004");
 const QString kProfit = QStringLiteral("0000400001");
 // The goods with the customers: shipped (key account 1) and consigned out (4).
 const QString kShippedGoods = QStringLiteral("0000100005");
 const QString kConsignedOutGoods = QStringLiteral("0000100006");
-
-double yuan(std::int64_t units)
-{
-    return double(units) / double(kYuan);
-}
 
 QString monthEnd(int year, int month)
 {

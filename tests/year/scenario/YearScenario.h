@@ -41,6 +41,14 @@
 
 namespace ledra::year {
 
+// The year's money in the server's units: 10,000 to the yuan; `yuan` the
+// amount a packet carries.
+inline constexpr std::int64_t kYuan = 10000;
+inline double yuan(std::int64_t units)
+{
+    return double(units) / double(kYuan);
+}
+
 struct YearOptions {
     test::TestEngine engine = test::TestEngine::Sqlite;
     // 1 is the full year (about 10,000 goods bills); 0.1 a tenth of its bills.
