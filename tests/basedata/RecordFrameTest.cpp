@@ -215,6 +215,29 @@ TEST_F(RecordFrame, AddingLoopsWithTheNextCodeAndTheCopyBoxKeepsTheValues)
     EXPECT_EQ(afterSecond, (QStringList{u"0011"_qs, u"销售部A2"_qs, QString(), QString()}));
 }
 
+// A template fills the first record of an add only: once it is saved the
+// next record starts empty (the next code proposed), not from the template
+// again, unless the copy box is ticked.
+TEST_F(RecordFrame, ATemplateFillsTheFirstAddedRecordOnly)
+{
+    sql(u"DELETE FROM department WHERE ACode IN ('0012', '0013', '0014')"_qs);
+    department(u"0000000088"_qs, u"0088"_qs, u"模板部门"_qs, u"MBBM"_qs, 0, 0, u"模板注解"_qs);
+    QStringList first, afterSave;
+    test::whenModal<TBaseRecordDialog>([&](TBaseRecordDialog& d) {
+        first = {d.edtFullName->Text(), d.edtMemo->toPlainText()};
+        d.edtUserCode->SetText(u"0012"_qs);
+        d.edtFullName->SetText(u"模板部门二"_qs);
+        d.GBitbtn1->click();
+        afterSave = {d.edtUserCode->Text(), d.edtFullName->Text(), d.edtMemo->toPlainText()};
+        d.GBitbtn2->click();
+    });
+    EXPECT_TRUE(ShowDinfo(dm(), u'A', u"00000"_qs, u"0000000088"_qs)) << messages.all().toStdString();
+    EXPECT_EQ(first, (QStringList{u"模板部门"_qs, u"模板注解"_qs})) << "the template fills the first record";
+    EXPECT_EQ(afterSave, (QStringList{u"0013"_qs, QString(), QString()})) << "the next record starts empty";
+    EXPECT_EQ(column(u"0000000088"_qs, u"wh_mc"_qs), u"模板部门") << "the template itself is untouched";
+    sql(u"DELETE FROM department WHERE dataid = '0000000088'"_qs);
+}
+
 TEST_F(RecordFrame, ModifyingSavesOnceAndClosesWhileAClashUnderTheRulesKeepsTheDialog)
 {
     department(u"0000096101"_qs, u"M01"_qs, u"改前"_qs, QString());

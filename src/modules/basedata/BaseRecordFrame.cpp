@@ -98,6 +98,10 @@ QString BaseRecordFrame::readId() const
         case RecordKindSpec::AddRead::Nothing:
             return {};
         case RecordKindSpec::AddRead::Template:
+            // The template fills the first record only: after a save the
+            // next one starts empty unless the copy box keeps the values.
+            if (m_saved)
+                return {};
             if (!m_templateId.isEmpty())
                 return m_templateId;
             if (m_spec.parentAsTemplate && m_dataId != kAllRecordsId)
