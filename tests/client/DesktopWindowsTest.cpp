@@ -328,6 +328,28 @@ TEST(ReportLauncher, TheReportProgramIsFoundInTheProgramFolderOrBesideTheClient)
     EXPECT_EQ(reportProgramPath(programFolder.path(), beside.path()), inProgramFolder) << "the program folder's comes first";
 }
 
+// A statement's template is taken from the program folder when it is
+// there, else from beside the client, where the build installs the
+// templates: the menu's statements open although the client's data folder
+// holds none.
+TEST(ReportLauncher, AStatementsTemplateIsFoundInTheProgramFolderOrBesideTheClient)
+{
+    test::TempDir programFolder, beside;
+    const QString sub = QStringLiteral("mouldboard/2006年会计准则/");
+    const auto place = [&](const QString& folder) {
+        QDir().mkpath(QDir(folder).filePath(sub));
+        QFile file(QDir(folder).filePath(sub + QStringLiteral("资产负债表.exl")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return QDir(folder).filePath(sub);
+    };
+    const auto folder = [&] { return reportTemplateFolder(programFolder.path(), QStringLiteral("5"), QStringLiteral("资产负债表.exl"), beside.path()); };
+    EXPECT_EQ(folder(), QDir(programFolder.path()).filePath(sub)) << "none anywhere: the program folder's path is named";
+    const QString besideClient = place(beside.path());
+    EXPECT_EQ(folder(), besideClient);
+    const QString inProgramFolder = place(programFolder.path());
+    EXPECT_EQ(folder(), inProgramFolder) << "the program folder's comes first";
+}
+
 using DesktopWithServer = test::LoggedInClientTest;
 
 TEST_P(DesktopWithServer, TheReportProgramGetsAOneTimeTokenOrIsReportedMissing)

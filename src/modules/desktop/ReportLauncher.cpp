@@ -9,7 +9,7 @@
 
 namespace ledra::desktop {
 
-QString reportTemplateFolder(const QString& programFolder, const QString& tradeAtype, const QString& fileName)
+QString reportTemplateFolder(const QString& programFolder, const QString& tradeAtype, const QString& fileName, const QString& besideClient)
 {
     if (fileName.trimmed().isEmpty())
         return {};
@@ -23,7 +23,11 @@ QString reportTemplateFolder(const QString& programFolder, const QString& tradeA
         trade = QStringLiteral("2006年会计准则");
     else
         return {};
-    return QDir(programFolder).filePath(QStringLiteral("mouldboard/") + trade) + u'/';
+    const auto folderIn = [&](const QString& folder) { return QDir(folder).filePath(QStringLiteral("mouldboard/") + trade) + u'/'; };
+    for (const QString& folder : {programFolder, besideClient})
+        if (!folder.isEmpty() && QFileInfo(folderIn(folder) + fileName).isFile())
+            return folderIn(folder);
+    return folderIn(programFolder);
 }
 
 QStringList reportProgramArguments(const client::LoginValues& login, const QString& reachedServer, const QString& token,

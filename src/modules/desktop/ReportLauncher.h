@@ -18,8 +18,12 @@ inline constexpr char kReportProgram[] = "LedraReport";
 
 // The template folder of a report file by the trade of the account set
 // ("TradeAtype" 1, 2, 5), with a trailing separator; empty for another
-// trade or an empty file name.
-QString reportTemplateFolder(const QString& programFolder, const QString& tradeAtype, const QString& fileName);
+// trade or an empty file name. The program folder's "mouldboard" when it
+// holds the file, else the one beside the running client (where the build
+// and the installation put the templates), else the program folder's (so
+// the report program names the path it looked for).
+QString reportTemplateFolder(const QString& programFolder, const QString& tradeAtype, const QString& fileName,
+                             const QString& besideClient = QCoreApplication::applicationDirPath());
 
 // The ten values the report program is started with: always a direct
 // connection (mode "0") with the one-time log-in token in place of the

@@ -23,6 +23,11 @@ bool ReportArguments::fromClient() const
     return true;
 }
 
+QString ReportArguments::settingsFolder(const QString& workingFolder, const QString& programFolder) const
+{
+    return fromClient() && !workingFolder.isEmpty() ? workingFolder : programFolder;
+}
+
 bool IsIPAddress(const QString& text)
 {
     int dots = 0;

@@ -24,6 +24,11 @@ struct ReportArguments {
     QString value(int number) const { return values.value(number - 1); }
     // Values 1 to 9 are all given: the client started the program.
     bool fromClient() const;
+    // The folder whose CONFIG.INI (port, TLS) and known hosts the connection
+    // takes: started by the client, the client's own (the client starts it
+    // in its program folder, so it reaches the server the client reached,
+    // on whatever port); otherwise the report program's.
+    QString settingsFolder(const QString& workingFolder, const QString& programFolder) const;
 };
 
 // Digits and dots only, exactly three dots.

@@ -13,6 +13,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
+#include <QtCore/QDir>
 #include <QtCore/QTimer>
 
 #include <cstdio>
@@ -57,9 +58,9 @@ int main(int argc, char* argv[])
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         report::TcxExcelFileWriter::setScreenScale(screen->logicalDotsPerInchY() / 96.0);
 
-    client::TdmClient dm(QCoreApplication::applicationDirPath());
-    report::TfmReportMain window(dm);
     const report::ReportArguments args = report::ReportArguments::fromCommandLine(app.arguments().mid(1));
+    client::TdmClient dm(args.settingsFolder(QDir::currentPath(), QCoreApplication::applicationDirPath()));
+    report::TfmReportMain window(dm);
     const client::LoginWizard::RoutineRunner noRoutines = [](const QString&, const QVariantList&, const QString&) {
         return std::optional<QVariant>();
     };

@@ -112,8 +112,13 @@ TEST(ReportArgumentsTest, TellsAddressesFromHostNamesAndTheClientFromADoubleClic
     EXPECT_EQ(file.value(1), QStringLiteral("/tmp/a.exl"));
     auto nine = report::ReportArguments::fromCommandLine({"s", "0", "a", "p", "n", "d", "o", "1", "2026-01-01"});
     EXPECT_TRUE(nine.fromClient());
+    // Started by the client, the connection's settings (the port the client
+    // reached the server on) are the client's, in the folder it starts in.
+    EXPECT_EQ(nine.settingsFolder(QStringLiteral("/client"), QStringLiteral("/program")), QStringLiteral("/client"));
+    EXPECT_EQ(file.settingsFolder(QStringLiteral("/client"), QStringLiteral("/program")), QStringLiteral("/program"));
     nine.values[6].clear();
     EXPECT_FALSE(nine.fromClient());
+    EXPECT_EQ(nine.settingsFolder(QStringLiteral("/client"), QStringLiteral("/program")), QStringLiteral("/program"));
 }
 
 // --help prints the usage and ends: no window opens, nothing waits.
