@@ -49,7 +49,7 @@ protected:
         own->client = std::make_unique<ClientWithServer>(GetParam());
         own->engine = db::Engine::create(engineSettings(GetParam(), own->client->server->folder() + QStringLiteral("/databases")));
         own->db = own->engine->connect(own->client->server->accountSet());
-        own->engine->applyDemoData(*own->db);
+        own->engine->applyDemoData(*own->db, fixtureToday());
         own->client->logIn();
         own->client->dm->LoadAccountSetCaches();
         own->client->dm->LoadFunctionTable();
@@ -69,7 +69,7 @@ protected:
     // The open-books step's answer (0 opened).
     int openBooks()
     {
-        const QDate today = QDate::currentDate();
+        const QDate today = fixtureToday();
         db::Connection& c = *own->db;
         using db::SysValueSide;
         db::writeSysValue(c, u"CurrentYear"_qs, QString::number(today.year()), SysValueSide::Finance);

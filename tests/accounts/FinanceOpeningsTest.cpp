@@ -74,7 +74,7 @@ UnopenedDemo& unopenedDemo(TestEngine e)
         s->client = std::make_unique<ClientWithServer>(e);
         s->engine = db::Engine::create(engineSettings(e, s->client->server->folder() + QStringLiteral("/databases")));
         s->db = s->engine->connect(s->client->server->accountSet());
-        s->engine->applyDemoData(*s->db);
+        s->engine->applyDemoData(*s->db, fixtureToday());
         s->client->logIn();
         s->client->dm->LoadAccountSetCaches();
     }

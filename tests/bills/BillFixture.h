@@ -52,7 +52,7 @@ inline DemoClient& demoClient(TestEngine engine)
         made->client = std::make_unique<ClientWithServer>(engine);
         made->engine = db::Engine::create(engineSettings(engine, made->client->server->folder() + QStringLiteral("/databases")));
         made->db = made->engine->connect(made->client->server->accountSet());
-        db::fillDemoAccountSet(*made->engine, *made->db);
+        db::fillDemoAccountSet(*made->engine, *made->db, fixtureToday());
         made->client->logIn();
         made->client->dm->LoadAccountSetCaches();
         made->client->dm->LoadFunctionTable();

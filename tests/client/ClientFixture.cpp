@@ -151,7 +151,7 @@ void ClientWithServer::logIn()
     login.LoginOperatorName = QStringLiteral("管理员");
     login.LoginOperatorCode = QStringLiteral("001");
     login.LoginOperatorIsManager = true;
-    login.LoginDate = QDate::currentDate();
+    login.LoginDate = fixtureToday();
     login.LoginDateText = login.LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
 }
 

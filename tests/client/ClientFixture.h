@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FixtureDate.h"
 #include "session/TdmClient.h"
 #include "controls/plain/PlainGridCore.h"
 #include "session/messages/Messages.h"

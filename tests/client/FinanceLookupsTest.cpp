@@ -34,7 +34,7 @@ protected:
         client = std::make_unique<ClientWithServer>(GetParam());
         engine = db::Engine::create(test::engineSettings(GetParam(), client->server->folder() + QStringLiteral("/databases")));
         db = engine->connect(client->server->accountSet());
-        db::fillDemoAccountSet(*engine, *db); // what CreateZT with IsDemo adds
+        db::fillDemoAccountSet(*engine, *db, test::fixtureToday()); // what CreateZT with IsDemo adds
         client->logIn();
     }
     TdmClient& dm() { return *client->dm; }

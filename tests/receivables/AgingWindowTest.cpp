@@ -63,8 +63,7 @@ protected:
 TEST_P(AgingWindow, ThreeOpenSalesFallIntoTheirBucketsAndTheBucketsAreStoredInOneTransaction)
 {
     const QDate today = dm().login().LoginDate;
-    if (today.day() < 5)
-        GTEST_SKIP() << "the sales four days back would fall before the open month";
+    ASSERT_GE(today.day(), 5) << "the fixture's log-in day leaves four days of its month before it";
     const AgeBuckets original = loadBuckets(dm());
     ASSERT_EQ(original[0].title, QStringLiteral("30天以内"));
 

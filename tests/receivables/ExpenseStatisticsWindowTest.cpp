@@ -134,8 +134,7 @@ TEST_P(ExpenseStatisticsWindow, EachViewTotalsTheVouchersOfItsRowsWithTheirMonth
 {
     const QDate first = periodStart();
     ASSERT_TRUE(first.isValid());
-    if (first.month() == 12)
-        GTEST_SKIP() << "the books open in December: no second period this year";
+    ASSERT_LT(first.month(), 12) << "the fixture's books open before December: a second period follows";
     ASSERT_FALSE(sales.isEmpty());
     ASSERT_FALSE(admin.isEmpty());
     const QDate second = first.addMonths(1);

@@ -51,8 +51,7 @@ TEST_P(PartnerLedgerWindow, ACustomersTwoMonthsRunFromTheClosingBalanceBeforeAnd
 {
     const QDate first = periodStart();
     ASSERT_TRUE(first.isValid());
-    if (first.month() == 12)
-        GTEST_SKIP() << "the books open in December: no second period this year";
+    ASSERT_LT(first.month(), 12) << "the fixture's books open before December: a second period follows";
     const QDate second = first.addMonths(1);
     const QString customer = newCustomer(QStringLiteral("往来账测试客户"));
     // 100.00 sold on the 5th, 50.00 on the 20th; in the next month a receipt
@@ -162,8 +161,7 @@ TEST_P(PartnerLedgerWindow, AnAccountsLedgerRunsBetweenTheBooksBalances)
 {
     const QDate begin = periodStart(), end = dm().login().LoginDate;
     // A sale carried forward at the month end: its cost voucher.
-    if (begin.month() == 12)
-        GTEST_SKIP() << "the books open in December: no second period this year";
+    ASSERT_LT(begin.month(), 12) << "the fixture's books open before December: a second period follows";
     ASSERT_GT(postSale(newCustomer(QStringLiteral("科目明细账客户")), 80, begin.addDays(2)), 0);
     ASSERT_GE(dm().ExecProc(QStringLiteral("Pz_pzcbjz;1"),
                             {QStringLiteral("@szEndDate"), QStringLiteral("@MS_zt"), QStringLiteral("@szOperator")},

@@ -38,8 +38,7 @@ TEST_P(PartnerReconciliationWindow, ACustomersStatementWithMonthRowsTotalsAndASt
 {
     const QDate first = periodStart();
     ASSERT_TRUE(first.isValid());
-    if (first.month() == 12)
-        GTEST_SKIP() << "the books open in December: no second period this year";
+    ASSERT_LT(first.month(), 12) << "the fixture's books open before December: a second period follows";
     const QDate second = first.addMonths(1);
     const QString customer = newCustomer(QStringLiteral("对账测试客户"));
     const int saleA = postSale(customer, 100, first.addDays(4));

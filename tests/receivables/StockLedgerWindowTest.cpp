@@ -109,8 +109,7 @@ TEST_P(StockLedgerWindow, AGoodsTwoMonthsRunFromTheClosingStockBeforeAndAfterThe
 {
     const QDate first = periodStart();
     ASSERT_TRUE(first.isValid());
-    if (first.month() == 12)
-        GTEST_SKIP() << "the books open in December: no second period this year";
+    ASSERT_LT(first.month(), 12) << "the fixture's books open before December: a second period follows";
     const QDate second = first.addMonths(1);
     const auto [goods, store] = freshGoodsAndStore();
     ASSERT_FALSE(goods.isEmpty());
@@ -363,8 +362,7 @@ TEST_P(StockLedgerWindow, TheServerMasksTheCostsWithoutTheCostRight)
     const QList<std::pair<QString, QVariant>> yearAsked = {{QStringLiteral("@szscId"), goods},
                                                            {QStringLiteral("@szccId"), store},
                                                            {QStringLiteral("@szbeginDate"), tomorrow}};
-    if (today.addDays(1).year() != today.year())
-        GTEST_SKIP() << "the log-in date ends its year";
+    ASSERT_EQ(today.addDays(1).year(), today.year()) << "the fixture's log-in date is not the last of its year";
     const auto number = [](const QVariant& v) {
         return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString().toDouble() : v.toString().toDouble();
     };

@@ -175,9 +175,8 @@ void Engine::applyAccountSetSchema(Connection& c) const
     recordSchemaCurrent(c);
 }
 
-void Engine::applyDemoData(Connection& c) const
+void Engine::applyDemoData(Connection& c, const QDate& today) const
 {
-    const QDate today = QDate::currentDate();
     applyScriptFolder(c, kind(), QStringLiteral(":/db/schema/demo"), [today](const QString& script) { return datesBefore(script, today); });
 }
 

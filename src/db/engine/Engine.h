@@ -78,8 +78,8 @@ public:
     void applyAccountSetSchema(Connection& c) const;
     // Adds the demonstration company's records (the scripts of the demo
     // folder) to a freshly created account set, in one transaction. Their
-    // dates are days before today (see datesBefore).
-    void applyDemoData(Connection& c) const;
+    // dates are days before `today` (see datesBefore).
+    void applyDemoData(Connection& c, const QDate& today) const;
 
 protected:
     explicit Engine(EngineSettings settings)

@@ -740,7 +740,7 @@ TEST_P(BookWindows, GeneralLedgerWindowSwitchesModesDrillsDownAndPrints)
     const QString pdf = dir.file(QStringLiteral("ledger.pdf"));
     EXPECT_FALSE(window->print(QChar())) << "nothing before a choice of the print menu";
     ASSERT_TRUE(window->print(u'G', pdf)) << messages.all().toStdString();
-    const QString text = test::pdfText(pdf, 1, 1);
+    const QString text = test::pdfText(pdf); // every page: a ledger of many periods takes more than one
     for (const char* shown : {"2211", "期初余额", "当前合计", "当前累计", "900"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
     grid.GetCellFont(8, last).color = controls::clRed;

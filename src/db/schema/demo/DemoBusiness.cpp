@@ -267,7 +267,7 @@ void postDemoBusiness(Connection& c, const QDate& today)
 
 void fillDemoAccountSet(const Engine& engine, Connection& c, const QDate& today)
 {
-    engine.applyDemoData(c);
+    engine.applyDemoData(c, today);
     postDemoBusiness(c, today);
 }
 

@@ -12,6 +12,6 @@ class Engine;
 // period and its business of the last four weeks before `today` entered
 // through the posting engine, so stock, costs, last prices and the books'
 // state agree as they do for bills a user enters.
-void fillDemoAccountSet(const Engine& engine, Connection& c, const QDate& today = QDate::currentDate());
+void fillDemoAccountSet(const Engine& engine, Connection& c, const QDate& today);
 
 } // namespace ledra::db
