@@ -75,7 +75,8 @@ QVariant valueOf(const ProcedureCall& call, const char* column, const char16_t* 
 // initial value - accumulated depreciation - impairment) and D_BG keeps
 // both sides. The record's id; -1 no such asset, a voucher of another kind
 // or a net value below 0; -4 the depreciation account, -5 the department,
-// -6 the usage state is gone.
+// -6 the usage state is gone. The card after the change keeps the value
+// rules of a card, refused with their message.
 void storeChange(ProcedureCall& call)
 {
     Connection& c = call.connection();
