@@ -157,6 +157,16 @@ TEST_P(PostingPartner, ASettlementLargerThanItsReceiptOrPaymentIsRefused)
     EXPECT_EQ(settle(QString(), -1, receipt, 0, 0), 0) << "cleared, the receipt settles anew";
     EXPECT_EQ(settle(kC1, second, receipt, 1000, 1), 0);
 
+    // A credit item settled in full first (as the window allocates) leaves
+    // room for as much more of the open bills: the net counts.
+    const int back = post(13, kC1, {Line{kP, 2, 100}}); // a return: a credit item of 200.00
+    ASSERT_GT(back, 0);
+    const int small = money(4, kC1, 100);
+    ASSERT_GT(small, 0);
+    EXPECT_EQ(settle(kC1, back, small, -200, 1), 0) << "beyond the receipt's 100.00, the other way";
+    EXPECT_EQ(settle(kC1, first, small, 300, 1), 0);
+    EXPECT_EQ(settle(kC1, first, small, 0.01, 1), -6042);
+
     // A payment travels negated.
     const int purchase = post(34, kS1, {Line{kP, 10, 100}});
     ASSERT_GT(purchase, 0);

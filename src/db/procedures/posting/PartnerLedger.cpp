@@ -330,8 +330,9 @@ void removePartnerEffect(Connection& c, qint64 dcode)
 namespace {
 
 // Whether what the settling bill settles of other bills on the side of
-// type, with amount more, stays within its own amount: the money rows of a
-// receipt or payment (its rows in dly once posted, else in cddraft). The
+// type, with amount more, stays within its own amount (the net of its
+// settlements, credit items counted against the open bills): the money rows
+// of a receipt or payment (its rows in dly once posted, else in cddraft). The
 // settling bill's header is locked first, so that two sessions settling by
 // one bill run one after the other.
 bool withinSettlingAmount(Connection& c, qint64 settling, bool posted, int type, const Decimal& amount)
@@ -346,7 +347,12 @@ bool withinSettlingAmount(Connection& c, qint64 settling, bool posted, int type,
                      QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Mflow_Gather WHERE dcoded = :d AND dcode <> :d2 AND nType = :n"));
     const Decimal before = money(
         given.bind(QStringLiteral("d"), settling).bind(QStringLiteral("d2"), settling).bind(QStringLiteral("n"), type).exec().scalar());
-    return (before + amount).abs() <= own.abs();
+    // In the bill's own sense (a payment's settlements travel negated): a
+    // credit item settled in full first (the window's allocation does so)
+    // leaves room for more of the open bills, as long as the net settled
+    // does not go beyond the bill's amount.
+    const Decimal settled = type == 2 ? -(before + amount) : before + amount;
+    return own.isNegative() ? settled >= own : settled <= own;
 }
 
 } // namespace
