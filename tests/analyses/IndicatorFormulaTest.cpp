@@ -118,6 +118,36 @@ TEST(IndicatorFormula, ABadFormulaIsRefusedWithItsText)
     }
 }
 
+// 20,000 "(" ran the parser's recursion out of stack, and a chain of
+// 100,000 operations the evaluation's: both are refused in words, while
+// the deepest and longest formulas allowed still compute.
+TEST(IndicatorFormula, AFormulaTooDeepOrTooLongIsRefusedNotOverflowingTheStack)
+{
+    const auto nested = [](int depth) { return QString(depth, u'(') + u'1' + QString(depth, u')'); };
+    const auto chain = [](int operations) {
+        QString text = QStringLiteral("1");
+        for (int i = 0; i < operations; ++i)
+            text += QStringLiteral("+1");
+        return text;
+    };
+    const struct {
+        QString formula;
+        QString error;
+    } refused[] = {
+        {nested(20000), QStringLiteral("公式第101个字符的括号嵌套超过100层。")},
+        {QString(20000, u'('), QStringLiteral("公式第101个字符的括号嵌套超过100层。")},
+        {nested(101), QStringLiteral("公式第101个字符的括号嵌套超过100层。")},
+        {chain(100000), QStringLiteral("公式的运算超过2000个。")},
+    };
+    for (const auto& c : refused) {
+        QString error;
+        EXPECT_FALSE(IndicatorFormula::parse(c.formula, &error).isValid()) << c.formula.left(20).toStdString();
+        EXPECT_EQ(error, c.error) << c.formula.left(20).toStdString();
+    }
+    EXPECT_EQ(valueOf(nested(100)), 1);
+    EXPECT_EQ(valueOf(chain(2000)), 2001);
+}
+
 TEST(IndicatorFormula, ValuesShowAsTheGridsShowThem)
 {
     EXPECT_EQ(analyses::indicatorText(kZeroDenominator, false), QStringLiteral("+∞"));

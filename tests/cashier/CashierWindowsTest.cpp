@@ -4,6 +4,9 @@
 #include "CashierFixture.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "controls/edits/Buttons.h"
+#include "controls/grid/GeneralGrid.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/cashier/BankReconciliation.h"
 #include "modules/cashier/CashierStart.h"
 #include "modules/cashier/ChequePurchase.h"
@@ -57,6 +60,20 @@ template <class T, class F> void onModal(F act)
 }
 
 constexpr qint64 k1 = 10000; // 1.00
+
+// The bank bill's partner chosen through the partner picker: the customer "客户一".
+void pickCustomer(cashier::TfrmTicketEdit& d)
+{
+    d.edtBType->clear();
+    onModal<basedata::TfrmBaseSelect>([](basedata::TfrmBaseSelect& w) {
+        w.edtFind->setText(QStringLiteral("客户一"));
+        w.btnFind->click();
+        w.MainGrid->SetCurrentRow(1);
+        w.btnSelect->click();
+    });
+    EXPECT_TRUE(d.pickPartner());
+    EXPECT_EQ(d.edtBType->text(), QStringLiteral("客户一"));
+}
 
 class CashierWindows : public CashierClientTest {
 protected:
@@ -991,6 +1008,61 @@ TEST_P(CashierWindows, FundStatusOfTheCashierBooksWithItsTotal)
     window->close();
 }
 
+// The edit dialog's OK accepted at once: it refuses a blank number or
+// partner, an amount not above 0 and, for a new bill, a partner typed
+// instead of picked, each with its message and its field emptied of blanks;
+// a change keeps a typed partner. The amount shows to the cent.
+TEST_P(CashierWindows, TheBankBillDialogRefusesWhatItMayNotStore)
+{
+    startCashier();
+    const QString typed = QStringLiteral("客户一");
+    const struct {
+        QChar mode;
+        const char* number;
+        QString partner; // "picked": through the picker
+        const char* amount;
+        const char* says; // "" accepted
+    } cases[] = {
+        {u'I', " ", typed, "100", "票据票号不能为空！"},
+        {u'I', "P1", QStringLiteral("  "), "100", "往来单位不能为空！"},
+        {u'I', "P1", QStringLiteral("picked"), "0", "请填写正确的金额，金额不能为零和负数。"},
+        {u'I', "P1", QStringLiteral("picked"), "-5", "请填写正确的金额，金额不能为零和负数。"},
+        {u'I', "P1", QStringLiteral("picked"), "", "请填写正确的金额，金额不能为零和负数。"},
+        {u'I', "P1", QStringLiteral("picked"), "0.004", "请填写正确的金额，金额不能为零和负数。"},
+        {u'I', "P1", typed, "100", "请选择正确的往来单位名称。"},
+        {u'I', "P1", QStringLiteral("picked"), "100", ""},
+        {u'U', "P1", typed, "100", ""},
+        {u'U', "P1", typed, "0", "请填写正确的金额，金额不能为零和负数。"},
+    };
+    for (const auto& k : cases) {
+        cashier::TfrmTicketEdit d(dm(), k.mode, cashier::BankBill{});
+        d.edtTicketNo->setText(QString::fromLatin1(k.number));
+        if (k.partner == u"picked")
+            pickCustomer(d);
+        else
+            d.edtBType->setText(k.partner);
+        d.edtTotal->setText(QString::fromLatin1(k.amount));
+        messages.shown.clear();
+        d.btnOk->click();
+        const QString says = QString::fromUtf8(k.says);
+        EXPECT_EQ(d.result() == QDialog::Accepted, says.isEmpty()) << k.says << " " << k.amount;
+        EXPECT_EQ(messages.shown.isEmpty() ? QString() : messages.last(), says) << k.amount;
+    }
+    // A blank field is emptied; a picked name typed over is a typed one; the amount is shown to the cent.
+    cashier::TfrmTicketEdit d(dm(), u'I', cashier::BankBill{});
+    d.edtTicketNo->setText(QStringLiteral("   "));
+    d.btnOk->click();
+    EXPECT_EQ(d.edtTicketNo->text(), QString());
+    d.edtTicketNo->setText(QStringLiteral("P2"));
+    pickCustomer(d);
+    d.edtBType->setText(d.edtBType->text() + QStringLiteral("x"));
+    d.edtTotal->setText(QStringLiteral("1200.505"));
+    d.btnOk->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("请选择正确的往来单位名称。"));
+    EXPECT_EQ(d.edtTotal->text(), QStringLiteral("1200.51"));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+}
+
 TEST_P(CashierWindows, BankBillsAddedCompletedAndDeleted)
 {
     EXPECT_EQ(cashier::ShowTicket(dm()), nullptr);
@@ -1001,7 +1073,7 @@ TEST_P(CashierWindows, BankBillsAddedCompletedAndDeleted)
     auto add = [&](const char* number, const char* total) {
         onModal<cashier::TfrmTicketEdit>([number, total](cashier::TfrmTicketEdit& d) {
             d.edtTicketNo->setText(QString::fromLatin1(number));
-            d.edtBType->setText(QStringLiteral("客户一"));
+            pickCustomer(d);
             d.edtToDate->setDate(QDate(2026, 2, 28));
             d.edtTotal->setText(QString::fromLatin1(total));
             d.btnOk->click();

@@ -1,4 +1,5 @@
 #include "db/engine/Connection.h"
+#include "db/engine/ConnectionHold.h"
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
@@ -118,6 +119,33 @@ TEST_P(BackupRestoreTest, RestoreIsRefusedWhileTheAccountSetIsInUse)
     EXPECT_TRUE(refusal([&] { engine().restoreAccountSet(m_set->name(), file); }).contains(u"正在被其他用户使用"));
     inUse.reset();
     EXPECT_NO_THROW(engine().restoreAccountSet(m_set->name(), file));
+}
+
+// A session could open the account set between a restore's check for
+// other connections and its swap: a restore holds new connections off from
+// its check on; a connection asked for meanwhile is refused in words and
+// leaves nothing open, and the set opens again once the hold is gone.
+TEST_P(BackupRestoreTest, ARestoreHoldsNewConnectionsOffUntilItsSwap)
+{
+    {
+        auto inUse = engine().connect(m_set->name());
+        EXPECT_EQ(holdOffConnections(engine(), m_set->name()), nullptr) << "not while a connection is open";
+    }
+    std::shared_ptr<void> held = holdOffConnections(engine(), m_set->name());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(holdOffConnections(engine(), m_set->name().toUpper()), nullptr) << "one hold at a time, by any spelling";
+    EXPECT_TRUE(refusal([&] { engine().connect(m_set->name()); }).contains(u"正在恢复")) << "a log-in meanwhile is refused";
+    EXPECT_EQ(engine().openConnections(m_set->name()), 0);
+    EXPECT_NO_THROW(engine().connect(QStringLiteral("master"))) << "other databases open as before";
+    held.reset();
+    EXPECT_EQ(versionDetail().isEmpty(), false);
+    // The restore's own hold ends with it, whether it restored or not.
+    const QString file = m_dir.file(QStringLiteral("b"));
+    engine().backupAccountSet(m_set->name(), file);
+    EXPECT_NO_THROW(engine().restoreAccountSet(m_set->name(), file));
+    EXPECT_FALSE(versionDetail().isEmpty());
+    EXPECT_FALSE(refusal([&] { engine().restoreAccountSet(m_set->name(), m_dir.file(QStringLiteral("none"))); }).isEmpty());
+    EXPECT_FALSE(versionDetail().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupRestoreTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

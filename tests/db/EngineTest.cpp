@@ -662,24 +662,39 @@ TEST_P(EngineTest, AStatementInsideAResultLoopKeepsTheOuterRows)
     EXPECT_EQ(rows, total);
 }
 
-// PostgreSQL: a text with a NUL is bad input, refused in words before the
-// driver cuts the statement at it.
+// A text with a NUL is bad input on both engines (SQLite stored it),
+// refused in words naming the parameter, before PostgreSQL's driver cuts
+// the statement at it; the statement binds a good text afterwards.
 TEST_P(EngineTest, BadTextIsRefusedAsBadInput)
 {
-    if (GetParam() != TestEngine::Postgres)
-        GTEST_SKIP() << "SQLite keeps a NUL in a text";
     auto c = engine().connect(m_set->name());
     c->execute(QStringLiteral("CREATE TEMPORARY TABLE short_texts (v VARCHAR(3))"));
     const struct {
         QString text;
         const char* says;
     } cases[] = {{QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), "空字符"}};
+    const QString insert = QStringLiteral("INSERT INTO short_texts (v) VALUES (:v)");
     for (const auto& k : cases) {
-        try {
-            SqlQuery(*c, QStringLiteral("INSERT INTO short_texts (v) VALUES (:v)")).bindText(QStringLiteral("v"), k.text).exec();
-            ADD_FAILURE() << "accepted " << k.says;
-        } catch (const DbError& e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(k.says))) << e.what();
+        // Through each bind: the typed text, the variant; a NUL at each place of the fast paths.
+        for (const QString& text : {k.text, QChar(u'\0') + QStringLiteral("abcdefg"), QStringLiteral("abcd") + QChar(u'\0'),
+                                    QStringLiteral("中") + QChar(u'\0')}) {
+            for (bool typed : {true, false}) {
+                try {
+                    SqlQuery q(*c, insert);
+                    if (typed)
+                        q.bindText(QStringLiteral("v"), text);
+                    else
+                        q.bind(QStringLiteral("v"), text);
+                    q.exec();
+                    ADD_FAILURE() << "accepted " << k.says;
+                } catch (const DbError& e) {
+                    EXPECT_TRUE(e.message().contains(QString::fromUtf8(k.says))) << e.what();
+                    EXPECT_TRUE(e.message().contains(QStringLiteral("“v”"))) << e.what();
+                }
+            }
         }
     }
+    EXPECT_EQ(SqlQuery(*c, QStringLiteral("SELECT COUNT(*) FROM short_texts")).exec().scalar().toLongLong(), 0);
+    SqlQuery(*c, insert).bindText(QStringLiteral("v"), QStringLiteral("abc")).exec();
+    EXPECT_EQ(SqlQuery(*c, QStringLiteral("SELECT v FROM short_texts")).exec().scalar().toString(), QStringLiteral("abc"));
 }

@@ -485,6 +485,45 @@ TEST_P(PeriodWindows, TheAuditListAuditsOneAllAndTakesBack)
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("的凭证没有被审核不能反审核！")));
 }
 
+// An audit or take-back the server did not make (another auditor audited
+// or took back the voucher since the list was read) was shown as done: it
+// is refused in words and the list shows what the set holds.
+TEST_P(PeriodWindows, TheAuditListReportsAnAuditAnotherMadeFirst)
+{
+    const int dcode = saveVoucherDirect(*connection, QStringLiteral("2026-01-03"), {{k6601, k600, 0}, {k1001, 0, k600}});
+    ASSERT_GT(dcode, 0);
+    run(QStringLiteral("UPDATE Xb_syscon SET Stats = 0 WHERE conid = 29"));
+    dm().LoadSysOptions();
+    periods::TCheckEAForm w(dm());
+    ASSERT_TRUE(w.query(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), true));
+    ASSERT_EQ(w.logic().lines().size(), 2);
+    const QString number = w.logic().lines().at(0).number;
+    // Audited by B after the list was read.
+    run(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '%1' WHERE dcode = %2").arg(kOperatorB).arg(dcode));
+    messages.shown.clear();
+    ASSERT_EQ(w.Main_Grid->item(0, 3)->text(), QString());
+    w.Main_Grid->setCurrentCell(0, 1);
+    w.CheckOneAction->trigger();
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("凭证号为：“") + number + QStringLiteral("”的凭证已经被其他操作员改动，没有审核。列表已重新读取。"));
+    EXPECT_EQ(w.logic().lines().at(0).auditor, QString(kOperatorB)) << "the list shows the set's auditor";
+    EXPECT_EQ(w.Main_Grid->item(0, 3)->text(), QStringLiteral("√")) << "and so does the grid";
+
+    // Audited by the manager, then taken back by someone else before his take-back.
+    run(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '' WHERE dcode = %1").arg(dcode));
+    ASSERT_TRUE(w.query(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), true));
+    ASSERT_TRUE(w.logic().auditOne(0));
+    run(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '' WHERE dcode = %1").arg(dcode));
+    EXPECT_FALSE(w.logic().takeBack(0));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("凭证号为：“") + number + QStringLiteral("”的凭证已经被其他操作员改动，没有取消审核。列表已重新读取。"));
+    EXPECT_EQ(w.logic().lines().at(0).auditor, QString());
+    // The batch stops on a voucher another audited meanwhile.
+    run(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '%1' WHERE dcode = %2").arg(kOperatorB).arg(dcode));
+    EXPECT_EQ(w.logic().auditAll(), 0);
+    EXPECT_EQ(w.logic().lines().at(0).auditor, QString(kOperatorB));
+}
+
 // The audit list and the carry-forward's attachments print through the
 // print layer (the audit list its lines only, under its title label); the
 // audit list keeps its column widths in the local store between windows.

@@ -99,44 +99,61 @@ protected:
     CallResult card(qint64 id, qint64 assetVoucher, const QString& date = QStringLiteral("2026-01-10"), int isStart = 1,
                     const QString& code = QStringLiteral("GD-001"), const QString& method = QStringLiteral("双倍余额递减法"))
     {
-        return call(QStringLiteral("G_Newmx"),
-                    {{QStringLiteral("@szType"), QStringLiteral("A")},
-                     {QStringLiteral("@dcode"), id},
-                     {QStringLiteral("@acode"), code},
-                     {QStringLiteral("@Date"), date},
-                     {QStringLiteral("@wh_mc"), QStringLiteral("车床")},
-                     {QStringLiteral("@FixDataid"), category},
-                     {QStringLiteral("@GG"), QStringLiteral("C6140")},
-                     {QStringLiteral("@DepartmentID"), 1},
-                     {QStringLiteral("@A_minus"), bought},
-                     {QStringLiteral("@StateID"), inUse},
-                     {QStringLiteral("@O_total"), QStringLiteral("10000.00")},
-                     {QStringLiteral("@LS_dep"), QStringLiteral("0")},
-                     {QStringLiteral("@WL_val"), QStringLiteral("10000.00")},
-                     {QStringLiteral("@PV_rate"), QStringLiteral("4")},
-                     {QStringLiteral("@Pvalue"), QStringLiteral("400.00")},
-                     {QStringLiteral("@Degtion"), method},
-                     {QStringLiteral("@P_mon"), 60},
-                     {QStringLiteral("@A_mon"), 0},
-                     {QStringLiteral("@Gunite"), QString()},
-                     {QStringLiteral("@Month_Rate"), QStringLiteral("3.33")},
-                     {QStringLiteral("@Monthdep"), QStringLiteral("333.33")},
-                     {QStringLiteral("@Depacid"), k6602},
-                     {QStringLiteral("@HW"), QStringLiteral("一车间")},
-                     {QStringLiteral("@period"), 1},
-                     {QStringLiteral("@Deled"), 0},
-                     {QStringLiteral("@GZ_dw"), k6602},
-                     {QStringLiteral("@Acc_code"), assetVoucher},
-                     {QStringLiteral("@LES_GD"), QStringLiteral("0")},
-                     {QStringLiteral("@isStart"), isStart},
-                     {QStringLiteral("@doGDBM"), 1},
-                     {QStringLiteral("@dcid"), QString()},
-                     {QStringLiteral("@zcid"), QString()},
-                     {QStringLiteral("@ProctID"), kD1},
-                     {QStringLiteral("@mcid"), QString()},
-                     {QStringLiteral("@JF_Tqty"), 0},
-                     {QStringLiteral("@DF_Tqty"), 0},
-                     {QStringLiteral("@total"), 0}});
+        return execProc(*a, QStringLiteral("G_Newmx"), cardInputs(id, assetVoucher, date, isStart, code, method));
+    }
+    QVariant cardInputs(qint64 id, qint64 assetVoucher, const QString& date = QStringLiteral("2026-01-10"), int isStart = 1,
+                        const QString& code = QStringLiteral("GD-001"), const QString& method = QStringLiteral("双倍余额递减法"))
+    {
+        return pairs({{QStringLiteral("@szType"), QStringLiteral("A")},
+                      {QStringLiteral("@dcode"), id},
+                      {QStringLiteral("@acode"), code},
+                      {QStringLiteral("@Date"), date},
+                      {QStringLiteral("@wh_mc"), QStringLiteral("车床")},
+                      {QStringLiteral("@FixDataid"), category},
+                      {QStringLiteral("@GG"), QStringLiteral("C6140")},
+                      {QStringLiteral("@DepartmentID"), 1},
+                      {QStringLiteral("@A_minus"), bought},
+                      {QStringLiteral("@StateID"), inUse},
+                      {QStringLiteral("@O_total"), QStringLiteral("10000.00")},
+                      {QStringLiteral("@LS_dep"), QStringLiteral("0")},
+                      {QStringLiteral("@WL_val"), QStringLiteral("10000.00")},
+                      {QStringLiteral("@PV_rate"), QStringLiteral("4")},
+                      {QStringLiteral("@Pvalue"), QStringLiteral("400.00")},
+                      {QStringLiteral("@Degtion"), method},
+                      {QStringLiteral("@P_mon"), 60},
+                      {QStringLiteral("@A_mon"), 0},
+                      {QStringLiteral("@Gunite"), QString()},
+                      {QStringLiteral("@Month_Rate"), QStringLiteral("3.33")},
+                      {QStringLiteral("@Monthdep"), QStringLiteral("333.33")},
+                      {QStringLiteral("@Depacid"), k6602},
+                      {QStringLiteral("@HW"), QStringLiteral("一车间")},
+                      {QStringLiteral("@period"), 1},
+                      {QStringLiteral("@Deled"), 0},
+                      {QStringLiteral("@GZ_dw"), k6602},
+                      {QStringLiteral("@Acc_code"), assetVoucher},
+                      {QStringLiteral("@LES_GD"), QStringLiteral("0")},
+                      {QStringLiteral("@isStart"), isStart},
+                      {QStringLiteral("@doGDBM"), 1},
+                      {QStringLiteral("@dcid"), QString()},
+                      {QStringLiteral("@zcid"), QString()},
+                      {QStringLiteral("@ProctID"), kD1},
+                      {QStringLiteral("@mcid"), QString()},
+                      {QStringLiteral("@JF_Tqty"), 0},
+                      {QStringLiteral("@DF_Tqty"), 0},
+                      {QStringLiteral("@total"), 0}});
+    }
+    // The inputs with some values replaced by name.
+    static QVariant with(const QVariant& inputs, const QList<std::pair<QString, QVariant>>& changes)
+    {
+        QVariantList out = inputs.toList();
+        for (QVariant& item : out) {
+            QVariantList pair = item.toList();
+            for (const auto& [name, value] : changes)
+                if (pair.value(0).toString() == name)
+                    pair[1] = value;
+            item = pair;
+        }
+        return out;
     }
 
     // An asset bought in period 1 with its voucher; its card id.
@@ -177,23 +194,26 @@ protected:
     // value and impairment provision, the rest as the lathe's card.
     int change(qint64 asset, const char* kind, const QString& initial, const QString& impairment, qint64 assetVoucher)
     {
-        return code(call(QStringLiteral("G_new_BG1"),
-                         {{QStringLiteral("@F_code"), asset},
-                          {QStringLiteral("@DepartmentID"), 1},
-                          {QStringLiteral("@StateID"), inUse},
-                          {QStringLiteral("@O_total"), initial},
-                          {QStringLiteral("@PV_rate"), QStringLiteral("4")},
-                          {QStringLiteral("@Pvalue"), QStringLiteral("400")},
-                          {QStringLiteral("@Degtion"), QStringLiteral("双倍余额递减法")},
-                          {QStringLiteral("@P_mon"), 60},
-                          {QStringLiteral("@Depacid"), k6602},
-                          {QStringLiteral("@doGDBM"), 1},
-                          {QStringLiteral("@LES_GD"), impairment},
-                          {QStringLiteral("@Acc_code"), assetVoucher},
-                          {QStringLiteral("@Notes"), QStringLiteral("固定资产车床变更")},
-                          {QStringLiteral("@period"), 4},
-                          {QStringLiteral("@Year"), 2026},
-                          {QStringLiteral("@CHG_lx"), QString::fromLatin1(kind)}}));
+        return code(execProc(*a, QStringLiteral("G_new_BG1"), changeInputs(asset, kind, initial, impairment, assetVoucher)));
+    }
+    QVariant changeInputs(qint64 asset, const char* kind, const QString& initial, const QString& impairment, qint64 assetVoucher)
+    {
+        return pairs({{QStringLiteral("@F_code"), asset},
+                      {QStringLiteral("@DepartmentID"), 1},
+                      {QStringLiteral("@StateID"), inUse},
+                      {QStringLiteral("@O_total"), initial},
+                      {QStringLiteral("@PV_rate"), QStringLiteral("4")},
+                      {QStringLiteral("@Pvalue"), QStringLiteral("400")},
+                      {QStringLiteral("@Degtion"), QStringLiteral("双倍余额递减法")},
+                      {QStringLiteral("@P_mon"), 60},
+                      {QStringLiteral("@Depacid"), k6602},
+                      {QStringLiteral("@doGDBM"), 1},
+                      {QStringLiteral("@LES_GD"), impairment},
+                      {QStringLiteral("@Acc_code"), assetVoucher},
+                      {QStringLiteral("@Notes"), QStringLiteral("固定资产车床变更")},
+                      {QStringLiteral("@period"), 4},
+                      {QStringLiteral("@Year"), 2026},
+                      {QStringLiteral("@CHG_lx"), QString::fromLatin1(kind)}});
     }
     qint64 cardValue(const char* column, qint64 id)
     {
@@ -558,6 +578,83 @@ TEST_P(Assets, WorkloadMethodDepreciatesTheEnteredWorkload)
     setPeriod(3);
     EXPECT_EQ(enter(QStringLiteral("9688"), 3), 0) << "the units left";
     EXPECT_EQ(enter(QStringLiteral("9688.5"), 3), -1) << "beyond the units left";
+}
+
+// A card of 0 months, an accumulated depreciation of 5,000 on a value of
+// 1,200 and a double-declining card of 30 months were stored: every value
+// rule of a card holds on the server, for a new card, a change of a card
+// and an impairment alike, in the card's words; nothing is stored.
+TEST_P(Assets, EveryValueRuleOfACardHoldsOnTheServer)
+{
+    using Changes = QList<std::pair<QString, QVariant>>;
+    const QString sumOfYears = QStringLiteral("年数总和法"), workload = QStringLiteral("工作量法");
+    const struct {
+        Changes card;
+        const char* says;
+    } cases[] = {
+        {{{QStringLiteral("@P_mon"), 0}}, "不能没有预计使用月份或工作总量！"},
+        {{{QStringLiteral("@O_total"), QStringLiteral("0")}}, "不能没有入账原值或入账原值无效！"},
+        {{{QStringLiteral("@O_total"), QStringLiteral("0.004")}}, "不能没有入账原值或入账原值无效！"},
+        {{{QStringLiteral("@O_total"), QStringLiteral("1200")},
+          {QStringLiteral("@LS_dep"), QStringLiteral("5000")},
+          {QStringLiteral("@Pvalue"), QStringLiteral("0")},
+          {QStringLiteral("@PV_rate"), QStringLiteral("0")}},
+         "固定资产净值减预计净残值必须大于0"},
+        {{{QStringLiteral("@LES_GD"), QStringLiteral("9600.01")}}, "固定资产净值减预计净残值必须大于0"},
+        {{{QStringLiteral("@P_mon"), 30}}, "在双倍余额递减法、年数总和法中你输入的使用月份应能被12整除！"},
+        {{{QStringLiteral("@P_mon"), 12}}, "在双倍余额递减法,年数总和法中你输入的使用月份应大于等于24！"},
+        {{{QStringLiteral("@Degtion"), sumOfYears}, {QStringLiteral("@P_mon"), 18}},
+         "在双倍余额递减法,年数总和法中你输入的使用月份应大于等于24！"},
+        {{{QStringLiteral("@Degtion"), sumOfYears}, {QStringLiteral("@P_mon"), 40}},
+         "在双倍余额递减法、年数总和法中你输入的使用月份应能被12整除！"},
+        {{{QStringLiteral("@PV_rate"), QStringLiteral("100.01")}}, "预计净残值率不能大于100！"},
+        {{{QStringLiteral("@A_mon"), 61}}, "能使用的月分必须大于0。"},
+        {{{QStringLiteral("@A_mon"), 60}}, "能使用的月分必须大于0。"},
+        {{{QStringLiteral("@Degtion"), workload}, {QStringLiteral("@P_mon"), 100}, {QStringLiteral("@A_mon"), 101}},
+         "能使用的工作量必须大于0。"},
+    };
+    const QVariant lathe = cardInputs(0, 0, QStringLiteral("2026-01-10"), 0);
+    for (const auto& k : cases) {
+        const QString said = refusal(*a, u"ExecuteProc", {QStringLiteral("G_Newmx"), with(lathe, k.card), QVariant()});
+        EXPECT_EQ(said, QString::fromUtf8(k.says)) << k.says;
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM D_Gdmx")), 0) << "no refused card is stored";
+    // What the rules let through: a straight-line life of 30 months; a card
+    // used up whose net value is its salvage value.
+    EXPECT_GT(code(execProc(*a, QStringLiteral("G_Newmx"),
+                            with(lathe,
+                                 {{QStringLiteral("@acode"), QStringLiteral("GD-101")},
+                                  {QStringLiteral("@Degtion"), QStringLiteral("平均年限法")},
+                                  {QStringLiteral("@P_mon"), 30}}))),
+              0);
+    EXPECT_GT(code(execProc(*a, QStringLiteral("G_Newmx"),
+                            with(lathe,
+                                 {{QStringLiteral("@acode"), QStringLiteral("GD-102")},
+                                  {QStringLiteral("@A_mon"), 60},
+                                  {QStringLiteral("@LS_dep"), QStringLiteral("9600")}}))),
+              0);
+
+    // A change and an impairment of a card on the books keep the same rules.
+    const qint64 asset = buyLathe();
+    const QString life30 = refusal(*a, u"ExecuteProc",
+                                   {QStringLiteral("G_new_BG1"),
+                                    with(changeInputs(asset, "C", QStringLiteral("10000"), QStringLiteral("0"), 0),
+                                         {{QStringLiteral("@P_mon"), 30}}),
+                                    QVariant()});
+    EXPECT_EQ(life30, QStringLiteral("在双倍余额递减法、年数总和法中你输入的使用月份应能被12整除！"));
+    const QString rate = refusal(*a, u"ExecuteProc",
+                                 {QStringLiteral("G_new_BG1"),
+                                  with(changeInputs(asset, "D", QStringLiteral("10000"), QStringLiteral("100"), 0),
+                                       {{QStringLiteral("@PV_rate"), QStringLiteral("150")}}),
+                                  QVariant()});
+    EXPECT_EQ(rate, QStringLiteral("预计净残值率不能大于100！"));
+    const QString salvage = refusal(*a, u"ExecuteProc",
+                                    {QStringLiteral("G_new_BG1"),
+                                     changeInputs(asset, "D", QStringLiteral("10000"), QStringLiteral("9700"), 0), QVariant()});
+    EXPECT_EQ(salvage, QStringLiteral("固定资产净值减预计净残值必须大于0"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM D_BG")), 0);
+    EXPECT_EQ(cardValue("P_mon", asset), 60);
+    EXPECT_EQ(cardValue("LES_GD", asset), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Assets, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));

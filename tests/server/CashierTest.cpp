@@ -82,6 +82,7 @@ protected:
         int period = 1; // 0 an opening item
         QString settleNo = {};
         QString handler = {};
+        qint64 voucher = 0; // the finance voucher the line was taken from
     };
     LineAnswer save(const Line& l, int mode = 0, qint64 id = 0, ServerConnection* s = nullptr)
     {
@@ -92,7 +93,7 @@ protected:
                                              {QStringLiteral("@Period"), l.period},
                                              {QStringLiteral("@KH_RQ"), l.date},
                                              {QStringLiteral("@xlh_no"), l.serial},
-                                             {QStringLiteral("@dCode"), 0},
+                                             {QStringLiteral("@dCode"), l.voucher},
                                              {QStringLiteral("@AcID"), l.acid},
                                              {QStringLiteral("@OtheracID"), QStringLiteral("6001")},
                                              {QStringLiteral("@zcID"), l.handler},
@@ -572,6 +573,89 @@ TEST_P(Cashier, BankBillsCompletedAreReadOnly)
     EXPECT_EQ(cells(list(1, ""), QStringLiteral("Total")), QStringList{"850.0000"});
     EXPECT_EQ(bill("D", ids[1].toLongLong(), "", 0, "", 1), 0);
     EXPECT_EQ(cells(list(-1, ""), QStringLiteral("PJGLNO")), QStringList{"P-1"});
+}
+
+// The cashier took one voucher into the journal twice ("N_HQ_PzLb" listed
+// it again and the save did not look): a voucher goes into an account's
+// journal once, the pick lists it only when asked for the chosen ones too,
+// and a line keeps its own voucher when it is changed.
+TEST_P(Cashier, AVoucherIsTakenIntoTheJournalOnce)
+{
+    startCashier();
+    const qint64 first = saveVoucher(*a, QStringLiteral("2026-01-05"), {{k1001, 100 * k1, 0}, {k6001, 0, 100 * k1, kD1}}).code;
+    const qint64 second = saveVoucher(*a, QStringLiteral("2026-01-06"), {{k1001, 40 * k1, 0}, {k6001, 0, 40 * k1, kD1}}).code;
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    auto pick = [&](int chosen) {
+        QStringList codes;
+        for (const QString& code : cells(openProc(*a, QStringLiteral("N_HQ_PzLb"),
+                                                  pairs({{QStringLiteral("@szdataID"), k1001},
+                                                         {QStringLiteral("@nPeriod"), 1},
+                                                         {QStringLiteral("@nChosen"), chosen}})),
+                                         QStringLiteral("dCode")))
+            codes.append(code);
+        return codes;
+    };
+    const QStringList both{QString::number(first), QString::number(second)};
+    EXPECT_EQ(pick(0), both);
+    const qint64 line = added({.kind = 0, .date = QStringLiteral("2026-01-05"), .dr = 100 * k1, .voucher = first});
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(pick(0), QStringList{QString::number(second)}) << "the voucher taken is no longer offered";
+    EXPECT_EQ(pick(1), both) << "unless the chosen ones are asked for";
+    EXPECT_EQ(save({.kind = 0, .date = QStringLiteral("2026-01-05"), .serial = 2, .dr = 100 * k1, .voucher = first}).code, -112);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CAR_Cash_RJZ WHERE dcode = :p1"), {first}).toInt(), 1);
+    // The line itself is changed with its voucher; another line cannot move onto it.
+    EXPECT_EQ(save({.kind = 0, .date = QStringLiteral("2026-01-05"), .dr = 90 * k1, .voucher = first}, 1, line).code, 0);
+    const qint64 other = added({.kind = 0, .date = QStringLiteral("2026-01-06"), .dr = 40 * k1, .voucher = second});
+    EXPECT_EQ(save({.kind = 0, .date = QStringLiteral("2026-01-06"), .dr = 40 * k1, .voucher = first}, 1, other).code, -112);
+    EXPECT_EQ(pick(0), QStringList{});
+    // Once its line is gone the voucher is offered again.
+    EXPECT_EQ(remove(0, line), 0);
+    EXPECT_EQ(pick(0), QStringList{QString::number(first)});
+}
+
+// Bank bills of 0 or -5, with a blank or unknown partner were stored: the
+// values the edit dialog checks are refused by the server in its words,
+// for a new bill and a change; a change keeps a partner's typed name.
+TEST_P(Cashier, BankBillsRefuseWhatTheEditDialogRefuses)
+{
+    startCashier();
+    auto bill = [&](const char* mode, qint64 id, const QString& number, const QString& partner, qint64 total) {
+        return refusal(*a, u"ExecuteProc",
+                       {QStringLiteral("N_HQ_PJGL"),
+                        pairs({{QStringLiteral("@Mode"), QString::fromLatin1(mode)},
+                               {QStringLiteral("@ID"), id},
+                               {QStringLiteral("@PJGLNO"), number},
+                               {QStringLiteral("@dcID"), partner},
+                               {QStringLiteral("@Total"), moneyText(total)},
+                               {QStringLiteral("@ToDate"), QStringLiteral("2026-02-10")},
+                               {QStringLiteral("@Memo"), QString()},
+                               {QStringLiteral("@Finish"), 0}}),
+                        QVariant()});
+    };
+    const QString customer = QStringLiteral("客户一");
+    const struct {
+        const char* mode;
+        QString number, partner;
+        qint64 total;
+        const char* says;
+    } cases[] = {
+        {"I", QStringLiteral("P-1"), customer, 0, "请填写正确的金额，金额不能为零和负数。"},
+        {"I", QStringLiteral("P-1"), customer, -5 * k1, "请填写正确的金额，金额不能为零和负数。"},
+        {"I", QStringLiteral("P-1"), QStringLiteral("  "), 100 * k1, "往来单位不能为空！"},
+        {"I", QStringLiteral(" "), customer, 100 * k1, "票据票号不能为空！"},
+        {"I", QStringLiteral("P-1"), QStringLiteral("没有这个单位"), 100 * k1, "请选择正确的往来单位名称。"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(bill(k.mode, 0, k.number, k.partner, k.total), QString::fromUtf8(k.says)) << k.says;
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CAR_PJGL")).toInt(), 0);
+    ASSERT_EQ(bill("I", 0, QStringLiteral("P-1"), customer, 100 * k1), QString());
+    const qint64 id = db->scalar(QStringLiteral("SELECT ID FROM CAR_PJGL")).toLongLong();
+    EXPECT_EQ(bill("U", id, QStringLiteral("P-1"), customer, 0), QStringLiteral("请填写正确的金额，金额不能为零和负数。"));
+    EXPECT_EQ(bill("U", id, QStringLiteral("P-1"), QString(), 100 * k1), QStringLiteral("往来单位不能为空！"));
+    EXPECT_EQ(bill("U", id, QString(), customer, 100 * k1), QStringLiteral("票据票号不能为空！"));
+    EXPECT_EQ(bill("U", id, QStringLiteral("P-1"), QStringLiteral("客户一北京分部"), 120 * k1), QString());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Total FROM CAR_PJGL")).toLongLong(), 120 * k1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Cashier, testing::Values(TestEngine::Sqlite, TestEngine::Postgres));

@@ -9,6 +9,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/system/SysValues.h"
+#include "support/LedgerBooks.h"
 #include "protocol/interface/ServerInterface.h"
 #include "server/session/MethodTable.h"
 
@@ -444,6 +445,32 @@ TEST_P(HostileClient, UpdateDataRunsEveryStatementOfABatch)
     const CallResult failed = manager->call(u"UpdateData", {QStringLiteral("several"), QVariant(), QVariant()});
     EXPECT_EQ(failed.args.at(1).toInt(), -104);
     EXPECT_EQ(sysValue(QStringLiteral("ScriptMark")), QStringLiteral("three"));
+}
+
+// A NUL inside a text was stored on SQLite (PostgreSQL refused it): it is
+// refused on both engines, naming what the text was given for, and nothing
+// is stored.
+TEST_P(HostileClient, ATextWithANulIsRefusedOnBothEnginesNamingItsField)
+{
+    auto manager = openSession(*server, kManager);
+    const QString nul = QStringLiteral("1") + QChar(u'\0') + QStringLiteral("2");
+    const QString before = sysValue(QStringLiteral("SNMax"));
+    for (const SysValueWrite& way : sysValueWrites()) {
+        const QString said = way.write(*manager, QStringLiteral("SNMax"), nul);
+        EXPECT_TRUE(said.contains(QStringLiteral("空字符"))) << way.how << ": " << said.toStdString();
+        if (QByteArray(way.how).contains(';'))
+            EXPECT_TRUE(said.contains(QStringLiteral("@szValue"))) << way.how << ": " << said.toStdString();
+        EXPECT_EQ(sysValue(QStringLiteral("SNMax")), before) << way.how;
+    }
+    QVariantList header;
+    for (auto [name, value] : headerInputs(QStringLiteral("2026-01-05"), 1, 0, kManager)) {
+        if (name == u"@ZY")
+            value = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
+        header.append(QVariant(QVariantList{name, value}));
+    }
+    const QString said = refusal(*manager, u"ExecuteProc", {QStringLiteral("Pz_insert_sd_lead;1"), header, QVariant()});
+    EXPECT_TRUE(said.contains(QStringLiteral("@ZY")) && said.contains(QStringLiteral("空字符"))) << said.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostileClient, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -137,6 +137,46 @@ TEST_P(PostingPartner, ASaleMovesTheReceivableAndBooksWhatWasReceivedOnIt)
     EXPECT_EQ(receivable(kC1), -30 * kMoney) << "both receipts lower the receivable";
 }
 
+// A receipt of 2,000 settled 2,500 (only the settled bill's open amount
+// was checked): what a receipt or payment settles of other bills, in all,
+// stays within its own amount; nothing beyond it is stored.
+TEST_P(PostingPartner, ASettlementLargerThanItsReceiptOrPaymentIsRefused)
+{
+    ASSERT_GT(buy(kP, 20, 5), 0);
+    const int first = taxedSale(0), second = taxedSale(0); // 1,170.00 open each
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    const int receipt = money(4, kC1, 1000);
+    ASSERT_GT(receipt, 0);
+    EXPECT_EQ(settle(kC1, first, receipt, 1170, 1), -6042) << "within the sale's open amount, beyond the receipt";
+    EXPECT_EQ(settle(kC1, first, receipt, 600, 1), 0);
+    EXPECT_EQ(settle(kC1, second, receipt, 400.01, 1), -6042) << "600 + 400.01 is more than the 1,000 received";
+    EXPECT_EQ(settle(kC1, 0, receipt, 400.01, 1), -6042) << "a row without a bill counts as well";
+    EXPECT_EQ(settle(kC1, second, receipt, 400, 1), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT SUM(total) FROM Mflow_Gather WHERE dcoded = :p1"), {receipt}).toLongLong(), 1000 * kMoney);
+    EXPECT_EQ(settle(QString(), -1, receipt, 0, 0), 0) << "cleared, the receipt settles anew";
+    EXPECT_EQ(settle(kC1, second, receipt, 1000, 1), 0);
+
+    // A credit item settled in full first (as the window allocates) leaves
+    // room for as much more of the open bills: the net counts.
+    const int back = post(13, kC1, {Line{kP, 2, 100}}); // a return: a credit item of 200.00
+    ASSERT_GT(back, 0);
+    const int small = money(4, kC1, 100);
+    ASSERT_GT(small, 0);
+    EXPECT_EQ(settle(kC1, back, small, -200, 1), 0) << "beyond the receipt's 100.00, the other way";
+    EXPECT_EQ(settle(kC1, first, small, 300, 1), 0);
+    EXPECT_EQ(settle(kC1, first, small, 0.01, 1), -6042);
+
+    // A payment travels negated.
+    const int purchase = post(34, kS1, {Line{kP, 10, 100}});
+    ASSERT_GT(purchase, 0);
+    const int payment = money(66, kS1, 300);
+    ASSERT_GT(payment, 0);
+    EXPECT_EQ(settle(kS1, purchase, payment, -400, 2), -6042);
+    EXPECT_EQ(settle(kS1, purchase, payment, -300, 2), 0);
+    EXPECT_EQ(payable(kS1), 800 * kMoney) << "the goods bought first, 100.00, and this purchase less the payment";
+}
+
 TEST_P(PostingPartner, PurchasesAndPaymentsMoveThePayable)
 {
     Line goods{kP, 10, 100};

@@ -437,8 +437,10 @@ qint64 peakMemoryKiB(qint64 pid)
 
 // Before log-in a frame may cost the server a small multiple of its size:
 // eight strangers each sending a frame of 1 MiB of one-byte values at once
-// raise its peak memory by far less than eight times the 4 MiB each may
-// take (it once rose by 331 MiB), and the server goes on serving.
+// raise its peak memory by less than three times their frames and a little
+// (it once rose by 331 MiB, then by 32 to 40 MiB while the read buffer grew
+// to twice the frame and decoding might build four times it), and the
+// server goes on serving.
 TEST(RequestLimits, AStrangersFrameCostsASmallMultipleOfItsSize)
 {
     auto server = startServer(TestEngine::Sqlite);
@@ -461,6 +463,6 @@ TEST(RequestLimits, AStrangersFrameCostsASmallMultipleOfItsSize)
     for (auto& s : strangers)
         EXPECT_TRUE(s->closedWithin(10000));
     const qint64 grown = peakMemoryKiB(server->pid()) - before;
-    EXPECT_LT(grown, 8 * 4 * 1024 + 24 * 1024) << grown << " KiB";
+    EXPECT_LT(grown, 8 * 3 * 1024 + 4 * 1024) << grown << " KiB";
     EXPECT_TRUE(answers(*server->connect()));
 }

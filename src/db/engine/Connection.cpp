@@ -39,7 +39,15 @@ Connection::Connection(const Engine& engine, QSqlDatabase db, QString databaseNa
     , m_physical(std::move(physicalName))
     , m_connectionName(m_db.connectionName())
 {
-    m_engine.connectionOpened(m_physical);
+    try {
+        m_engine.connectionOpened(m_physical);
+    } catch (...) {
+        // Refused (a restore holds the account set): no connection is left behind.
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw;
+    }
 }
 
 void Connection::atClose(const char* key, std::function<void(Connection&)> work)

@@ -1,5 +1,7 @@
 #include "db/engine/Engine.h"
 
+#include "db/engine/ConnectionHold.h"
+
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/ProcessKeySet.h"
@@ -12,6 +14,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtSql/QSqlError>
 
 #include <functional>
@@ -66,12 +69,54 @@ QHash<QString, int>& openCounts()
     return counts;
 }
 
+QString restoringRefusal(const QString& name)
+{
+    return QStringLiteral("账套 %1 正在恢复，请稍后再连接。").arg(name);
+}
+
+// The account sets a restore holds new connections off, by the engine that
+// holds them (one serves the process) and the set's physical name; under
+// the same mutex as the counts.
+QSet<std::pair<const Engine*, QString>>& heldSets()
+{
+    static QSet<std::pair<const Engine*, QString>> held;
+    return held;
+}
+
 } // namespace
 
 void Engine::connectionOpened(const QString& physical) const
 {
     QMutexLocker lock(&openCountMutex());
+    if (heldSets().contains({this, physical}))
+        throw DbError(restoringRefusal(physical));
     ++openCounts()[setKey(physical)];
+}
+
+std::shared_ptr<void> holdOffConnections(const Engine& engine, const QString& name)
+{
+    const std::pair<const Engine*, QString> key{&engine, Engine::physicalName(name)};
+    QMutexLocker lock(&openCountMutex());
+    if (heldSets().contains(key))
+        return {};
+    heldSets().insert(key);
+    lock.unlock();
+    if (engine.openConnections(name) > 0) { // counted under the same mutex: no connection opens from here on
+        QMutexLocker again(&openCountMutex());
+        heldSets().remove(key);
+        return {};
+    }
+    struct Hold {
+        std::pair<const Engine*, QString> key;
+        ~Hold()
+        {
+            QMutexLocker released(&openCountMutex());
+            heldSets().remove(key);
+        }
+    };
+    auto hold = std::make_shared<Hold>(); // made in place: its end alone lifts the hold
+    hold->key = key;
+    return hold;
 }
 
 void Engine::connectionClosed(const QString& physical) const
@@ -127,6 +172,12 @@ std::unique_ptr<Connection> Engine::open(const QString& logicalName, const QStri
 {
     static QAtomicInteger<quint64> counter;
     const QString connectionName = QStringLiteral("ledra-%1").arg(counter.fetchAndAddRelaxed(1));
+    {
+        // Not even opened while a restore holds it (the count checks again).
+        QMutexLocker lock(&openCountMutex());
+        if (heldSets().contains({this, physical}))
+            throw DbError(restoringRefusal(logicalName));
+    }
     QSqlDatabase db = openDatabase(physical, connectionName);
     if (!db.isOpen()) {
         const QString message = db.lastError().text();

@@ -1,3 +1,4 @@
+#include "db/engine/ConnectionHold.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SchemaCatchUp.h"
@@ -176,7 +177,9 @@ public:
             master->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(fresh));
             throw;
         }
-        if (openConnections(name) > 0)
+        // Held off from the check to the swap: no session opens it meanwhile.
+        const std::shared_ptr<void> held = holdOffConnections(*this, name);
+        if (!held)
             throw DbError(QStringLiteral("账套 %1 正在被其他用户使用，不能恢复。").arg(name));
         crashPoint("restore:before-swap");
         auto master = connect(QStringLiteral("master"));

@@ -3,6 +3,7 @@
 #include "common/numeric/Decimal.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/TextCheck.h"
 #include "db/engine/SqliteStatement.h"
 
 #include <QtSql/QSqlError>
@@ -76,10 +77,8 @@ SqlQuery& SqlQuery::bind(const QString& name, const QVariant& value)
 
 void SqlQuery::bindThroughQt(const QString& name, const QVariant& value)
 {
-    // PostgreSQL keeps no NUL in a text, and the driver would cut the
-    // statement at it.
     if (value.metaType() == QMetaType::fromType<QString>() && value.toString().contains(QChar(u'\0')))
-        throw DbError(QStringLiteral("输入的文本中不能含有空字符。"));
+        throw DbError(nulInTextRefusal(name.startsWith(u':') ? QStringView(name).mid(1) : QStringView(name)));
     query().bindValue(name.startsWith(u':') ? name : u':' + name, value);
 }
 

@@ -1,3 +1,4 @@
+#include "db/engine/ConnectionHold.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SchemaCatchUp.h"
@@ -130,7 +131,9 @@ public:
     {
         if (!accountSetExists(name))
             throw DbError(QStringLiteral("数据库 '%1' 不存在。").arg(name));
-        if (openConnections(name) > 0)
+        // Held off from the check to the swap: no session opens it meanwhile.
+        const std::shared_ptr<void> held = holdOffConnections(*this, name);
+        if (!held)
             throw DbError(QStringLiteral("账套 %1 正在被其他用户使用，不能恢复。").arg(name));
         const QString target = fileOf(physicalName(name));
         const QString restored = target + QStringLiteral(".restore");

@@ -1,6 +1,7 @@
 #include "db/engine/SqliteStatement.h"
 
 #include "db/engine/DbError.h"
+#include "db/engine/TextCheck.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -118,6 +119,20 @@ int SqliteStatement::bindableByIndex(int index, const QString& name)
     return index;
 }
 
+namespace {
+
+// A text with a NUL, refused by its parameter's name. What the parameter
+// held before is not held any more (its buffer was written over in part):
+// it is bound again before the next run.
+template <class Slot> [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void refuseNul(sqlite3_stmt* stmt, int i, Slot& slot)
+{
+    slot.held = Slot::Held::Other;
+    const char* name = sqlite3_bind_parameter_name(stmt, i);
+    throw DbError(nulInTextRefusal(name && *name == ':' ? QString::fromUtf8(name + 1) : QString::number(i)));
+}
+
+} // namespace
+
 // Texts go in as UTF-8 (the database's encoding, so SQLite converts
 // nothing), written straight from the UTF-16 into the parameter's buffer,
 // which SQLite reads at the run (SQLITE_STATIC): no allocation a text once
@@ -125,7 +140,8 @@ int SqliteStatement::bindableByIndex(int index, const QString& name)
 // ASCII text of the same characters) is not bound again: a posting's rows
 // repeat most of the values of the bill before. ASCII goes four units at a
 // time (then two, then one), compared with the held bytes as it is written
-// over them (the same bytes where it is the same text).
+// over them (the same bytes where it is the same text). A NUL is refused
+// on the way, as PostgreSQL refuses it (docs/architecture.md).
 void SqliteStatement::bindUtf8(int i, const QString& text)
 {
     Slot& slot = m_slots[std::size_t(i)];
@@ -147,6 +163,9 @@ void SqliteStatement::bindUtf8(int i, const QString& text)
             std::memcpy(&units, from + k, sizeof units);
             if (units & 0xFF80FF80FF80FF80ULL)
                 break;
+            // Each unit below 0x80: adding 0x7F sets its bit 7 unless it is 0.
+            if (((units + 0x007F007F007F007FULL) & 0x0080008000800080ULL) != 0x0080008000800080ULL)
+                refuseNul(m_stmt, i, slot);
             units = (units | (units >> 8)) & 0x0000FFFF0000FFFFULL;
             const auto bytes = std::uint32_t(units | (units >> 16));
             std::uint32_t held;
@@ -158,6 +177,8 @@ void SqliteStatement::bindUtf8(int i, const QString& text)
             std::uint32_t units;
             std::memcpy(&units, from + k, sizeof units);
             if (!(units & 0xFF80FF80U)) {
+                if (((units + 0x007F007FU) & 0x00800080U) != 0x00800080U)
+                    refuseNul(m_stmt, i, slot);
                 const auto bytes = std::uint16_t(units | (units >> 8));
                 std::uint16_t held;
                 std::memcpy(&held, to + k, sizeof held);
@@ -168,6 +189,8 @@ void SqliteStatement::bindUtf8(int i, const QString& text)
         }
     }
     for (; k < n && from[k] < 0x80; ++k) {
+        if (from[k] == 0) [[unlikely]]
+            refuseNul(m_stmt, i, slot);
         same = same && to[k] == char(from[k]);
         to[k] = char(from[k]);
     }
@@ -177,6 +200,8 @@ void SqliteStatement::bindUtf8(int i, const QString& text)
     while (k < n) {
         const char32_t c = from[k++];
         if (c < 0x80) {
+            if (c == 0) [[unlikely]]
+                refuseNul(m_stmt, i, slot);
             to[out++] = char(c);
         } else if (c < 0x800) {
             to[out++] = char(0xC0 | (c >> 6));

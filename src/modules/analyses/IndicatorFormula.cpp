@@ -108,6 +108,12 @@ private:
             fail(QStringLiteral("公式第%1个字符的运算符“%2”后缺少运算数。").arg(op.at).arg(op.text));
             return nullptr;
         }
+        // The operations chain to the left: the tree (evaluated and freed
+        // recursively) is as deep as their number.
+        if (++m_operations > kMaxOperations) {
+            fail(QStringLiteral("公式的运算超过%1个。").arg(kMaxOperations));
+            return nullptr;
+        }
         auto right = (this->*next)();
         if (!right)
             return nullptr;
@@ -128,7 +134,15 @@ private:
                 fail(QStringLiteral("公式第%1个字符的括号中没有内容。").arg(t.at));
                 return nullptr;
             }
+            // Each "(" is a level of this parser's recursion: bounded, so that
+            // no formula can run the stack out.
+            if (m_depth == kMaxDepth) {
+                fail(QStringLiteral("公式第%1个字符的括号嵌套超过%2层。").arg(t.at).arg(kMaxDepth));
+                return nullptr;
+            }
+            ++m_depth;
             auto inner = sum();
+            --m_depth;
             if (!inner)
                 return nullptr;
             if (peek().kind != Token::Close) {
@@ -178,8 +192,12 @@ private:
         return nullptr;
     }
 
+    static constexpr int kMaxDepth = 100;
+    static constexpr int kMaxOperations = 2000;
     std::vector<Token> m_tokens;
     std::size_t m_next = 0;
+    int m_depth = 0;
+    int m_operations = 0;
     QList<int>& m_items;
     QList<int>& m_lines;
     QString m_error;

@@ -1,6 +1,7 @@
 #include "modules/cashier/BankBills.h"
 
 #include "common/data/DataPacket.h"
+#include "common/routines/NumberParsers.h"
 #include "modules/cashier/MoneyValue.h"
 #include "session/messages/Messages.h"
 #include "session/services/DataModuleCalls.h"
@@ -19,6 +20,20 @@ int call(forms::DataModuleCalls& dm, QChar mode, const BankBill& b, int finish)
 }
 
 } // namespace
+
+BankBillRefusal bankBillRefusal(const QString& number, const QString& partner, const QString& amountText, bool newBill, bool partnerPicked)
+{
+    using Field = BankBillRefusal::Field;
+    if (number.trimmed().isEmpty())
+        return {Field::Number, QStringLiteral("票据票号不能为空！")};
+    if (partner.trimmed().isEmpty())
+        return {Field::Partner, QStringLiteral("往来单位不能为空！")};
+    if (StrToMoney(amountText) <= 0)
+        return {Field::Amount, QStringLiteral("请填写正确的金额，金额不能为零和负数。")};
+    if (newBill && !partnerPicked)
+        return {Field::Partner, QStringLiteral("请选择正确的往来单位名称。")};
+    return {};
+}
 
 QList<BankBill> loadBankBills(forms::DataModuleCalls& dm, const BankBillFilter& f)
 {

@@ -24,6 +24,17 @@ struct BankBillFilter {
     int finished = -1;
 };
 
+// The refusal of the edit dialog's OK, with the field to go back to.
+struct BankBillRefusal {
+    enum class Field { None, Number, Partner, Amount } field = Field::None;
+    QString message;
+};
+// The values of the edit dialog in the order it checks them: a number, a
+// partner, an amount above 0 (read to the cent, blank 0) and, for a new bill
+// (partnerPicked false otherwise never refused), a partner chosen through
+// the picker.
+BankBillRefusal bankBillRefusal(const QString& number, const QString& partner, const QString& amountText, bool newBill, bool partnerPicked);
+
 QList<BankBill> loadBankBills(forms::DataModuleCalls& dm, const BankBillFilter& filter);
 // Adds a bill: false after its message (a number taken, a failure).
 bool addBankBill(forms::DataModuleCalls& dm, const BankBill& bill);

@@ -182,6 +182,9 @@ bool JournalLineEntry::saveLine(qint64 id, const JournalLineValues& v)
     case -107:
         inform(filled(m_services.GetServerMessage(2206), {closing}));
         break;
+    case -112:
+        inform(QStringLiteral("这张凭证已经登记到%1的出纳账中，不能重复登记。").arg(accountLabel));
+        break;
     default:
         inform(filled(m_services.GetServerMessage(2207), {QString::number(code)}));
     }

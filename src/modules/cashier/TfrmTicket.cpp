@@ -1,5 +1,8 @@
 #include "modules/cashier/TfrmTicket.h"
 
+#include "common/format/NumberFormat.h"
+#include "common/routines/NumberParsers.h"
+
 #include "modules/cashier/CashierWindowTools.h"
 
 #include "modules/basedata/TfrmBaseSelect.h"
@@ -42,6 +45,7 @@ TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill
     : TfrmDialogParent(dm, parent)
     , m_dm(dm)
     , m_bill(bill)
+    , m_mode(mode)
 {
     SetTitle(QStringLiteral("编辑票据"));
     auto* form = new QFormLayout(pnlEntry);
@@ -81,8 +85,9 @@ TfrmTicketEdit::TfrmTicketEdit(client::TdmClient& dm, QChar mode, const BankBill
     for (QWidget* w : std::initializer_list<QWidget*>{edtTicketNo, edtBType, btnPartner, edtToDate, edtTotal, edtMemo, btnOk})
         w->setEnabled(!view);
     connect(btnPartner, &QPushButton::clicked, this, &TfrmTicketEdit::pickPartner);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmTicketEdit::okClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtTotal, &QLineEdit::editingFinished, this, &TfrmTicketEdit::normaliseAmount);
     // Enter on the partner field opens the picker, then moves on.
     enterMovesOn(*this, [this](QWidget* control) {
         if (control != edtBType)
@@ -99,8 +104,34 @@ bool TfrmTicketEdit::pickPartner()
     if (!basedata::SelectBaseByLetter(m_dm, u'B', u'0', edtBType->text().trimmed(), QString(), QString(), {}, picked, this)
         || picked.isEmpty())
         return false;
-    edtBType->setText(picked.first().FullName.trimmed());
+    m_pickedPartner = picked.first().FullName.trimmed();
+    edtBType->setText(m_pickedPartner);
     return true;
+}
+
+void TfrmTicketEdit::normaliseAmount()
+{
+    if (!edtTotal->text().trimmed().isEmpty())
+        edtTotal->setText(RoundTo4Str(StrToMoney(edtTotal->text())));
+}
+
+void TfrmTicketEdit::okClick()
+{
+    normaliseAmount();
+    const QString partner = edtBType->text().trimmed();
+    const BankBillRefusal refusal = bankBillRefusal(edtTicketNo->text(), partner, edtTotal->text(), m_mode == u'I',
+                                                    !m_pickedPartner.isEmpty() && partner == m_pickedPartner);
+    using Field = BankBillRefusal::Field;
+    if (refusal.field == Field::None) {
+        accept();
+        return;
+    }
+    inform(refusal.message);
+    QLineEdit* field = refusal.field == Field::Number ? edtTicketNo : refusal.field == Field::Partner ? edtBType : edtTotal;
+    // A blank number or partner is emptied of its blanks.
+    if (field != edtTotal && field->text().trimmed().isEmpty())
+        field->clear();
+    field->setFocus();
 }
 
 BankBill TfrmTicketEdit::bill() const

@@ -20,6 +20,9 @@ public:
     BankBill bill() const;
     // The partner picker on the partner field's text: the name chosen goes in.
     bool pickPartner();
+    // "确   定": the amount normalised, then the values checked (a refusal
+    // shows its message and goes back to its field); accepted when they pass.
+    void okClick();
 
     QLineEdit* edtTicketNo = nullptr;
     QLineEdit* edtBType = nullptr;
@@ -32,8 +35,12 @@ public:
     QPushButton* btnClose = nullptr;
 
 private:
+    // The amount as the field shows it after leaving it: to the cent, shortest text.
+    void normaliseAmount();
     client::TdmClient& m_dm;
     BankBill m_bill;
+    QChar m_mode;
+    QString m_pickedPartner; // the name the picker gave, while the field still shows it
 };
 
 // "票据查询": the partner and the state the bank bills are listed by.

@@ -101,12 +101,15 @@ TCheckEAForm::TCheckEAForm(client::TdmClient& dm, QWidget* parent)
             query(conditions.strate_date->date().toString(Qt::ISODate), conditions.end_date->date().toString(Qt::ISODate),
                   conditions.CheckBox1->isChecked());
     });
+    // Shown again when the voucher changed or the list was read again.
     CheckOneAction = add(QStringLiteral("审核凭证"), [this] {
-        if (m_logic.auditOne(currentLine()))
+        const int loads = m_logic.loads();
+        if (m_logic.auditOne(currentLine()) || m_logic.loads() != loads)
             fillGrid();
     });
     UnCheckAction = add(QStringLiteral("取消审核"), [this] {
-        if (m_logic.takeBack(currentLine()))
+        const int loads = m_logic.loads();
+        if (m_logic.takeBack(currentLine()) || m_logic.loads() != loads)
             fillGrid();
     });
     CheckAllAction = add(QStringLiteral("批量审核"), [this] {

@@ -56,6 +56,8 @@ QString listedVoucherNumber(int tsType, const QString& number)
 
 bool VoucherAudit::load(const QString& begin, const QString& end, bool includeAudited)
 {
+    m_range = {begin, end, includeAudited};
+    ++m_loads;
     m_lines.clear();
     client::ClientDataSet names(QStringLiteral("cdsAccounts"));
     m_dm.OpenSQLData(QStringLiteral("VA_AccountNames"), names);
@@ -190,13 +192,24 @@ QString VoucherAudit::lineRefusal(int first, int last, bool asking)
     return {};
 }
 
-void VoucherAudit::store(int first, int last, const QString& auditor)
+bool VoucherAudit::store(int first, int last, const QString& auditor)
 {
     const qint64 dcode = m_lines.at(first).dcode;
-    m_dm.RunSQL(auditor.isEmpty() ? QStringLiteral("VA_ClearAuditor") : QStringLiteral("VA_SetAuditor"),
-                {{QStringLiteral("dcode"), dcode}});
+    const int changed = m_dm.RunSQL(auditor.isEmpty() ? QStringLiteral("VA_ClearAuditor") : QStringLiteral("VA_SetAuditor"),
+                                    {{QStringLiteral("dcode"), dcode}});
+    if (changed == 0) {
+        // The statement checks the voucher's state again: someone changed it since the list was read.
+        refuse(quoted(m_lines.at(first).number)
+                   + (auditor.isEmpty() ? QStringLiteral("已经被其他操作员改动，没有取消审核。")
+                                        : QStringLiteral("已经被其他操作员改动，没有审核。"))
+                   + QStringLiteral("列表已重新读取。"),
+               QStringLiteral("提示"));
+        load(m_range.begin, m_range.end, m_range.includeAudited);
+        return false;
+    }
     for (int i = first; i < last; ++i)
         m_lines[i].auditor = auditor;
+    return true;
 }
 
 bool VoucherAudit::auditOne(int line)
@@ -213,8 +226,7 @@ bool VoucherAudit::auditOne(int line)
         refuse(refusal, QStringLiteral("提示"));
         return false;
     }
-    store(first, last, m_dm.login().LoginOperatorId);
-    return true;
+    return store(first, last, m_dm.login().LoginOperatorId);
 }
 
 int VoucherAudit::auditAll()
@@ -234,8 +246,8 @@ int VoucherAudit::auditAll()
                                forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
                 != forms::mrOk)
                 return first;
-        } else if (!audited(first)) {
-            store(first, last, m_dm.login().LoginOperatorId);
+        } else if (!audited(first) && !store(first, last, m_dm.login().LoginOperatorId)) {
+            return first; // the list was read again: the batch ends on the voucher
         }
         line = last;
     }
@@ -269,8 +281,7 @@ bool VoucherAudit::takeBack(int line)
         refuse(refusal, QStringLiteral("提示"));
         return false;
     }
-    store(first, last, QString());
-    return true;
+    return store(first, last, QString());
 }
 
 } // namespace ledra::periods

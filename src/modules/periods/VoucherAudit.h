@@ -49,6 +49,8 @@ public:
     // The lines of the range ("yyyy-mm-dd"); false after the code's message.
     bool load(const QString& begin, const QString& end, bool includeAudited);
     const QList<AuditLine>& lines() const { return m_lines; }
+    // How many times the lines were read: a window shows them again when it changed.
+    int loads() const { return m_loads; }
     QString periodLabel() const { return m_label; }
 
     // The first and one past the last line of the voucher of a line; (-1, -1)
@@ -56,7 +58,10 @@ public:
     std::pair<int, int> voucherOf(int line) const;
     bool audited(int line) const;
 
-    // Each true when it changed the voucher.
+    // Each true when it changed the voucher. When the server changed nothing
+    // (another auditor audited or took back the voucher since the list was
+    // read) the refusal is shown and the list read again, so that it shows
+    // what the set holds.
     bool auditOne(int line);
     // The lines the batch walked to (the cursor's line when it ended).
     int auditAll();
@@ -68,8 +73,14 @@ private:
     QString headRefusal(int first, bool asking) const;
     QString sumsRefusal(int first, int last, bool asking) const;
     QString lineRefusal(int first, int last, bool asking);
-    void store(int first, int last, const QString& auditor);
+    // False after the refusal and the list read again.
+    bool store(int first, int last, const QString& auditor);
     client::TdmClient& m_dm;
+    struct {
+        QString begin, end;
+        bool includeAudited = false;
+    } m_range; // of the last load
+    int m_loads = 0;
     QList<AuditLine> m_lines;
     QHash<qint64, QString> m_accountNames; // by the account's record number
     QHash<QString, bool> m_cashAccounts;

@@ -34,6 +34,27 @@ bool FrameReader::append(const QByteArray& bytes)
         m_buffer.remove(0, m_offset);
         m_offset = 0;
     }
+    // Growth in steps as the bytes come, but never beyond the frame under
+    // way: a frame of the limit's size takes its size here, not up to twice
+    // it (what a peer that has not logged in can make the server hold).
+    if (m_buffer.isEmpty()) {
+        m_buffer = bytes; // shared, not copied: often a whole frame
+        return checkNext();
+    }
+    const qsizetype needed = m_buffer.size() + bytes.size();
+    if (needed > m_buffer.capacity()) {
+        qsizetype room = std::max(needed, 2 * m_buffer.capacity());
+        const qsizetype have = bufferedBytes();
+        if (m_skipLeft == 0 && have + bytes.size() >= 4) {
+            char head[4];
+            for (int k = 0; k < 4; ++k)
+                head[k] = k < have ? m_buffer.at(m_offset + k) : bytes.at(k - have);
+            const quint32 length = qFromBigEndian<quint32>(head);
+            if (length <= m_limit)
+                room = std::min(room, std::max(needed, m_offset + 4 + qsizetype(length)));
+        }
+        m_buffer.reserve(room);
+    }
     m_buffer.append(bytes);
     return checkNext();
 }

@@ -632,7 +632,7 @@ DecodeBudget DecodeBudget::forPayload(qsizetype payloadBytes)
 DecodeBudget DecodeBudget::forStranger(qsizetype payloadBytes)
 {
     DecodeBudget b;
-    b.bytes = 4 * qint64(payloadBytes) + 16 * 1024;
+    b.bytes = 2 * qint64(payloadBytes) + 16 * 1024;
     b.elements = std::min<qint64>(kDecodeBudgetElements, qint64(payloadBytes) + 64);
     return b;
 }

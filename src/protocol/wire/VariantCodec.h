@@ -35,8 +35,8 @@ struct DecodeBudget {
     qint64 elements = kDecodeBudgetElements;
     qint64 bytes = kDecodeBudgetMinBytes;
     static DecodeBudget forPayload(qsizetype payloadBytes);
-    // A session that has not logged in: four times its frame (and a few
-    // KiB for the smallest), without the floor a logged-in session has.
+    // A session that has not logged in: twice its frame (and a few KiB for
+    // the smallest), without the floor a logged-in session has.
     static DecodeBudget forStranger(qsizetype payloadBytes);
 };
 

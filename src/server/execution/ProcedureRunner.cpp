@@ -4,6 +4,7 @@
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/engine/TextCheck.h"
 #include "db/procedures/posting/BillPacket.h"
 #include "db/procedures/operators/CostMask.h"
 #include "db/procedures/operators/InitialPasswords.h"
@@ -110,6 +111,8 @@ QVariant coerceToParam(const db::ProcParam& param, const QVariant& value)
             s = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (param.size > 0 && s.size() > param.size)
             throw MethodError(QStringLiteral("执行存储过程失败。\r\r过程参数 '%1' 的值超过 %2 个字符。").arg(param.name).arg(param.size));
+        if (s.contains(QChar(u'\0')))
+            throw MethodError(db::nulInTextRefusal(param.name));
         return s;
     }
     case FieldType::SmallInt:

@@ -212,7 +212,7 @@ void CashierPapers::month(int year, int month)
     if (year == 2026 && month % 3 == 1) {
         Bill b;
         b.number = QStringLiteral("YC%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
-        b.partner = u8("客户%1").arg(month);
+        b.partner = u8("单位%1").arg(YearScenario::kSuppliers + month); // a customer's name, as the picker gives it
         b.due = first.addMonths(3).addDays(9).toString(Qt::ISODate);
         b.total = std::uniform_int_distribution<std::int64_t>(10000, 900000)(m_random) * 100;
         b.memo = u8("银行承兑汇票");

@@ -2,6 +2,7 @@
 // decreases (D_Delte), the lists of the asset list window and the
 // workloads of the workload method (D_GZL). The asset vouchers themselves
 // are AssetVouchersRegistration's; a card or decrease names its voucher.
+#include "common/assets/AssetValueRules.h"
 #include "common/assets/Depreciation.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
@@ -74,7 +75,8 @@ int cardRefusal(Connection& c, const ProcedureCall& call, const QString& code, q
     return 0;
 }
 
-// The card's values that no window may send: refused with a message.
+// The card's values that no window may send, and the value rules of an
+// asset: refused with a message.
 void checkCardValues(const ProcedureCall& call)
 {
     const QString method = call.text(u"@Degtion");
@@ -88,6 +90,16 @@ void checkCardValues(const ProcedureCall& call)
         throw DbError(QStringLiteral("使用月份(工作量)不能为负数。"));
     if (call.text(u"@acode").trimmed().size() > 25 || call.text(u"@wh_mc").trimmed().size() > 50)
         throw DbError(QStringLiteral("固定资产编号不能超过25个字符，名称不能超过50个字符。"));
+    const QString refusal = ledra::assets::assetValuesRefusal({.method = method,
+                                                               .initialValue = moneyUnits(call, u"@O_total"),
+                                                               .accumulated = moneyUnits(call, u"@LS_dep"),
+                                                               .impairment = moneyUnits(call, u"@LES_GD"),
+                                                               .salvageRate = moneyUnits(call, u"@PV_rate"),
+                                                               .salvageValue = moneyUnits(call, u"@Pvalue"),
+                                                               .life = call.integer(u"@P_mon"),
+                                                               .used = call.integer(u"@A_mon")});
+    if (!refusal.isEmpty())
+        throw DbError(refusal);
 }
 
 void storeCard(ProcedureCall& call)

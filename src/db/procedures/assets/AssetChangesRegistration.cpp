@@ -1,6 +1,7 @@
 // Changes and impairments of an asset (D_BG, "G_new_BG1"), their history
 // ("G_XG_History") and the deletion of the current period's one
 // ("G_dele_BG"), and the asset list report ("G_LB").
+#include "common/assets/AssetValueRules.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
@@ -74,7 +75,8 @@ QVariant valueOf(const ProcedureCall& call, const char* column, const char16_t* 
 // initial value - accumulated depreciation - impairment) and D_BG keeps
 // both sides. The record's id; -1 no such asset, a voucher of another kind
 // or a net value below 0; -4 the depreciation account, -5 the department,
-// -6 the usage state is gone.
+// -6 the usage state is gone. The card after the change keeps the value
+// rules of a card, refused with their message.
 void storeChange(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -82,7 +84,7 @@ void storeChange(ProcedureCall& call)
     const qint64 asset = requiredInteger(call, u"@F_code");
     const ledger::BookState books = ledger::BookState::load(c);
     BoundQuery card(c,
-                    QStringLiteral("SELECT LS_dep, ") + changedColumns().join(QStringLiteral(", "))
+                    QStringLiteral("SELECT LS_dep, A_mon, ") + changedColumns().join(QStringLiteral(", "))
                         + QStringLiteral(" FROM D_Gdmx WHERE dcode = :a AND Deled = 0"));
     card.bind(QStringLiteral("a"), asset).exec();
     const qint64 voucher = call.integer(u"@Acc_code");
@@ -115,6 +117,17 @@ void storeChange(ProcedureCall& call)
         call.setReturnValue(-1);
         return;
     }
+    // The card after the change keeps the value rules of a card.
+    const QString refusal = ledra::assets::assetValuesRefusal({.method = call.text(u"@Degtion").trimmed(),
+                                                               .initialValue = moneyUnits(call, u"@O_total"),
+                                                               .accumulated = accumulated,
+                                                               .impairment = moneyUnits(call, u"@LES_GD"),
+                                                               .salvageRate = moneyUnits(call, u"@PV_rate"),
+                                                               .salvageValue = moneyUnits(call, u"@Pvalue"),
+                                                               .life = call.integer(u"@P_mon"),
+                                                               .used = card.integer(1)});
+    if (!refusal.isEmpty())
+        throw DbError(refusal);
     const QStringList columns = changedColumns();
     BoundQuery dep(c, QStringLiteral("SELECT 1 FROM D_detail WHERE F_Code = :a AND Year = :y AND Period = :p"));
     dep.bind(QStringLiteral("a"), asset).bind(QStringLiteral("y"), books.year).bind(QStringLiteral("p"), books.period).exec();
@@ -140,7 +153,7 @@ void storeChange(ProcedureCall& call)
     bindNext(call.text(u"@Notes").trimmed().left(100));
     bindNext(call.caller().operatorId);
     bindNext(depreciatedBefore);
-    int column = 1;
+    int column = 2;
     for (const auto& [name, param] : kChanged) {
         bindNext(valueOf(call, name, param));
         bindNext(card.value(column++));

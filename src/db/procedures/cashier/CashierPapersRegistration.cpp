@@ -207,11 +207,32 @@ void deleteCheque(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
+// The values of a new or changed bank bill the edit dialog checks, refused
+// with its messages: a number, a partner (for a new bill one of the
+// partners by its full or short name: the server cannot tell a picked name
+// from a typed one; a change keeps a typed name) and an amount above 0.
+void checkBankBill(ProcedureCall& call, bool added)
+{
+    if (call.text(u"@PJGLNO").trimmed().isEmpty())
+        throw DbError(QStringLiteral("票据票号不能为空！"));
+    const QString partner = call.text(u"@dcID").trimmed();
+    if (partner.isEmpty())
+        throw DbError(QStringLiteral("往来单位不能为空！"));
+    if (units(call, u"@Total") <= 0)
+        throw DbError(QStringLiteral("请填写正确的金额，金额不能为零和负数。"));
+    if (!added)
+        return;
+    BoundQuery p(call.connection(), QStringLiteral("SELECT 1 FROM ction WHERE (wh_mc = :p OR Name = :p2) AND deled = 0 AND child = 0"));
+    if (!p.bind(QStringLiteral("p"), partner).bind(QStringLiteral("p2"), partner).exec().next())
+        throw DbError(QStringLiteral("请选择正确的往来单位名称。"));
+}
+
 // "N_HQ_PJGL": the bank bills by "@Mode": 'S' the list (partner name
 // "@dcID" empty for all; "@Finish" -1 all, 1 completed, 0 not, -2 not
 // completed and due by "@ToDate"), 'I' a new bill (-102 the number exists,
-// -101 no number), 'U' a change, 'F' completed, 'D' deleted (-103 a
-// completed bill is neither changed nor deleted, -104 no such bill).
+// -101 a number longer than 25), 'U' a change, 'F' completed, 'D' deleted
+// (-103 a completed bill is neither changed nor deleted, -104 no such
+// bill). The values of 'I' and 'U' are checked as checkBankBill says.
 void bankBills(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -246,8 +267,9 @@ void bankBills(ProcedureCall& call)
         return;
     }
     if (mode == u"I") {
+        checkBankBill(call, true);
         const QString number = call.text(u"@PJGLNO").trimmed();
-        if (number.isEmpty() || number.size() > 25) {
+        if (number.size() > 25) {
             call.setReturnValue(-101);
             return;
         }
@@ -280,6 +302,7 @@ void bankBills(ProcedureCall& call)
         return;
     }
     if (mode == u"U") {
+        checkBankBill(call, false);
         const QString number = call.text(u"@PJGLNO").trimmed();
         BoundQuery d(c, QStringLiteral("SELECT 1 FROM CAR_PJGL WHERE PJGLNO = :n AND ID <> :id"));
         d.bind(QStringLiteral("n"), number).bind(QStringLiteral("id"), id).exec();

@@ -25,7 +25,7 @@ constexpr int M = Decimal::kMoneyScale;
 
 // Result codes of a line change.
 constexpr int kNoAccount = -101, kNotOfBook = -102, kNoHandler = -103, kHandlerGone = -104, kBadSerial = -105, kReconciled = -106,
-              kClosedDay = -107, kNoLine = -108, kOutOfBooks = -109, kBadAmounts = -110, kNoVoucher = -111;
+              kClosedDay = -107, kNoLine = -108, kOutOfBooks = -109, kBadAmounts = -110, kNoVoucher = -111, kVoucherTaken = -112;
 
 QString dayText(const QDate& d)
 {
@@ -362,7 +362,7 @@ StoredLine storedLine(Connection& c, Book b, qint64 id)
 
 // The refusal of the values of a new or changed line, or 0. `period` gets
 // the line's period: 0 for an opening item, else the period of its date.
-int checkedValues(ProcedureCall& call, Book b, bool openingItem, int& period)
+int checkedValues(ProcedureCall& call, Book b, qint64 self, bool openingItem, int& period)
 {
     Connection& c = call.connection();
     const QString acid = call.text(u"@AcID").trimmed();
@@ -407,10 +407,17 @@ int checkedValues(ProcedureCall& call, Book b, bool openingItem, int& period)
     if (dcode != 0) {
         BoundQuery v(c,
                      QStringLiteral("SELECT 1 FROM Pz_sd_lead h WHERE h.dcode = :d AND h.Draft = 2 AND h.Qxren_no = '' "
-                                    "AND EXISTS (SELECT 1 FROM Pz_sd s WHERE s.dcode = h.dcode AND s.acid = :a)"));
+                                    "AND EXISTS (SELECT 1 FROM Pz_sd s WHERE s.dcode = h.dcode AND s.acid = :a)")
+                         + c.rowLockClause()); // two takes of one voucher one after the other
         v.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("a"), acid).exec();
         if (!v.next())
             return kNoVoucher;
+        // A voucher goes into the account's journal once.
+        BoundQuery taken(c,
+                         QStringLiteral("SELECT 1 FROM %1 WHERE dcode = :d AND acid = :a AND %2 <> :self").arg(tableOf(b), idColumnOf(b)));
+        taken.bind(QStringLiteral("d"), dcode).bind(QStringLiteral("a"), acid).bind(QStringLiteral("self"), self).exec();
+        if (taken.next())
+            return kVoucherTaken;
     }
     return 0;
 }
@@ -424,7 +431,8 @@ int checkedValues(ProcedureCall& call, Book b, bool openingItem, int& period)
 // date (old or new) is in a closed day, -108 no such line, -109 the date
 // is outside the cashier's books (before the start, outside the year, an
 // opening item after the start or once started), -110 not exactly one of
-// the two amounts, -111 the voucher is not a saved voucher on the account.
+// the two amounts, -111 the voucher is not a saved voucher on the account,
+// -112 another line of the account's journal took the voucher already.
 void saveLine(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -460,7 +468,7 @@ void saveLine(ProcedureCall& call)
     }
     int period = 0;
     const bool openingItem = mode == 1 ? old.period == 0 : call.integer(u"@Period") == 0;
-    if (const int refusal = checkedValues(call, b, openingItem, period); refusal != 0) {
+    if (const int refusal = checkedValues(call, b, mode == 1 ? id : 0, openingItem, period); refusal != 0) {
         call.setReturnValue(refusal);
         return;
     }

@@ -327,6 +327,36 @@ void removePartnerEffect(Connection& c, qint64 dcode)
     BoundQuery(c, QStringLiteral("DELETE FROM Mflow_Gather WHERE dcoded = :d")).bind(QStringLiteral("d"), dcode).exec();
 }
 
+namespace {
+
+// Whether what the settling bill settles of other bills on the side of
+// type, with amount more, stays within its own amount (the net of its
+// settlements, credit items counted against the open bills): the money rows
+// of a receipt or payment (its rows in dly once posted, else in cddraft). The
+// settling bill's header is locked first, so that two sessions settling by
+// one bill run one after the other.
+bool withinSettlingAmount(Connection& c, qint64 settling, bool posted, int type, const Decimal& amount)
+{
+    BoundQuery(c, QStringLiteral("SELECT 1 FROM sd_lead WHERE dcode = :d") + c.rowLockClause()).bind(QStringLiteral("d"), settling).exec();
+    BoundQuery rows(c,
+                    QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM %1 WHERE dcode = :d AND COALESCE(scid, '') = '' "
+                                   "AND COALESCE(acid, '') <> '' AND usedtype <> 6")
+                        .arg(posted ? QStringLiteral("dly") : QStringLiteral("cddraft")));
+    const Decimal own = money(rows.bind(QStringLiteral("d"), settling).exec().scalar());
+    BoundQuery given(c,
+                     QStringLiteral("SELECT COALESCE(SUM(total), 0) FROM Mflow_Gather WHERE dcoded = :d AND dcode <> :d2 AND nType = :n"));
+    const Decimal before = money(
+        given.bind(QStringLiteral("d"), settling).bind(QStringLiteral("d2"), settling).bind(QStringLiteral("n"), type).exec().scalar());
+    // In the bill's own sense (a payment's settlements travel negated): a
+    // credit item settled in full first (the window's allocation does so)
+    // leaves room for more of the open bills, as long as the net settled
+    // does not go beyond the bill's amount.
+    const Decimal settled = type == 2 ? -(before + amount) : before + amount;
+    return own.isNegative() ? settled >= own : settled <= own;
+}
+
+} // namespace
+
 int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 settling, const Decimal& amount, int type, bool posted)
 {
     BoundQuery settlingBill(c,
@@ -385,6 +415,8 @@ int saveSettlement(Connection& c, const QString& dcid, qint64 settled, qint64 se
         if (open.isNegative() && positive(s))
             return kDebitOnCreditItem;
     }
+    if (!withinSettlingAmount(c, settling, settlingPosted, type, amount))
+        return kSettlementBeyondOpen;
     insertSettlementRow(c, settled, settling, dcid.isEmpty() ? head.dcid : dcid, amount, type, posted);
     crashPoint("settle:after-row");
     return 0;

@@ -258,26 +258,37 @@ void searchVouchers(ProcedureCall& call)
 
 // The cashier's pick of a finance voucher: the saved, not void vouchers of
 // the books' year and period "@nPeriod" with lines on account "@szdataID"
-// (or an account below it), with the debit and credit of those lines. The
-// cashier keeps no journal of its own here, so none has been chosen yet
-// and "@nChosen" changes nothing.
+// (or an account below it), with the debit and credit of those lines.
+// "@nChosen" 0 leaves out the vouchers the cash or bank journal has taken
+// already on such an account; 1 lists them too.
 void cashierVoucherList(ProcedureCall& call)
 {
     Connection& c = call.connection();
     const ledger::BookState books = ledger::BookState::load(c);
     const QString acid = call.text(u"@szdataID").trimmed();
+    const bool withChosen = call.integer(u"@nChosen") != 0;
+    QString sql = QStringLiteral("SELECT h.Date, h.pz_no, h.ZY, SUM(l.JF_TTotal), SUM(l.DF_TTotal), h.billstyle, h.dcode "
+                                 "FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode WHERE h.Draft = 2 AND h.Qxren_no = '' "
+                                 "AND h.Year = :y AND h.Period = :p AND substr(l.acid, 1, length(:a)) = :a2 AND length(:a3) > 0 ");
+    const char* journals[] = {"CAR_Cash_RJZ", "CAR_Bank_RJZ"};
+    if (!withChosen)
+        for (int k = 0; k < 2; ++k)
+            sql += QStringLiteral("AND NOT EXISTS (SELECT 1 FROM %1 j WHERE j.dcode = h.dcode AND substr(j.acid, 1, length(:j%2)) = :k%2) ")
+                       .arg(QString::fromLatin1(journals[k]))
+                       .arg(k);
     SqlQuery q(c,
-               QStringLiteral(
-                   "SELECT h.Date, h.pz_no, h.ZY, SUM(l.JF_TTotal), SUM(l.DF_TTotal), h.billstyle, h.dcode "
-                   "FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode WHERE h.Draft = 2 AND h.Qxren_no = '' "
-                   "AND h.Year = :y AND h.Period = :p AND substr(l.acid, 1, length(:a)) = :a2 AND length(:a3) > 0 "
-                   "GROUP BY h.Date, h.TS_type, h.pz_no, h.ZY, h.billstyle, h.dcode ORDER BY h.Date, h.TS_type, h.pz_no, h.dcode"));
+               sql
+                   + QStringLiteral("GROUP BY h.Date, h.TS_type, h.pz_no, h.ZY, h.billstyle, h.dcode "
+                                    "ORDER BY h.Date, h.TS_type, h.pz_no, h.dcode"));
     q.bind(QStringLiteral("y"), books.year)
         .bind(QStringLiteral("p"), call.integer(u"@nPeriod"))
         .bind(QStringLiteral("a"), acid)
         .bind(QStringLiteral("a2"), acid)
-        .bind(QStringLiteral("a3"), acid)
-        .exec();
+        .bind(QStringLiteral("a3"), acid);
+    if (!withChosen)
+        for (int k = 0; k < 2; ++k)
+            q.bind(QStringLiteral("j%1").arg(k), acid).bind(QStringLiteral("k%1").arg(k), acid);
+    q.exec();
     call.setResult(q.fetchPacket({textField("Date", 10), intField("pz_No"), textField("ZY", 250), decField("JF_TTotal", 4),
                                   decField("DF_TTotal", 4), intField("billstyle"), intField("dCode")}));
     call.setReturnValue(0);
