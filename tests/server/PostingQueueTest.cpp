@@ -47,6 +47,25 @@ protected:
         return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@zdy3")).toLongLong()};
     }
     int vchState(int dcode) { return int(scalar(QStringLiteral("SELECT VchState FROM sd_lead WHERE dcode = :p1"), {dcode})); }
+    // "PZ_JC_QcKz" as the opening check window calls it: 'R' the rows of
+    // every kind; 'W' a group's finance openings taken over (its app code).
+    DataPacket openingCheck()
+    {
+        return openProc(*c, QStringLiteral("PZ_JC_QcKz"),
+                        pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("R")},
+                               {QStringLiteral("@prm_Kind"), 1},
+                               {QStringLiteral("@prm_AppCode"), 0},
+                               {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+    }
+    int takeOpenings(int kind)
+    {
+        const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"),
+                                      pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")},
+                                             {QStringLiteral("@prm_Kind"), kind},
+                                             {QStringLiteral("@prm_AppCode"), 0},
+                                             {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+        return packetValue(w.args.at(2), QStringLiteral("@prm_AppCode")).toInt();
+    }
     DataPacket postings(int dcode) { return openProc(*c, QStringLiteral("Suc_HQ_km_mx;1"), pairs({{QStringLiteral("@dcode"), dcode}})); }
 };
 
@@ -308,27 +327,14 @@ TEST_P(PostingQueue, OpeningReceivablesBecomeTheCurrentSideAndTheFinanceOpenings
     EXPECT_EQ(column(rows, QStringLiteral("dataid")), (QStringList{kS1, kC1}));
 
     // The check against the finance openings, and taking them over.
-    auto check = [&] {
-        return openProc(*c, QStringLiteral("PZ_JC_QcKz"),
-                        pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("R")},
-                               {QStringLiteral("@prm_Kind"), 1},
-                               {QStringLiteral("@prm_AppCode"), 0},
-                               {QStringLiteral("@prm_ErrorMsg"), QString()}}));
-    };
-    DataPacket before = check();
+    DataPacket before = openingCheck();
     ASSERT_EQ(before.rowCount(), 10);
     EXPECT_EQ(money(before, 2, "ywqc"), QStringLiteral("200"));
     EXPECT_EQ(money(before, 2, "cwqc"), QStringLiteral("0"));
     EXPECT_EQ(money(before, 4, "ywqc"), QStringLiteral("50"));
-    for (int kind : {2, 3}) {
-        const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"),
-                                      pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")},
-                                             {QStringLiteral("@prm_Kind"), kind},
-                                             {QStringLiteral("@prm_AppCode"), 0},
-                                             {QStringLiteral("@prm_ErrorMsg"), QString()}}));
-        EXPECT_EQ(packetValue(w.args.at(2), QStringLiteral("@prm_AppCode")).toInt(), 0);
-    }
-    DataPacket after = check();
+    for (int kind : {2, 3})
+        EXPECT_EQ(takeOpenings(kind), 0);
+    DataPacket after = openingCheck();
     EXPECT_EQ(money(after, 2, "cwqc"), QStringLiteral("200"));
     EXPECT_EQ(money(after, 3, "cwqc"), QStringLiteral("80"));
     EXPECT_EQ(money(after, 4, "cwqc"), QStringLiteral("50"));
@@ -381,25 +387,13 @@ TEST_P(PostingQueue, TheOpeningCheckComparesTheAssetCardsWithTheirAccounts)
              {card("opening"), 100 * kMoney});
     db->exec(QStringLiteral("INSERT INTO D_Delte (F_code, Year, Period) VALUES (:p1, 2025, 12)"), {card("decreased")});
 
-    auto check = [&] {
-        return openProc(*c, QStringLiteral("PZ_JC_QcKz"),
-                        pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("R")},
-                               {QStringLiteral("@prm_Kind"), 1},
-                               {QStringLiteral("@prm_AppCode"), 0},
-                               {QStringLiteral("@prm_ErrorMsg"), QString()}}));
-    };
-    const DataPacket before = check();
+    const DataPacket before = openingCheck();
     ASSERT_EQ(before.rowCount(), 10);
     EXPECT_EQ(money(before, 0, "ywqc"), QStringLiteral("9300"));
     EXPECT_EQ(money(before, 0, "cwqc"), QStringLiteral("0"));
     EXPECT_EQ(money(before, 1, "ywqc"), QStringLiteral("2030"));
-    const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"),
-                                  pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")},
-                                         {QStringLiteral("@prm_Kind"), 1},
-                                         {QStringLiteral("@prm_AppCode"), 0},
-                                         {QStringLiteral("@prm_ErrorMsg"), QString()}}));
-    EXPECT_EQ(packetValue(w.args.at(2), QStringLiteral("@prm_AppCode")).toInt(), 0);
-    const DataPacket after = check();
+    EXPECT_EQ(takeOpenings(1), 0);
+    const DataPacket after = openingCheck();
     EXPECT_EQ(money(after, 0, "cwqc"), QStringLiteral("9300"));
     EXPECT_EQ(money(after, 1, "cwqc"), QStringLiteral("2030"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT DF_PR00 FROM ation_pz WHERE dataid = :p1"), {depreciation}), 2030 * kMoney);
