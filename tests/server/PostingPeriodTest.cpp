@@ -213,7 +213,8 @@ TEST_P(PostingPeriod, TheCarryForwardClearsTheResidueOfNegativeStockAndItsUndoBr
                      {QStringLiteral("期末库存金额调整单")}),
               -1 * kMoney);
     using L = std::tuple<QString, qint64, qint64>;
-    EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 143333, 0}, {kStock, 0, 143333}})) << "the sale's 13.3333 and the residue's 1.00";
+    EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 143300, 0}, {kStock, 0, 143300}}))
+        << "the sale's 13.3333 and the residue's 1.00, in fen";
     EXPECT_EQ(rebuildDifferences(), 0);
 
     ASSERT_EQ(undoCarryForward(), 0);
