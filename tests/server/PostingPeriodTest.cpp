@@ -90,6 +90,21 @@ protected:
 
 } // namespace
 
+// The costs keep their four places (13.33 over 4 units: one costs 3.3325,
+// the pool keeps 9.9975); the voucher that carries them is in fen.
+TEST_P(PostingPeriod, TheCarryForwardVoucherIsInFenWhileTheStockKeepsFourPlaces)
+{
+    ASSERT_GT(buy(kP, 3, 3.33), 0);
+    ASSERT_GT(buy(kP, 1, 3.34), 0);
+    const int sale = sell(kP, 1);
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, kP).first, -33325);
+    ASSERT_EQ(carryForward(), 0);
+    using L = std::tuple<QString, qint64, qint64>;
+    EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 33300, 0}, {kStock, 0, 33300}}));
+    EXPECT_EQ(pool(kP), (Stock{3 * kQty, 99975}));
+}
+
 TEST_P(PostingPeriod, TheCarryForwardBooksTheCostOfSalesAndTheCloseMovesThePeriodOn)
 {
     buyTwiceSellFifteen();
@@ -198,7 +213,8 @@ TEST_P(PostingPeriod, TheCarryForwardClearsTheResidueOfNegativeStockAndItsUndoBr
                      {QStringLiteral("期末库存金额调整单")}),
               -1 * kMoney);
     using L = std::tuple<QString, qint64, qint64>;
-    EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 143333, 0}, {kStock, 0, 143333}})) << "the sale's 13.3333 and the residue's 1.00";
+    EXPECT_EQ(carryLines(), (QList<L>{{kCostOfSales, 143300, 0}, {kStock, 0, 143300}}))
+        << "the sale's 13.3333 and the residue's 1.00, in fen";
     EXPECT_EQ(rebuildDifferences(), 0);
 
     ASSERT_EQ(undoCarryForward(), 0);
@@ -335,6 +351,62 @@ TEST_P(PostingPeriod, TheSystemRebuildLeavesNoSnapshotOfTheClosedPeriods)
     EXPECT_EQ(physicalOf(kP, QString()), 5 * kQty) << "the warehouse start's opening, the bill's move gone";
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sw_mx")), 0);
     EXPECT_EQ(sysValue("factstocks"), "1") << "the warehouse stock stays started";
+}
+
+// The system rebuild's choices for the warehouse stock's openings (kind 44:
+// 0 keep, -1 clear) and the cashier (kind 45: 0 keep, -1 the current books,
+// 1 their openings too), each as the window sends it.
+TEST_P(PostingPeriod, TheSystemRebuildClearsTheWarehouseOpeningsAndTheCashierAsChosen)
+{
+    db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
+    ASSERT_EQ(startWarehouseStock(), 0);
+    struct Case {
+        const char *warehouse, *cashier;
+        qint64 openingStock, cashierLines, openingItems, cashierOpenings, cheques;
+        const char *started, *settled;
+    };
+    const Case cases[] = {
+        {"0", "0", 5, 1, 1, 1, 1, "1", "2026-03-05"},
+        {"0", "-1", 5, 0, 1, 1, 0, "1", ""},
+        {"0", "1", 5, 0, 0, 0, 0, "0", ""},
+        {"-1", "0", 0, 1, 1, 1, 1, "1", "2026-03-05"},
+    };
+    for (const Case& k : cases) {
+        const std::string what = std::string("kinds 44 ") + k.warehouse + ", 45 " + k.cashier;
+        for (const char* table : {"CAR_Cash_RJZ", "CAR_QC", "CAR_Jcgl"})
+            db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
+        db->exec(QStringLiteral("INSERT INTO CAR_QC (Type, acid, Balance) VALUES (0, :p1, 1000000)"), {kCashAccount});
+        for (int period : {0, 3})
+            db->exec(QStringLiteral("INSERT INTO CAR_Cash_RJZ (acid, KH_RQ, Period, JF_TTotal) VALUES (:p1, :p2, :p3, 10000)"),
+                     {kCashAccount, period == 0 ? QStringLiteral("2025-12-30") : QStringLiteral("2026-03-02"), period});
+        db->exec(QStringLiteral("INSERT INTO CAR_Jcgl (bankid, jc_sl, b_rq) VALUES (:p1, '001', '2026-03-01 10:00:00')"), {kCashAccount});
+        setValue(QStringLiteral("RPOpenMonth"), QStringLiteral("1"));
+        setValue(QStringLiteral("RPInitOver"), QStringLiteral("1"));
+        setValue(QStringLiteral("RPSettleDate"), QStringLiteral("2026-03-05"));
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM Qsw_kc")) == 0)
+            db->exec(QStringLiteral("INSERT INTO Qsw_kc (scid, ccid, Qty) VALUES (:p1, :p2, :p3)"), {kP, kW1, 5 * kQty});
+
+        const QString keep = QStringLiteral("-1");
+        ASSERT_EQ(call("X_XTCJ",
+                       {{QStringLiteral("@PeriodBegin"), keep},
+                        {QStringLiteral("@zdy1"), keep},
+                        {QStringLiteral("@zdy2"), keep},
+                        {QStringLiteral("@zdy3"), keep},
+                        {QStringLiteral("@zdy4"), QString::fromLatin1(k.warehouse)},
+                        {QStringLiteral("@zdy5"), QString::fromLatin1(k.cashier)},
+                        {QStringLiteral("@Oper_ID"), kManager}}),
+                  0)
+            << what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(SUM(Qty), 0) FROM Qsw_kc")), k.openingStock * kQty) << what;
+        EXPECT_EQ(physicalOf(kP, QString()), k.openingStock * kQty) << what << ": the warehouse stock starts from its openings";
+        EXPECT_EQ(sysValue("factstocks"), "1") << what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAR_Cash_RJZ WHERE Period <> 0")), k.cashierLines) << what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAR_Cash_RJZ WHERE Period = 0")), k.openingItems) << what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAR_QC")), k.cashierOpenings) << what;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAR_Jcgl")), k.cheques) << what;
+        EXPECT_EQ(sysValue("RPInitOver"), QString::fromLatin1(k.started)) << what;
+        EXPECT_EQ(sysValue("RPSettleDate"), QString::fromLatin1(k.settled)) << what;
+    }
 }
 
 // The account keys answer the account's balance in the books (the cost

@@ -6,6 +6,7 @@
 #include "db/engine/SqlQuery.h"
 
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -46,6 +47,25 @@ protected:
         return {r.result.toInt(), packetValue(r.args.at(2), QStringLiteral("@zdy3")).toLongLong()};
     }
     int vchState(int dcode) { return int(scalar(QStringLiteral("SELECT VchState FROM sd_lead WHERE dcode = :p1"), {dcode})); }
+    // "PZ_JC_QcKz" as the opening check window calls it: 'R' the rows of
+    // every kind; 'W' a group's finance openings taken over (its app code).
+    DataPacket openingCheck()
+    {
+        return openProc(*c, QStringLiteral("PZ_JC_QcKz"),
+                        pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("R")},
+                               {QStringLiteral("@prm_Kind"), 1},
+                               {QStringLiteral("@prm_AppCode"), 0},
+                               {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+    }
+    int takeOpenings(int kind)
+    {
+        const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"),
+                                      pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")},
+                                             {QStringLiteral("@prm_Kind"), kind},
+                                             {QStringLiteral("@prm_AppCode"), 0},
+                                             {QStringLiteral("@prm_ErrorMsg"), QString()}}));
+        return packetValue(w.args.at(2), QStringLiteral("@prm_AppCode")).toInt();
+    }
     DataPacket postings(int dcode) { return openProc(*c, QStringLiteral("Suc_HQ_km_mx;1"), pairs({{QStringLiteral("@dcode"), dcode}})); }
 };
 
@@ -217,6 +237,33 @@ TEST_P(PostingQueue, BillsWithTheSameMarkBecomeOneVoucherAndComeBackWhenItGoes)
     EXPECT_EQ(one.result.toInt(), first) << "one bill: opened at once";
 }
 
+// The bills and their entries keep four places; the vouchers made of them
+// are in fen, the cent the roundings leave on the last line of the longer
+// side (the tax); a bill taken into that voucher is netted with its lines
+// and the whole rounded again.
+TEST_P(PostingQueue, VouchersFromBillsAreInFenThoughTheBillsKeepFourPlaces)
+{
+    ASSERT_GT(buy(kP, 30, 6), 0);
+    Line l{kP, 1, 9.995};
+    l.taxRate = 13;
+    l.taxAmount = 1.2995;
+    const int sale = post(11, kC1, {l}, QStringLiteral("2026-03-11"));
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(queue(sale), (QList<Posting>{{kReceivable, 112945, 0}, {kIncome, 0, 99950}, {kOutputTax, 0, 12995}}))
+        << "the entry keeps the bill's figures";
+    const auto [code, voucher] = take(sale, 11, 0);
+    ASSERT_EQ(code, 0);
+    const auto lines = [this, voucher = voucher] {
+        return read(QStringLiteral("SELECT acid, JF_TTotal, DF_TTotal FROM Pz_sd WHERE dcode = :p1 ORDER BY LineNo"), voucher);
+    };
+    EXPECT_EQ(lines(), (QList<Posting>{{kReceivable, 112900, 0}, {kIncome, 0, 100000}, {kOutputTax, 0, 12900}}));
+
+    const int small = post(11, kC1, {{kP, 1, 0.005}}, QStringLiteral("2026-03-12"));
+    ASSERT_GT(small, 0);
+    ASSERT_EQ(take(small, 11, voucher).first, 0);
+    EXPECT_EQ(lines(), (QList<Posting>{{kReceivable, 113000, 0}, {kIncome, 0, 100100}, {kOutputTax, 0, 12900}}));
+}
+
 TEST_P(PostingQueue, TheBalanceCheckFindsExactlyTheCorruptedRowAndRepairsIt)
 {
     setValue(QStringLiteral("iniover"), QStringLiteral("0"));
@@ -280,27 +327,14 @@ TEST_P(PostingQueue, OpeningReceivablesBecomeTheCurrentSideAndTheFinanceOpenings
     EXPECT_EQ(column(rows, QStringLiteral("dataid")), (QStringList{kS1, kC1}));
 
     // The check against the finance openings, and taking them over.
-    auto check = [&] {
-        return openProc(*c, QStringLiteral("PZ_JC_QcKz"),
-                        pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("R")},
-                               {QStringLiteral("@prm_Kind"), 1},
-                               {QStringLiteral("@prm_AppCode"), 0},
-                               {QStringLiteral("@prm_ErrorMsg"), QString()}}));
-    };
-    DataPacket before = check();
+    DataPacket before = openingCheck();
     ASSERT_EQ(before.rowCount(), 10);
     EXPECT_EQ(money(before, 2, "ywqc"), QStringLiteral("200"));
     EXPECT_EQ(money(before, 2, "cwqc"), QStringLiteral("0"));
     EXPECT_EQ(money(before, 4, "ywqc"), QStringLiteral("50"));
-    for (int kind : {2, 3}) {
-        const CallResult w = execProc(*c, QStringLiteral("PZ_JC_QcKz"),
-                                      pairs({{QStringLiteral("@prm_Mode"), QStringLiteral("W")},
-                                             {QStringLiteral("@prm_Kind"), kind},
-                                             {QStringLiteral("@prm_AppCode"), 0},
-                                             {QStringLiteral("@prm_ErrorMsg"), QString()}}));
-        EXPECT_EQ(packetValue(w.args.at(2), QStringLiteral("@prm_AppCode")).toInt(), 0);
-    }
-    DataPacket after = check();
+    for (int kind : {2, 3})
+        EXPECT_EQ(takeOpenings(kind), 0);
+    DataPacket after = openingCheck();
     EXPECT_EQ(money(after, 2, "cwqc"), QStringLiteral("200"));
     EXPECT_EQ(money(after, 3, "cwqc"), QStringLiteral("80"));
     EXPECT_EQ(money(after, 4, "cwqc"), QStringLiteral("50"));
@@ -314,6 +348,55 @@ TEST_P(PostingQueue, OpeningReceivablesBecomeTheCurrentSideAndTheFinanceOpenings
     EXPECT_EQ(saveOpening(kC1, 1, 300), -2162) << "the books are open";
     ASSERT_GT(taxedSale(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SKTOTAL FROM ction WHERE dataid = :p1"), {kC1}), 1370 * kMoney);
+}
+
+// The opening check of the fixed assets against their accounts: the cards
+// on the books at the opening (the opening cards and an earlier year's, not
+// this year's additions, nor a card decreased last year or deleted), at
+// their values then (before this year's change and run), and taken over
+// as the accounts' openings.
+TEST_P(PostingQueue, TheOpeningCheckComparesTheAssetCardsWithTheirAccounts)
+{
+    setValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    const QString fixedAssets = QStringLiteral("0000100005"), depreciation = QStringLiteral("0000100006");
+    for (const auto& [acid, code, direction] : {std::tuple{fixedAssets, "1601", "d"}, std::tuple{depreciation, "1602", "l"}})
+        db->exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                                "VALUES (:p1, '00001', 2, 0, :p2, :p2, :p2, :p3)"),
+                 {acid, QString::fromLatin1(code), QString::fromLatin1(direction)});
+    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 13"), {fixedAssets});
+    db->exec(QStringLiteral("UPDATE Pz_KMDB SET acid = :p1 WHERE dbxm_no = 34"), {depreciation});
+    struct Card {
+        const char* code;
+        int isStart, year, deled;
+        qint64 initial, accumulated;
+    };
+    const Card cards[] = {
+        {"opening", 0, 2026, 0, 10000, 2100}, // changed from 9,000 and depreciated by 100 this year
+        {"earlier", 1, 2025, 0, 300, 30},     {"addition", 1, 2026, 0, 500, 0},
+        {"decreased", 1, 2025, 2, 700, 70},   {"deleted", 0, 2026, 1, 900, 0},
+    };
+    for (const Card& k : cards)
+        db->exec(QStringLiteral("INSERT INTO D_Gdmx (Acode, O_total, LS_dep, Year, isStart, Deled) VALUES (:p1, :p2, :p3, :p4, :p5, :p6)"),
+                 {QString::fromLatin1(k.code), k.initial * kMoney, k.accumulated * kMoney, k.year, k.isStart, k.deled});
+    const auto card = [&](const char* code) {
+        return scalar(QStringLiteral("SELECT dcode FROM D_Gdmx WHERE Acode = :p1"), {QString::fromLatin1(code)});
+    };
+    db->exec(QStringLiteral("INSERT INTO D_BG (F_code, CHG_lx, year, period, O_total, Old_O_total) VALUES (:p1, 'C', 2026, 2, :p2, :p3)"),
+             {card("opening"), 10000 * kMoney, 9000 * kMoney});
+    db->exec(QStringLiteral("INSERT INTO D_detail (F_Code, Year, Period, MDep) VALUES (:p1, 2026, 2, :p2)"),
+             {card("opening"), 100 * kMoney});
+    db->exec(QStringLiteral("INSERT INTO D_Delte (F_code, Year, Period) VALUES (:p1, 2025, 12)"), {card("decreased")});
+
+    const DataPacket before = openingCheck();
+    ASSERT_EQ(before.rowCount(), 10);
+    EXPECT_EQ(money(before, 0, "ywqc"), QStringLiteral("9300"));
+    EXPECT_EQ(money(before, 0, "cwqc"), QStringLiteral("0"));
+    EXPECT_EQ(money(before, 1, "ywqc"), QStringLiteral("2030"));
+    EXPECT_EQ(takeOpenings(1), 0);
+    const DataPacket after = openingCheck();
+    EXPECT_EQ(money(after, 0, "cwqc"), QStringLiteral("9300"));
+    EXPECT_EQ(money(after, 1, "cwqc"), QStringLiteral("2030"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DF_PR00 FROM ation_pz WHERE dataid = :p1"), {depreciation}), 2030 * kMoney);
 }
 
 // An estimate receipt books the goods' stock against the estimated payable

@@ -13,6 +13,46 @@ bool VoucherLine::hasCustom() const
     return false;
 }
 
+qint64 roundedToFen(qint64 units)
+{
+    constexpr qint64 kFen = 100;
+    const qint64 whole = units / kFen, rest = units % kFen;
+    return (whole + (rest >= kFen / 2 ? 1 : rest <= -kFen / 2 ? -1 : 0)) * kFen;
+}
+
+bool beyondHalfFen(qint64 units)
+{
+    return units > 50 || units < -50;
+}
+
+void roundToFen(QList<VoucherLine>& lines)
+{
+    qint64 dr = 0, cr = 0;
+    int drLines = 0, crLines = 0;
+    for (const VoucherLine& l : lines) {
+        dr += l.dr;
+        cr += l.cr;
+        drLines += l.dr != 0 ? 1 : 0;
+        crLines += l.cr != 0 ? 1 : 0;
+    }
+    if (dr != cr)
+        return;
+    const bool onDebit = drLines >= crLines;
+    qsizetype last = -1;
+    qint64 difference = 0; // debit less credit after rounding
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        VoucherLine& l = lines[i];
+        if ((onDebit ? l.dr : l.cr) != 0)
+            last = i;
+        l.dr = roundedToFen(l.dr);
+        l.cr = roundedToFen(l.cr);
+        difference += l.dr - l.cr;
+    }
+    if (difference != 0 && last >= 0)
+        (onDebit ? lines[last].dr : lines[last].cr) -= onDebit ? difference : -difference;
+    lines.removeIf([](const VoucherLine& l) { return l.dr == 0 && l.cr == 0; });
+}
+
 QString customItemColumns()
 {
     QString out;

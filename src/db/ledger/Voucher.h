@@ -59,6 +59,20 @@ struct VoucherDraft {
     QList<VoucherLine> lines;
 };
 
+// The voucher lines the system makes are in whole fen (0.01, 100 units of
+// scale 4), though the costs behind them keep four places: every line
+// rounded half away from zero; the difference that leaves between the
+// sides goes on the last line of the side with more lines (the debit side
+// when both have as many), where the roundings added up; a line that rounds
+// to nothing drops out. Lines whose sides differ before are left as they
+// are, so that the save refuses them.
+void roundToFen(QList<VoucherLine>& lines);
+// One amount of scale 4 rounded to whole fen, half away from zero.
+qint64 roundedToFen(qint64 units);
+// Whether a balance is more than half a fen: what a voucher in fen leaves
+// of a balance with four places (at most half a fen) counts as none.
+bool beyondHalfFen(qint64 units);
+
 // ", COALESCE(s.zdyxm1, '') … , COALESCE(s.zdyxm16, '')": the custom items
 // of a line read through "LEFT JOIN Pz_sdsup s" (0 for the numeric items
 // 11 to 14, '' for the others when the line has none).

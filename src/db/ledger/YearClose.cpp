@@ -4,6 +4,7 @@
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Balances.h"
 #include "db/ledger/Calendar.h"
+#include "db/ledger/Voucher.h"
 #include "db/ledger/Openings.h"
 #include "db/procedures/system/SysValues.h"
 
@@ -233,9 +234,11 @@ UncarriedAccount uncarriedProfitAndLoss(Connection& c, int year, int period)
     pl.exec();
     while (pl.next())
         profitAndLoss.append({pl.value(0).toString(), pl.value(1).toString().trimmed() + u' ' + pl.value(2).toString().trimmed()});
+    // The carry-forward books in fen: what it leaves of a balance with four
+    // places (of vouchers entered so) is carried.
     Balances balances(c, year);
     for (const auto& [acid, label] : profitAndLoss)
-        if (balances.balEnd(acid, period, Layers::Posted) != 0)
+        if (beyondHalfFen(balances.balEnd(acid, period, Layers::Posted)))
             return {acid, label};
     return {};
 }

@@ -245,6 +245,37 @@ TEST_P(PeriodEnd, TheCarryForwardBringsTheTickedBalancesToProfitOnce)
     EXPECT_EQ(lines(withSaved), QStringList({QStringLiteral("6001 Dr 500000 %1 2").arg(kD1), QStringLiteral("4103 Cr 500000 - 2")}));
 }
 
+// Balances and staged lines of four places: the carry-forward and the
+// exchange voucher are in fen, the profit line the sum of the rounded
+// lines; what the carry-forward leaves on an account (half a fen at most)
+// counts as carried, so the period can close.
+TEST_P(PeriodEnd, ItsVouchersAreInFenWhateverTheBalancesHold)
+{
+    saveAndPost({{k1001, 3333350, 0}, {k6001, 0, 3333350, kD1}});
+    saveAndPost({{k6601, 1111117, 0}, {k1001, 0, 1111117}});
+    ASSERT_GT(savePair(k6001, k4103, 5), 0);
+    ASSERT_GT(savePair(k6601, k4103, 6), 0);
+    const auto [made, message] = carry(-1);
+    ASSERT_GT(made, 0) << message.toStdString();
+    EXPECT_EQ(lines(made),
+              QStringList({QStringLiteral("6001 Dr 3333400 %1 2").arg(kD1), QStringLiteral("6601 Cr 1111100 - 2"),
+                           QStringLiteral("4103 Cr 2222300 - 2")}));
+    post(made);
+    const CallResult need = execProc(*a, QStringLiteral("Pz_NeedJZSY"), pairs({{QStringLiteral("@ErrorMessage"), QString()}}));
+    EXPECT_GE(need.result.toInt(), 0) << packetValue(need.args.at(2), QStringLiteral("@ErrorMessage")).toString().toStdString();
+    EXPECT_EQ(carry(-1).first, -124) << "half a fen is no balance to carry";
+
+    const qint64 draft = stageVoucher(*a, QStringLiteral("2026-01-31"), {{k100201, 1234567, 0}, {k6601, 0, 1234567}});
+    const CallResult exchange = execProc(*a, QStringLiteral("Pz_Createbilltwo;1"),
+                                         pairs({{QStringLiteral("@ndcode"), draft},
+                                                {QStringLiteral("@nMS_zt"), 5},
+                                                {QStringLiteral("@nOrigindcode"), 0},
+                                                {QStringLiteral("@errormessage"), QString()}}));
+    ASSERT_GT(exchange.result.toLongLong(), 0);
+    EXPECT_EQ(lines(exchange.result.toLongLong()),
+              QStringList({QStringLiteral("100201 Dr 1234600 - 3"), QStringLiteral("6601 Cr 1234600 - 3")}));
+}
+
 // The carry-forward's other refusals: nothing to carry, books not opened.
 TEST_P(PeriodEnd, TheCarryForwardRefusesEmptyAndUnopenedBooks)
 {

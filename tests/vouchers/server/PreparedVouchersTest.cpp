@@ -142,6 +142,19 @@ TEST_P(PreparedVouchers, InterfaceVouchersAreTakenOnceAndDeletedWhileWaiting)
         QString());
 }
 
+// A prepared voucher of four places: its voucher is in fen, the entry
+// keeps its figures.
+TEST_P(PreparedVouchers, APreparedVoucherOfFourPlacesIsTakenInFen)
+{
+    entry(900004, 11, "", 55555, 55555);
+    const auto [voucher, why] = take(*a, 11, 900004);
+    ASSERT_GT(voucher, 0) << why.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(JF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {voucher}), 55600);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(DF_TTotal) FROM Pz_sd WHERE dcode = :p1"), {voucher}), 55600);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE dcode = :p1"), {voucher}), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JF_Ttotal FROM pz_qsd WHERE qdcode = 900004 AND LineNo = 1")), 55555);
+}
+
 // The picker's list of an asset voucher and its take into the books: the
 // voucher keeps the entry's source kind, and the finance voucher of the
 // asset voucher is found again.

@@ -263,9 +263,8 @@ void tieAccounts(const YearReplay& replay, QStringList& out)
 void tieAccounts(const YearReplay& replay, const QStringList& accounts, QStringList& out)
 {
     for (const QString& acid : accounts) {
-        const auto it = replay.accounts().find(acid);
-        const std::int64_t books = it == replay.accounts().end() ? 0 : it->second;
-        if (books != replay.booked(acid))
+        const std::int64_t books = replay.tiedBalance(acid);
+        if (!replay.ties(acid, replay.booked(acid)))
             out.append(QStringLiteral("account %1: the bills booked %2, the books %3")
                            .arg(acid, moneyUnitsText(replay.booked(acid)), moneyUnitsText(books)));
     }

@@ -1,6 +1,7 @@
 #include "YearReplay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -429,9 +430,59 @@ void YearReplay::merge(const YearReplay& other)
         m_openingBooked[account] += amount;
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
+    for (const auto& [account, amount] : other.m_rounding)
+        m_rounding[account] += amount;
+    for (const auto& [account, bound] : other.m_roundingBound)
+        m_roundingBound[account] += bound;
     m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
     m_warehouse.merge(other.m_warehouse);
     m_keptIssues.insert(other.m_keptIssues.begin(), other.m_keptIssues.end());
+}
+
+std::int64_t YearReplay::tiedBalance(const QString& account) const
+{
+    const auto balance = m_accounts.find(account);
+    const auto rounding = m_rounding.find(account);
+    return (balance == m_accounts.end() ? 0 : balance->second) - (rounding == m_rounding.end() ? 0 : rounding->second);
+}
+
+bool YearReplay::ties(const QString& account, std::int64_t bills) const
+{
+    const auto bound = m_roundingBound.find(account);
+    const std::int64_t off = tiedBalance(account) - bills;
+    return std::abs(off) <= (bound == m_roundingBound.end() ? 0 : bound->second);
+}
+
+std::vector<FenLine> inFen(std::vector<FenLine> lines)
+{
+    std::int64_t debit = 0, credit = 0;
+    int debits = 0, credits = 0;
+    for (const FenLine& l : lines) {
+        debit += l.debit;
+        credit += l.credit;
+        debits += l.debit != 0;
+        credits += l.credit != 0;
+    }
+    if (debit != credit)
+        return lines;
+    const auto fen = [](std::int64_t v) {
+        const std::int64_t whole = v / 100, rest = v % 100;
+        return 100 * (whole + (rest >= 50 ? 1 : rest <= -50 ? -1 : 0));
+    };
+    const bool onDebit = debits >= credits;
+    FenLine* last = nullptr;
+    std::int64_t off = 0;
+    for (FenLine& l : lines) {
+        if ((onDebit ? l.debit : l.credit) != 0)
+            last = &l;
+        l.debit = fen(l.debit);
+        l.credit = fen(l.credit);
+        off += l.debit - l.credit;
+    }
+    if (last && off != 0)
+        (onDebit ? last->debit : last->credit) += onDebit ? -off : off;
+    std::erase_if(lines, [](const FenLine& l) { return l.debit == 0 && l.credit == 0; });
+    return lines;
 }
 
 StockFigure YearReplay::pool(const QString& goods) const

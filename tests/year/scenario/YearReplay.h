@@ -37,6 +37,20 @@ std::int64_t mulDivRounded(std::int64_t a, std::int64_t b, std::int64_t c);
 // round(a * percent / 100) for a tax at a whole per cent.
 std::int64_t percentOf(std::int64_t a, int percent);
 
+// A voucher line as the rule of the books' vouchers sees it.
+struct FenLine {
+    QString account;
+    std::int64_t debit = 0, credit = 0;
+    bool operator==(const FenLine&) const = default;
+};
+// The rule the books make their vouchers by, from lines of four places
+// (the replay's own writing of it): every line rounded to whole fen
+// (100 units), halves away from zero; the difference that leaves between
+// the sides on the last line of the side with more lines (debit when both
+// have as many); a line that comes to nothing dropped; unbalanced lines as
+// they are.
+std::vector<FenLine> inFen(std::vector<FenLine> lines);
+
 // One stock move of a bill as the replay costs it (qty > 0 always).
 struct ReplayMove {
     enum class Kind {
@@ -138,6 +152,17 @@ public:
 
     // A posted voucher line (debit and credit in money units).
     void postLine(const QString& account, std::int64_t debit, std::int64_t credit) { m_accounts[account] += debit - credit; }
+    // The books' vouchers are in whole fen while the bills keep four places:
+    // what a voucher's rounding put on an account beyond the figures it was
+    // made of (a bill's voucher against its queue entry), and how far a
+    // voucher's line may lie from a figure the replay does not see (the
+    // cost carry-forward's: the rule's bound for a line of that voucher).
+    // The ties of the accounts to the bills allow for both.
+    void addRounding(const QString& account, std::int64_t amount) { m_rounding[account] += amount; }
+    void allowRounding(const QString& account, std::int64_t bound) { m_roundingBound[account] += bound; }
+    // The account's balance less its rounding, and whether it is the bills' figure within the bound.
+    std::int64_t tiedBalance(const QString& account) const;
+    bool ties(const QString& account, std::int64_t bills) const;
 
     // Adds another replay's figures (a parallel session's, of other goods).
     void merge(const YearReplay& other);
@@ -249,6 +274,7 @@ private:
     std::map<QString, std::int64_t> m_openingBooked;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
+    std::map<QString, std::int64_t> m_rounding, m_roundingBound;
     WarehouseReplay m_warehouse;
     KeptIssues m_keptIssues;
 };

@@ -1307,20 +1307,24 @@ void YearScenario::auditAndPost()
 // The posted voucher lines not seen before: into the replay and the journal.
 void YearScenario::readPostedLines(int year)
 {
-    db::SqlQuery q(m_db->c(),
-                   QStringLiteral(
-                       "SELECT h.dcode, h.Date, l.acid, l.JF_TTotal, l.DF_TTotal FROM Pz_sd_lead h JOIN Pz_sd l ON l.dcode = h.dcode "
-                       "WHERE h.Year = :p1 AND h.Draft = 2 AND h.accte <> '' ORDER BY h.dcode, l.LineNo"));
+    db::SqlQuery
+        q(m_db->c(),
+          QStringLiteral(
+              "SELECT h.dcode, h.Date, l.acid, l.JF_TTotal, l.DF_TTotal, h.MS_zt, h.SrcKind FROM Pz_sd_lead h "
+              "JOIN Pz_sd l ON l.dcode = h.dcode WHERE h.Year = :p1 AND h.Draft = 2 AND h.accte <> '' ORDER BY h.dcode, l.LineNo"));
     q.bind(QStringLiteral("p1"), year);
     q.exec();
     qint64 current = -1;
     QString date;
+    int source = 0;
+    QString kind;
     QList<JournalLine> lines;
     auto flush = [&] {
         if (current < 0 || lines.isEmpty())
             return;
         for (const JournalLine& l : lines)
             m_replay.postLine(l.account, l.debit, l.credit);
+        checkVoucherInFen(current, source, kind, lines);
         m_journal->addVoucher(date, current, lines);
         m_seenVouchers.insert(current);
         ++m_counts.vouchers;
@@ -1332,11 +1336,69 @@ void YearScenario::readPostedLines(int year)
             flush();
             current = dcode;
             date = q.value(1).toString();
+            source = q.value(5).toInt();
+            kind = q.value(6).toString().trimmed();
         }
         if (!m_seenVouchers.contains(dcode))
             lines.append({q.value(2).toString(), q.value(3).toLongLong(), q.value(4).toLongLong()});
     }
     flush();
+}
+
+// The books make their vouchers in whole fen from figures of four places
+// (inFen): every voucher but one entered by hand must be so. A bill's
+// voucher must be its queue entry's lines by that rule, and what the rule
+// put on each account is the rounding the account ties allow for; the
+// cost carry-forward's figures are the books' own, so its lines may lie
+// from them by the rule's bound (half a fen a line of the voucher).
+void YearScenario::checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines)
+{
+    constexpr int kEntered = 5;
+    if (source == kEntered || source == 0)
+        return;
+    std::int64_t debit = 0, credit = 0;
+    for (const JournalLine& l : lines) {
+        debit += l.debit;
+        credit += l.credit;
+        if (l.debit % 100 != 0 || l.credit % 100 != 0)
+            fault(QStringLiteral("voucher %1 (source %2 %3): a line on %4 of %5 / %6 is not in whole fen")
+                      .arg(dcode)
+                      .arg(source)
+                      .arg(kind, l.account, moneyUnitsText(l.debit), moneyUnitsText(l.credit)));
+    }
+    if (debit != credit)
+        fault(QStringLiteral("voucher %1 does not balance: %2 / %3").arg(dcode).arg(moneyUnitsText(debit), moneyUnitsText(credit)));
+    if (source == 1 && kind == u"K") {
+        for (const JournalLine& l : lines)
+            m_replay.allowRounding(l.account, 50 * std::int64_t(lines.size()));
+        return;
+    }
+    if (source != 1)
+        return;
+    db::SqlQuery q(m_db->c(),
+                   QStringLiteral("SELECT q.acid, q.JF_Ttotal, q.DF_Ttotal FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
+                                  "WHERE e.Fdcode = :p1 ORDER BY e.qdcode, q.LineNo"));
+    q.bind(QStringLiteral("p1"), dcode);
+    q.exec();
+    // Each entry line on the side of its net (a reversal's negative lines turn over).
+    std::vector<FenLine> entry;
+    while (q.next())
+        if (const std::int64_t net = q.value(1).toLongLong() - q.value(2).toLongLong(); net != 0)
+            entry.push_back({q.value(0).toString(), std::max<std::int64_t>(net, 0), std::max<std::int64_t>(-net, 0)});
+    std::vector<FenLine> made;
+    for (const JournalLine& l : lines)
+        made.push_back({l.account, l.debit, l.credit});
+    if (inFen(entry) != made) {
+        fault(QStringLiteral("the voucher %1 of a bill is not its queue entry's lines in fen").arg(dcode));
+        return;
+    }
+    std::map<QString, std::int64_t> rounding;
+    for (const FenLine& l : made)
+        rounding[l.account] += l.debit - l.credit;
+    for (const FenLine& l : entry)
+        rounding[l.account] -= l.debit - l.credit;
+    for (const auto& [account, amount] : rounding)
+        m_replay.addRounding(account, amount);
 }
 
 void YearScenario::runMonth(int year, int month)
@@ -1841,24 +1903,22 @@ void YearScenario::compareBooks(QStringList& out)
     compareMaps(withoutZeros(m_replay.accounts()), serverBalances(*m_db, m_bookYear), QStringLiteral("account"), out);
 
     // The two streams tied together: the books' stock, receivable and
-    // payable accounts hold what the bills say.
-    auto account = [&](const QString& acid) {
-        const auto it = m_replay.accounts().find(acid);
-        return it == m_replay.accounts().end() ? std::int64_t(0) : it->second;
-    };
+    // payable accounts hold what the bills say (less the vouchers' rounding
+    // to the fen, YearReplay::ties).
+    auto account = [&](const QString& acid) { return m_replay.tiedBalance(acid); };
     std::int64_t allReceivable = 0, allPayable = 0;
     for (const auto& [partner, sides] : m_replay.partners()) {
         allReceivable += sides.first;
         allPayable += sides.second;
     }
     // Less what the bills without voucher lines moved (PartnerGoods.h).
-    if (account(test::trade::kStock) != m_replay.stockValue() - m_replay.offBooksValue({}))
+    if (!m_replay.ties(test::trade::kStock, m_replay.stockValue() - m_replay.offBooksValue({})))
         out.append(QStringLiteral("stock account: the bills hold %1 (%2 of it off the books), the books %3")
                        .arg(moneyUnitsText(m_replay.stockValue()), moneyUnitsText(m_replay.offBooksValue({})),
                             moneyUnitsText(account(test::trade::kStock))));
     for (const auto& [acid, virtualStore] :
          {std::pair{kShippedGoods, Clerk::kShippedStore}, {kConsignedOutGoods, Clerk::kConsignedOutStore}}) {
-        if (account(acid) != m_replay.positionValue(virtualStore) - m_replay.offBooksValue(virtualStore))
+        if (!m_replay.ties(acid, m_replay.positionValue(virtualStore) - m_replay.offBooksValue(virtualStore)))
             out.append(QStringLiteral("account %1: the positions hold %2 (%3 of it off the books), the books %4")
                            .arg(acid, moneyUnitsText(m_replay.positionValue(virtualStore)),
                                 moneyUnitsText(m_replay.offBooksValue(virtualStore)), moneyUnitsText(account(acid))));
@@ -1867,10 +1927,10 @@ void YearScenario::compareBooks(QStringList& out)
     moneybills::tieAccounts(m_replay, out);
     othergoods::tieAccounts(m_replay, out);
     retail::tieAccounts(m_replay, out);
-    if (account(test::trade::kReceivable) != allReceivable)
+    if (!m_replay.ties(test::trade::kReceivable, allReceivable))
         out.append(QStringLiteral("receivable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allReceivable), moneyUnitsText(account(test::trade::kReceivable))));
-    if (-account(test::trade::kPayable) != allPayable)
+    if (!m_replay.ties(test::trade::kPayable, -allPayable))
         out.append(QStringLiteral("payable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allPayable), moneyUnitsText(-account(test::trade::kPayable))));
 }

@@ -288,6 +288,7 @@ private:
     void takeQueue(const QString& endDate);
     void auditAndPost();
     void readPostedLines(int year);
+    void checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines);
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
              ServerConnection* session = nullptr);

@@ -2,6 +2,7 @@
 
 #include "common/numeric/Decimal.h"
 
+#include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/ledger/Calendar.h"
 #include "db/ledger/LedgerSettings.h"
@@ -78,6 +79,25 @@ int startMonth(Connection& c)
 {
     const int m = leadingInteger(readSysValue(c, QStringLiteral("RPOpenMonth"), SysValueSide::Finance));
     return m >= 1 && m <= 12 ? m : 0;
+}
+
+void clearCashier(Connection& c, bool openingsToo)
+{
+    for (const Book b : {Book::Cash, Book::Bank, Book::Statement}) {
+        const QString table = tableOf(b);
+        c.execute(openingsToo ? QStringLiteral("DELETE FROM %1").arg(table)
+                              : QStringLiteral("DELETE FROM %1 WHERE Period <> 0").arg(table));
+        // The outstanding items kept were reconciled, if at all, with lines that went.
+        c.execute(QStringLiteral("UPDATE %1 SET if_Jc = 0, if_zdjc = 0, JC_RQ = ''").arg(table));
+    }
+    for (const char* table : {"CAR_Jcgl", "CAR_PJGL"})
+        c.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
+    writeSysValue(c, QStringLiteral("RPSettleDate"), QStringLiteral(""), SysValueSide::Finance);
+    if (!openingsToo)
+        return;
+    c.execute(QStringLiteral("DELETE FROM CAR_QC"));
+    writeSysValue(c, QStringLiteral("RPInitOver"), QStringLiteral("0"), SysValueSide::Finance);
+    writeSysValue(c, QStringLiteral("RPOpenMonth"), QStringLiteral("0"), SysValueSide::Finance);
 }
 
 bool started(Connection& c)

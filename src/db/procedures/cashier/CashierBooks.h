@@ -63,6 +63,12 @@ CallRight anyOfRights(const ProcedureCall& call, std::initializer_list<int> func
 // "RPSettleDate"): the start period (0 not chosen), whether the cashier is
 // started, and the day-closing date ("" never closed).
 int startMonth(Connection& c);
+// The cashier's part of the system rebuild: the lines of its three books
+// after the start go, with the reconciliations made with them, the
+// day-closing, the cheque register and the bank bills; the openings (the
+// balances and their outstanding items) stay unless openingsToo, which
+// takes them and the start with them (the cashier not started).
+void clearCashier(Connection& c, bool openingsToo);
 bool started(Connection& c);
 QString settleDate(Connection& c);
 // The first day "yyyy-mm-dd" of the start period; "" when none is chosen.

@@ -141,6 +141,7 @@ Written writePayrollVoucher(Connection& c, const CallerInfo& caller, char kind, 
         vl.usedType = 1;
         voucher.lines.append(vl);
     }
+    ledger::roundToFen(voucher.lines);
     ledger::WriteOptions options;
     options.systemVoucher = true;
     const ledger::WriteResult written = ledger::VoucherWriter(c, caller).create(voucher, options);

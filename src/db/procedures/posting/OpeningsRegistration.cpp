@@ -36,6 +36,13 @@ void rebuild(ProcedureCall& call)
     choices.clearDrafts = slot(call, u"@zdy1") == 1;
     choices.clearStopped = slot(call, u"@zdy2") == 1;
     choices.clearOrders = slot(call, u"@zdy3") == 1;
+    // The warehouse stock's choice sends -1 to clear, 0 to keep; the
+    // cashier's 0 keep, -1 the current books, 1 the openings too.
+    choices.clearWarehouseOpenings = slot(call, u"@zdy4") == -1;
+    const int cashier = slot(call, u"@zdy5");
+    choices.cashier = cashier == 1 ? RebuildChoices::Cashier::OpeningsAndCurrent
+        : cashier == -1            ? RebuildChoices::Cashier::Current
+                                   : RebuildChoices::Cashier::Keep;
     rebuildSystem(call.connection(), choices);
     call.setReturnValue(0);
 }

@@ -3,6 +3,8 @@
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
 #include "db/ledger/Openings.h"
+#include "db/procedures/assets/AssetVouchers.h"
+#include "db/procedures/cashier/CashierBooks.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/PhysicalStockOpening.h"
@@ -70,6 +72,34 @@ std::map<QString, qint64> goodsOpeningsByStockAccount(Connection& c)
 qint64 virtualStoreOpening(Connection& c, const QString& store)
 {
     return scalar(c, QStringLiteral("SELECT COALESCE(SUM(Total), 0) FROM qsckgoods WHERE ccid = :v"), store);
+}
+
+// The fixed assets at the books' opening, from the asset cards: the
+// opening cards and those of an earlier year, not deleted and not
+// decreased before this year, at their values then (the initial value
+// before this year's first change, the accumulated depreciation less this
+// year's runs).
+struct AssetOpenings {
+    qint64 initialValue = 0, depreciation = 0;
+};
+constexpr int kFixedAssetsKey = assets::keys::kInitialValue, kDepreciationKey = assets::keys::kDepreciation;
+
+AssetOpenings assetOpenings(Connection& c)
+{
+    const int year = leadingInteger(readSysValue(c, QStringLiteral("CurrentYear"), SysValueSide::Finance));
+    BoundQuery
+        q(c,
+          QStringLiteral(
+              "SELECT COALESCE(SUM(COALESCE((SELECT b.Old_O_total FROM D_BG b WHERE b.F_code = g.dcode AND b.year = :y1 "
+              "ORDER BY b.dcode LIMIT 1), g.O_total)), 0), "
+              "COALESCE(SUM(g.LS_dep - COALESCE((SELECT SUM(d.MDep) FROM D_detail d WHERE d.F_Code = g.dcode AND d.Year = :y2), 0)), 0) "
+              "FROM D_Gdmx g WHERE g.Deled <> 1 AND (g.isStart = 0 OR g.Year < :y3) "
+              "AND NOT EXISTS (SELECT 1 FROM D_Delte t WHERE t.F_code = g.dcode AND t.Year < :y4)"));
+    q.bind(QStringLiteral("y1"), year).bind(QStringLiteral("y2"), year).bind(QStringLiteral("y3"), year).bind(QStringLiteral("y4"), year);
+    q.exec();
+    if (!q.next())
+        return {};
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
 }
 
 // Sets the opening of a leaf account: on its auxiliary rows by partner when
@@ -212,6 +242,9 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
             .bind(QStringLiteral("p"), open)
             .exec();
     }
+    if (choices.clearWarehouseOpenings)
+        for (const char* table : {"Qsw_kc_xlh", "Qsw_kc"})
+            deleteAll(c, table);
     // The warehouse stock back to its start's openings: the warehouse
     // bills' moves went with the bills.
     if (readSysValue(c, QStringLiteral("factstocks"), SysValueSide::Trade).trimmed() == u"1")
@@ -219,6 +252,8 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
             throw DbError(QStringLiteral("仓库期初的序列号与数量不符（%1），不能重建仓库库存。").arg(refused));
     set("JxcPeriod", QString::number(open));
     set("EndState", QStringLiteral("out"));
+    if (choices.cashier != RebuildChoices::Cashier::Keep)
+        cashier::clearCashier(c, choices.cashier == RebuildChoices::Cashier::OpeningsAndCurrent);
     ledger::ledgerSystemRebuildStep(c, choices.clearOpenings);
 }
 
@@ -239,11 +274,12 @@ DataPacket openingCheck(Connection& c)
         int kind;
         qint64 business, finance;
     };
-    // There are no fixed assets, work in progress or outsourced work in this
-    // system yet: their kinds compare nothing (0 against 0).
+    // There is no work in progress or outsourced work in this system yet:
+    // their kinds compare nothing (0 against 0).
+    const AssetOpenings assets = assetOpenings(c);
     const Kind kinds[] = {
-        {1, 0, 0},
-        {2, 0, 0},
+        {1, assets.initialValue, accountOpening(c, accounts.key(kFixedAssetsKey))},
+        {2, assets.depreciation, -accountOpening(c, accounts.key(kDepreciationKey))},
         {3, receivable, accountOpening(c, accounts.key(keyacct::kReceivable))},
         {4, payable, -accountOpening(c, accounts.key(keyacct::kPayable))},
         {5, goodsBusiness, goodsFinance},
@@ -268,8 +304,16 @@ QString takeBusinessOpenings(Connection& c, int group)
         return QStringLiteral("系统已经开账，不能再修改期初数据！");
     QueueAccounts accounts(c);
     switch (group) {
-    case 1:
-        return {}; // no fixed assets to take
+    case 1: {
+        const QString initial = accounts.key(kFixedAssetsKey);
+        const QString depreciation = accounts.key(kDepreciationKey);
+        if (initial.isEmpty() || depreciation.isEmpty())
+            return QStringLiteral("没有设置固定资产或累计折旧科目，不能取数！");
+        const AssetOpenings assets = assetOpenings(c);
+        setAccountOpening(c, initial, {{QString(), assets.initialValue}});
+        setAccountOpening(c, depreciation, {{QString(), -assets.depreciation}}); // a credit
+        return {};
+    }
     case 2: {
         const QString ar = accounts.key(keyacct::kReceivable);
         const QString ap = accounts.key(keyacct::kPayable);

@@ -34,11 +34,13 @@ int savePartnerOpening(Connection& c, const QString& partner, bool receivables, 
 // maintained stock and partner sides go back to the openings and the trade
 // period to the opening period; the ledger's vouchers and balances go.
 struct RebuildChoices {
-    bool clearOpenings = false;  // kind 14: the opening stock, partner and account openings go too (not opened any more)
-    bool clearDrafts = false;    // kind 41
-    bool clearStopped = false;   // kind 42: deleted base records
-    bool clearOrders = false;    // kind 43
-    bool keepLastPrices = false; // the year close: the last prices stay
+    bool clearOpenings = false;          // kind 14: the opening stock, partner and account openings go too (not opened any more)
+    bool clearDrafts = false;            // kind 41
+    bool clearStopped = false;           // kind 42: deleted base records
+    bool clearOrders = false;            // kind 43
+    bool clearWarehouseOpenings = false; // kind 44: the warehouse stock's openings (it starts again from none)
+    enum class Cashier { Keep, Current, OpeningsAndCurrent } cashier = Cashier::Keep; // kind 45
+    bool keepLastPrices = false;                                                      // the year close: the last prices stay
 };
 void rebuildSystem(Connection& c, const RebuildChoices& choices);
 

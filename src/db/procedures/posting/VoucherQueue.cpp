@@ -750,7 +750,7 @@ namespace {
 
 QList<ledger::VoucherLine> voucherLinesOf(const QList<QueueLine>& lines, const QString& notes)
 {
-    // Net per account and items; a line nets to one side.
+    // Net per account and items; a line nets to one side; in fen.
     std::map<std::tuple<QString, QString, QString, QString>, Decimal> net;
     QList<std::tuple<QString, QString, QString, QString>> order;
     for (const QueueLine& l : lines) {
@@ -771,6 +771,8 @@ QList<ledger::VoucherLine> voucherLinesOf(const QList<QueueLine>& lines, const Q
         vl.notes = notes;
         out.append(vl);
     }
+    // The entries keep the bills' four places; their vouchers are in fen.
+    ledger::roundToFen(out);
     return out;
 }
 

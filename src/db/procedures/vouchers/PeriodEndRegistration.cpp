@@ -108,6 +108,7 @@ void createExchangeVoucher(ProcedureCall& call)
         draft->header.msZt = int(ms);
     for (VoucherLine& l : draft->lines)
         l.usedType = kUsedExchange;
+    roundToFen(draft->lines);
     const WriteResult r = VoucherWriter(c, call.caller()).create(*draft);
     call.setValue(u"@errormessage", r.message);
     call.setReturnValue(r.code);
@@ -307,9 +308,13 @@ void carryForward(ProcedureCall& call)
     QList<VoucherLine> lines;
     std::map<std::pair<QString, AuxKey>, qint64> toProfit; // the profit lines: net of the lines that carry to them
     QList<std::pair<QString, AuxKey>> profitOrder;
-    auto carry = [&](const QString& acid, const QString& profit, const AuxKey& key, qint64 net) {
-        if (net == 0)
+    // Each line in fen; the profit line takes the sum of the rounded lines,
+    // so the voucher balances without a rounding line of its own. What that
+    // leaves of a balance with four places (at most half a fen) is carried.
+    auto carry = [&](const QString& acid, const QString& profit, const AuxKey& key, qint64 balance) {
+        if (!beyondHalfFen(balance))
             return;
+        const qint64 net = roundedToFen(balance);
         VoucherLine l;
         l.acid = acid;
         l.proctid = key.proctid;

@@ -246,6 +246,7 @@ Taken takeEntry(Connection& c, const CallerInfo& caller, qint64 kind, qint64 ori
     }
     for (VoucherLine& l : draft.lines)
         l.ifKH = partnerKind(c, l.dcid);
+    roundToFen(draft.lines);
     WriteOptions options;
     options.systemVoucher = true;
     options.srcKind = e->srcKind;
