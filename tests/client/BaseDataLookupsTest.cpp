@@ -312,10 +312,20 @@ TEST_P(BaseDataLookups, DemoAccountSetHoldsPostedBusinessWhoseBalancesAgree)
     dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100001"), QString(), QString(), mainStore, now, qty, total);
     EXPECT_DOUBLE_EQ(qty, 140);    // 200 bought, 60 sold
     EXPECT_DOUBLE_EQ(total, 2590); // at 18.50
-    // Before the sale only the purchase counts; the sales draft never does.
+    // Before its purchase the paper is not there; on the purchase's day,
+    // when the sale comes later, only the purchase counts. Taken from the
+    // bills, not from today: early in January the set's first days hold
+    // them all (the business is kept within the year).
+    const QString bought = scalar(QStringLiteral("SELECT min(Date) FROM sd_lead WHERE billstyle = 34"), demo).toString();
+    const QString sold = scalar(QStringLiteral("SELECT min(Date) FROM sd_lead WHERE billstyle = 11 AND Draft = 2"), demo).toString();
     dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100001"), QString(), QString(), mainStore,
-                     today.addDays(-20).toString(QStringLiteral("yyyy-MM-dd")), qty, total);
-    EXPECT_DOUBLE_EQ(qty, 200);
+                     QDate::fromString(bought, Qt::ISODate).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")), qty, total);
+    EXPECT_DOUBLE_EQ(qty, 0);
+    if (bought < sold) {
+        dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100001"), QString(), QString(), mainStore, bought, qty,
+                         total);
+        EXPECT_DOUBLE_EQ(qty, 200);
+    }
     dm().GetCurTotal(QStringLiteral("gtion"), stock, QStringLiteral("000000000100004"), QString(), QString(), mainStore, now, qty, total);
     EXPECT_DOUBLE_EQ(qty, 50);
 

@@ -101,7 +101,9 @@ TEST_P(DataModule, MessagesTextsAndValuesBeforeAndAfterLogIn)
     QString begin;
     QString end;
     EXPECT_TRUE(dm().GetCurPeriodDates(begin, end));
-    EXPECT_GE(dm().GetPeriodOfDate(dm().login().LoginDateText), 1);
+    // A day of the set's own calendar (a new set's year is the year it runs
+    // in, whatever day the fixture logs in on).
+    EXPECT_GE(dm().GetPeriodOfDate(begin), 1);
 }
 
 TEST_P(DataModule, AccountSetCachesAndTheFunctionTableLoad)

@@ -305,9 +305,13 @@ TEST_P(FormServices, SettleDateRoundTrip)
     // only as a date: the cashier is started and the malformed value is
     // stored behind the server's back.
     exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) IN ('rpopenmonth', 'rpinitover')"));
-    SetRPSettleDate(*dm, QStringLiteral("2026-04-30"));
-    EXPECT_EQ(GetRPSettleDate(*dm), QStringLiteral("2026-04-30"));
-    exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '2026-4-3' WHERE lower(SubName) = 'rpsettledate'"));
+    // A day of the set's own year (a new set's year is the one it runs in).
+    QString begin, end;
+    ASSERT_TRUE(dm->GetCurPeriodDates(begin, end));
+    const QString year = begin.left(4);
+    SetRPSettleDate(*dm, year + QStringLiteral("-04-30"));
+    EXPECT_EQ(GetRPSettleDate(*dm), year + QStringLiteral("-04-30"));
+    exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '%1-4-3' WHERE lower(SubName) = 'rpsettledate'").arg(year));
     EXPECT_EQ(GetRPSettleDate(*dm), QStringLiteral("1800-01-01"));
 }
 
