@@ -138,7 +138,13 @@ TEST_P(ExchangeTest, TheHeadOfficesBaseDataStockAndOptionsReplaceTheStoresInOneL
     EXPECT_EQ(s.rows(goods), h.rows(goods));
     EXPECT_EQ(s.rows(stock), h.rows(stock));
     EXPECT_EQ(s.rows(options), h.rows(options));
-    EXPECT_EQ(s.rows(QStringLiteral("SELECT * FROM ction ORDER BY dataid")), h.rows(QStringLiteral("SELECT * FROM ction ORDER BY dataid")));
+    // The partners' records; their receivables and payables stay the store's own.
+    const QString partners = QStringLiteral(
+        "SELECT dataid, Pid, Lel, child, deled, ACode, wh_mc, Name, NSH, SK_LMT, FK_LMT, Notes FROM ction "
+        "ORDER BY dataid");
+    EXPECT_EQ(s.rows(partners), h.rows(partners));
+    EXPECT_EQ(s.rows(QStringLiteral("SELECT SUM(FKTOTAL) FROM ction")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(balanceCheckReport(*s.c), "");
     EXPECT_TRUE(QFile::exists(s.folder(QStringLiteral("mendown/REMOTEDO.PAK"))));
     const auto value = [&](const char* name) {
         return s.db

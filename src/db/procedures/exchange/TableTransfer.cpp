@@ -402,11 +402,12 @@ void insertStockRow(Connection& c, const StockRow& r, bool withId)
                                        "VALUES (:s, :c, :d, :b, :e, :q, :p, :t)"));
     if (withId)
         q.bind(QStringLiteral("i"), r.id);
+    const auto text = [](const QString& v) { return v.isNull() ? QStringLiteral("") : v; }; // the columns are NOT NULL
     q.bind(QStringLiteral("s"), r.scid)
         .bind(QStringLiteral("c"), r.ccid)
-        .bind(QStringLiteral("d"), r.dcid)
-        .bind(QStringLiteral("b"), r.batch)
-        .bind(QStringLiteral("e"), r.expiry)
+        .bind(QStringLiteral("d"), text(r.dcid))
+        .bind(QStringLiteral("b"), text(r.batch))
+        .bind(QStringLiteral("e"), text(r.expiry))
         .bind(QStringLiteral("q"), r.qty)
         .bind(QStringLiteral("p"), r.price)
         .bind(QStringLiteral("t"), r.total)
@@ -416,14 +417,28 @@ void insertStockRow(Connection& c, const StockRow& r, bool withId)
 // The store's opening stock of the real stores moved by what the head
 // office says the store holds less what it held: openings + its own moves
 // then come to the head office's figures.
-void moveOpeningStock(Connection& c, const StockTotals& held, const StockTotals& wanted)
+void moveOpeningStock(Connection& c, const StockTotals& held, const QList<StockRow>& wanted)
 {
     StockTotals openings;
     for (const OpeningStockRow& r : openingStockRows(c))
         if (r.dcid.isEmpty() && !isVirtualStore(r.ccid))
             openings[{r.scid, r.ccid, r.batch, r.expiry}].add(r.qty, r.total);
-    for (const auto& [key, v] : wanted)
-        openings[key].add(v.qty, v.total);
+    // A key the store had nothing of takes the head office's rows as they
+    // are (under cost layers each is a layer at its own unit cost).
+    QList<StockValue> asLoaded;
+    QList<StockKey> asLoadedKeys;
+    for (const StockRow& r : wanted) {
+        const StockKey key{r.scid, r.ccid, r.batch, r.expiry};
+        const Decimal q(r.qty, Q), t(r.total, M);
+        if (!openings.contains(key) && !held.contains(key)) {
+            StockValue v;
+            v.add(q, t);
+            asLoaded.append(v);
+            asLoadedKeys.append(key);
+        } else {
+            openings[key].add(q, t);
+        }
+    }
     for (const auto& [key, v] : held)
         openings[key].add(-v.qty, -v.total);
     SqlQuery(c, QStringLiteral("DELETE FROM qsckgoods_ph")).exec();
@@ -432,7 +447,10 @@ void moveOpeningStock(Connection& c, const StockTotals& held, const StockTotals&
         .bind(QStringLiteral("b"), kConsignedOutStore)
         .bind(QStringLiteral("c"), kConsignedInStore)
         .exec();
-    for (const auto& [key, v] : openings) {
+    QList<std::pair<StockKey, StockValue>> rows(openings.begin(), openings.end());
+    for (qsizetype i = 0; i < asLoaded.size(); ++i)
+        rows.append({asLoadedKeys.at(i), asLoaded.at(i)});
+    for (const auto& [key, v] : rows) {
         if (v.qty.isZero() && v.total.isZero())
             continue;
         SqlQuery(c,
@@ -440,8 +458,8 @@ void moveOpeningStock(Connection& c, const StockTotals& held, const StockTotals&
                                 ":q, :p, :t)"))
             .bind(QStringLiteral("s"), std::get<0>(key))
             .bind(QStringLiteral("c"), std::get<1>(key))
-            .bind(QStringLiteral("b"), std::get<2>(key))
-            .bind(QStringLiteral("e"), std::get<3>(key))
+            .bind(QStringLiteral("b"), std::get<2>(key).isNull() ? QStringLiteral("") : std::get<2>(key))
+            .bind(QStringLiteral("e"), std::get<3>(key).isNull() ? QStringLiteral("") : std::get<3>(key))
             .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
             .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q)))
             .bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
@@ -483,10 +501,14 @@ void loadHeadOfficePackage(Connection& c, const QList<TableRows>& tables)
         }
 
         loadTables(c, tables);
-        const StockTotals wanted = realStock(c);
+        QList<StockRow> wanted;
+        for (const StockRow& r : stockRows(c))
+            if (r.dcid.isEmpty() && !isVirtualStore(r.ccid))
+                wanted.append(r);
 
         // The store's stock rows come back under their ids; a key the store
-        // has no row of gets one, and a goods no pool (the repair sets them).
+        // has no row of gets the head office's rows (new ids), a goods
+        // without a pool one (the repair sets their values).
         SqlQuery(c, QStringLiteral("DELETE FROM sckgoods")).exec();
         std::set<StockKey> rowKeys;
         for (const StockRow& r : ownRows) {
@@ -494,9 +516,9 @@ void loadHeadOfficePackage(Connection& c, const QList<TableRows>& tables)
             if (r.dcid.isEmpty())
                 rowKeys.insert({r.scid, r.ccid, r.batch, r.expiry});
         }
-        for (const auto& [key, v] : wanted)
-            if (!rowKeys.contains(key))
-                insertStockRow(c, {0, std::get<0>(key), std::get<1>(key), QString(), std::get<2>(key), std::get<3>(key), 0, 0, 0}, false);
+        for (const StockRow& r : wanted)
+            if (!rowKeys.contains({r.scid, r.ccid, r.batch, r.expiry}))
+                insertStockRow(c, r, false);
         SqlQuery(c,
                  QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) SELECT DISTINCT s.scid, 0, 0, 0 FROM sckgoods s "
                                 "WHERE NOT EXISTS (SELECT 1 FROM sckgoods_cb p WHERE p.scid = s.scid)"))
