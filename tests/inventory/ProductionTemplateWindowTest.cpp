@@ -33,6 +33,18 @@ protected:
             out.append(q.value(0).toString());
         return out;
     }
+    // The rows the bill's template picker reads of a template (-1 when refused).
+    qsizetype pickedRows(int id)
+    {
+        client::ClientDataSet rows(QStringLiteral("rows"));
+        if (dm().OpenProcData(QStringLiteral("Suc_HQ_scmb_lb"),
+                              {QStringLiteral("@lMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"), QStringLiteral("@szscID"),
+                               QStringLiteral("@szBZ"), QStringLiteral("@zdy3")},
+                              {1, QString(), QString(), QString(), QString(), id}, rows)
+            < 0)
+            return -1;
+        return rows.data().rowCount();
+    }
     int rowSave(int id, const QString& goodsId)
     {
         return dm().ExecProc(QStringLiteral("Suc_Scmb1"),
@@ -70,13 +82,7 @@ TEST_P(ProductionTemplateWindow, AnAssemblyTemplateIsSavedListedReadBackAndDelet
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM mb_dly WHERE NdxId = :p1 AND cMode = 1"), {id}).toInt(), 2);
 
     // The bill's template picker reads it: the components with their quantities and the product's row.
-    client::ClientDataSet rows(QStringLiteral("rows"));
-    ASSERT_GE(dm().OpenProcData(QStringLiteral("Suc_HQ_scmb_lb"),
-                                {QStringLiteral("@lMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"), QStringLiteral("@szscID"),
-                                 QStringLiteral("@szBZ"), QStringLiteral("@zdy3")},
-                                {1, QString(), QString(), QString(), QString(), id}, rows),
-              0);
-    ASSERT_EQ(rows.data().rowCount(), 3);
+    EXPECT_EQ(pickedRows(id), 3);
 
     // Listed; the editor of the row reads the components back; saved again it keeps them once.
     inventory::TfrmProductAssemble list(dm());
@@ -149,13 +155,7 @@ TEST_P(ProductionTemplateWindow, ASavedTemplateHoldsExactlyTheEditorsRows)
     ASSERT_EQ(t.rows.size(), again.GrdMain->RowCount() - 1);
     EXPECT_EQ(t.rows.value(0).goods, g[2]);
     EXPECT_TRUE(t.rows.value(1).goods.isEmpty());
-    client::ClientDataSet picked(QStringLiteral("picked"));
-    ASSERT_GE(dm().OpenProcData(QStringLiteral("Suc_HQ_scmb_lb"),
-                                {QStringLiteral("@lMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"), QStringLiteral("@szscID"),
-                                 QStringLiteral("@szBZ"), QStringLiteral("@zdy3")},
-                                {1, QString(), QString(), QString(), QString(), id}, picked),
-              0);
-    EXPECT_EQ(picked.data().rowCount(), 2) << "the product's row and the one part";
+    EXPECT_EQ(pickedRows(id), 2) << "the product's row and the one part";
 
     // A save the server refuses part-way (a goods class as a part) leaves the stored template as it was.
     const QString goodsClass =
