@@ -81,6 +81,33 @@ QString value(Connection& c, const QString& sql)
     return SqlQuery(c, sql).exec().scalar().toString();
 }
 
+// The layout rows of the price adjustment 57 and the fee bills 160 and
+// 165, and the fee family's template columns, each as its cells joined by
+// "|" after the table's tag, sorted.
+QStringList layoutRows(Connection& c)
+{
+    QStringList out;
+    for (const auto& [tag, sql] :
+         {std::pair{"style", "SELECT billstyle, family, SJZD FROM J_Dj_style WHERE billstyle IN (57, 160, 165)"},
+          std::pair{"head",
+                    "SELECT billstyle, head_ord, dis_fsName, Visible, Required, DataType, BtnVisible FROM J_Dj_head "
+                    "WHERE billstyle IN (57, 160, 165)"},
+          std::pair{"col",
+                    "SELECT billstyle, SJ_dq, columnno, visible, ZD_mc, dis_fsname, Col_mc, col_ord, enabled, readonly, "
+                    "required, canset FROM J_Dj_col WHERE billstyle IN (57, 160, 165)"},
+          std::pair{"colmb", "SELECT family, SJ_dq, columnno, ZD_mc, col_ord, visible, canset FROM J_Dj_colmb WHERE family = 'FEE'"}}) {
+        const DataPacket rows = SqlQuery(c, QString::fromUtf8(sql)).exec().fetchPacket();
+        for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+            QStringList cells{QString::fromLatin1(tag)};
+            for (const QVariant& cell : rows.row(r))
+                cells.append(cell.toString());
+            out.append(cells.join(u'|'));
+        }
+    }
+    out.sort();
+    return out;
+}
+
 class SchemaCatchUpTest : public testing::TestWithParam<TestEngine> {
 protected:
     void SetUp() override
@@ -144,6 +171,57 @@ TEST_P(SchemaCatchUpTest, AnOlderSetIsBroughtUpToTheScriptsWhenOpenedAndKeepsIts
     // A current set is not touched again.
     const SchemaCatchUpReport again = catchUpSchema(*c);
     EXPECT_FALSE(again.changedAnything());
+}
+
+// The layouts of the price adjustment 57 and the fee bills 160 and 165 as
+// the builds before their own layouts seeded them (copies of the STOCK
+// family), with two rows the user changed himself.
+TEST_P(SchemaCatchUpTest, AnOlderSetsBuiltInLayoutsComeUpToTheScriptsAndTheUsersOwnRowsStay)
+{
+    QStringList fresh;
+    {
+        auto c = open();
+        fresh = layoutRows(*c);
+        ASSERT_GT(fresh.size(), 40);
+        for (const char* sql :
+             {"DROP TABLE sys_schema", "UPDATE J_Dj_style SET family = 'STOCK', SJZD = '10000' WHERE billstyle IN (160, 165)",
+              "DELETE FROM J_Dj_head WHERE billstyle IN (57, 160, 165)", "DELETE FROM J_Dj_col WHERE billstyle IN (57, 160, 165)",
+              "DELETE FROM J_Dj_headmb WHERE family = 'FEE'", "DELETE FROM J_Dj_colmb WHERE family = 'FEE'",
+              "INSERT INTO J_Dj_head (billstyle, head_ord, dis_fsName, Required, DataType, BtnVisible) SELECT s.billstyle, t.head_ord, "
+              "t.dis_fsName, t.Required, t.DataType, t.BtnVisible FROM J_Dj_style s JOIN J_Dj_headmb t ON t.family = s.family "
+              "WHERE s.billstyle IN (57, 160, 165)",
+              "INSERT INTO J_Dj_col (billstyle, SJ_dq, columnno, ZD_mc, col_ord, Col_mc, visible, canset) SELECT s.billstyle, t.SJ_dq, "
+              "t.columnno, t.ZD_mc, t.col_ord, t.Col_mc, t.visible, t.canset FROM J_Dj_style s JOIN J_Dj_colmb t ON t.family = s.family "
+              "WHERE s.billstyle IN (57, 160, 165)",
+              // The user's own: a caption of the 57, and the 160's 单价 hidden (a column its new layout has not).
+              "UPDATE J_Dj_col SET dis_fsname = '我的备注' WHERE billstyle = 57 AND SJ_dq = 0 AND columnno = 40",
+              "UPDATE J_Dj_col SET visible = 0 WHERE billstyle = 160 AND SJ_dq = 0 AND columnno = 28"})
+            c->execute(QString::fromUtf8(sql));
+        ASSERT_NE(layoutRows(*c), fresh);
+    }
+    forgetSchemaLookedAtEverywhere(); // a new server process opens the set as an older build left it
+    auto c = open();
+    ASSERT_TRUE(schemaIsCurrent(*c));
+    const QStringList now = layoutRows(*c);
+    const auto users = [](const QString& row) { return row.startsWith(u"col|57|0|40|") || row.startsWith(u"col|160|0|28|"); };
+    QStringList expected;
+    for (const QString& row : fresh)
+        if (!users(row))
+            expected << row;
+    QStringList others;
+    QStringList own;
+    for (const QString& row : now)
+        (users(row) ? own : others) << row;
+    EXPECT_EQ(others, expected);
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_TRUE(own.at(0).startsWith(u"col|160|0|28|0|")) << "hidden as the user left it: " << own.at(0).toStdString();
+    EXPECT_TRUE(own.at(1).contains(u"|我的备注|")) << own.at(1).toStdString();
+}
+
+TEST(SeededRows, EveryBuiltInLayoutAndBillTypeRowOfThisBuildIsRecorded)
+{
+    // Else the next build would take them for the user's own: run tools/seed-history/seed-history.py.
+    EXPECT_EQ(seededRowsWithoutRecord(), QStringList());
 }
 
 TEST_P(SchemaCatchUpTest, ACurrentSetIsLeftAsItIs)

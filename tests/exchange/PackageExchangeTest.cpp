@@ -138,7 +138,13 @@ TEST_P(ExchangeTest, TheHeadOfficesBaseDataStockAndOptionsReplaceTheStoresInOneL
     EXPECT_EQ(s.rows(goods), h.rows(goods));
     EXPECT_EQ(s.rows(stock), h.rows(stock));
     EXPECT_EQ(s.rows(options), h.rows(options));
-    EXPECT_EQ(s.rows(QStringLiteral("SELECT * FROM ction ORDER BY dataid")), h.rows(QStringLiteral("SELECT * FROM ction ORDER BY dataid")));
+    // The partners' records; their receivables and payables stay the store's own.
+    const QString partners = QStringLiteral(
+        "SELECT dataid, Pid, Lel, child, deled, ACode, wh_mc, Name, NSH, SK_LMT, FK_LMT, Notes FROM ction "
+        "ORDER BY dataid");
+    EXPECT_EQ(s.rows(partners), h.rows(partners));
+    EXPECT_EQ(s.rows(QStringLiteral("SELECT SUM(FKTOTAL) FROM ction")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(balanceCheckReport(*s.c), "");
     EXPECT_TRUE(QFile::exists(s.folder(QStringLiteral("mendown/REMOTEDO.PAK"))));
     const auto value = [&](const char* name) {
         return s.db
@@ -152,6 +158,58 @@ TEST_P(ExchangeTest, TheHeadOfficesBaseDataStockAndOptionsReplaceTheStoresInOneL
     EXPECT_EQ(value("usesamecostmode"), QStringLiteral("2")) << "the cost mode of the goods last added";
     // The loaded stock rows keep their ids and new ones follow them.
     EXPECT_GT(s.save(pmSave, 34, kSupplier, {{kGoodsQ, 1, 1}}, QStringLiteral("2026-03-03")), 0);
+}
+
+TEST_P(ExchangeTest, AStoreSellsTheStockThePackageBroughtAndItsBooksStayItsOwn)
+{
+    AccountSetOnServer& h = *office;
+    AccountSetOnServer& s = *store;
+    ASSERT_GT(h.save(pmSave, 34, kSupplier, {{kGoodsP, 10, 5}}, QStringLiteral("2026-03-02")), 0);
+    const QByteArray package = exportPackage(h, 0).args.at(1).toByteArray();
+    // The store's own partner money: an opening receivable of its customer.
+    s.db->exec(QStringLiteral("UPDATE ction SET SKTotal00 = 1000000, SKTOTAL = 1000000 WHERE dataid = :p1"), {kCustomer});
+    ASSERT_EQ(balanceCheckReport(*s.c), "");
+
+    ASSERT_EQ(importPackage(s, 3, package), 0);
+    const QString stock = QStringLiteral("SELECT scid, ccid, qty, total FROM sckgoods WHERE qty <> 0 OR total <> 0 ORDER BY scid, ccid");
+    const QString sides =
+        QStringLiteral("SELECT dataid, SKTOTAL, FKTOTAL FROM ction WHERE dataid IN ('%1', '%2') ORDER BY dataid").arg(kSupplier, kCustomer);
+    EXPECT_EQ(s.rows(stock), h.rows(stock));
+    EXPECT_EQ(s.rows(sides), (QStringList{kSupplier + QStringLiteral("|0|0"), kCustomer + QStringLiteral("|1000000|0")}))
+        << "the head office's payable is not the store's; the store's receivable stays";
+    EXPECT_EQ(balanceCheckReport(*s.c), "");
+
+    // The store sells what the package brought.
+    ASSERT_GT(s.save(pmSave, 11, kCustomer, {{kGoodsP, 4, 9}}, QStringLiteral("2026-03-05")), 0);
+    EXPECT_EQ(s.rows(stock), QStringList{kGoodsP + u'|' + kStore1 + QStringLiteral("|600000000|300000")});
+    EXPECT_EQ(balanceCheckReport(*s.c), "");
+
+    // Loaded again the stock is the head office's figure; the sale stays posted and the books balance.
+    ASSERT_EQ(importPackage(s, 3, package), 0);
+    EXPECT_EQ(s.rows(stock), h.rows(stock));
+    EXPECT_EQ(s.count(QStringLiteral("dly")), 1);
+    EXPECT_EQ(s.rows(sides), (QStringList{kSupplier + QStringLiteral("|0|0"), kCustomer + QStringLiteral("|1360000|0")}));
+    EXPECT_EQ(balanceCheckReport(*s.c), "");
+    ASSERT_GT(s.save(pmSave, 11, kCustomer, {{kGoodsP, 10, 9}}, QStringLiteral("2026-03-06")), 0);
+    EXPECT_EQ(balanceCheckReport(*s.c), "");
+
+    // Before its books are opened a store loads nothing.
+    s.db->setSysValue(QStringLiteral("iniover"), QStringLiteral("0"));
+    EXPECT_THAT(importRefusal(s, 3, package).toStdString(), testing::HasSubstr("请先开账，然后再装入总公司数据。"));
+}
+
+TEST_P(ExchangeTest, AHeadOfficeMakesNoPackageAStoreCouldNotLoad)
+{
+    AccountSetOnServer& h = *office;
+    // More than the 48 MB a store loads of one table file.
+    h.db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, ACode, wh_mc, Notes) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                              "SELECT i + 1 FROM n WHERE i < 51000) SELECT 'X' || CAST(i AS VARCHAR(10)), '00001', 2, "
+                              "'X' || CAST(i AS VARCHAR(10)), '大单位', :p1 FROM n"),
+               {QString(1000, u'x')});
+    EXPECT_THAT(refusal(*h.c, u"ExportExchangePackage", {0, QVariant()}).toStdString(),
+                testing::AllOf(testing::HasSubstr("ction"), testing::HasSubstr("大于 48 MB"), testing::HasSubstr("数据包没有生成")));
+    EXPECT_FALSE(QFile::exists(h.folder(QStringLiteral("men/REMOTEDO.PAK"))));
+    EXPECT_FALSE(QFile::exists(h.folder(QStringLiteral("men/ction.txt"))));
 }
 
 TEST_P(ExchangeTest, PackagesNoExchangeWritesAreRefusedWithNothingStoredOrWritten)
@@ -207,10 +265,25 @@ TEST_P(ExchangeTest, PackagesNoExchangeWritesAreRefusedWithNothingStoredOrWritte
     EXPECT_EQ(QDir(h.folder(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("men"), QStringLiteral("mendown"), QStringLiteral("menup"), QStringLiteral("store") + kStore1}));
 
-    // The right package loads; a later bad one leaves the loaded rows alone.
+    // The right package loads; a later bad one leaves the loaded rows and the files of the work folder alone.
     ASSERT_EQ(importPackage(h, 1, good, kStore1), 0);
     EXPECT_EQ(h.count(QStringLiteral("sd_leadmen")), 1);
-    EXPECT_NE(importRefusal(h, 1, cases.last().package, kStore1), QString());
+    const auto folderFiles = [&] {
+        QStringList out;
+        const QDir folder(h.folder(QStringLiteral("store") + kStore1));
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+            QFile f(folder.filePath(name));
+            out << name + u'=' + (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QString());
+        }
+        return out;
+    };
+    const QStringList goodFiles = folderFiles();
+    EXPECT_EQ(goodFiles.size(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(importRefusal(h, 1, c.package, kStore1), QString());
+        EXPECT_EQ(folderFiles(), goodFiles);
+    }
     EXPECT_EQ(h.rows(QStringLiteral("SELECT dcode, Number FROM sd_leadmen")), QStringList{QStringLiteral("7|XS-1")});
 }
 

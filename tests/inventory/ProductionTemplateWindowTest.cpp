@@ -33,6 +33,18 @@ protected:
             out.append(q.value(0).toString());
         return out;
     }
+    // The rows the bill's template picker reads of a template (-1 when refused).
+    qsizetype pickedRows(int id)
+    {
+        client::ClientDataSet rows(QStringLiteral("rows"));
+        if (dm().OpenProcData(QStringLiteral("Suc_HQ_scmb_lb"),
+                              {QStringLiteral("@lMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"), QStringLiteral("@szscID"),
+                               QStringLiteral("@szBZ"), QStringLiteral("@zdy3")},
+                              {1, QString(), QString(), QString(), QString(), id}, rows)
+            < 0)
+            return -1;
+        return rows.data().rowCount();
+    }
     int rowSave(int id, const QString& goodsId)
     {
         return dm().ExecProc(QStringLiteral("Suc_Scmb1"),
@@ -70,13 +82,7 @@ TEST_P(ProductionTemplateWindow, AnAssemblyTemplateIsSavedListedReadBackAndDelet
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM mb_dly WHERE NdxId = :p1 AND cMode = 1"), {id}).toInt(), 2);
 
     // The bill's template picker reads it: the components with their quantities and the product's row.
-    client::ClientDataSet rows(QStringLiteral("rows"));
-    ASSERT_GE(dm().OpenProcData(QStringLiteral("Suc_HQ_scmb_lb"),
-                                {QStringLiteral("@lMode"), QStringLiteral("@zdy1"), QStringLiteral("@zdy2"), QStringLiteral("@szscID"),
-                                 QStringLiteral("@szBZ"), QStringLiteral("@zdy3")},
-                                {1, QString(), QString(), QString(), QString(), id}, rows),
-              0);
-    ASSERT_EQ(rows.data().rowCount(), 3);
+    EXPECT_EQ(pickedRows(id), 3);
 
     // Listed; the editor of the row reads the components back; saved again it keeps them once.
     inventory::TfrmProductAssemble list(dm());
@@ -113,6 +119,53 @@ TEST_P(ProductionTemplateWindow, AnAssemblyTemplateIsSavedListedReadBackAndDelet
     ASSERT_TRUE(list.btnDelClick()) << messages.all().toStdString();
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM mb_dly WHERE NdxId = :p1"), {id}).toInt(), 0);
     EXPECT_FALSE(sqlValue(QStringLiteral("SELECT 1 FROM mb_ndx WHERE ID = :p1"), {id}).isValid());
+}
+
+TEST_P(ProductionTemplateWindow, ASavedTemplateHoldsExactlyTheEditorsRows)
+{
+    const QStringList g = goods(4);
+    ASSERT_EQ(g.size(), 4);
+    const auto stored = [&](int id) {
+        db::SqlQuery q(*demo->db, QStringLiteral("SELECT scid, Qty, Rate FROM mb_dly WHERE NdxId = :p1 AND cMode = 1 ORDER BY scid"));
+        q.bind(QStringLiteral("p1"), id).exec();
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1|%2|%3").arg(q.text(0)).arg(q.integer(1)).arg(q.integer(2));
+        return out;
+    };
+    inventory::TfrmProductAssembleDetail editor(dm(), 2, 0, QString(), QString(), QString());
+    editor.edtTempUserCode->setText(QStringLiteral("MB-02"));
+    editor.edtTempName->setText(QStringLiteral("拆分套装"));
+    editor.SetProduct(g[0], QStringLiteral("套装"));
+    editor.SetComponent(1, g[1], QStringLiteral("部件一"), QStringLiteral("1"), QStringLiteral("0.5"));
+    editor.SetComponent(2, g[2], QStringLiteral("部件二"), QStringLiteral("1"), QStringLiteral("0.5"));
+    ASSERT_TRUE(editor.btnSaveClick()) << messages.all().toStdString();
+    const int id = editor.TemplateId();
+    EXPECT_EQ(stored(id), (QStringList{g[1] + QStringLiteral("|100000000|50000000"), g[2] + QStringLiteral("|100000000|50000000")}));
+
+    // One part removed, the other takes the whole amount: stored so, and the editor and the bill's picker read it so.
+    editor.GrdMain->SetRow(1);
+    editor.btnDelClick();
+    editor.SetComponent(2, g[2], QStringLiteral("部件二"), QStringLiteral("1"), QStringLiteral("1.0"));
+    ASSERT_TRUE(editor.btnSaveClick()) << messages.all().toStdString();
+    EXPECT_EQ(editor.TemplateId(), id);
+    EXPECT_EQ(stored(id), QStringList{g[2] + QStringLiteral("|100000000|100000000")});
+    inventory::TfrmProductAssembleDetail again(dm(), 2, id, QStringLiteral("MB-02"), QStringLiteral("拆分套装"), QString());
+    const inventory::ProductionTemplate t = again.Template();
+    ASSERT_EQ(t.rows.size(), again.GrdMain->RowCount() - 1);
+    EXPECT_EQ(t.rows.value(0).goods, g[2]);
+    EXPECT_TRUE(t.rows.value(1).goods.isEmpty());
+    EXPECT_EQ(pickedRows(id), 2) << "the product's row and the one part";
+
+    // A save the server refuses part-way (a goods class as a part) leaves the stored template as it was.
+    const QString goodsClass =
+        sqlValue(QStringLiteral("SELECT dataid FROM gtion WHERE child > 0 AND deled = 0 ORDER BY dataid")).toString();
+    ASSERT_FALSE(goodsClass.isEmpty());
+    again.SetComponent(1, g[3], QStringLiteral("部件三"), QStringLiteral("1"), QStringLiteral("0.5"));
+    again.SetComponent(2, goodsClass, QStringLiteral("类"), QStringLiteral("1"), QStringLiteral("0.5"));
+    EXPECT_FALSE(again.btnSaveClick());
+    EXPECT_EQ(stored(id), QStringList{g[2] + QStringLiteral("|100000000|100000000")});
+    EXPECT_EQ(again.TemplateId(), id);
 }
 
 TEST(ProductionTemplateChecks, RefuseWhatCannotBeSaved)

@@ -7,6 +7,7 @@
 #include "db/engine/SqlQuery.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
@@ -20,6 +21,7 @@ namespace ledra::db {
 namespace {
 
 const QString kSchemaFolder = QStringLiteral(":/db/schema/account");
+const QString kSeededRows = QStringLiteral(":/db/schema/seeded/seeded-rows.txt");
 const QString kFingerprintName = QStringLiteral("ScriptsFingerprint");
 // Two sessions opening the same behind set wait for each other (PostgreSQL;
 // SQLite's write transaction already holds the whole set).
@@ -27,9 +29,15 @@ constexpr qint64 kSchemaCatchUpLockKey = 0x4c6564726103; // "Ledra" 03
 
 // The program's catalogue tables. Refreshed: only the program writes them,
 // so a row that differs from the scripts is the program's own older text.
-// Added: users and procedures change their rows (option values, number
-// formats, layouts), so only the rows a set lacks are added.
-enum class CatalogueRows { Added, Refreshed };
+// Upgraded: the built-in bill layouts and bill types, which users may
+// change: a row still equal to a version some build seeded (its digest in
+// the record of seeded versions, seeded-rows.txt) takes the scripts'
+// version, or goes when the scripts no longer seed its key; a row the user
+// changed matches none and stays. Added: users and procedures change their
+// rows (option and system values, key accounts), and a value equal to an
+// old default may be the user's choice, so only the rows a set lacks are
+// added.
+enum class CatalogueRows { Added, Upgraded, Refreshed };
 struct Catalogue {
     const char* table;
     CatalogueRows rows;
@@ -50,12 +58,12 @@ constexpr Catalogue kCatalogues[] = {
     {"Xb_xtdata_cw", CatalogueRows::Added},
     {"T_Gbl_SysDataCw", CatalogueRows::Added},
     {"Xb_syscon", CatalogueRows::Added},
-    {"Xb_billstyle", CatalogueRows::Added},
-    {"J_Dj_style", CatalogueRows::Added},
-    {"J_Dj_headmb", CatalogueRows::Added},
-    {"J_Dj_colmb", CatalogueRows::Added},
-    {"J_Dj_head", CatalogueRows::Added},
-    {"J_Dj_col", CatalogueRows::Added},
+    {"Xb_billstyle", CatalogueRows::Upgraded},
+    {"J_Dj_style", CatalogueRows::Upgraded},
+    {"J_Dj_headmb", CatalogueRows::Upgraded},
+    {"J_Dj_colmb", CatalogueRows::Upgraded},
+    {"J_Dj_head", CatalogueRows::Upgraded},
+    {"J_Dj_col", CatalogueRows::Upgraded},
     {"Pz_KMDB", CatalogueRows::Added},
 };
 
@@ -263,33 +271,122 @@ QString keyText(SqlQuery& q, const QList<int>& keyColumns)
     return out;
 }
 
+// The digests of every seeded version of the upgraded catalogues' rows, by
+// lower-case table name (tools/seed-history writes the file).
+const QHash<QString, QSet<QString>>& seededVersions()
+{
+    static const QHash<QString, QSet<QString>> digests = [] {
+        QHash<QString, QSet<QString>> out;
+        QFile file(kSeededRows);
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("the record of seeded rows %1 cannot be read").arg(kSeededRows));
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> parts = line.trimmed().split('\t');
+            if (parts.size() == 2)
+                out[QString::fromUtf8(parts[0]).toLower()].insert(QString::fromLatin1(parts[1]));
+        }
+        return out;
+    }();
+    return digests;
+}
+
+// Each column's default as text (the reference's, SQLite), null for none.
+QHash<QString, QString> columnDefaults(Connection& reference, const QString& table)
+{
+    QHash<QString, QString> out;
+    SqlQuery q(reference, QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(:t)"));
+    q.bind(QStringLiteral("t"), table).exec();
+    while (q.next()) {
+        if (q.value(1).isNull())
+            continue;
+        QString d = q.text(1);
+        if (d.compare(u"NULL", Qt::CaseInsensitive) == 0)
+            continue;
+        if (d.size() >= 2 && d.startsWith(u'\'') && d.endsWith(u'\''))
+            d = d.mid(1, d.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        out.insert(q.text(0).toLower(), d);
+    }
+    return out;
+}
+
+// A row's digest as tools/seed-history computes it: the cells that differ
+// from their column's default, "column=value" (NULL as \N), sorted, joined
+// by U+001F, SHA-1, the first 20 hex digits. A column added after a row was
+// seeded holds its default, so the digest of an older version still holds.
+QString seededRowDigest(const QStringList& columns, const QHash<QString, QString>& defaults, SqlQuery& q)
+{
+    QStringList items;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString name = columns[i].toLower();
+        const auto d = defaults.constFind(name);
+        if (q.value(i).isNull()) {
+            if (d != defaults.cend())
+                items.append(name + QStringLiteral("=\\N"));
+            continue;
+        }
+        const QString text = q.text(i);
+        if (d != defaults.cend() && *d == text)
+            continue;
+        items.append(name + u'=' + text);
+    }
+    items.sort();
+    return QString::fromLatin1(QCryptographicHash::hash(items.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
+}
+
+struct CatalogueColumns {
+    QStringList columns; // the reference's columns the set has
+    QList<int> keyColumns;
+    QString list;
+};
+
+CatalogueColumns catalogueColumns(Connection& reference, Connection& c, const QString& table)
+{
+    CatalogueColumns out;
+    const QStringList key = keyOf(reference, table);
+    const QStringList present = columnsOf(c, table);
+    for (const QString& column : columnsOf(reference, table))
+        if (containsName(present, column))
+            out.columns.append(column);
+    for (const QString& k : key) {
+        const qsizetype at = out.columns.indexOf(k, 0);
+        if (at < 0)
+            throw DbError(QStringLiteral("catalogue table %1 lacks its key column %2").arg(table, k));
+        out.keyColumns.append(int(at));
+    }
+    out.list = out.columns.join(QStringLiteral(", "));
+    return out;
+}
+
 void copyCatalogue(Connection& reference, Connection& c, const Catalogue& catalogue, SchemaCatchUpReport& report)
 {
     const QString table = QString::fromLatin1(catalogue.table);
-    const QStringList key = keyOf(reference, table);
-    const QStringList present = columnsOf(c, table);
-    QStringList columns;
-    for (const QString& column : columnsOf(reference, table))
-        if (containsName(present, column))
-            columns.append(column);
-    QList<int> keyColumns;
-    for (const QString& k : key) {
-        const qsizetype at = columns.indexOf(k, 0);
-        if (at < 0)
-            throw DbError(QStringLiteral("catalogue table %1 lacks its key column %2").arg(table, k));
-        keyColumns.append(int(at));
-    }
-    const QString list = columns.join(QStringLiteral(", "));
+    const CatalogueColumns cols = catalogueColumns(reference, c, table);
+    const QStringList& columns = cols.columns;
+    const QList<int>& keyColumns = cols.keyColumns;
+    const QString& list = cols.list;
+    const bool upgraded = catalogue.rows == CatalogueRows::Upgraded;
+    const QHash<QString, QString> defaults = upgraded ? columnDefaults(reference, table) : QHash<QString, QString>();
+    const QSet<QString> seeded = upgraded ? seededVersions().value(table.toLower()) : QSet<QString>();
 
-    QHash<QString, QStringList> existing; // key -> the row's cells as text
+    struct Existing {
+        QStringList cells; // the row's cells as text
+        QVariantList keyValues;
+        bool seededVersion = false;
+    };
+    QHash<QString, Existing> existing; // by key
     {
         SqlQuery q(c, QStringLiteral("SELECT %1 FROM %2").arg(list, table));
         q.exec();
         while (q.next()) {
-            QStringList cells;
+            Existing row;
             for (int i = 0; i < columns.size(); ++i)
-                cells.append(q.text(i));
-            existing.insert(keyText(q, keyColumns), cells);
+                row.cells.append(q.text(i));
+            for (const int k : keyColumns)
+                row.keyValues.append(q.value(k));
+            row.seededVersion = upgraded && seeded.contains(seededRowDigest(columns, defaults, q));
+            existing.insert(keyText(q, keyColumns), row);
         }
     }
     QStringList placeholders;
@@ -306,15 +403,20 @@ void copyCatalogue(Connection& reference, Connection& c, const Catalogue& catalo
     const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                .arg(table, assignments.join(QStringLiteral(", ")), keyMatch.join(QStringLiteral(" AND ")));
 
+    QSet<QString> seedsNow; // the keys the scripts seed
     SqlQuery rows(reference, QStringLiteral("SELECT %1 FROM %2").arg(list, table));
     rows.exec();
     while (rows.next()) {
-        const auto found = existing.constFind(keyText(rows, keyColumns));
+        const QString key = keyText(rows, keyColumns);
+        seedsNow.insert(key);
+        const auto found = existing.constFind(key);
         const bool missing = found == existing.cend();
+        const bool takesNewVersion = !missing && !assignments.isEmpty()
+            && (catalogue.rows == CatalogueRows::Refreshed || (upgraded && found->seededVersion));
         bool differs = false;
-        if (!missing && catalogue.rows == CatalogueRows::Refreshed && !assignments.isEmpty())
+        if (takesNewVersion)
             for (int i = 0; i < columns.size() && !differs; ++i)
-                differs = found->at(i) != rows.text(i);
+                differs = found->cells.at(i) != rows.text(i);
         if (!missing && !differs)
             continue;
         SqlQuery write(c, missing ? insert : update);
@@ -322,6 +424,18 @@ void copyCatalogue(Connection& reference, Connection& c, const Catalogue& catalo
             write.bind(QStringLiteral("c%1").arg(i), rows.value(i));
         write.exec();
         ++(missing ? report.catalogueRowsAdded : report.catalogueRowsRefreshed);
+    }
+    if (!upgraded)
+        return;
+    // A seeded row whose key the scripts no longer seed goes with the old version.
+    for (auto it = existing.cbegin(); it != existing.cend(); ++it) {
+        if (!it->seededVersion || seedsNow.contains(it.key()))
+            continue;
+        SqlQuery remove(c, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, keyMatch.join(QStringLiteral(" AND "))));
+        for (qsizetype k = 0; k < keyColumns.size(); ++k)
+            remove.bind(QStringLiteral("c%1").arg(keyColumns[k]), it->keyValues.at(k));
+        remove.exec();
+        ++report.catalogueRowsRemoved;
     }
 }
 
@@ -471,6 +585,27 @@ SchemaCatchUpReport catchUpSchema(Connection& c)
     return report;
 }
 
+QStringList seededRowsWithoutRecord()
+{
+    ReferenceSet reference;
+    Connection& r = *reference.connection;
+    QStringList out;
+    for (const Catalogue& catalogue : kCatalogues) {
+        if (catalogue.rows != CatalogueRows::Upgraded)
+            continue;
+        const QString table = QString::fromLatin1(catalogue.table);
+        const CatalogueColumns cols = catalogueColumns(r, r, table);
+        const QHash<QString, QString> defaults = columnDefaults(r, table);
+        const QSet<QString> seeded = seededVersions().value(table.toLower());
+        SqlQuery q(r, QStringLiteral("SELECT %1 FROM %2").arg(cols.list, table));
+        q.exec();
+        while (q.next())
+            if (!seeded.contains(seededRowDigest(cols.columns, defaults, q)))
+                out.append(table + u' ' + keyText(q, cols.keyColumns).replace(QChar(0x1f), u'/'));
+    }
+    return out;
+}
+
 void catchUpSchemaIfBehind(Connection& c)
 {
     try {
@@ -479,7 +614,8 @@ void catchUpSchemaIfBehind(Connection& c)
         const SchemaCatchUpReport report = catchUpSchema(c);
         qCInfo(lcSchema).noquote() << "account set" << c.databaseName() << "brought up to the program's schema:" << report.tablesMade.size()
                                    << "tables made," << report.columnsAdded.size() << "columns added," << report.catalogueRowsAdded
-                                   << "catalogue rows added," << report.catalogueRowsRefreshed << "refreshed";
+                                   << "catalogue rows added," << report.catalogueRowsRefreshed << "refreshed,"
+                                   << report.catalogueRowsRemoved << "removed";
     } catch (const std::exception& e) {
         qCWarning(lcSchema).noquote() << "account set" << c.databaseName()
                                       << "could not be brought up to the program's schema:" << e.what();

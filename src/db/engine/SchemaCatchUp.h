@@ -20,7 +20,9 @@ class Connection;
 // - the rows of the program's catalogue tables (messages, texts, menus,
 //   button types, options, bill types and layouts, ...) that the set lacks
 //   are added from a fresh copy of the scripts; the tables the program alone
-//   writes (messages, texts, menus) also get their changed rows.
+//   writes (messages, texts, menus) also get their changed rows, and the
+//   built-in bill layouts and bill types theirs where the set's row is still
+//   a version some build seeded (a row the user changed stays);
 // It never drops, renames or retypes anything and never touches a user's
 // own rows: such a change needs an upgrade step of its own.
 struct SchemaCatchUpReport {
@@ -28,11 +30,19 @@ struct SchemaCatchUpReport {
     QStringList columnsAdded; // "table.column"
     int catalogueRowsAdded = 0;
     int catalogueRowsRefreshed = 0;
+    int catalogueRowsRemoved = 0; // seeded rows the scripts seed no more
     bool changedAnything() const
     {
-        return !tablesMade.isEmpty() || !columnsAdded.isEmpty() || catalogueRowsAdded > 0 || catalogueRowsRefreshed > 0;
+        return !tablesMade.isEmpty() || !columnsAdded.isEmpty() || catalogueRowsAdded > 0 || catalogueRowsRefreshed > 0
+            || catalogueRowsRemoved > 0;
     }
 };
+
+// The built-in bill layout and bill type rows this program seeds ("table
+// key") that its record of seeded versions lacks: a seed changed without
+// running tools/seed-history, so that the next build could not tell them
+// from a user's own rows.
+QStringList seededRowsWithoutRecord();
 
 // The digest of this program's account-set schema scripts.
 const QString& accountSchemaFingerprint();

@@ -52,27 +52,51 @@ int saveProductionTemplate(client::TdmClient& dm, ProductionTemplate& t, bool as
                             QStringLiteral("@ccID"),    QStringLiteral("@cMode"),  QStringLiteral("@zcID"),  QStringLiteral("@szType"),
                             QStringLiteral("@btzdy01"), QStringLiteral("@btzdy02")};
     const bool add = asNew || t.id <= 0;
-    controls::TParams out;
-    const int code = dm.ExecProc(QStringLiteral("Suc_Scmb1"), names,
-                                 {add ? QStringLiteral("A") : QStringLiteral("W"), QStringLiteral("Ndx"), add ? 0 : t.id, t.product, t.name,
-                                  1, 0, t.remark, QString(), 0, QString(), QString::number(t.kind), t.number, 0},
-                                 &out);
-    if (code < 0)
-        return code;
-    if (add)
-        if (const controls::TParam* id = out.FindParam(u"@NdxId"))
-            t.id = id->AsInteger();
-    if (t.id <= 0)
-        return 0;
-    for (const TemplateRow& r : t.rows) {
-        if (r.goods.trimmed().isEmpty())
-            continue;
-        const int rowCode = dm.ExecProc(QStringLiteral("Suc_Scmb1"), names,
-                                        {add ? QStringLiteral("A") : QStringLiteral("W"), QStringLiteral("Dly"), t.id, r.goods.trimmed(),
-                                         QStringLiteral("N "), StrToFloat4(r.qty), t.id, QStringLiteral(" N "), QString(), 1, QString(),
-                                         QString(), QString(), StrToFloat4(r.rate)});
-        if (rowCode < 0)
-            return rowCode;
+    const QString mode = add ? QStringLiteral("A") : QStringLiteral("W");
+    // The header, the template's stored components cleared and the rows
+    // the editor holds, in one server transaction: the stored template is
+    // the editor's (a row removed in the grid is gone), or stays as it was.
+    struct Refused {
+        int code;
+    };
+    const int savedId = t.id;
+    try {
+        dm.RunInServerTransaction([&] {
+            controls::TParams out;
+            const int code = dm.ExecProc(QStringLiteral("Suc_Scmb1"), names,
+                                         {mode, QStringLiteral("Ndx"), add ? 0 : t.id, t.product, t.name, 1, 0, t.remark, QString(), 0,
+                                          QString(), QString::number(t.kind), t.number, 0},
+                                         &out);
+            if (code < 0)
+                throw Refused{code};
+            if (add)
+                if (const controls::TParam* id = out.FindParam(u"@NdxId"))
+                    t.id = id->AsInteger();
+            if (t.id <= 0)
+                return;
+            if (!add)
+                if (const int cleared = dm.ExecProc(QStringLiteral("Suc_Scmb1"), names,
+                                                    {QStringLiteral("D"), QStringLiteral("Dly"), t.id, QString(), QString(), 0, 0,
+                                                     QString(), QString(), 1, QString(), QString(), QString(), 0});
+                    cleared < 0)
+                    throw Refused{cleared};
+            for (const TemplateRow& r : t.rows) {
+                if (r.goods.trimmed().isEmpty())
+                    continue;
+                const int rowCode = dm.ExecProc(QStringLiteral("Suc_Scmb1"), names,
+                                                {mode, QStringLiteral("Dly"), t.id, r.goods.trimmed(), QStringLiteral("N "),
+                                                 StrToFloat4(r.qty), t.id, QStringLiteral(" N "), QString(), 1, QString(), QString(),
+                                                 QString(), StrToFloat4(r.rate)});
+                if (rowCode < 0)
+                    throw Refused{rowCode};
+            }
+        });
+    } catch (const Refused& r) {
+        t.id = savedId;
+        return r.code;
+    } catch (...) {
+        t.id = savedId;
+        throw;
     }
     return 0;
 }

@@ -9,7 +9,8 @@ class TdmClient;
 
 // The production templates ("生产模板") without their windows: a template as
 // the editor holds it, the checks of its save in the order the user meets
-// them, and the save through "Suc_Scmb1" (the header, then each row).
+// them, and the save through "Suc_Scmb1" in one server transaction (the
+// header, the stored components cleared, then each row the editor holds).
 
 namespace ledra::inventory {
 

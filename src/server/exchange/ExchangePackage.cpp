@@ -60,8 +60,21 @@ bool isPlainEntryName(const QString& name)
 
 } // namespace
 
-QByteArray packFiles(const QList<PackageFile>& files)
+QByteArray packFiles(const QList<PackageFile>& files, const PackageLimits& limits)
 {
+    auto tooLarge = [](const QString& what) {
+        throw MethodError(QStringLiteral("%1，门店不能装入这样的数据包，数据包没有生成。").arg(what));
+    };
+    if (files.size() > limits.maxEntries)
+        tooLarge(QStringLiteral("数据包的文件多于 %1 个").arg(limits.maxEntries));
+    qint64 total = 0;
+    for (const PackageFile& f : files) {
+        if (f.data.size() > limits.maxEntryBytes)
+            tooLarge(QStringLiteral("文件“%1”大于 %2 MB").arg(f.name).arg(limits.maxEntryBytes >> 20));
+        total += f.data.size();
+    }
+    if (total > limits.maxTotalBytes)
+        tooLarge(QStringLiteral("数据包解压后大于 %1 MB").arg(limits.maxTotalBytes >> 20));
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -104,11 +117,15 @@ QByteArray packFiles(const QList<PackageFile>& files)
     zip_source_free(buffer);
     if (out.isEmpty())
         throw MethodError(QStringLiteral("生成压缩包文件出错。"));
+    if (out.size() > limits.maxPackageBytes)
+        tooLarge(QStringLiteral("数据包大于 %1 MB").arg(limits.maxPackageBytes >> 20));
     return out;
 }
 
 QList<PackageFile> unpackFiles(const QByteArray& package, const QStringList& expectedNames, const PackageLimits& limits)
 {
+    if (package.size() > limits.maxPackageBytes)
+        throw MethodError(QStringLiteral("数据包大于 %1 MB，数据包没有装入。").arg(limits.maxPackageBytes >> 20));
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &error);

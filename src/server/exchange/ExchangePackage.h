@@ -5,6 +5,8 @@
 // checked before any is read (a plain file name the exchange names, no
 // path, no link, no folder, sizes within bounds) and each is read no
 // further than the size it declares.
+#include "protocol/wire/Frame.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -17,14 +19,20 @@ struct PackageFile {
     QByteArray data;
 };
 
+// The bounds of a package, one set for the export and the import: a
+// package the export makes is one the import loads.
 struct PackageLimits {
     qint64 maxEntryBytes = qint64(48) << 20;  // one table file unpacked
     qint64 maxTotalBytes = qint64(192) << 20; // all of them
     int maxEntries = 64;
+    // The package itself: it travels in one request of the client.
+    qint64 maxPackageBytes = qint64(wire::kMaxRequestFrameBytes) - (qint64(1) << 20);
 };
 
-// The files as a zip archive (deflated). Throws MethodError when libzip fails.
-QByteArray packFiles(const QList<PackageFile>& files);
+// The files as a zip archive (deflated). Throws MethodError when libzip
+// fails or when the files or the package go beyond the limits (naming the
+// file and the bound).
+QByteArray packFiles(const QList<PackageFile>& files, const PackageLimits& limits = {});
 
 // The files of a package, each one of `expectedNames` (matched ignoring
 // letter case, answered in the expected spelling). Throws MethodError,

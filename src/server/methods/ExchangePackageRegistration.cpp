@@ -23,6 +23,9 @@
 #include <QtCore/QMutex>
 #include <QtCore/QSaveFile>
 
+#include <memory>
+#include <vector>
+
 namespace ledra::server {
 namespace {
 
@@ -68,11 +71,20 @@ QString workFolder(int direction, const QString& storeFolder)
     return QDir().mkpath(folder) ? folder : QString();
 }
 
-void writeFile(const QString& folder, const QString& name, const QByteArray& data)
+// The files written all or none: each is written beside its name first and
+// takes the name only when every one was written.
+void writeFiles(const QString& folder, const QList<PackageFile>& files)
 {
-    QSaveFile file(folder + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw MethodError(QStringLiteral("不能写入文件 %1：%2").arg(name, file.errorString()));
+    std::vector<std::unique_ptr<QSaveFile>> pending;
+    for (const PackageFile& f : files) {
+        auto file = std::make_unique<QSaveFile>(folder + u'/' + f.name);
+        if (!file->open(QIODevice::WriteOnly) || file->write(f.data) != f.data.size())
+            throw MethodError(QStringLiteral("不能写入文件 %1：%2").arg(f.name, file->errorString()));
+        pending.push_back(std::move(file));
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (!pending[i]->commit())
+            throw MethodError(QStringLiteral("不能写入文件 %1：%2").arg(files.at(qsizetype(i)).name, pending[i]->errorString()));
 }
 
 int checkedDirection(MethodCall& call, bool exporting)
@@ -113,10 +125,9 @@ void exportPackage(MethodCall& call)
         call.result = 5;
         return;
     }
-    for (const PackageFile& f : files)
-        writeFile(folder, f.name, f.data);
+    // A package no store could load is not made: the import's bounds.
     const QByteArray package = packFiles(files);
-    writeFile(folder, kPackageName, package);
+    writeFiles(folder, QList<PackageFile>(files) << PackageFile{kPackageName, package});
     qCInfo(lcExchange) << "package of direction" << direction << "made:" << files.size() << "tables," << package.size() << "bytes";
     call.setOut(1, package);
     call.result = 0;
@@ -155,21 +166,21 @@ void importPackage(MethodCall& call)
             throw MethodError(QStringLiteral("数据包中没有表 %1 的文件 %2，数据包没有装入。").arg(t.tableName, t.fileName));
         loaded.append(ex::readTableFile(c, t, file->data));
     }
-    {
-        QMutexLocker lock(&workFolderLock());
-        const QString folder = workFolder(direction, storeFolder);
-        if (folder.isEmpty()) {
-            call.result = 5;
-            return;
-        }
-        writeFile(folder, kPackageName, package);
-        for (const PackageFile& f : files)
-            writeFile(folder, f.name, f.data);
+    // The work folder keeps the files of the last package loaded: they are
+    // written once the load stands, in its transaction (a refused package
+    // leaves them as they were).
+    QMutexLocker lock(&workFolderLock());
+    const QString folder = workFolder(direction, storeFolder);
+    if (folder.isEmpty()) {
+        call.result = 5;
+        return;
     }
     db::inTransaction(c, [&] {
-        ex::loadTables(c, loaded);
         if (direction == ex::DoorImport)
-            ex::markStoreDatabase(c);
+            ex::loadHeadOfficePackage(c, loaded);
+        else
+            ex::loadTables(c, loaded);
+        writeFiles(folder, QList<PackageFile>(files) << PackageFile{kPackageName, package});
     });
     qCInfo(lcExchange) << "package of direction" << direction << "loaded:" << loaded.size() << "tables";
     call.result = 0;

@@ -5,12 +5,20 @@
 #include "db/engine/DbError.h"
 #include "db/engine/Engine.h"
 #include "db/engine/SqlQuery.h"
+#include "db/procedures/posting/BalanceCheck.h"
+#include "db/procedures/posting/BillProcessing.h"
+#include "db/procedures/posting/GoodsFamilies.h"
+#include "db/procedures/posting/StockOpenings.h"
 #include "db/procedures/system/SysValues.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStringDecoder>
+
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace ledra::db::exchange {
 namespace {
@@ -335,6 +343,130 @@ QString registeredStoreFolder(Connection& c, const QString& warehouse)
     return isPlainFileName(folder) ? folder : QString();
 }
 
+namespace {
+
+constexpr int Q = Decimal::kQuantityScale;
+constexpr int M = Decimal::kMoneyScale;
+
+// A stock key of the real stores: goods, store, batch, expiry.
+using StockKey = std::tuple<QString, QString, QString, QString>;
+using StockTotals = std::map<StockKey, StockValue>;
+
+// The real stores' stock rows summed by key (the virtual stores hold the
+// partners' positions, which are the account set's own).
+StockTotals realStock(Connection& c)
+{
+    StockTotals out;
+    SqlQuery q(c, QStringLiteral("SELECT scid, ccid, KC_SP_BH, KC_SC_RQ, qty, total FROM sckgoods WHERE dcid = ''"));
+    q.exec();
+    while (q.next())
+        if (!isVirtualStore(q.text(1)))
+            out[{q.text(0), q.text(1), q.text(2), q.text(3)}].add(Decimal(q.integer(4), Q), Decimal(q.integer(5), M));
+    return out;
+}
+
+// The partners' openings: what the load keeps of the store's own partner money.
+const char* const kPartnerOpenings[] = {"SKTotal00", "FkTotal00", "FC_SP00", "FC_SPJ00", "WTJS", "TTJS"};
+
+QString partnerOpeningColumns()
+{
+    QStringList names;
+    for (const char* name : kPartnerOpenings)
+        names << QString::fromLatin1(name);
+    return names.join(u", ");
+}
+
+// The store's stock rows whole (ids included): its moves and snapshots name them.
+struct StockRow {
+    qint64 id;
+    QString scid, ccid, dcid, batch, expiry;
+    qint64 qty, price, total;
+};
+
+QList<StockRow> stockRows(Connection& c)
+{
+    QList<StockRow> out;
+    SqlQuery q(c, QStringLiteral("SELECT ID, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, qty, price, total FROM sckgoods ORDER BY ID"));
+    q.exec();
+    while (q.next())
+        out.append({q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5), q.integer(6), q.integer(7), q.integer(8)});
+    return out;
+}
+
+void insertStockRow(Connection& c, const StockRow& r, bool withId)
+{
+    SqlQuery q(c,
+               withId ? QStringLiteral("INSERT INTO sckgoods (ID, scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, qty, price, total) "
+                                       "VALUES (:i, :s, :c, :d, :b, :e, :q, :p, :t)")
+                      : QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, KC_SP_BH, KC_SC_RQ, qty, price, total) "
+                                       "VALUES (:s, :c, :d, :b, :e, :q, :p, :t)"));
+    if (withId)
+        q.bind(QStringLiteral("i"), r.id);
+    const auto text = [](const QString& v) { return v.isNull() ? QStringLiteral("") : v; }; // the columns are NOT NULL
+    q.bind(QStringLiteral("s"), r.scid)
+        .bind(QStringLiteral("c"), r.ccid)
+        .bind(QStringLiteral("d"), text(r.dcid))
+        .bind(QStringLiteral("b"), text(r.batch))
+        .bind(QStringLiteral("e"), text(r.expiry))
+        .bind(QStringLiteral("q"), r.qty)
+        .bind(QStringLiteral("p"), r.price)
+        .bind(QStringLiteral("t"), r.total)
+        .exec();
+}
+
+// The store's opening stock of the real stores moved by what the head
+// office says the store holds less what it held: openings + its own moves
+// then come to the head office's figures.
+void moveOpeningStock(Connection& c, const StockTotals& held, const QList<StockRow>& wanted)
+{
+    StockTotals openings;
+    for (const OpeningStockRow& r : openingStockRows(c))
+        if (r.dcid.isEmpty() && !isVirtualStore(r.ccid))
+            openings[{r.scid, r.ccid, r.batch, r.expiry}].add(r.qty, r.total);
+    // A key the store had nothing of takes the head office's rows as they
+    // are (under cost layers each is a layer at its own unit cost).
+    QList<StockValue> asLoaded;
+    QList<StockKey> asLoadedKeys;
+    for (const StockRow& r : wanted) {
+        const StockKey key{r.scid, r.ccid, r.batch, r.expiry};
+        const Decimal q(r.qty, Q), t(r.total, M);
+        if (!openings.contains(key) && !held.contains(key)) {
+            StockValue v;
+            v.add(q, t);
+            asLoaded.append(v);
+            asLoadedKeys.append(key);
+        } else {
+            openings[key].add(q, t);
+        }
+    }
+    for (const auto& [key, v] : held)
+        openings[key].add(-v.qty, -v.total);
+    SqlQuery(c, QStringLiteral("DELETE FROM qsckgoods_ph")).exec();
+    SqlQuery(c, QStringLiteral("DELETE FROM qsckgoods WHERE dcid = '' AND ccid NOT IN (:a, :b, :c)"))
+        .bind(QStringLiteral("a"), kShippedStore)
+        .bind(QStringLiteral("b"), kConsignedOutStore)
+        .bind(QStringLiteral("c"), kConsignedInStore)
+        .exec();
+    QList<std::pair<StockKey, StockValue>> rows(openings.begin(), openings.end());
+    for (qsizetype i = 0; i < asLoaded.size(); ++i)
+        rows.append({asLoadedKeys.at(i), asLoaded.at(i)});
+    for (const auto& [key, v] : rows) {
+        if (v.qty.isZero() && v.total.isZero())
+            continue;
+        SqlQuery(c,
+                 QStringLiteral("INSERT INTO qsckgoods (scid, ccid, KC_SP_BH, KC_SC_RQ, Qty, Price, Total) VALUES (:s, :c, :b, :e, "
+                                ":q, :p, :t)"))
+            .bind(QStringLiteral("s"), std::get<0>(key))
+            .bind(QStringLiteral("c"), std::get<1>(key))
+            .bind(QStringLiteral("b"), std::get<2>(key).isNull() ? QStringLiteral("") : std::get<2>(key))
+            .bind(QStringLiteral("e"), std::get<3>(key).isNull() ? QStringLiteral("") : std::get<3>(key))
+            .bind(QStringLiteral("q"), qint64(v.qty.unitsAt(Q)))
+            .bind(QStringLiteral("p"), qint64(v.price().unitsAt(Q)))
+            .bind(QStringLiteral("t"), qint64(v.total.unitsAt(M)))
+            .exec();
+    }
+}
+
 void markStoreDatabase(Connection& c)
 {
     SqlQuery q(c, QStringLiteral("SELECT cbsf FROM gtion ORDER BY dataid DESC"));
@@ -343,6 +475,76 @@ void markStoreDatabase(Connection& c)
     writeSysValue(c, QStringLiteral("InitSetup"), QStringLiteral("T"), SysValueSide::Trade);
     writeSysValue(c, QStringLiteral("usesamecostmode"), costMode, SysValueSide::Finance);
     writeSysValue(c, QStringLiteral("mendatabase"), QStringLiteral("isMen"), SysValueSide::Finance);
+}
+
+} // namespace
+
+void loadHeadOfficePackage(Connection& c, const QList<TableRows>& tables)
+{
+    if (readSysValue(c, QStringLiteral("iniover"), SysValueSide::Trade).trimmed() != u"1")
+        throw DbError(QStringLiteral("请先开账，然后再装入总公司数据。"));
+    inTransaction(c, [&] {
+        takePostingLock(c, true);
+        // What stays the store's own: its stock rows, its partners' openings.
+        const QList<StockRow> ownRows = stockRows(c);
+        const StockTotals held = realStock(c);
+        std::map<QString, QVariantList> ownOpenings;
+        {
+            SqlQuery q(c, QStringLiteral("SELECT dataid, %1 FROM ction").arg(partnerOpeningColumns()));
+            q.exec();
+            while (q.next()) {
+                QVariantList v;
+                for (int i = 0; i < int(std::size(kPartnerOpenings)); ++i)
+                    v << q.integer(i + 1);
+                ownOpenings[q.text(0)] = v;
+            }
+        }
+
+        loadTables(c, tables);
+        QList<StockRow> wanted;
+        for (const StockRow& r : stockRows(c))
+            if (r.dcid.isEmpty() && !isVirtualStore(r.ccid))
+                wanted.append(r);
+
+        // The store's stock rows come back under their ids; a key the store
+        // has no row of gets the head office's rows (new ids), a goods
+        // without a pool one (the repair sets their values).
+        SqlQuery(c, QStringLiteral("DELETE FROM sckgoods")).exec();
+        std::set<StockKey> rowKeys;
+        for (const StockRow& r : ownRows) {
+            insertStockRow(c, r, true);
+            if (r.dcid.isEmpty())
+                rowKeys.insert({r.scid, r.ccid, r.batch, r.expiry});
+        }
+        for (const StockRow& r : wanted)
+            if (!rowKeys.contains({r.scid, r.ccid, r.batch, r.expiry}))
+                insertStockRow(c, r, false);
+        SqlQuery(c,
+                 QStringLiteral("INSERT INTO sckgoods_cb (scid, qty, total, last_avg) SELECT DISTINCT s.scid, 0, 0, 0 FROM sckgoods s "
+                                "WHERE NOT EXISTS (SELECT 1 FROM sckgoods_cb p WHERE p.scid = s.scid)"))
+            .exec();
+        advanceIdentities(c, QStringLiteral("sckgoods"));
+        moveOpeningStock(c, held, wanted);
+
+        // The partners keep their own openings (a new partner none).
+        QStringList zero;
+        for (const char* name : kPartnerOpenings)
+            zero << QStringLiteral("%1 = 0").arg(QLatin1StringView(name));
+        SqlQuery(c, QStringLiteral("UPDATE ction SET %1").arg(zero.join(u", "))).exec();
+        QStringList assign;
+        for (int i = 0; i < int(std::size(kPartnerOpenings)); ++i)
+            assign << QStringLiteral("%1 = :v%2").arg(QLatin1StringView(kPartnerOpenings[i])).arg(i);
+        const QString restore = QStringLiteral("UPDATE ction SET %1 WHERE dataid = :d").arg(assign.join(u", "));
+        for (const auto& [id, values] : ownOpenings) {
+            SqlQuery u(c, restore);
+            for (int i = 0; i < values.size(); ++i)
+                u.bindInteger(QStringLiteral("v%1").arg(i), values.at(i).toLongLong());
+            u.bind(QStringLiteral("d"), id).exec();
+        }
+
+        markStoreDatabase(c);
+        checkAllKeptValues(c, true);
+    });
 }
 
 } // namespace ledra::db::exchange

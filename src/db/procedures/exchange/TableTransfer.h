@@ -74,11 +74,20 @@ void loadTables(Connection& c, const QList<TableRows>& tables);
 // warehouse ("Suc_MenPos"); empty when no such store is registered.
 QString registeredStoreFolder(Connection& c, const QString& warehouse);
 
-// What a store records once it has loaded the head office's package: its
-// first set-up is done ("InitSetup" T), it is a store database
-// ("mendatabase" isMen) and uses the cost mode of the goods last added
-// ("usesamecostmode").
-void markStoreDatabase(Connection& c);
+// A store's load of the head office's package (direction 3), in one
+// transaction with the posting lock held: the tables are replaced
+// (loadTables) and the store records that its first set-up is done
+// ("InitSetup" T), that it is a store database ("mendatabase" isMen) and
+// the cost mode of the goods last added ("usesamecostmode"). The stock
+// and partner money the posting engine keeps stay the store's own books:
+// the head office's stock rows say what the store holds now, so the
+// store's opening stock moves by the difference to what it held (its own
+// posted moves stay), its stock rows keep their ids (its moves and
+// snapshots name them), its partners keep their openings, and the
+// balance check's repair (checkAllKeptValues) then makes every kept value
+// (stock rows, pools, snapshots, partner sides) from the openings and the
+// store's own bills. Refused before the store's books are opened.
+void loadHeadOfficePackage(Connection& c, const QList<TableRows>& tables);
 
 } // namespace exchange
 } // namespace ledra::db

@@ -1,8 +1,10 @@
 // The production templates' store ("Suc_Scmb1"): the headers ("@DbName"
 // "Ndx") and rows ("Dly") of the assembly (kind 1) and split (kind 2)
 // templates in mb_ndx and mb_dly, read ('R'), added ('A'), changed ('W')
-// and deleted ('D'). The produced product is a row of its own (cMode 0);
-// a component that is the produced product itself is refused.
+// and deleted ('D'; "Dly": every component row of the template, which the
+// editor's save does before it stores the rows it holds). The produced
+// product is a row of its own (cMode 0); a component that is the produced
+// product itself is refused.
 #include "common/numeric/Decimal.h"
 #include "db/catalogue/Catalogues.h"
 #include "db/engine/Connection.h"
@@ -153,7 +155,15 @@ void templateStore(ProcedureCall& call)
     int code = 0;
     if (mode == u"R") {
         rows ? readRows(call) : readHeaders(call);
-    } else if (mode == u"D" && !rows) {
+    } else if (mode == u"D" && rows) {
+        const qint64 id = call.integer(u"@NdxId");
+        if (producedOf(call.connection(), id).isEmpty())
+            code = kNoTemplate;
+        else
+            BoundQuery(call.connection(), QStringLiteral("DELETE FROM mb_dly WHERE NdxId = :t AND cMode = 1"))
+                .bind(QStringLiteral("t"), id)
+                .exec();
+    } else if (mode == u"D") {
         const qint64 id = call.integer(u"@NdxId");
         BoundQuery(call.connection(), QStringLiteral("DELETE FROM mb_dly WHERE NdxId = :t")).bind(QStringLiteral("t"), id).exec();
         BoundQuery(call.connection(), QStringLiteral("DELETE FROM mb_ndx WHERE ID = :t")).bind(QStringLiteral("t"), id).exec();
@@ -176,7 +186,8 @@ void registerProductionTemplateStore(Catalogues& c)
                     integer("@cMode"), text("@zcID", 25), text("@szType", 2), text("@btzdy01", 25),
                     param::decimal("@btzdy02", Q, param::In)},
          .body = templateStore,
-         .description = QStringLiteral("the production templates' headers (Ndx) and rows (Dly): read, added, changed, deleted"),
+         .description = QStringLiteral(
+             "the production templates' headers (Ndx) and rows (Dly): read, added, changed, deleted (Dly: a template's components)"),
          .commitRule = CommitRule::returnAtLeast(0),
          .rightOfCall = [](const ProcedureCall& call) {
              if (call.text(u"@lMode").trimmed().toUpper() == u"R")

@@ -5,19 +5,13 @@
 #include "db/engine/CrashPoint.h"
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
-#include "db/ledger/Calendar.h"
 #include "db/ledger/Openings.h"
-#include "db/ledger/Rebuild.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
+#include "db/procedures/posting/BalanceCheck.h"
 #include "db/procedures/posting/BillProcessing.h"
-#include "db/procedures/posting/KeptValuesCheck.h"
-#include "db/procedures/posting/PartnerLedger.h"
-#include "db/procedures/posting/PostedBills.h"
 #include "db/procedures/posting/StockCosting.h"
 #include "db/procedures/posting/StockOpenings.h"
-#include "db/procedures/posting/StockRebuild.h"
-#include "db/procedures/posting/VoucherQueue.h"
 #include "db/procedures/system/SysValues.h"
 
 namespace ledra::db {
@@ -26,11 +20,6 @@ namespace {
 using param::decimal;
 using param::integer;
 using param::text;
-
-QString measuresText(const ledger::Measures& m)
-{
-    return QStringLiteral("%1/%2/%3/%4").arg(m.drAmt).arg(m.crAmt).arg(m.drQty).arg(m.crQty);
-}
 
 // "@lMode" 0 checks, 1 repairs: every value kept from the posted bills
 // against what the bills make (a replay of the stock, the partner sides,
@@ -51,26 +40,9 @@ void rebuildBalances(ProcedureCall& call)
     const bool checkOnly = mode == 0;
     if (checkOnly)
         c.beginTransaction();
-    DataPacket differences = balanceDifferences();
+    DataPacket differences;
     try {
-        // The posting order first: the replay follows it.
-        checkPostingOrder(c, true, differences);
-        // The openings' snapshot before the replay that starts from it.
-        checkOpeningSnapshot(c, true, differences);
-        // The posted bills are read once for the stock, partner and queue parts.
-        PostedBills posted = readPostedBills(c);
-        checkStock(c, true, posted, differences);
-        crashPoint("rebuild:after-stock");
-        checkPartners(c, true, posted, differences);
-        crashPoint("rebuild:after-partners");
-        checkQueue(c, true, posted, differences);
-        checkKeptValues(c, true, posted, differences);
-        const int year = ledger::Calendar::load(c).year();
-        const QList<ledger::BalanceDifference> balances = ledger::checkBalances(c, year);
-        for (const ledger::BalanceDifference& d : balances)
-            differences.appendRow({d.table, d.key, measuresText(d.stored), measuresText(d.computed)});
-        if (!balances.isEmpty())
-            ledger::repairBalances(c, year);
+        differences = checkAllKeptValues(c, true);
     } catch (...) {
         if (checkOnly)
             c.rollbackTransaction();
