@@ -5,15 +5,18 @@
 #include "BillFixture.h"
 #include "basedata/BaseDataFixture.h"
 
+#include "controls/edits/BtnEdit.h"
 #include "modules/accounts/TS_AbstractFm.h"
 #include "modules/bills/TfrmBillParent.h"
 #include "session/ClientTables.h"
 #include "session/dispatch/EntryRegistry.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 

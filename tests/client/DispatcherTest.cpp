@@ -280,9 +280,10 @@ TEST_F(Dispatcher, EveryItemOfTheManagersMenuReachesARegisteredRoutine)
             if (!entry || !program.has(entry->routine))
                 unreached.append(caption);
         } else if (r.calls.isEmpty() && host.logins == logins)
-            unreached.append(caption + u": " + messages.all());
+            unreached.append(caption + QStringLiteral(": ") + messages.all());
     }
-    EXPECT_TRUE(notBuilt.isEmpty()) << notBuilt.join(u", ").toStdString();
+    // The README's "What the system does not do": the patch window.
+    EXPECT_EQ(notBuilt, QStringList{QStringLiteral("升级补丁")});
     EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u" / ").toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "modules/desktop/TfrmSysEnventLog.h"
 
+#include "protocol/client/ServerConnection.h"
 #include "session/TdmClient.h"
 #include "controls/grid/GeneralGrid.h"
 #include "session/messages/Messages.h"
@@ -73,8 +74,15 @@ void TfrmSysEnventLog::InitForm()
 
 void TfrmSysEnventLog::Query()
 {
-    // A refused listing says why; the rows shown stay.
-    if (const int code = m_log.query(); code < 0) {
+    // A refused listing says why (the server's refusal or its code); the rows shown stay.
+    int code = 0;
+    try {
+        code = m_log.query();
+    } catch (const ServerError& e) {
+        information(e.message());
+        return;
+    }
+    if (code < 0) {
         information(forms::queryRefusalText(code, forms::RefusalStyle::Dialog, services()));
         return;
     }
