@@ -65,6 +65,18 @@ struct Recorder {
     }
 };
 
+// The items of a menu that open a function, in menu order.
+QList<MenuNode> clickableItems(const QList<MenuNode>& nodes)
+{
+    QList<MenuNode> out;
+    for (const MenuNode& n : nodes) {
+        if (n.clickable && !n.separator)
+            out.append(n);
+        out += clickableItems(n.children);
+    }
+    return out;
+}
+
 class Dispatcher : public testing::Test {
 protected:
     void SetUp() override
@@ -216,26 +228,17 @@ TEST_F(Dispatcher, NoItemOfTheMenuIsSilent)
     EntryRegistry none;
     FunctionDispatcher d(*client->dm, none, host);
     MainShell shell(*client->dm, d);
-    const QList<MenuNode> menu = shell.BuildUserMenu();
-    QList<const MenuNode*> items;
-    std::function<void(const QList<MenuNode>&)> collect = [&](const QList<MenuNode>& nodes) {
-        for (const MenuNode& n : nodes) {
-            if (n.clickable && !n.separator)
-                items.append(&n);
-            collect(n.children);
-        }
-    };
-    collect(menu);
+    const QList<MenuNode> items = clickableItems(shell.BuildUserMenu());
     ASSERT_GT(items.size(), 100);
     QStringList silent;
-    for (const MenuNode* item : items) {
-        if (item->caption.trimmed() == u"退出")
+    for (const MenuNode& item : items) {
+        if (item.caption.trimmed() == u"退出")
             continue; // ends the program: checked by its own test
         messages.shown.clear();
         const int logins = host.logins;
-        shell.MenuItemClick(item->fucNo);
+        shell.MenuItemClick(item.fucNo);
         if (messages.shown.isEmpty() && host.logins == logins)
-            silent.append(item->caption.trimmed());
+            silent.append(item.caption.trimmed());
     }
     EXPECT_TRUE(silent.isEmpty()) << silent.join(u", ").toStdString();
 }
@@ -251,32 +254,23 @@ TEST_F(Dispatcher, EveryItemOfTheManagersMenuReachesARegisteredRoutine)
     Recorder r({}, &program);
     FunctionDispatcher d(*client->dm, r.registry, host);
     MainShell shell(*client->dm, d);
-    QList<const MenuNode*> items;
-    const QList<MenuNode> menu = shell.BuildUserMenu();
-    std::function<void(const QList<MenuNode>&)> collect = [&](const QList<MenuNode>& nodes) {
-        for (const MenuNode& n : nodes) {
-            if (n.clickable && !n.separator)
-                items.append(&n);
-            collect(n.children);
-        }
-    };
-    collect(menu);
+    const QList<MenuNode> items = clickableItems(shell.BuildUserMenu());
     ASSERT_GT(items.size(), 100);
     const QString booksNotOpened = QStringLiteral("必须开账后才能使用此功能。");
     QStringList notBuilt, unreached;
-    for (const MenuNode* item : items) {
-        const QString caption = item->caption.trimmed();
+    for (const MenuNode& item : items) {
+        const QString caption = item.caption.trimmed();
         if (caption == u"退出")
             continue; // ends the program: checked by its own test
         messages.shown.clear();
         r.calls.clear();
         const int logins = host.logins;
-        shell.MenuItemClick(item->fucNo);
+        shell.MenuItemClick(item.fucNo);
         if (messages.contains(u"功能不包含在本版本的程序中"))
             notBuilt.append(caption);
         else if (messages.last() == booksNotOpened) {
             // Refused before the books are opened: its routine must still be there.
-            const CaptionEntry* entry = findCaption(MenuClickCaption(shell.menuRows(), item->fucNo));
+            const CaptionEntry* entry = findCaption(MenuClickCaption(shell.menuRows(), item.fucNo));
             if (!entry || !program.has(entry->routine))
                 unreached.append(caption);
         } else if (r.calls.isEmpty() && host.logins == logins)

@@ -31,6 +31,8 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace ledra::periods {
 namespace {
@@ -110,6 +112,17 @@ QHBoxLayout* buttons(QWidget* panel, const QList<QPushButton*>& list)
     for (QPushButton* b : list)
         row->addWidget(b);
     return row;
+}
+
+// 确定 and 取消 in the bottom row of an opening dialog; 确定 only while the
+// account set is not opened (the openings change nothing after).
+std::pair<QPushButton*, QPushButton*> openingOkCancel(client::TdmClient& dm, QWidget* panel)
+{
+    auto* ok = button(panel, "btnOK", QStringLiteral("确定"));
+    auto* cancel = button(panel, "btnCancel", QStringLiteral("取消"));
+    buttons(panel, {ok, cancel});
+    ok->setVisible(booksNotOpened(dm));
+    return {ok, cancel};
 }
 
 // The id picked through the base-data picker of a letter ('E' employees,
@@ -434,10 +447,7 @@ TfrmIniGoodsStocksInput1::TfrmIniGoodsStocksInput1(client::TdmClient& dm, const 
     form->addRow(libText(dm, 1780, QStringLiteral("数量")), edtQty);
     form->addRow(libText(dm, 1513, QStringLiteral("单价")), edtPrice);
     form->addRow(libText(dm, 1531, QStringLiteral("金额")), edtTotal);
-    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
-    btnCancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
-    buttons(pnlBottom, {btnOK, btnCancel});
-    btnOK->setVisible(booksNotOpened(dm));
+    std::tie(btnOK, btnCancel) = openingOkCancel(dm, pnlBottom);
     show3();
     auto take = [this] {
         m_logic.quantity = edtQty->text();
@@ -494,10 +504,8 @@ TfrmIniGoodsStocksInputJHCB::TfrmIniGoodsStocksInputJHCB(client::TdmClient& dm, 
     form->addRow(libText(dm, 3298, QStringLiteral("计划金额")), lblAmount);
     form->addRow(libText(dm, 3299, QStringLiteral("差异金额")), lblDifference);
     form->addRow(libText(dm, 1531, QStringLiteral("金额")), lblCost);
-    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
-    auto* cancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
-    buttons(pnlBottom, {btnOK, cancel});
-    btnOK->setVisible(booksNotOpened(dm));
+    QPushButton* cancel = nullptr;
+    std::tie(btnOK, cancel) = openingOkCancel(dm, pnlBottom);
     m_loaded = m_logic.read();
     edtPrice->setText(RoundTo4Str(m_logic.plannedPrice));
     refresh();
@@ -542,10 +550,8 @@ TfrmIniGoodsStocksInputAvg::TfrmIniGoodsStocksInputAvg(client::TdmClient& dm, co
     form->addRow(QStringLiteral("成本金额:"), edtTotal);
     form->addRow(QStringLiteral("成本单价:"), lblPrice);
     entry->addLayout(form);
-    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
-    auto* cancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
-    buttons(pnlBottom, {btnOK, cancel});
-    btnOK->setVisible(booksNotOpened(dm));
+    QPushButton* cancel = nullptr;
+    std::tie(btnOK, cancel) = openingOkCancel(dm, pnlBottom);
     m_loaded = m_logic.load();
     MainGrid->setColumnCount(3);
     MainGrid->setHorizontalHeaderLabels({QStringLiteral("仓库编号"), QStringLiteral("仓库全名"), QStringLiteral("库存数量")});
@@ -764,10 +770,7 @@ TfrmIniGoodsStocksInput2::TfrmIniGoodsStocksInput2(client::TdmClient& dm, const 
     form->addRow(libText(dm, 1780, QStringLiteral("数量")), lbeQty);
     form->addRow(libText(dm, 1410, QStringLiteral("批号")), lbePH);
     form->addRow(libText(dm, 1461, QStringLiteral("生产日期")), lbeSCRQ);
-    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
-    btnCancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
-    buttons(pnlBottom, {btnOK, btnCancel});
-    btnOK->setVisible(booksNotOpened(dm));
+    std::tie(btnOK, btnCancel) = openingOkCancel(dm, pnlBottom);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
