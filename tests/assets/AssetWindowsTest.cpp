@@ -223,15 +223,30 @@ TEST_P(AssetDepreciation, TheWindowRunsTheMonthAndTakesItBack)
     window->btnRun->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("您没有选择固定资产或没有一条固定资产需折旧"))) << messages.all().toStdString();
 
-    // The reversal after its question.
-    messages.answers = {forms::mrOk};
+    // The reversal window: its notes, then 确认 after its question; it stays
+    // open after the report, a second 确认 finds the period not depreciated.
+    QStringList notes, codes;
+    bool stayedOpen = false;
+    test::whenModal<assets::TFCW_W_DEP>([&](assets::TFCW_W_DEP& dep) {
+        notes = {dep.windowTitle(), dep.lblNote1->text(), dep.lblNote2->text(), dep.btnOK->text(), dep.btnCancel->text()};
+        messages.answers = {forms::mrOk};
+        codes.append(QString::number(dep.btnOKClick()));
+        messages.answers = {forms::mrOk};
+        codes.append(QString::number(dep.btnOKClick()));
+        stayedOpen = dep.isVisible();
+        dep.btnCancel->click();
+    });
     window->btnReverse->click();
+    EXPECT_EQ(notes,
+              (QStringList{QStringLiteral("固定资产反计提折旧"), QStringLiteral("只有本期已经作了计提折旧，才能进行反计提折旧。"),
+                           QStringLiteral("只能对本期进行反计提折旧，未计提折旧的不能进行反提。"), QStringLiteral("确认"),
+                           QStringLiteral("取消")}));
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("0"), QStringLiteral("-1")}));
+    EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(messages.all().contains(QStringLiteral("恭喜您，本期已经成功地进行了反计提折旧！"))) << messages.all().toStdString();
-    EXPECT_EQ(window->MainGrid->text(0, 0), assets::kMarkChosen);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'Z'")), 0);
-    messages.answers = {forms::mrOk};
-    window->btnReverse->click();
     EXPECT_TRUE(messages.all().contains(QStringLiteral("本期还未作计提折旧或已经审核记账"))) << messages.all().toStdString();
+    EXPECT_EQ(window->MainGrid->text(0, 0), assets::kMarkChosen) << "the list is read again";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE SrcKind = 'Z'")), 0);
     window->close();
 }
 

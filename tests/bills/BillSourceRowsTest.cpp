@@ -207,6 +207,35 @@ TEST_P(BillSourceRows, OnlyTheTickedLinesOfAnOrderAreTakenAndExecuted)
     EXPECT_TRUE(key(*none, 1).isEmpty());
 }
 
+// With option 6 a purchase taken from an order and left without a summary
+// is stored with the order's number as its summary; a typed one stays.
+TEST_P(BillSourceRows, ABillTakenFromAnOrderIsSummedUpByTheOrdersNumber)
+{
+    const bool option6 = dm().SysOption(6);
+    dm().tables().setSysOption(6, true);
+    const auto restore = qScopeGuard([&] { dm().tables().setSysOption(6, option6); });
+    const int order = storedOrder(150, u"CGDD-ZY-1"_qs, {{goods[0], 4}}, 5, kSupplier, kStore);
+    ASSERT_GT(order, 0);
+    TfrmBillParent* buy = newBill(34);
+    buy->document().setHeadValue(hfPartner, kSupplier);
+    buy->document().setHeadValue(hfWarehouse, kStore);
+    EXPECT_TRUE(buy->document().summaryText().isEmpty()); // the type has no template
+    ASSERT_TRUE(pick(*buy, order, [](TfrmGetBillByVchType&) { return true; })) << messages.all().toStdString();
+    EXPECT_EQ(buy->document().summaryText(), u"订单号:【CGDD-ZY-1】"_qs);
+    const QString number = buy->document().billNumber();
+    ASSERT_TRUE(buy->SaveCurrentBill()) << messages.all().toStdString();
+    EXPECT_EQ(sqlValue(u"SELECT ZY FROM sd_lead WHERE Number = :p1 AND billstyle = 34"_qs, {number}).toString().trimmed(),
+              u"订单号:【CGDD-ZY-1】"_qs);
+
+    const int second = storedOrder(150, u"CGDD-ZY-2"_qs, {{goods[1], 3}}, 5, kSupplier, kStore);
+    TfrmBillParent* typed = newBill(34);
+    typed->document().setHeadValue(hfPartner, kSupplier);
+    typed->document().setHeadValue(hfWarehouse, kStore);
+    typed->document().setHeadValue(hfSummary, u"补货"_qs);
+    ASSERT_TRUE(pick(*typed, second, [](TfrmGetBillByVchType&) { return true; })) << messages.all().toStdString();
+    EXPECT_EQ(typed->document().summaryText(), u"补货"_qs);
+}
+
 // A purchase returned line by line: the lines show what was returned of
 // them; the return takes the rest of a line, and once it holds rows of the
 // purchase its condition box keeps the supplier (the entry is locked).

@@ -41,6 +41,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
@@ -866,10 +867,23 @@ TEST_P(CashierWindows, ReconciliationWindowMatchesSavesAndCancels)
     window->pickRow(2, 3);
     EXPECT_EQ(window->DailyGrid->item(3, 1)->text(), "");
 
-    // Automatically by amount and settlement number: three pairs, saved.
+    // The conditions' dialog under its title.
+    QString conditionsTitle;
+    onModal<QDialog>([&](QDialog& d) {
+        conditionsTitle = d.windowTitle();
+        d.reject();
+    });
+    window->btnConditionsClick();
+    EXPECT_EQ(conditionsTitle, "自动对账条件");
+
+    // Automatically by amount and settlement number: three pairs, saved;
+    // "正在对账" stepped once a journal line and hidden again.
     window->conditions = cashier::kMatchAmount | cashier::kMatchSettleNo;
     window->btnAutoCheckClick();
     EXPECT_EQ(messages.last(), "自动对账成功！");
+    EXPECT_EQ(window->prbCheck->maximum(), 4);
+    EXPECT_EQ(window->prbCheck->value(), 4);
+    EXPECT_TRUE(window->pnlProgress->isHidden());
     EXPECT_EQ(column(window->DailyGrid, 1, 4), (QStringList{"自", "自", "自", ""}));
     EXPECT_EQ(column(window->CheckGrid, 8, 4), (QStringList{"2026-01-31", "2026-01-31", "2026-01-31", ""}));
     EXPECT_TRUE(window->modified());

@@ -1,6 +1,7 @@
 // The shell's desktop windows: the calculator, the calendar, the input
 // boxes, the report program's start, the system log and the welcome
 // window; the ones that reach the server against a real one.
+#include "basedata/BaseDataFixture.h"
 #include "client/ClientFixture.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
@@ -23,9 +24,11 @@
 #include "modules/desktop/TfrmShellDialogs.h"
 #include "modules/desktop/TfrmSysEnventLog.h"
 #include "modules/desktop/TfrmWarnList.h"
+#include "forms/conditions/TfrmCondBox.h"
 #include "protocol/client/ServerConnection.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QPointer>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
@@ -475,6 +478,41 @@ TEST_P(DesktopWithServer, TheLogWindowAddsTxtToTheChosenName)
     window->exportTo(QString());
     EXPECT_EQ(messages.last(), dm().GetServerMessage(2262));
     window->close();
+}
+
+// 日期选择 asks the dates in the condition box and lists that range; a
+// listing the server refuses says why and keeps the rows shown.
+TEST_P(DesktopWithServer, TheLogsDatesComeFromTheConditionBoxAndARefusedListingSaysWhy)
+{
+    client::SysEventLogWrite(dm(), QStringLiteral("窗口事件"));
+    auto* window = new TfrmSysEnventLog(dm());
+    const auto closing = qScopeGuard([window] { window->close(); });
+    window->show();
+    ASSERT_GT(window->logic().rows().rowCount(), 0);
+    window->logic().beginDate = QStringLiteral("2000-01-01");
+    window->logic().endDate = QStringLiteral("2000-01-02");
+    bool asked = false;
+    test::whenModal<forms::TfrmCondBox>([&asked](forms::TfrmCondBox& box) {
+        asked = true;
+        box.btnOKClick();
+    });
+    window->btnDate->click();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(window->logic().beginDate, QStringLiteral("2000-01-01"));
+    EXPECT_EQ(window->logic().endDate, QStringLiteral("2000-01-02"));
+    EXPECT_EQ(window->logic().rows().rowCount(), 0) << "nothing was logged in 2000";
+
+    window->logic().beginDate.clear();
+    window->logic().endDate.clear();
+    window->Query();
+    const qsizetype listed = window->cdsGetRecordSet.data().rowCount();
+    ASSERT_GT(listed, 0);
+    messages.shown.clear();
+    window->logic().beginDate = QStringLiteral("abc");
+    window->Query();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.last().contains(u"abc")) << messages.last().toStdString();
+    EXPECT_EQ(window->cdsGetRecordSet.data().rowCount(), listed);
 }
 
 TEST_P(DesktopWithServer, TheWelcomeWindowStopsShowingOnlyWhenTicked)

@@ -5,6 +5,7 @@
 #include "session/dispatch/CaptionTable.h"
 #include "session/dispatch/FunctionDispatcher.h"
 #include "client/main/MainShell.h"
+#include "client/main/UserMenu.h"
 #include "common/routines/ConfigFile.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,9 @@ struct Recorder {
     EntryRegistry registry;
     QStringList calls;
     QMap<QString, QVariant> answers; // what a routine returns
-    explicit Recorder(const QStringList& missing = {})
+    // Every routine but the missing ones; with `present`, only those
+    // `present` has (the program's own registry).
+    explicit Recorder(const QStringList& missing = {}, const EntryRegistry* present = nullptr)
     {
         QStringList names{QStringLiteral("ShowIniConfig"),       QStringLiteral("ShowWarnList"),     QStringLiteral("ShowChangeOperator"),
                           QStringLiteral("SelectBase"),          QStringLiteral("NewBill"),          QStringLiteral("OpenBill"),
@@ -52,7 +55,7 @@ struct Recorder {
         for (const CaptionEntry& e : captionTable())
             names.append(e.routine);
         for (const QString& n : names) {
-            if (missing.contains(n))
+            if (missing.contains(n) || (present && !present->has(n)))
                 continue;
             registry.add(n, [this, n](const QVariantList& args) {
                 calls.append(n + u'(' + QVariant(args).toStringList().join(u',') + u')');
@@ -61,6 +64,18 @@ struct Recorder {
         }
     }
 };
+
+// The items of a menu that open a function, in menu order.
+QList<MenuNode> clickableItems(const QList<MenuNode>& nodes)
+{
+    QList<MenuNode> out;
+    for (const MenuNode& n : nodes) {
+        if (n.clickable && !n.separator)
+            out.append(n);
+        out += clickableItems(n.children);
+    }
+    return out;
+}
 
 class Dispatcher : public testing::Test {
 protected:
@@ -101,7 +116,7 @@ TEST_F(Dispatcher, CaptionsOpenTheirRoutinesInTheTablesOrder)
         {u"调拨单", {"NewBill(21,0)"}, 1, {}},
         {u"账套选项", {"ShowSysConfig(1)"}, 1, {}},
         {u"期末结账", {"ShowCheckOut(C)"}, 1, {1}},
-        {u"数据恢复", {}, 1, {1}},
+        {u"数据恢复", {"ShowRestore()"}, 1, {1}}, // the restore window, then the status bar
         {u"会计期间", {"ShowPeriodSetup(false)"}, 1, {}},
         {u"启用账套", {"ShowOpenAccounts(1)"}, 1, {1}},
         {u"明细分类账", {}, 0, {}}, // the books are not opened yet
@@ -213,28 +228,57 @@ TEST_F(Dispatcher, NoItemOfTheMenuIsSilent)
     EntryRegistry none;
     FunctionDispatcher d(*client->dm, none, host);
     MainShell shell(*client->dm, d);
-    const QList<MenuNode> menu = shell.BuildUserMenu();
-    QList<const MenuNode*> items;
-    std::function<void(const QList<MenuNode>&)> collect = [&](const QList<MenuNode>& nodes) {
-        for (const MenuNode& n : nodes) {
-            if (n.clickable && !n.separator)
-                items.append(&n);
-            collect(n.children);
-        }
-    };
-    collect(menu);
+    const QList<MenuNode> items = clickableItems(shell.BuildUserMenu());
     ASSERT_GT(items.size(), 100);
     QStringList silent;
-    for (const MenuNode* item : items) {
-        if (item->caption.trimmed() == u"退出")
+    for (const MenuNode& item : items) {
+        if (item.caption.trimmed() == u"退出")
             continue; // ends the program: checked by its own test
         messages.shown.clear();
         const int logins = host.logins;
-        shell.MenuItemClick(item->fucNo);
+        shell.MenuItemClick(item.fucNo);
         if (messages.shown.isEmpty() && host.logins == logins)
-            silent.append(item->caption.trimmed());
+            silent.append(item.caption.trimmed());
     }
     EXPECT_TRUE(silent.isEmpty()) << silent.join(u", ").toStdString();
+}
+
+// The menu sweep: with the program's own areas, every item of the manager's
+// menu reaches a routine this build registers (or steps of its own). Only
+// the functions the README lists as not built may say they are not part of
+// this build; a routine is recorded, not run, so that no window opens.
+TEST_F(Dispatcher, EveryItemOfTheManagersMenuReachesARegisteredRoutine)
+{
+    EntryRegistry program;
+    registerAllEntries(program);
+    Recorder r({}, &program);
+    FunctionDispatcher d(*client->dm, r.registry, host);
+    MainShell shell(*client->dm, d);
+    const QList<MenuNode> items = clickableItems(shell.BuildUserMenu());
+    ASSERT_GT(items.size(), 100);
+    const QString booksNotOpened = QStringLiteral("必须开账后才能使用此功能。");
+    QStringList notBuilt, unreached;
+    for (const MenuNode& item : items) {
+        const QString caption = item.caption.trimmed();
+        if (caption == u"退出")
+            continue; // ends the program: checked by its own test
+        messages.shown.clear();
+        r.calls.clear();
+        const int logins = host.logins;
+        shell.MenuItemClick(item.fucNo);
+        if (messages.contains(u"功能不包含在本版本的程序中"))
+            notBuilt.append(caption);
+        else if (messages.last() == booksNotOpened) {
+            // Refused before the books are opened: its routine must still be there.
+            const CaptionEntry* entry = findCaption(MenuClickCaption(shell.menuRows(), item.fucNo));
+            if (!entry || !program.has(entry->routine))
+                unreached.append(caption);
+        } else if (r.calls.isEmpty() && host.logins == logins)
+            unreached.append(caption + QStringLiteral(": ") + messages.all());
+    }
+    // The README's "What the system does not do": the patch window.
+    EXPECT_EQ(notBuilt, QStringList{QStringLiteral("升级补丁")});
+    EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u" / ").toStdString();
 }
 
 TEST_F(Dispatcher, TheNotBuiltMessageNamesTheFunctionWithoutItsPadding)

@@ -183,6 +183,37 @@ TEST_P(OrderWindows, TheSummaryAndTheDetailTablesShowWhatWasOrderedExecutedAndIs
     EXPECT_TRUE(summary.btnReturnClick());
     EXPECT_EQ(summary.Depth(), 0);
     EXPECT_EQ(summary.DimensionId(), QStringLiteral("00000"));
+    EXPECT_TRUE(summary.tlbPHuiZong->isHidden()) << "the summary by goods has no 按商品汇总";
+
+    // 按商品汇总 of the order's customer: the goods summary of that customer
+    // over the window's dates, loaded at once.
+    const QString customer = QStringLiteral("0000000001");
+    inventory::TfrmVchOrderStat byCustomer(dm(), u'S', 1, c);
+    ASSERT_GE(byCustomer.Load(), 0) << messages.all().toStdString();
+    EXPECT_FALSE(byCustomer.tlbPHuiZong->isHidden());
+    for (int depth = 0; depth < 5 && rowOfId(byCustomer, customer) < 0; ++depth) {
+        bool down = false;
+        for (int r = 1; r <= byCustomer.GrdMain->Model().DataRowCount() && !down; ++r) {
+            const QString id = byCustomer.Cell(78, r).trimmed();
+            if (!id.isEmpty() && customer.startsWith(id) && byCustomer.Cell(77, r).toInt() > 0) {
+                byCustomer.GrdMain->SetCurrentRow(r);
+                byCustomer.DrillDown();
+                down = true;
+            }
+        }
+        ASSERT_TRUE(down) << "no class on the way to the customer";
+    }
+    ASSERT_GT(rowOfId(byCustomer, customer), 0);
+    std::unique_ptr<inventory::TfrmVchOrderStat> goodsOfCustomer(byCustomer.btnPHuiZongClick());
+    ASSERT_TRUE(goodsOfCustomer);
+    EXPECT_EQ(goodsOfCustomer->windowTitle(), QStringLiteral("商品销售订单汇总表"));
+    EXPECT_TRUE(goodsOfCustomer->tlbPHuiZong->isHidden());
+    EXPECT_EQ(goodsOfCustomer->Conditions.text(btCType).trimmed(), customer);
+    ASSERT_GT(rowOfId(*goodsOfCustomer, goodsClass), 0) << messages.all().toStdString();
+    goodsOfCustomer->DrillDown();
+    const int goodsRow = rowOfId(*goodsOfCustomer, goods);
+    ASSERT_GT(goodsRow, 0);
+    EXPECT_EQ(figures(*goodsOfCustomer, goodsRow), twoOneOne);
 
     // The detail table by goods: the order's row, then the goods' subtotal.
     inventory::TfrmVchOrderStatBillDetail table(dm(), u'S', 0);

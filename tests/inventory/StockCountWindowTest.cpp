@@ -4,6 +4,7 @@
 // and loss drafts made and posted, and the book stock then equal to the
 // count; the list's modify and delete; the refusals of the count
 // procedures; the auxiliary quantity text.
+#include "basedata/BaseDataFixture.h"
 #include "bills/BillFixture.h"
 
 #include "common/format/NumberFormat.h"
@@ -13,6 +14,8 @@
 #include "modules/inventory/StockCount.h"
 #include "modules/inventory/TfrmCheckGoodsQtyDetail.h"
 #include "modules/inventory/TfrmCheckGoodsQtyNdx.h"
+#include "modules/inventory/TfrmJobNumberSerialAdjust.h"
+#include "session/ClientTables.h"
 
 #include <QtCore/QScopeGuard>
 
@@ -194,6 +197,48 @@ TEST_P(StockCountWindow, RefusesLinesOfGoodsTheStoreCannotCountAndCountsOfAnothe
                             {QStringLiteral("D"), otherStore, QString::number(id)}),
               -2255);
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT COUNT(*) FROM Kc_pddlead WHERE id = :p1"), {id}).toInt(), 1);
+}
+
+// The batch details button of a batch goods' line opens the list of the
+// batches in stock of that goods in the counted store; on a plain line it
+// does nothing.
+TEST_P(StockCountWindow, TheBatchDetailsOfALineListItsGoodsBatchesInTheStore)
+{
+    // A goods in stock kept by batch from now on.
+    QString store, goods, other;
+    ASSERT_TRUE(pickStore(store, goods, other)) << "a store holding two goods";
+    sql(QStringLiteral("UPDATE gtion SET hz_pz = 1 WHERE dataid = '%1'").arg(goods));
+    const auto untrack = qScopeGuard([&] { sql(QStringLiteral("UPDATE gtion SET hz_pz = 0 WHERE dataid = '%1'").arg(goods)); });
+    const bool option64 = dm().SysOption(64);
+    dm().tables().setSysOption(64, true);
+    const auto cleanUp = qScopeGuard([&] {
+        dm().tables().setSysOption(64, option64);
+        sql(QStringLiteral("DELETE FROM KC_PDDmx"));
+        sql(QStringLiteral("DELETE FROM Kc_pddlead"));
+    });
+    inventory::TfrmCheckGoodsQtyDetail w(dm(), 0, store, false);
+    ASSERT_TRUE(w.FirstLoad()) << messages.all().toStdString();
+    ASSERT_TRUE(w.btnAllClick()) << messages.all().toStdString();
+    const int row = rowOf(w, goods);
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(w.GrdMain->Cells(col::Tracking, row), QStringLiteral("1"));
+    w.GrdMain->SetRow(row);
+    QString listedGoods, listedStore;
+    test::whenModal<inventory::TfrmGoodStockPh>([&](inventory::TfrmGoodStockPh& list) {
+        listedGoods = list.Conditions.text(btPtype);
+        listedStore = list.Conditions.text(btKtype);
+        list.reject();
+    });
+    EXPECT_TRUE(w.btnJobNumberClick());
+    EXPECT_EQ(listedGoods, goods);
+    EXPECT_EQ(listedStore, store);
+
+    for (int r = 1; r < w.GrdMain->RowCount(); ++r)
+        if (w.GrdMain->Cells(col::Tracking, r) == u"0" && !w.GrdMain->Cells(col::GoodsId, r).isEmpty()) {
+            w.GrdMain->SetRow(r);
+            EXPECT_FALSE(w.btnJobNumberClick()) << "a line of a goods without batches or serials";
+            break;
+        }
 }
 
 TEST(StockCountAuxiliaryText, SplitsAQuantityIntoAuxiliaryAndBaseUnits)

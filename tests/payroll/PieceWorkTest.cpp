@@ -440,6 +440,36 @@ TEST_P(PieceWork, TheRecordDialogLooksCodesUp)
     enter(dialog.cobworkk, "99");
     EXPECT_EQ(dialog.cobworkk->currentText(), "");
     EXPECT_EQ(dialog.cobworko->count(), 0);
+
+    // OK refuses a kind or an order typed over the list that names none of
+    // the work orders, whatever order was chosen before.
+    const auto previous = basedata::registerPickerOverride(iface::sbtEType, [](const basedata::PickRequest&, basedata::TBaseArray& out) {
+        basedata::TBaseRecord r;
+        r.TypeID = PayrollClientTest::kEmployeeA;
+        r.FullName = QStringLiteral("张三");
+        out = {r};
+        return true;
+    });
+    payroll::TAddSalaryPform typed(dm(), services, u'A', month, {}, orders.orders());
+    typed.show();
+    typed.pickEmployee();
+    basedata::registerPickerOverride(iface::sbtEType, previous);
+    typed.edtqty->setText(QStringLiteral("2"));
+    emit typed.edtqty->editingFinished();
+    typed.dtdate->setDate(QDate(2026, 1, 15));
+    struct Case {
+        const char16_t *kind, *order, *refusal;
+    };
+    for (const Case& c :
+         {Case{u"剪裁", u"领子", u"工种录入不正确，请重新操作。"}, Case{u"裁剪", u"领口", u"工序录入不正确，请重新操作。"}}) {
+        typed.cobworkk->setEditText(QString::fromUtf16(c.kind));
+        typed.cobworko->setEditText(QString::fromUtf16(c.order));
+        messages.shown.clear();
+        typed.accept();
+        EXPECT_EQ(messages.last(), QString::fromUtf16(c.refusal));
+        EXPECT_TRUE(typed.isVisible());
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Z_Gz_pce")), "0") << "nothing saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PieceWork, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

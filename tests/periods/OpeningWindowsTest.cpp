@@ -4,6 +4,7 @@
 // openings; the opening refused while the serials do not make up the stock,
 // then opened; a purchase and a sale on top costed from the openings; the
 // system rebuild keeping the openings leaves exactly them.
+#include "basedata/BaseDataFixture.h"
 #include "client/ClientFixture.h"
 #include "common/grid/ColumnKindCatalogue.h"
 #include "common/numeric/Decimal.h"
@@ -278,18 +279,56 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     ASSERT_TRUE(forms::FillPrintHead(list, true)) << messages.all().toStdString();
     EXPECT_EQ(forms::PrintBodyData().rowCount(), 4);
 
-    // The batch goods by its batches with their dates.
+    // The batch goods by its batches with their dates, each line entered in
+    // "批号期初数据录入": a quantity of -1 and a batch of blanks are refused
+    // first, the dialog staying open.
     {
         TfrmIniGoodsStocksLines batches(dm(), kX, kW1, 5, false, 0);
+        QStringList refusals;
         for (const auto& [batch, date, qty] : {std::tuple{"B1", "2026-06-30", "3"}, {"B2", "2026-09-30", "2"}}) {
-            batches.edtBatch->setText(QString::fromLatin1(batch));
-            batches.edtDate->setText(QString::fromLatin1(date));
-            batches.edtQty->setText(QString::fromLatin1(qty));
+            test::whenModal<TfrmIniGoodsStocksInput2>([&, batch = batch, date = date, qty = qty](TfrmIniGoodsStocksInput2& d) {
+                EXPECT_EQ(d.windowTitle(), "批号期初数据录入");
+                EXPECT_TRUE(d.lbePH->text().isEmpty());
+                if (refusals.isEmpty()) {
+                    for (const auto& [badQty, badBatch] : {std::pair{"-1", "B1"}, {"3", "   "}}) {
+                        d.lbeQty->setText(QString::fromLatin1(badQty));
+                        d.lbePH->setText(QString::fromLatin1(badBatch));
+                        EXPECT_FALSE(d.btnOKClick());
+                        refusals.append(messages.last());
+                    }
+                }
+                d.lbePH->setText(QString::fromLatin1(batch));
+                d.lbeSCRQ->setText(QString::fromLatin1(date));
+                d.lbeQty->setText(QString::fromLatin1(qty));
+                d.btnOK->click();
+            });
             batches.btnAdd->click();
         }
+        EXPECT_EQ(refusals, (QStringList{QStringLiteral("数量不能小于等于零。"), QStringLiteral("批号不能不空。")}));
         ASSERT_EQ(batches.grdMain->rowCount(), 2) << messages.all().toStdString();
         EXPECT_EQ(batches.grdMain->item(0, 3)->text(), "2026-06-30") << "each batch with its date";
         EXPECT_TRUE(batches.logic().mayClose()) << "the batches make up the quantity";
+        // 修改 shows the line as it is; its new date is stored at once.
+        int b2 = -1;
+        for (int r = 0; r < batches.grdMain->rowCount(); ++r)
+            if (batches.grdMain->item(r, 2) && batches.grdMain->item(r, 2)->text().trimmed() == u"B2")
+                b2 = r;
+        ASSERT_GE(b2, 0);
+        batches.grdMain->setCurrentCell(b2, 1);
+        QStringList shown;
+        test::whenModal<TfrmIniGoodsStocksInput2>([&](TfrmIniGoodsStocksInput2& d) {
+            shown = {d.lbeQty->text(), d.lbePH->text(), d.lbeSCRQ->text()};
+            d.lbeSCRQ->setText(QStringLiteral("2026-10-31"));
+            d.btnOK->click();
+        });
+        batches.btnModify->click();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("2"), QStringLiteral("B2"), QStringLiteral("2026-09-30")}));
+        ASSERT_EQ(batches.grdMain->rowCount(), 2) << messages.all().toStdString();
+        QStringList dates;
+        for (int r = 0; r < 2; ++r)
+            dates.append(batches.grdMain->item(r, 2)->text().trimmed() + u' ' + batches.grdMain->item(r, 3)->text().trimmed());
+        dates.sort();
+        EXPECT_EQ(dates, (QStringList{QStringLiteral("B1 2026-06-30"), QStringLiteral("B2 2026-10-31")}));
     }
     // The serial goods by a range of numbers, one short of its stock first.
     TfrmIniGoodsStocksLines serials(dm(), kY, kW1, 2, true, 0);
@@ -397,6 +436,15 @@ TEST_P(OpeningWindows, AFreshAccountSetOpenedFromTheWindows)
     // Once opened the windows change nothing.
     TfrmIniGoodsStocksInput1 closed(dm(), kP, kW1, 10, 5, 50);
     EXPECT_FALSE(closed.btnOK->isVisibleTo(&closed));
+    OpeningBatchLine viewed;
+    viewed.mode = u'M';
+    viewed.goods = kX;
+    viewed.store = kW1;
+    viewed.batch = QStringLiteral("B1");
+    viewed.qty = 3;
+    TfrmIniGoodsStocksInput2 batchLine(dm(), viewed);
+    EXPECT_FALSE(batchLine.btnOK->isVisibleTo(&batchLine)) << "a batch line is viewed only";
+    EXPECT_EQ(batchLine.lbeQty->text(), "3");
     list.btnModify->click();
     EXPECT_EQ(messages.last(), "已经开账，不能修改期初库存数量。");
 

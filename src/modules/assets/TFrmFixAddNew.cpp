@@ -8,9 +8,12 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
-
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
 namespace {
@@ -216,7 +219,7 @@ void TFrmFixAddNew::AcUnZheJiuExecute()
         inform(QStringLiteral("你没有这个使用反计提折旧功能的权限。"));
         return;
     }
-    DepreciationList::reverse(services());
+    ShowDepreciationRun(services().dataModule(), u'F');
     reload();
 }
 
@@ -238,10 +241,41 @@ TFrmFixAddNew* ShowFixAddNew(client::TdmClient& dm, QChar mode, bool opening)
     return window;
 }
 
+TFCW_W_DEP::TFCW_W_DEP(client::TdmClient& dm, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+{
+    setObjectName(QStringLiteral("FCW_W_DEP"));
+    const QString title = QStringLiteral("固定资产反计提折旧");
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* notes = new QVBoxLayout(pnlEntry);
+    lblNote1 = new QLabel(QStringLiteral("只有本期已经作了计提折旧，才能进行反计提折旧。"), pnlEntry);
+    lblNote2 = new QLabel(QStringLiteral("只能对本期进行反计提折旧，未计提折旧的不能进行反提。"), pnlEntry);
+    notes->addWidget(lblNote1);
+    notes->addWidget(lblNote2);
+    auto* row = new QHBoxLayout(pnlBottom);
+    row->addStretch();
+    btnOK = new QPushButton(QStringLiteral("确认"), pnlBottom);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), pnlBottom);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    row->addWidget(btnOK);
+    row->addWidget(btnCancel);
+    btnOK->setDefault(true);
+    btnOK->setFocus();
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TFCW_W_DEP::btnOKClick()
+{
+    return DepreciationList::reverse(services());
+}
+
 bool ShowDepreciationRun(client::TdmClient& dm, QChar)
 {
-    forms::FrameworkServices services(dm);
-    DepreciationList::reverse(services);
+    TFCW_W_DEP window(dm, QApplication::activeWindow());
+    window.exec();
     return true;
 }
 

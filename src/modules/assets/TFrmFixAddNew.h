@@ -6,6 +6,7 @@
 #include "modules/assets/AssetPrint.h"
 #include "modules/assets/DepreciationList.h"
 
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -71,7 +72,22 @@ TFrmFixAddNew* ShowFixDepreciation(client::TdmClient& dm);
 // "ShowFixAddNew" in modes 'A' and 'D': the additions first open the card of
 // a new asset, the decreases the window of a new decrease; then the list.
 TFrmFixAddNew* ShowFixAddNew(client::TdmClient& dm, QChar mode, bool opening);
-// "ShowDepreciationRun"('F'): the reversal of the current period.
+// The depreciation reversal ("固定资产反计提折旧"): its two notes, 确认 (the
+// question, the reversal of the current period and its report; the window
+// stays open) and 取消.
+class TFCW_W_DEP : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    explicit TFCW_W_DEP(client::TdmClient& dm, QWidget* parent = nullptr);
+    // 确认: the procedure's code (1 when the question was not confirmed).
+    int btnOKClick();
+    QLabel* lblNote1 = nullptr;
+    QLabel* lblNote2 = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+};
+
+// "ShowDepreciationRun"('F'): the reversal window, modal; true.
 bool ShowDepreciationRun(client::TdmClient& dm, QChar mode);
 
 } // namespace ledra::assets

@@ -563,7 +563,7 @@ void BillDocument::fillTitle(TBillTitleData& t) const
     t.Date = headValue(hfBillDate);
     t.Number = headValue(hfNumber);
     t.billstyle = m_billstyle;
-    t.ZY = headValue(hfSummary);
+    t.ZY = summaryText();
     t.dcid = headValue(hfPartner);
     t.zcid = headValue(hfEmployee);
     t.ccid = headValue(assembly ? hfWarehouse2 : hfWarehouse);

@@ -79,6 +79,14 @@ public:
     // made from the bill date and the time of day; with option 48 a number
     // already taken moves the counter on once.
     void assignBillNumber();
+    // The bill date box entered (dtpBillDateEnter): its text is remembered.
+    void billDateEntered() { m_enteredBillDate = headValue(hfBillDate).trimmed(); }
+    // The box left (dtpBillDateExit): a new or draft bill whose date text
+    // changed takes a new number; true when it did.
+    bool billDateLeft();
+    // A day chosen from the calendar (dtpBillDateCloseUp): the bill's date,
+    // and always a new number.
+    void billDatePicked(const QDate& day);
     // The stored bill `dcode` on screen; 0, or the negative code of the
     // refusal (-6052 gone) after which the form is an empty new bill.
     int showBill(int dcode);
@@ -163,6 +171,15 @@ public:
                                qsizetype record, int row, const std::vector<int>& fieldOf, bool keepSign,
                                const std::function<bool(int)>& skip = {});
 
+    // The summary the bill is stored with (GetSummaryText): the typed one;
+    // when that is blank and option 6 is on, the default one.
+    QString summaryText() const;
+    // The type's summary template (message zyno) with the header's names,
+    // the first goods and account of the rows, the total and the receipt
+    // type put in for its markers; a bill made from an order starts with
+    // "订单号:【number】" (BuildDefaultSummary).
+    QString defaultSummary() const;
+
     // The bill total of the main grid (价税合计 when column 38 is shown, else 折后金额).
     double billTotal() const;
 
@@ -173,6 +190,8 @@ private:
     void readRows(const client::ClientDataSet& rows, int draft);
     void readSerials(const client::ClientDataSet& serial, bool red);
     QString nameOf(int field, const QString& id) const;
+    // Layout column `columnNo` of the first main row whose kind is filled.
+    QString firstRowText(int filledKind, int columnNo) const;
 
     client::TdmClient& m_dm;
     int m_billstyle;
@@ -189,6 +208,7 @@ private:
     std::array<QString, kBillTitleCount> m_headValue;
     std::array<QString, kBillTitleCount> m_headText;
     QString m_makerId, m_makerName;
+    QString m_enteredBillDate;
     int m_sourceDcode = 0, m_sourceBillstyle = 0, m_attach = 0, m_feeBasis = 0;
     bool m_rowsTaken = false, m_returnFromSource = false, m_costSpecified = false;
     bool m_operatorAudits = false;

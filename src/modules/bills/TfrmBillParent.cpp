@@ -20,8 +20,11 @@
 #include "modules/bills/BillHeaderLock.h"
 #include "modules/bills/BillLoader.h"
 #include "modules/bills/BillTypeSets.h"
+#include "session/AreaContext.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QEvent>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QComboBox>
@@ -33,6 +36,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::bills {
@@ -158,7 +162,8 @@ void TfrmBillParent::buildControls()
                 f.picker->setObjectName(QLatin1StringView(kFieldNames[i]));
                 f.picker->OnSelectBasic = [this, i](QObject*, const QString& mode, bool& modified) {
                     // Enter picks only where typing picks (the header lock).
-                    if (mode == u"KEYDOWN" && !m_fields[size_t(i)].picker->RunSelectBasic)
+                    // The summary's abstracts open from the button only: Enter keeps what was typed.
+                    if (mode == u"KEYDOWN" && (!m_fields[size_t(i)].picker->RunSelectBasic || i == hfSummary))
                         return;
                     PickHeaderField(i);
                     modified = !m_doc->headValue(i).isEmpty();
@@ -169,6 +174,8 @@ void TfrmBillParent::buildControls()
                 f.edit = new QLineEdit(f.box);
                 f.edit->setObjectName(QLatin1StringView(kFieldNames[i]));
                 row->addWidget(f.edit, 1);
+                if (i == hfBillDate)
+                    buildBillDateCalendar(f, row);
             }
             grid->addWidget(f.box, place / 4, place % 4);
             ++place;
@@ -292,7 +299,7 @@ void TfrmBillParent::applyHeadLayout()
         if (f.edit)
             f.edit->setReadOnly(h.readOnly);
         if (f.picker)
-            f.picker->SetBtnVisible(h.buttonVisible || basedata::pickerKindOfBasicType(h.basicType) >= 0);
+            f.picker->SetBtnVisible(h.buttonVisible || i == hfSummary || basedata::pickerKindOfBasicType(h.basicType) >= 0);
     }
     MainGrid->setVisible(form.main.visible);
     grpOther->setVisible(form.other.visible);
@@ -411,11 +418,55 @@ void TfrmBillParent::bindRows()
     };
 }
 
+void TfrmBillParent::buildBillDateCalendar(Field& f, QHBoxLayout* row)
+{
+    btnBillDate = new QToolButton(f.box);
+    btnBillDate->setObjectName(QStringLiteral("btnBillDate"));
+    btnBillDate->setArrowType(Qt::DownArrow);
+    btnBillDate->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(btnBillDate);
+    calBillDate = new QCalendarWidget(this);
+    calBillDate->setObjectName(QStringLiteral("calBillDate"));
+    calBillDate->setWindowFlags(Qt::Popup);
+    calBillDate->hide();
+    connect(btnBillDate, &QToolButton::clicked, this, [this] {
+        const QDate shown = QDate::fromString(m_doc->headValue(hfBillDate).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        calBillDate->setSelectedDate(shown.isValid() ? shown : services().dataModule().login().LoginDate);
+        calBillDate->move(btnBillDate->mapToGlobal(QPoint(0, btnBillDate->height())));
+        calBillDate->show();
+    });
+    auto picked = [this](QDate day) {
+        calBillDate->hide();
+        m_doc->billDatePicked(day);
+        if (m_doc->state().noteChange())
+            RefreshCommands();
+        showHeader();
+    };
+    connect(calBillDate, &QCalendarWidget::clicked, this, picked);
+    connect(calBillDate, &QCalendarWidget::activated, this, picked);
+    f.edit->installEventFilter(this);
+}
+
+bool TfrmBillParent::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_fields[hfBillDate].edit) {
+        if (event->type() == QEvent::FocusIn)
+            m_doc->billDateEntered();
+        else if (event->type() == QEvent::FocusOut && m_doc->billDateLeft())
+            showHeader();
+    }
+    return TfrmMDIParent::eventFilter(watched, event);
+}
+
 void TfrmBillParent::PickHeaderField(int field)
 {
     Field& f = m_fields.at(size_t(field));
     if (!f.picker || m_doc->state().readOnly() || m_doc->formLayout().head[size_t(field)].readOnly)
         return;
+    if (field == hfSummary) {
+        pickCommonAbstract();
+        return;
+    }
     const int b = billstyle();
     const int basic = m_doc->formLayout().head[size_t(field)].basicType;
     const int kind = basedata::pickerKindOfBasicType(basic);
@@ -458,6 +509,18 @@ void TfrmBillParent::PickHeaderField(int field)
     if (field == hfCustom1)
         m_custom1Rec = picked.first().Rec;
     m_rowFill->afterHeaderPick(field, picked.first().TypeID);
+    if (m_doc->state().noteChange())
+        RefreshCommands();
+    showHeader();
+}
+
+// 摘要's button: the common abstracts, opened for browsing; no choice
+// empties the summary.
+void TfrmBillParent::pickCommonAbstract()
+{
+    const QVariant chosen = client::runAreaRoutine(QStringLiteral("SelectCommonAbstract"), {QString()}, QStringLiteral("常用摘要"));
+    const QString text = chosen.toString();
+    m_doc->setHeadValue(hfSummary, text, text);
     if (m_doc->state().noteChange())
         RefreshCommands();
     showHeader();
@@ -711,6 +774,8 @@ void TfrmBillParent::SetReadOnlyMode(bool readOnly)
             // The dates are the control itself.
             if (i == hfBillDate || i == hfGatheringDate)
                 f.edit->setEnabled(l.buttonEnabled);
+            if (i == hfBillDate)
+                btnBillDate->setEnabled(l.buttonEnabled && !l.readOnly);
         }
     }
     cbxDetailType->setEnabled(lock.field[hfDetailType].enabled);

@@ -12,13 +12,16 @@
 
 class QAction;
 class QBoxLayout;
+class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace ledra::billgrid {
 class TGeneralWGrid;
@@ -239,8 +242,13 @@ public:
     QAction* acCalculator = nullptr; // 计算器, 日历, 帮助 (工具)
     QAction* acCalendar = nullptr;
     QAction* acHelp = nullptr;
+    // The bill date's calendar: its button and the popup it opens.
+    QToolButton* btnBillDate = nullptr;
+    QCalendarWidget* calBillDate = nullptr;
 
 protected:
+    // The bill date box entered and left (a changed date renumbers a new bill).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // FormCloseQuery: a changed bill is saved, kept as draft or dropped first.
     void closeEvent(QCloseEvent* e) override;
     // Esc leaves the bill as closing the window does.
@@ -256,6 +264,8 @@ private:
     };
     void buildControls();
     void buildSetCostBox(Field& f);
+    void buildBillDateCalendar(Field& f, QHBoxLayout* row);
+    void pickCommonAbstract();
     void buildFeeAllotPanel(QBoxLayout* into);
     void refreshFeeAllotPanel(const BillCommands& k);
     void buildSettlementTaxPanel(QBoxLayout* into);

@@ -20,7 +20,8 @@ bool fits(const BankLine& j, const BankLine& s, unsigned conditions)
 
 } // namespace
 
-QList<MatchedPair> matchAutomatically(QList<BankLine>& journal, QList<BankLine>& statement, unsigned conditions)
+QList<MatchedPair> matchAutomatically(QList<BankLine>& journal, QList<BankLine>& statement, unsigned conditions,
+                                      const std::function<void()>& scanned)
 {
     QList<MatchedPair> pairs;
     for (int r = 0; r < journal.size(); ++r) {
@@ -34,6 +35,8 @@ QList<MatchedPair> matchAutomatically(QList<BankLine>& journal, QList<BankLine>&
             pairs.append({r, s});
             break;
         }
+        if (scanned)
+            scanned();
     }
     return pairs;
 }

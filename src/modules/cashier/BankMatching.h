@@ -5,6 +5,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
+
 namespace ledra::cashier {
 
 // One line of the bank journal or of the bank's statement as the
@@ -49,7 +51,9 @@ struct MatchedPair {
 // set in `conditions` (the amount: the statement's debit side equals the
 // journal's credit side and its credit side the journal's debit side; the
 // settlement texts equal), one to one. Both lines get the mark "自".
-QList<MatchedPair> matchAutomatically(QList<BankLine>& journal, QList<BankLine>& statement, unsigned conditions);
+// `scanned` runs after each open journal line was set against the statement.
+QList<MatchedPair> matchAutomatically(QList<BankLine>& journal, QList<BankLine>& statement, unsigned conditions,
+                                      const std::function<void()>& scanned = {});
 
 // The totals of the lines with a mark: the journal's and the statement's
 // debit and credit sides.

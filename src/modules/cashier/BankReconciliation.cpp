@@ -59,9 +59,9 @@ void BankReconciliation::load(bool withReconciled)
     m_balanced = false;
 }
 
-bool BankReconciliation::matchAutomatically(unsigned conditions)
+bool BankReconciliation::matchAutomatically(unsigned conditions, const std::function<void()>& scanned)
 {
-    const QList<MatchedPair> pairs = cashier::matchAutomatically(m_journal, m_statement, conditions);
+    const QList<MatchedPair> pairs = cashier::matchAutomatically(m_journal, m_statement, conditions, scanned);
     for (const MatchedPair& p : pairs) {
         reconcile(1, kPending, 1, m_journal[p.journal].id, dayText(m_checkDate));
         reconcile(2, kPending, 1, m_statement[p.statement].id, dayText(m_checkDate));

@@ -32,7 +32,7 @@ public:
 
     // The automatic matching under the conditions; the pairs found are
     // marked pending on the server. False when nothing carries the mark.
-    bool matchAutomatically(unsigned conditions);
+    bool matchAutomatically(unsigned conditions, const std::function<void()>& scanned = {});
     // Picks or unpicks a line by hand (1 the journal, 2 the statement):
     // false when the server refuses or the line carries another mark.
     bool toggle(int list, int row);

@@ -22,6 +22,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTableWidget>
@@ -62,7 +63,7 @@ QTableWidget* lineGrid(QWidget* parent)
 bool askMatchConditions(unsigned& conditions, QWidget* parent)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("对账条件"));
+    dialog.setWindowTitle(QStringLiteral("自动对账条件"));
     auto* layout = new QVBoxLayout(&dialog);
     const std::pair<unsigned, const char16_t*> boxes[] = {{kMatchAmount, u"&1. 金额相等"},
                                                           {kMatchSettleDate, u"&2. 结算日期相同"},
@@ -148,6 +149,15 @@ TfrmBankCheck::TfrmBankCheck(client::TdmClient& dm, QWidget* parent)
     CheckGrid = lineGrid(statementBox);
     (new QVBoxLayout(statementBox))->addWidget(CheckGrid);
     layout->addWidget(splitter);
+    pnlProgress = new QWidget(pnlEntry);
+    pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
+    auto* progress = new QHBoxLayout(pnlProgress);
+    progress->addWidget(new QLabel(QStringLiteral("正在对账"), pnlProgress));
+    prbCheck = new QProgressBar(pnlProgress);
+    prbCheck->setObjectName(QStringLiteral("prbCheck"));
+    progress->addWidget(prbCheck, 1);
+    layout->addWidget(pnlProgress);
+    pnlProgress->hide();
     auto* buttons = new QHBoxLayout(pnlButton);
     btnHelp = addFirstButton(pnlButton, QStringLiteral("帮助"), QStringLiteral("btnHelp"));
     connect(btnHelp, &QPushButton::clicked, this, [this] { showFunctionHelp(m_dm, QStringLiteral("银行对账")); });
@@ -258,7 +268,13 @@ void TfrmBankCheck::btnConditionsClick()
 void TfrmBankCheck::btnAutoCheckClick()
 {
     BusyCursor busy;
-    if (!m_reconciliation.matchAutomatically(conditions))
+    prbCheck->setRange(0, int(m_reconciliation.journal().size()));
+    prbCheck->setValue(0);
+    pnlProgress->show();
+    pnlProgress->repaint();
+    const bool matched = m_reconciliation.matchAutomatically(conditions, [this] { prbCheck->setValue(prbCheck->value() + 1); });
+    pnlProgress->hide();
+    if (!matched)
         return; // nothing carries the mark: no message, no change
     m_modified = true;
     fillGrids();

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -38,6 +39,9 @@ public:
     QLineEdit* edtSubject = nullptr;
     QDateEdit* dtpCheckDate = nullptr;
     QCheckBox* chkHaveChecked = nullptr;
+    // "正在对账": shown while the automatic matching runs, a step a journal line.
+    QWidget* pnlProgress = nullptr;
+    QProgressBar* prbCheck = nullptr;
     QTableWidget* DailyGrid = nullptr;
     QTableWidget* CheckGrid = nullptr;
     QPushButton *btnConditions = nullptr, *btnHandCheck = nullptr, *btnAutoCheck = nullptr, *btnCancelCheck = nullptr, *btnSave = nullptr,

@@ -1,9 +1,12 @@
 #include "modules/desktop/TfrmSysEnventLog.h"
 
+#include "protocol/client/ServerConnection.h"
 #include "session/TdmClient.h"
 #include "controls/grid/GeneralGrid.h"
 #include "session/messages/Messages.h"
-#include "modules/desktop/TfrmInputBoxes.h"
+#include "forms/base/core/ConditionProcedures.h"
+#include "forms/conditions/TfrmCondBox.h"
+#include "forms/conditions/core/ConditionSets.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -71,20 +74,31 @@ void TfrmSysEnventLog::InitForm()
 
 void TfrmSysEnventLog::Query()
 {
-    if (m_log.query() < 0)
+    // A refused listing says why (the server's refusal or its code); the rows shown stay.
+    int code = 0;
+    try {
+        code = m_log.query();
+    } catch (const ServerError& e) {
+        information(e.message());
         return;
+    }
+    if (code < 0) {
+        information(forms::queryRefusalText(code, forms::RefusalStyle::Dialog, services()));
+        return;
+    }
     cdsGetRecordSet.open(m_log.rows());
     ShowQueryData();
 }
 
 void TfrmSysEnventLog::btnDateClick()
 {
-    QString begin = m_log.beginDate;
-    QString end = m_log.endDate;
-    if (!SelectDateRange(m_dm, QStringLiteral("日期选择"), begin, end, this))
+    // The condition box of the dates, on the window's slots.
+    Conditions.set(btDateBegin, m_log.beginDate);
+    Conditions.set(btDateEnd, m_log.endDate);
+    if (!forms::ShowCondBox(m_dm, Conditions, forms::conditionSets().CondDates, UnitType))
         return;
-    m_log.beginDate = begin;
-    m_log.endDate = end;
+    m_log.beginDate = Conditions.text(btDateBegin).trimmed();
+    m_log.endDate = Conditions.text(btDateEnd).trimmed();
     Query();
 }
 

@@ -33,10 +33,12 @@ public:
     // The clearing after the question (answered yes).
     void clearExported();
 
+    // 日期选择: the dates in the condition box, then the list again.
+    void btnDateClick();
+
 private:
     void btnExPortClick();
     void btnClearClick();
-    void btnDateClick();
 
     client::TdmClient& m_dm;
     SysEventLog m_log;

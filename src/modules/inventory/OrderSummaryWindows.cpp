@@ -101,6 +101,11 @@ TfrmVchOrderStat::TfrmVchOrderStat(client::TdmClient& dm, QChar side, int mode, 
         if (auto* w = btnBDetailClick())
             forms::ShowMdiChild(w);
     });
+    tlbPHuiZong = AddCommand(QStringLiteral("btnPHuiZong"), QStringLiteral("按商品汇总"), gbtCustom03, [this] {
+        if (TfrmVchOrderStat* w = btnPHuiZongClick())
+            forms::ShowMdiChild(w);
+    });
+    tlbPHuiZong->setVisible(mode != 0);
     tbtReturn = AddCommand(QStringLiteral("tbtReturn"), QStringLiteral("上一级"), gbtCustom20, [this] { btnReturnClick(); });
     AddPrintAndHelp();
 }
@@ -224,6 +229,32 @@ forms::TfrmQueryWindow* TfrmVchOrderStat::btnBDetailClick()
     ledger->Query();
     ledger->EndSetup();
     return ledger;
+}
+
+TfrmVchOrderStat* TfrmVchOrderStat::btnPHuiZongClick()
+{
+    const QString id = CurrentCell(kIdKind).trimmed();
+    if (m_mode == 0 || id.isEmpty())
+        return nullptr;
+    const QString partner = m_mode == 1 ? id : kAll;
+    const QString employee = m_mode == 2 ? id : kAll;
+    return OpenVchOrderStatByGoods(m_dm, m_side, kAll, partner, employee, Conditions.text(btDateBegin), Conditions.text(btDateEnd));
+}
+
+TfrmVchOrderStat* OpenVchOrderStatByGoods(client::TdmClient& dm, QChar side, const QString& goods, const QString& partner,
+                                          const QString& employee, const QString& begin, const QString& end)
+{
+    forms::TConditions c;
+    c.set(btPtype, goods);
+    for (int kind : {btBtype, btStype, btCType})
+        c.set(kind, partner);
+    c.set(btEtype, employee);
+    c.set(btDateBegin, begin);
+    c.set(btDateEnd, end);
+    auto* window = new TfrmVchOrderStat(dm, side, 0, c);
+    window->Load();
+    window->EndSetup();
+    return window;
 }
 
 TfrmVchOrderStatBillDetail::TfrmVchOrderStatBillDetail(client::TdmClient& dm, QChar side, int method, QWidget* parent)

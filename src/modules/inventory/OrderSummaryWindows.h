@@ -21,6 +21,9 @@ public:
     forms::TfrmQueryWindow* btnListClick(bool all);
     // "明细账": the order rows behind the current row.
     forms::TfrmQueryWindow* btnBDetailClick();
+    // "按商品汇总" (by partner or employee): the goods summary of the current
+    // row's partner or employee over the window's dates; nullptr without a row.
+    TfrmVchOrderStat* btnPHuiZongClick();
     int Depth() const { return m_depth; }
     // Down into the current row when it is a class (the double click).
     void DrillDown();
@@ -28,6 +31,7 @@ public:
     QString DimensionId() const;
 
     controls::TGSpeedBtn* tbtReturn = nullptr;
+    controls::TGSpeedBtn* tlbPHuiZong = nullptr; // hidden in the summary by goods
 
 protected:
     void RowDoubleClicked() override { DrillDown(); }
@@ -61,6 +65,10 @@ private:
     int m_method = 0;
 };
 
+// OpenVchOrderStatByGoods: the summary by goods of a goods class, partner
+// and employee between two dates, loaded at once without the condition box.
+TfrmVchOrderStat* OpenVchOrderStatByGoods(client::TdmClient& dm, QChar side, const QString& goods, const QString& partner,
+                                          const QString& employee, const QString& begin, const QString& end);
 // OpenOrderStat(side): the grouping asked, the conditions, then the summary.
 void OpenOrderStat(client::TdmClient& dm, QChar side);
 // OpenVchOrderStatBillDetail(side): the grouping asked, the conditions, then the table.

@@ -7,6 +7,7 @@
 #include "modules/bills/BillStorage.h"
 #include "modules/bills/BillStyle.h"
 #include "modules/inventory/StockCount.h"
+#include "modules/inventory/TfrmJobNumberSerialAdjust.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
@@ -138,6 +139,7 @@ TfrmCheckGoodsQtyDetail::TfrmCheckGoodsQtyDetail(client::TdmClient& dm, int coun
     btnPrint = button("btnPrint", QStringLiteral("打印"));
     btnExit = button("btnExit", QStringLiteral("退出"));
     btnPrint->setVisible(printable);
+    connect(btnJobNumber, &QPushButton::clicked, this, [this] { btnJobNumberClick(); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
     connect(btnAll, &QPushButton::clicked, this, [this] { btnAllClick(); });
@@ -257,6 +259,18 @@ void TfrmCheckGoodsQtyDetail::applyBatchRule(int row)
         btnJobNumber->setVisible(true);
         m_countedEditable = GrdMain->Cells(SerialFlag, row) == u"1";
     }
+}
+
+bool TfrmCheckGoodsQtyDetail::btnJobNumberClick()
+{
+    const int row = GrdMain->Row();
+    const QString goods = row >= 1 ? GrdMain->Cells(GoodsId, row).trimmed() : QString();
+    const QString kind = row >= 1 ? GrdMain->Cells(Tracking, row).trimmed() : QString();
+    if (goods.isEmpty() || (kind != u"1" && kind != u"2"))
+        return false;
+    // The line's goods in the counted store: its batches ('J') or serials ('S') in stock.
+    ShowGoodStockPh(m_dm, goods, Conditions.text(btKtype), kind == u"1" ? u'J' : u'S');
+    return true;
 }
 
 void TfrmCheckGoodsQtyDetail::afterEdit(int row)

@@ -22,6 +22,9 @@ public:
     bool FirstLoad();
     // "全部盘点": every stock of the store the grid has no line of.
     bool btnAllClick();
+    // The batch details button of a batch or serial line: the line's goods'
+    // batches or serials in stock in the store; false on any other line.
+    bool btnJobNumberClick();
     // "增加商品" with the picker; AddGoods the picked goods' stock rows.
     void btnAddClick(const QString& searchText = {});
     bool AddGoods(const QString& goodsId);

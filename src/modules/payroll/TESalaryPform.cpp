@@ -207,6 +207,20 @@ void TAddSalaryPform::done(int result)
         cobworko->setFocus();
         return;
     }
+    // A kind or order typed into its list must name one of the work orders.
+    const auto names = [&](const QString& typed, QString WorkOrder::*field) {
+        return std::any_of(m_orders.begin(), m_orders.end(), [&](const WorkOrder& o) { return o.*field == typed; });
+    };
+    if (!names(cobworkk->currentText().trimmed(), &WorkOrder::kindName)) {
+        inform(QStringLiteral("工种录入不正确，请重新操作。"));
+        cobworkk->setFocus();
+        return;
+    }
+    if (!names(cobworko->currentText().trimmed(), &WorkOrder::name)) {
+        inform(QStringLiteral("工序录入不正确，请重新操作。"));
+        cobworko->setFocus();
+        return;
+    }
     m_record.date = date;
     m_record.quantity = edtqty->text();
     if (!m_record.save(m_services, m_mode, m_id))

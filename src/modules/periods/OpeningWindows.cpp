@@ -31,6 +31,8 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace ledra::periods {
 namespace {
@@ -110,6 +112,17 @@ QHBoxLayout* buttons(QWidget* panel, const QList<QPushButton*>& list)
     for (QPushButton* b : list)
         row->addWidget(b);
     return row;
+}
+
+// 确定 and 取消 in the bottom row of an opening dialog; 确定 only while the
+// account set is not opened (the openings change nothing after).
+std::pair<QPushButton*, QPushButton*> openingOkCancel(client::TdmClient& dm, QWidget* panel)
+{
+    auto* ok = button(panel, "btnOK", QStringLiteral("确定"));
+    auto* cancel = button(panel, "btnCancel", QStringLiteral("取消"));
+    buttons(panel, {ok, cancel});
+    ok->setVisible(booksNotOpened(dm));
+    return {ok, cancel};
 }
 
 // The id picked through the base-data picker of a letter ('E' employees,
@@ -434,10 +447,7 @@ TfrmIniGoodsStocksInput1::TfrmIniGoodsStocksInput1(client::TdmClient& dm, const 
     form->addRow(libText(dm, 1780, QStringLiteral("数量")), edtQty);
     form->addRow(libText(dm, 1513, QStringLiteral("单价")), edtPrice);
     form->addRow(libText(dm, 1531, QStringLiteral("金额")), edtTotal);
-    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
-    btnCancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
-    buttons(pnlBottom, {btnOK, btnCancel});
-    btnOK->setVisible(booksNotOpened(dm));
+    std::tie(btnOK, btnCancel) = openingOkCancel(dm, pnlBottom);
     show3();
     auto take = [this] {
         m_logic.quantity = edtQty->text();
@@ -494,10 +504,8 @@ TfrmIniGoodsStocksInputJHCB::TfrmIniGoodsStocksInputJHCB(client::TdmClient& dm, 
     form->addRow(libText(dm, 3298, QStringLiteral("计划金额")), lblAmount);
     form->addRow(libText(dm, 3299, QStringLiteral("差异金额")), lblDifference);
     form->addRow(libText(dm, 1531, QStringLiteral("金额")), lblCost);
-    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
-    auto* cancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
-    buttons(pnlBottom, {btnOK, cancel});
-    btnOK->setVisible(booksNotOpened(dm));
+    QPushButton* cancel = nullptr;
+    std::tie(btnOK, cancel) = openingOkCancel(dm, pnlBottom);
     m_loaded = m_logic.read();
     edtPrice->setText(RoundTo4Str(m_logic.plannedPrice));
     refresh();
@@ -542,10 +550,8 @@ TfrmIniGoodsStocksInputAvg::TfrmIniGoodsStocksInputAvg(client::TdmClient& dm, co
     form->addRow(QStringLiteral("成本金额:"), edtTotal);
     form->addRow(QStringLiteral("成本单价:"), lblPrice);
     entry->addLayout(form);
-    btnOK = button(pnlBottom, "btnOK", QStringLiteral("确定"));
-    auto* cancel = button(pnlBottom, "btnCancel", QStringLiteral("取消"));
-    buttons(pnlBottom, {btnOK, cancel});
-    btnOK->setVisible(booksNotOpened(dm));
+    QPushButton* cancel = nullptr;
+    std::tie(btnOK, cancel) = openingOkCancel(dm, pnlBottom);
     m_loaded = m_logic.load();
     MainGrid->setColumnCount(3);
     MainGrid->setHorizontalHeaderLabels({QStringLiteral("仓库编号"), QStringLiteral("仓库全名"), QStringLiteral("库存数量")});
@@ -583,6 +589,9 @@ void TfrmIniGoodsStocksInputAvg::takeGrid()
 TfrmIniGoodsStocksLines::TfrmIniGoodsStocksLines(client::TdmClient& dm, const QString& goods, const QString& store, double qty,
                                                  bool serials, int serialFlag, QWidget* parent)
     : TfrmDialogParent(dm, parent)
+    , m_dm(dm)
+    , m_goods(goods)
+    , m_store(store)
     , m_logic(dm, goods, store, qty, serials)
     , m_serials(serials)
     , m_serialFlag(serialFlag)
@@ -620,26 +629,24 @@ TfrmIniGoodsStocksLines::TfrmIniGoodsStocksLines(client::TdmClient& dm, const QS
                     number->setText(SerialRange::leftNumber(number->text(), digits));
             }
         });
-    } else {
-        edtBatch = edit(pnlEntry, "edtBatch");
-        edtDate = edit(pnlEntry, "edtDate");
-        edtQty = edit(pnlEntry, "edtQty");
-        form->addRow(QStringLiteral("批号"), edtBatch);
-        form->addRow(QStringLiteral("生产日期"), edtDate);
-        form->addRow(QStringLiteral("数量"), edtQty);
     }
     entry->addLayout(form);
     btnAdd = button(pnlBottom, "btnAdd", QStringLiteral("新增"));
+    btnModify = button(pnlBottom, "btnModify", QStringLiteral("修改"));
     btnDelete = button(pnlBottom, "btnDelete", QStringLiteral("删除"));
     btnClear = button(pnlBottom, "btnClear", libText(dm, 1794, QStringLiteral("清除")));
     btnExit = button(pnlBottom, "btnExit", QStringLiteral("退出"));
-    buttons(pnlBottom, {btnAdd, btnDelete, btnClear, btnExit});
+    buttons(pnlBottom, {btnAdd, btnModify, btnDelete, btnClear, btnExit});
     btnClear->setVisible(serials);
+    btnModify->setVisible(!serials);
     const bool changeable = booksNotOpened(dm);
-    for (QPushButton* b : {btnAdd, btnDelete, btnClear})
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnClear})
         if (!changeable)
             b->hide();
     connect(btnAdd, &QPushButton::clicked, this, [this] { add(); });
+    connect(btnModify, &QPushButton::clicked, this, [this] { modifyBatch(); });
+    if (!serials && changeable)
+        connect(grdMain, &QTableWidget::cellDoubleClicked, this, [this] { modifyBatch(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] {
         const int r = grdMain->currentRow();
         const qint64 id = m_logic.rows().value(r, m_logic.rows().fieldIndex(QStringLiteral("AutoID"))).toLongLong();
@@ -689,8 +696,13 @@ void TfrmIniGoodsStocksLines::reload()
 void TfrmIniGoodsStocksLines::add()
 {
     if (!m_serials) {
-        m_logic.addBatch(edtBatch->text(), edtDate->text().trimmed(), StrToFloat4(edtQty->text()));
-        reload();
+        OpeningBatchLine line;
+        line.goods = m_goods;
+        line.store = m_store;
+        if (ShowIniGoodsStocksInput2(m_dm, line, this)) {
+            m_logic.load();
+            reload();
+        }
         return;
     }
     SerialRange range{lbeHead->text().trimmed(), seStep->value(), lbeBegin->text().toLongLong(), lbeEnd->text().toLongLong()};
@@ -708,10 +720,83 @@ void TfrmIniGoodsStocksLines::add()
     reload();
 }
 
+// 修改 and the double click: the current batch line in its dialog.
+void TfrmIniGoodsStocksLines::modifyBatch()
+{
+    const DataPacket& rows = m_logic.rows();
+    const int r = grdMain->currentRow();
+    const qint64 id = rows.value(r, rows.fieldIndex(QStringLiteral("AutoID"))).toLongLong();
+    if (r < 0 || r >= rows.rowCount() || id <= 0)
+        return;
+    OpeningBatchLine line;
+    line.mode = u'M';
+    line.goods = m_goods;
+    line.store = m_store;
+    line.batch = rows.value(r, rows.fieldIndex(QStringLiteral("KC_SP_BH"))).toString().trimmed();
+    line.date = rows.value(r, rows.fieldIndex(QStringLiteral("KC_SC_RQ"))).toString().trimmed();
+    line.qty = StrToFloat4(cellText(rows.value(r, rows.fieldIndex(QStringLiteral("Qty")))));
+    line.id = id;
+    if (ShowIniGoodsStocksInput2(m_dm, line, this)) {
+        m_logic.load();
+        reload();
+    }
+}
+
 void TfrmIniGoodsStocksLines::reject()
 {
     if (m_logic.mayClose(m_serialFlag))
         TfrmDialogParent::reject();
+}
+
+TfrmIniGoodsStocksInput2::TfrmIniGoodsStocksInput2(client::TdmClient& dm, const OpeningBatchLine& line, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+    , m_dm(dm)
+    , m_line(line)
+{
+    setObjectName(QStringLiteral("frmIniGoodsStocksInput2"));
+    const QString title = QStringLiteral("批号期初数据录入");
+    setWindowTitle(title);
+    SetTitle(title);
+    auto* form = new QFormLayout(pnlEntry);
+    lblKtype = new QLabel(dm.GetParamFullName(8, line.store), pnlEntry);
+    lblKtype->setObjectName(QStringLiteral("lblKtype"));
+    lblPtype = new QLabel(dm.GetParamFullName(2, line.goods), pnlEntry);
+    lblPtype->setObjectName(QStringLiteral("lblPtype"));
+    form->addRow(lblKtype);
+    form->addRow(lblPtype);
+    lbeQty = edit(pnlEntry, "lbeQty", RoundTo4Str(line.qty));
+    lbePH = edit(pnlEntry, "lbePH", line.batch);
+    lbeSCRQ = edit(pnlEntry, "lbeSCRQ", line.date);
+    form->addRow(libText(dm, 1780, QStringLiteral("数量")), lbeQty);
+    form->addRow(libText(dm, 1410, QStringLiteral("批号")), lbePH);
+    form->addRow(libText(dm, 1461, QStringLiteral("生产日期")), lbeSCRQ);
+    std::tie(btnOK, btnCancel) = openingOkCancel(dm, pnlBottom);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TfrmIniGoodsStocksInput2::btnOKClick()
+{
+    OpeningBatchLine typed = m_line;
+    typed.qty = StrToFloat4(lbeQty->text());
+    typed.batch = lbePH->text().trimmed();
+    typed.date = lbeSCRQ->text().trimmed();
+    if (const QString refusal = openingBatchLineRefusal(typed.qty, typed.batch); !refusal.isEmpty()) {
+        forms::ShowMsg(refusal, QString(), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    }
+    if (!saveOpeningBatchLine(m_dm, typed))
+        return false; // the server's message was shown; the dialog stays
+    m_saved = true;
+    accept();
+    return true;
+}
+
+bool ShowIniGoodsStocksInput2(client::TdmClient& dm, const OpeningBatchLine& line, QWidget* parent)
+{
+    TfrmIniGoodsStocksInput2 dialog(dm, line, parent);
+    dialog.exec();
+    return dialog.saved();
 }
 
 // ---- partner openings -----------------------------------------------------------------------

@@ -171,15 +171,13 @@ public:
     OpeningLines& logic() { return m_logic; }
     void reload();
     QTableWidget* grdMain = nullptr;
-    // The line entry: batch and date (batches), or the range (serials).
-    QLineEdit* edtBatch = nullptr;
-    QLineEdit* edtDate = nullptr;
-    QLineEdit* edtQty = nullptr;
+    // The range entry of the serials (a batch line has its own dialog).
     QLineEdit* lbeHead = nullptr;
     QSpinBox* seStep = nullptr;
     QLineEdit* lbeBegin = nullptr;
     QLineEdit* lbeEnd = nullptr;
     QPushButton* btnAdd = nullptr;
+    QPushButton* btnModify = nullptr; // batches only (also the double click)
     QPushButton* btnDelete = nullptr;
     QPushButton* btnClear = nullptr;
     QPushButton* btnExit = nullptr;
@@ -189,10 +187,38 @@ protected:
 
 private:
     void add();
+    void modifyBatch();
+    client::TdmClient& m_dm;
+    QString m_goods, m_store;
     OpeningLines m_logic;
     bool m_serials;
     int m_serialFlag;
 };
+
+// "批号期初数据录入": one opening batch line (quantity, batch, date), stored
+// at 确定; 确定 is hidden once the account set is opened.
+class TfrmIniGoodsStocksInput2 : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    TfrmIniGoodsStocksInput2(client::TdmClient& dm, const OpeningBatchLine& line, QWidget* parent = nullptr);
+    // 确定: the checks, then the line stored; true when it was (the dialog closes).
+    bool btnOKClick();
+    bool saved() const { return m_saved; }
+    QLabel* lblKtype = nullptr;
+    QLabel* lblPtype = nullptr;
+    QLineEdit* lbeQty = nullptr;
+    QLineEdit* lbePH = nullptr;
+    QLineEdit* lbeSCRQ = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+private:
+    client::TdmClient& m_dm;
+    OpeningBatchLine m_line;
+    bool m_saved = false;
+};
+// ShowIniGoodsStocksInput2: the dialog, modal; true when the line was stored.
+bool ShowIniGoodsStocksInput2(client::TdmClient& dm, const OpeningBatchLine& line, QWidget* parent = nullptr);
 
 // The partners' opening receivables ('C') or payables ('S'): an MDI list
 // window with its commands on the tool bar.

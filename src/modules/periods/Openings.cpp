@@ -717,6 +717,23 @@ bool OpeningLines::clear()
     return change(QStringLiteral("C"), 0, QString(), QString(), 0, QString()) >= 0;
 }
 
+QString openingBatchLineRefusal(double qty, const QString& batch)
+{
+    if (qty <= 0)
+        return QStringLiteral("数量不能小于等于零。");
+    if (batch.trimmed().isEmpty())
+        return QStringLiteral("批号不能不空。");
+    return {};
+}
+
+bool saveOpeningBatchLine(client::TdmClient& dm, const OpeningBatchLine& line)
+{
+    OpeningLines lines(dm, line.goods, line.store, 0, false);
+    if (line.mode == u'M')
+        return lines.changeBatch(line.id, line.batch, line.date.trimmed(), line.qty);
+    return lines.addBatch(line.batch, line.date.trimmed(), line.qty);
+}
+
 bool OpeningLines::mayClose(int serialFlag)
 {
     if (!booksNotOpened(m_dm))

@@ -190,6 +190,20 @@ private:
     QString m_goods;
 };
 
+// One opening batch line of "批号期初数据录入": 'A' a new line, 'M' the
+// line `id` changed.
+struct OpeningBatchLine {
+    QChar mode = u'A';
+    QString goods, store, batch, date;
+    double qty = 0;
+    qint64 id = 0;
+};
+// Why the typed values cannot be stored ("数量不能小于等于零。", "批号不能不空。");
+// empty when they can.
+QString openingBatchLineRefusal(double qty, const QString& batch);
+// Stores the line at once; false after the server's message.
+bool saveOpeningBatchLine(client::TdmClient& dm, const OpeningBatchLine& line);
+
 // The batch lines or serials of a goods in a store ("Suc_HQ_Qcxlhno",
 // "Suc_XG_xlhno").
 class OpeningLines {

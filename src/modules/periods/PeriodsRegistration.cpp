@@ -9,6 +9,8 @@
 #include "session/AreaContext.h"
 #include "session/dispatch/EntryRegistry.h"
 
+#include <QtWidgets/QApplication>
+
 namespace ledra::client {
 
 void registerPeriods(EntryRegistry& registry)
@@ -22,6 +24,19 @@ void registerPeriods(EntryRegistry& registry)
     add("ShowJxcCheckOut", [](TdmClient& dm, const QVariantList&) {
         periods::ShowJxcCheckOut(dm);
         return QVariant();
+    });
+    // ShowIniGoodsStocksInput2(mode 'A'/'M', goods, store, batch, date, quantity, line id) -> true when stored.
+    add("ShowIniGoodsStocksInput2", [](TdmClient& dm, const QVariantList& args) {
+        periods::OpeningBatchLine line;
+        const QString mode = args.value(0).toString().trimmed().toUpper();
+        line.mode = mode == u"M" ? u'M' : u'A';
+        line.goods = args.value(1).toString();
+        line.store = args.value(2).toString();
+        line.batch = args.value(3).toString();
+        line.date = args.value(4).toString();
+        line.qty = args.value(5).toDouble();
+        line.id = args.value(6).toLongLong();
+        return QVariant(periods::ShowIniGoodsStocksInput2(dm, line, QApplication::activeWindow()));
     });
     add("ShowCostCarryForward", [](TdmClient& dm, const QVariantList&) { return QVariant(periods::ShowCostCarryForward(dm)); });
     add("ShowUndoCostCarryForward", [](TdmClient& dm, const QVariantList&) { return QVariant(periods::ShowUndoCostCarryForward(dm)); });

@@ -376,7 +376,8 @@ QList<CaptionEntry> buildTable()
     b.add("admin", "ShowDataRights", {{{}, {u"基本信息权限"}}});
     b.add("admin", "ShowYearClose", {{{}, {u"年结存"}}});
     b.add("admin", "ShowBackup", {{{}, {u"备份"}}});
-    b.add("admin", "ShowRestore", {{{}, {u"恢复"}}});
+    // 文件 → 数据恢复 is the same window as the maintenance picture's 恢复.
+    b.add("admin", "ShowRestore", {{{}, {u"恢复", u"数据恢复"}}});
     b.add("admin", "RunSystemUpdate", {{{4}, {u"账套修复"}}});
     b.add("admin", "ShowRightGroups", {{{}, {u"权限设置"}}});
     b.add("admin", "ShowStorePackageExport", {{{}, {u"发送数据给门店"}}});
