@@ -345,7 +345,9 @@ TEST(ReportLauncher, AStatementsTemplateIsFoundInTheProgramFolderOrBesideTheClie
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         return QDir(folder).filePath(sub);
     };
-    const auto folder = [&] { return reportTemplateFolder(programFolder.path(), QStringLiteral("5"), QStringLiteral("资产负债表.exl"), beside.path()); };
+    const auto folder = [&] {
+        return reportTemplateFolder(programFolder.path(), QStringLiteral("5"), QStringLiteral("资产负债表.exl"), beside.path());
+    };
     EXPECT_EQ(folder(), QDir(programFolder.path()).filePath(sub)) << "none anywhere: the program folder's path is named";
     const QString besideClient = place(beside.path());
     EXPECT_EQ(folder(), besideClient);

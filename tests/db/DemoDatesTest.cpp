@@ -42,8 +42,8 @@ TEST_P(DemoDates, TheDemoMadeOnAnyDayHasItsBillsInItsOpenPeriodAndAgrees)
     };
     const Case cases[] = {
         {QDate(2026, 11, 20), 10}, // the fixtures' day
-        {QDate(2026, 12, 20), 11}, {QDate(2027, 1, 1), 1},   {QDate(2027, 1, 31), 1}, {QDate(2027, 2, 28), 2},
-        {QDate(2028, 2, 29), 2},   {QDate(2027, 6, 15), 5},  {QDate(2027, 12, 31), 12}, // the open period is the year's end
+        {QDate(2026, 12, 20), 11}, {QDate(2027, 1, 1), 1},  {QDate(2027, 1, 31), 1},   {QDate(2027, 2, 28), 2},
+        {QDate(2028, 2, 29), 2},   {QDate(2027, 6, 15), 5}, {QDate(2027, 12, 31), 12}, // the open period is the year's end
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.day.toString(Qt::ISODate).toStdString());
@@ -51,8 +51,9 @@ TEST_P(DemoDates, TheDemoMadeOnAnyDayHasItsBillsInItsOpenPeriodAndAgrees)
         auto c = set.engine().connect(set.name());
         db::fillDemoAccountSet(set.engine(), *c, k.day);
         const QString open = QDate(k.day.year(), k.openMonth, 1).toString(Qt::ISODate);
-        EXPECT_EQ(scalar(*c, QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = 'jxcperiod' UNION ALL "
-                                            "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'jxcperiod'"))
+        EXPECT_EQ(scalar(*c,
+                         QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = 'jxcperiod' UNION ALL "
+                                        "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'jxcperiod'"))
                       .toInt(),
                   k.openMonth);
         EXPECT_EQ(scalar(*c, QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'currentyear'")).toInt(),
