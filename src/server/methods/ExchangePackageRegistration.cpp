@@ -9,6 +9,7 @@
 // transaction replaces the tables' rows.
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/procedures/exchange/PackageIdentity.h"
 #include "db/procedures/exchange/TableTransfer.h"
 #include "db/procedures/operators/CostMask.h"
 #include "db/procedures/operators/Rights.h"
@@ -102,7 +103,8 @@ void exportPackage(MethodCall& call)
         call.result = 4;
         return;
     }
-    QList<PackageFile> files;
+    QList<PackageFile> files{
+        {QString::fromLatin1(ex::kIdentityFile), db::inTransaction(c, [&] { return ex::packageIdentity(c, direction); })}};
     db::inReadTransaction(c, [&] {
         for (const ex::TransferTable& t : tables)
             files.append({t.fileName, ex::exportTable(c, t.tableName)});
@@ -143,7 +145,7 @@ void importPackage(MethodCall& call)
         call.result = 4;
         return;
     }
-    QStringList names;
+    QStringList names{QString::fromLatin1(ex::kIdentityFile)};
     for (const ex::TransferTable& t : tables)
         names << t.fileName;
     const QByteArray package = call.arg(2).toByteArray();
@@ -155,6 +157,9 @@ void importPackage(MethodCall& call)
             throw MethodError(QStringLiteral("数据包中没有表 %1 的文件 %2，数据包没有装入。").arg(t.tableName, t.fileName));
         loaded.append(ex::readTableFile(c, t, file->data));
     }
+    const auto identity = std::find_if(files.begin(), files.end(), [&](const PackageFile& f) { return f.name == names.first(); });
+    const ex::PackageSender sender = ex::checkPackageIdentity(c, direction, call.text(1).trimmed(),
+                                                              identity == files.end() ? nullptr : &identity->data);
     {
         QMutexLocker lock(&workFolderLock());
         const QString folder = workFolder(direction, storeFolder);
@@ -168,6 +173,7 @@ void importPackage(MethodCall& call)
     }
     db::inTransaction(c, [&] {
         ex::loadTables(c, loaded);
+        ex::recordPackageSender(c, direction, sender);
         if (direction == ex::DoorImport)
             ex::markStoreDatabase(c);
     });
