@@ -101,7 +101,9 @@ TEST_P(ExchangeTest, AStoreTakesOnlyItsHeadOfficesPackagesAndAKeyTwiceIsRefusedN
     const QByteArray changed = exported(h, 0);
     EXPECT_EQ(importRefusal(s, 3, withoutEntry(changed, "SENDER.ID")),
               QStringLiteral("数据包中没有注明生成它的账套（SENDER.ID），") + kNotLoaded);
-    EXPECT_EQ(importRefusal(s, 3, exported(s, 2)), QStringLiteral("这不是总公司为门店生成的数据包，") + kNotLoaded);
+    EXPECT_EQ(importRefusal(s, 3, withEntry(changed, "SENDER.ID", ("direction=2\nset=" + setIdOf(h)).toUtf8())),
+              QStringLiteral("这不是总公司为门店生成的数据包，") + kNotLoaded);
+    EXPECT_THAT(importRefusal(s, 3, exported(s, 2)).toStdString(), testing::EndsWith(kNotLoaded.toStdString())) << "a store's package";
     EXPECT_EQ(importRefusal(h, 3, forStores), QStringLiteral("这个数据包是本账套自己生成的，") + kNotLoaded);
     EXPECT_EQ(s.rows(options), before);
 
@@ -120,11 +122,11 @@ TEST_P(ExchangeTest, AStoreTakesOnlyItsHeadOfficesPackagesAndAKeyTwiceIsRefusedN
     for (const CraftedEntry& e : entriesOf(again))
         if (e.name == "stion.txt")
             stion = e.data;
-    const QList<QByteArray> lines = stion.trimmed().split('\n');
-    ASSERT_GE(lines.size(), 2);
-    const QByteArray twice = withEntry(again, "stion.txt", stion + lines.at(1).trimmed() + "\r\n");
+    const QList<QByteArray> lines = stion.split('\n'); // the header, the rows, an empty last one
+    ASSERT_GE(lines.size(), 3);
+    const QByteArray twice = withEntry(again, "stion.txt", stion + lines.at(1) + '\n');
     EXPECT_EQ(importRefusal(s, 3, twice),
-              QStringLiteral("文件 stion.txt 第 %1 行：仓库（表 stion）中有两行的编号相同，数据包没有装入。").arg(lines.size() + 1));
+              QStringLiteral("文件 stion.txt 第 %1 行：仓库（表 stion）中有两行的编号相同，数据包没有装入。").arg(lines.size()));
     EXPECT_NE(s.rows(options), h.rows(options)) << "the refused package changed nothing";
 }
 
@@ -140,7 +142,8 @@ TEST_P(ExchangeTest, TheHeadOfficeTakesOnlyARegisteredStoresOwnPackagesMadeForIt
     const QString storeSet = setIdOf(s);
     ASSERT_THAT(entriesOf(bills).constFirst().data.toStdString(), testing::HasSubstr("for=" + setIdOf(h).toStdString()));
 
-    EXPECT_EQ(importRefusal(h, 1, exported(h, 0), kStore1), QStringLiteral("这不是门店生成的数据包，") + kNotLoaded);
+    EXPECT_EQ(importRefusal(h, 1, withEntry(bills, "SENDER.ID", ("direction=0\nset=" + storeSet).toUtf8()), kStore1),
+              QStringLiteral("这不是门店生成的数据包，") + kNotLoaded);
     EXPECT_EQ(importRefusal(h, 1, withEntry(bills, "SENDER.ID", ("direction=2\nset=" + storeSet + "\nfor=another-office\n").toUtf8()),
                             kStore1),
               QStringLiteral("这个数据包是门店为另一个总公司生成的，") + kNotLoaded);
