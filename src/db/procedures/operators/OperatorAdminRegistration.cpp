@@ -7,6 +7,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/operators/PasswordHash.h"
 #include "db/procedures/operators/Rights.h"
 
@@ -299,9 +300,11 @@ void writeGroup(ProcedureCall& call)
         throw DbError(QStringLiteral("用户自定义组名不能是\"系统组\"或\"会计组\"！"));
     const QList<std::pair<QString, QVariant>> values{{QStringLiteral("n"), name}, {QStringLiteral("m"), memo}, {QStringLiteral("i"), id}};
     if (id <= 0) {
-        run(c, QStringLiteral("INSERT INTO \"group\" (zu_Name, xtid, Memo) VALUES (:n, 0, :m)"), values.mid(0, 2));
-        SqlQuery q(c, QStringLiteral("SELECT MAX(ID) FROM \"group\""));
-        call.setReturnValue(int(q.exec().scalar().toLongLong()));
+        // The new row's own id (the highest id may be another's: a group
+        // another session added, or one made with its id).
+        InsertQuery insert(c, QStringLiteral("INSERT INTO \"group\" (zu_Name, xtid, Memo) VALUES (:n, 0, :m)"), QStringLiteral("ID"));
+        insert.query().bind(QStringLiteral("n"), name).bind(QStringLiteral("m"), memo);
+        call.setReturnValue(int(insert.run()));
         return;
     }
     changeableGroup(c, id, QStringLiteral("对不起，系统组或会计组名字不能被修改！"));
