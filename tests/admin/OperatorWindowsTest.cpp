@@ -161,8 +161,15 @@ TEST_P(OperatorWindows, PasswordAndOperatorChangeFromTheirDialogs)
     change.passwordEdit()->setText(QStringLiteral("wrong"));
     change.btnOkClick();
     EXPECT_EQ(messages.last(), QStringLiteral("密码错误，登陆失败!"));
-    change.passwordEdit()->setText(QString()); // his cleared password
+    // His cleared password lets him in only to set his own first.
+    int asked = 0;
+    change.askNewPassword = [&] {
+        ++asked;
+        return admin::ChangePassword(dm()).ok(QString(), QStringLiteral("Clerk-9"), QStringLiteral("Clerk-9"));
+    };
+    change.passwordEdit()->setText(QString());
     change.btnOkClick();
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(change.result(), QDialog::Accepted) << messages.all().toStdString();
     EXPECT_EQ(dm().login().LoginOperatorId, kClerk);
     EXPECT_FALSE(dm().IsFunctionAllowed(QStringLiteral("操作员授权"))) << "his own rights, read again";

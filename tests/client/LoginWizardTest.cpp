@@ -9,6 +9,7 @@
 #include "db/engine/Connection.h"
 #include "db/engine/Engine.h"
 #include "db/procedures/accountsets/AccountSetList.h"
+#include "modules/admin/OperatorAdministration.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
@@ -344,6 +345,46 @@ TEST_P(Wizard, AnOlderAccountSetIsBackedUpUpgradedAndOpened)
     EXPECT_FALSE(QDir(client->server->folder() + QStringLiteral("/backup")).entryList(QDir::Files).filter(u"@").isEmpty());
     EXPECT_EQ(dm().login().CurrentAccountSetName, client->accountSetName);
     EXPECT_EQ(dm().ReadSysValue(QStringLiteral("versionnoDetail")), "20120212");
+}
+
+// An operator whose password someone else gave (here a new one, with the
+// empty password): the wizard asks for his own before it finishes, through
+// the change of password; without it the log-in fails.
+TEST_P(Wizard, AnOperatorWithAPasswordSomeoneElseGaveSetsHisOwnBeforeTheLogInEnds)
+{
+    auto manager = wizard();
+    toOperatorStep(*manager);
+    attempt(*manager, QStringLiteral("管理员"), QString::fromLatin1(test::kManagerPassword));
+    ASSERT_EQ(manager->outcome(), LoginWizard::Outcome::Accepted) << messages.all().toStdString();
+    changeAccountSet(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, aCode, wh_mc) VALUES ('0000000031', '00000', 1, '031', '新人')"));
+    ASSERT_EQ(dm().ExecProc(QStringLiteral("X_Czywritedata"), {QStringLiteral("@lMode"), QStringLiteral("@szzcID")},
+                            {1, QStringLiteral("0000000031")}),
+              1);
+
+    for (const bool sets : {false, true}) {
+        SCOPED_TRACE(sets);
+        int asked = 0;
+        LoginWizard w(dm(), [&](const QString& routine, const QVariantList&, const QString&) -> std::optional<QVariant> {
+            if (routine != u"ShowChangePassword")
+                return std::nullopt;
+            ++asked;
+            return QVariant(sets && admin::ChangePassword(dm()).ok(QString(), QStringLiteral("Neu-3"), QStringLiteral("Neu-3")));
+        });
+        w.FormShow();
+        toOperatorStep(w);
+        attempt(w, QStringLiteral("新人"), QString());
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(messages.all().contains(QStringLiteral("您的密码是别人为您设置的，请先设置您自己的新密码。")));
+        if (!sets) {
+            EXPECT_EQ(messages.last(), QStringLiteral("没有设置新密码，不能登录。"));
+            EXPECT_EQ(w.outcome(), LoginWizard::Outcome::Open);
+            continue;
+        }
+        ASSERT_EQ(w.outcome(), LoginWizard::Outcome::Accepted) << messages.all().toStdString();
+        EXPECT_EQ(dm().login().LoginOperatorId, QStringLiteral("0000000031"));
+        EXPECT_EQ(dm().ExecProc(QStringLiteral("X_HQ_PassDue"), {}, {}), 0);
+        w.FormClose();
+    }
 }
 
 TEST_P(Wizard, CancellingAChangeGoesBackToTheAccountSetInUse)

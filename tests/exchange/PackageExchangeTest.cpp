@@ -104,7 +104,7 @@ TEST_P(ExchangeTest, AStoresWeekOfBillsBecomesTheHeadOfficesDraftsRowForRow)
     EXPECT_EQ(h.count(QStringLiteral("sd_leadmen")) + h.count(QStringLiteral("cddraftmen")), 0);
     EXPECT_EQ(h.count(QStringLiteral("dly")), 0) << "nothing posted at the head office";
 
-    // A second store's package goes to a folder of its own.
+    // The first store's package is not the second store's: refused, nothing written in its folder.
     h.db->exec(QStringLiteral("INSERT INTO stion (dataid, Pid, Lel, ACode, wh_mc) VALUES ('0000100002', '00001', 2, '02', '二号仓')"));
     ASSERT_EQ(h.proc(QStringLiteral("Suc_MenPos"),
                      {{QStringLiteral("@lMode"), 2},
@@ -112,8 +112,9 @@ TEST_P(ExchangeTest, AStoresWeekOfBillsBecomesTheHeadOfficesDraftsRowForRow)
                       {QStringLiteral("@szdcid"), kCustomer},
                       {QStringLiteral("@zdy1"), QStringLiteral("二号门店")}}),
               0);
-    ASSERT_EQ(importPackage(h, 1, package, QStringLiteral("0000100002")), 0);
-    EXPECT_TRUE(QFile::exists(h.folder(QStringLiteral("store0000100002/sd_leadmen.txt"))));
+    EXPECT_EQ(importRefusal(h, 1, package, QStringLiteral("0000100002")),
+              QStringLiteral("这个数据包是门店“一号门店”生成的，数据包没有装入。"));
+    EXPECT_FALSE(QFile::exists(h.folder(QStringLiteral("store0000100002/sd_leadmen.txt"))));
     EXPECT_NE(storeFolder, QStringLiteral("store0000100002"));
 }
 
@@ -224,7 +225,8 @@ TEST_P(ExchangeTest, PackagesNoExchangeWritesAreRefusedWithNothingStoredOrWritte
     const QString outside = QDir::tempPath() + QStringLiteral("/ledra-exchange-%1.txt").arg(QCoreApplication::applicationPid());
     const QByteArray heads = "dcode\tDate\tNumber\r\n7\t2026-03-09\tXS-1\r\n";
     const QByteArray rows = "dj_jlid\tdcode\tscid\r\n";
-    const QByteArray good = craftZip({{"sd_leadmen.txt", heads}, {"cddraftmen.txt", rows}});
+    const CraftedEntry sender{"SENDER.ID", "direction=2\nset=crafted-store\n"};
+    const QByteArray good = craftZip({{"sd_leadmen.txt", heads}, {"cddraftmen.txt", rows}, sender});
     const QByteArray truncated = good.left(good.size() - 30);
     struct Case {
         const char* what;
@@ -246,7 +248,7 @@ TEST_P(ExchangeTest, PackagesNoExchangeWritesAreRefusedWithNothingStoredOrWritte
          QStringLiteral("文件 cddraftmen.txt 第 2 行第 2 个字段：列 dcode 应为数值")},
         {"a column the table lacks", craftZip({{"sd_leadmen.txt", "dcode\tPassword\r\n"}, {"cddraftmen.txt", rows}}),
          QStringLiteral("文件 sd_leadmen.txt 第 1 行第 2 个字段：表 sd_leadmen 没有列“Password”")},
-        {"a row the table refuses", craftZip({{"sd_leadmen.txt", heads + "\\N\t2026-03-10\tXS-2\r\n"}, {"cddraftmen.txt", rows}}),
+        {"a row the table refuses", craftZip({{"sd_leadmen.txt", heads + "\\N\t2026-03-10\tXS-2\r\n"}, {"cddraftmen.txt", rows}, sender}),
          QStringLiteral("文件 sd_leadmen.txt 第 3 行")},
     };
     for (const Case& c : cases) {
@@ -261,7 +263,8 @@ TEST_P(ExchangeTest, PackagesNoExchangeWritesAreRefusedWithNothingStoredOrWritte
     const QStringList written =
         QDir(h.folder(QStringLiteral("store") + kStore1)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     for (const QString& name : written)
-        EXPECT_TRUE(name == u"REMOTEDO.PAK" || name == u"sd_leadmen.txt" || name == u"cddraftmen.txt") << name.toStdString();
+        EXPECT_TRUE(name == u"REMOTEDO.PAK" || name == u"sd_leadmen.txt" || name == u"cddraftmen.txt" || name == u"SENDER.ID")
+            << name.toStdString();
     EXPECT_EQ(QDir(h.folder(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("men"), QStringLiteral("mendown"), QStringLiteral("menup"), QStringLiteral("store") + kStore1}));
 

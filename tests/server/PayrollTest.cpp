@@ -775,6 +775,7 @@ TEST_P(PayrollVouchers, ReallocationUndoesTheMonth)
 // withheld (Dr X 5000, Dr Y 3000, Cr accrued 8000, Dr accrued 800, Cr Z 800).
 TEST_P(PayrollVouchers, OlderFormsBasicPayIsAccrued)
 {
+    db->grant(kOperatorA, 3428); // 工资数据录入: the older form, which reads the rows and the piece-work pay
     // Refused: item -1 of no employee, of a marker; the month's data stays as it was.
     EXPECT_EQ(saveValue(99, -1, "1"), -1);
     EXPECT_EQ(saveValue(-1, -1, "1"), -1);

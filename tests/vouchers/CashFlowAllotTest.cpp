@@ -215,14 +215,14 @@ TEST_P(CashFlowAllotTest, TheVoucherWindowTakesTheNetOfItsCashFlowLines)
     EXPECT_DOUBLE_EQ(*net, 120);
 }
 
-// The cash-flow list's lock (tag 2) is kept after its session: its
-// operator gives it back from another session, another operator is refused
-// while the session lives and takes it over once it is gone; a lock of a
-// server process that stopped is taken over too.
-TEST_P(CashFlowAllotTest, AKeptLockOutlivesItsSessionUntilTakenOver)
+// The cash-flow list's lock (tag 2), a freeze, is kept after its session
+// and after a server restart: its operator gives it back from another
+// session, the manager may give it back, every other operator is refused.
+// A dialog's lock (tag 1) of a server process that stopped keeps nobody off.
+TEST_P(CashFlowAllotTest, AFreezeOutlivesItsSessionAndARestartUntilItsHolderOrTheManagerGivesItBack)
 {
-    const int v = cashVoucher(60), lost = cashVoucher(70);
-    ASSERT_TRUE(v && lost);
+    const int v = cashVoucher(60), lost = cashVoucher(70), dialog = cashVoucher(80);
+    ASSERT_TRUE(v && lost && dialog);
     const QStringList lockNames{QStringLiteral("@lVouchId"), QStringLiteral("@szzcID"), QStringLiteral("@nTag")};
     const QStringList writeNames{QStringLiteral("@lId"),     QStringLiteral("@szDate"), QStringLiteral("@lcwPz_id"),
                                  QStringLiteral("@ldataid"), QStringLiteral("@dInput"), QStringLiteral("@dOutput"),
@@ -231,7 +231,6 @@ TEST_P(CashFlowAllotTest, AKeptLockOutlivesItsSessionUntilTakenOver)
     const auto lockOf = [&](int id) {
         return sqlValue(QStringLiteral("SELECT XJLL_lock || '/' || XJLL_eid FROM Pz_sd_lead WHERE dcode = :p1"), {id}).toString();
     };
-    // The list names a lock's operator while its session lives, nobody after.
     const auto listedOperator = [&](int id) {
         client::ClientDataSet rows;
         books->b->OpenProcData(QStringLiteral("Pz_HQ_XJLL_pzkm"),
@@ -242,47 +241,65 @@ TEST_P(CashFlowAllotTest, AKeptLockOutlivesItsSessionUntilTakenOver)
                 return rows.fieldByName(u"XJLL_eid").asString();
         return QStringLiteral("(none)");
     };
+    const auto lock = [&](client::TdmClient& dm, int id, const QString& op, int tag) {
+        return dm.ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {id, op, tag});
+    };
+    // Another operator is refused a freeze whatever became of its session.
+    const auto othersRefused = [&](int id) {
+        EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_new_XJLL_dj"), writeNames, {0, QString(), id, leaf, 60.0, 0.0, 0}), -1);
+        EXPECT_EQ(lock(*books->b, id, acct::kOperatorB, 1), -100);
+        EXPECT_EQ(lock(*books->b, id, acct::kOperatorB, 2), -100);
+        EXPECT_EQ(lock(*books->b, id, acct::kOperatorB, 0), -101);
+        EXPECT_EQ(lockOf(id), QStringLiteral("2/") + acct::kOperatorA);
+        EXPECT_EQ(listedOperator(id), acct::kOperatorA);
+    };
     {
         auto leaving = logInAs(*books->client, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA);
-        ASSERT_EQ(leaving->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 2}), 1);
-        EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorB, 1}), -100);
-        EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorB, 0}), -101);
-        EXPECT_EQ(listedOperator(v), acct::kOperatorA);
-    } // the client goes without giving the lock back
+        ASSERT_EQ(lock(*leaving, v, acct::kOperatorA, 2), 1);
+        ASSERT_EQ(lock(*leaving, dialog, acct::kOperatorA, 1), 1);
+        othersRefused(v);
+    } // the client goes without giving the locks back
     const QDeadlineTimer deadline(10000);
-    while (listedOperator(v) != QString() && !deadline.hasExpired()) {
+    while (lockOf(dialog) != QStringLiteral("0/") && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
-    EXPECT_EQ(listedOperator(v), QString());
-    EXPECT_EQ(lockOf(v), QStringLiteral("2/") + acct::kOperatorA) << "the kept lock stays after its session";
-    // Nobody writes past it without taking it over; B takes it over.
-    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_new_XJLL_dj"), writeNames, {0, QString(), v, leaf, 60.0, 0.0, 0}), -1);
-    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorB, 1}), 1);
-    EXPECT_EQ(lockOf(v), QStringLiteral("1/") + acct::kOperatorB);
-    EXPECT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 2}), -100);
-    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorB, 0}), 0);
+    ASSERT_EQ(lockOf(dialog), QStringLiteral("0/")) << "the dialog's lock ended with its session";
+    othersRefused(v);
+    // The manager gives it back.
+    client::TdmClient& manager = *books->client->dm;
+    EXPECT_EQ(lock(manager, v, manager.login().LoginOperatorId, 0), 0);
+    EXPECT_EQ(lockOf(v), QStringLiteral("0/"));
 
-    // A's kept lock given back by A from another session.
-    ASSERT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 2}), 1);
+    // A's freeze given back by A from another session.
+    ASSERT_EQ(lock(*books->a, v, acct::kOperatorA, 2), 1);
     {
         auto other = logInAs(*books->client, acct::kOperatorA, QStringLiteral("A"), QStringLiteral("制单员"), acct::kPasswordA);
-        EXPECT_EQ(other->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 2}), -102);
-        EXPECT_EQ(other->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {v, acct::kOperatorA, 0}), 0);
+        EXPECT_EQ(lock(*other, v, acct::kOperatorA, 2), -102);
+        EXPECT_EQ(lock(*other, v, acct::kOperatorA, 0), 0);
     }
     EXPECT_EQ(lockOf(v), QStringLiteral("0/"));
 
-    // A lock the server lost when its process stopped (a session this
-    // server never had) keeps nobody off.
-    db::SqlQuery(*books->db,
-                 QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = 1, XJLL_eid = '%1', XJLL_sid = 'stopped-server:7' "
-                                "WHERE dcode = %2")
-                     .arg(acct::kOperatorA)
-                     .arg(lost))
-        .exec();
-    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {lost, acct::kOperatorB, 2}), 1);
-    EXPECT_EQ(books->b->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {lost, acct::kOperatorB, 0}), 0);
-    EXPECT_EQ(books->a->ExecProc(QStringLiteral("Pz_XJLL_lock"), lockNames, {lost, acct::kOperatorA, 5}), -1) << "no such tag";
+    // Locks of a server process that stopped (a session this server never
+    // had): a freeze still keeps the others off and its holder gives it
+    // back; a dialog's lock keeps nobody off.
+    const auto lockedByStoppedServer = [&](int id, int tag) {
+        db::SqlQuery(*books->db,
+                     QStringLiteral("UPDATE Pz_sd_lead SET XJLL_lock = %1, XJLL_eid = '%2', XJLL_sid = 'stopped-server:7' "
+                                    "WHERE dcode = %3")
+                         .arg(tag)
+                         .arg(acct::kOperatorA)
+                         .arg(id))
+            .exec();
+    };
+    lockedByStoppedServer(v, 2);
+    othersRefused(v);
+    EXPECT_EQ(lock(*books->a, v, acct::kOperatorA, 0), 0);
+    EXPECT_EQ(lockOf(v), QStringLiteral("0/"));
+    lockedByStoppedServer(lost, 1);
+    EXPECT_EQ(lock(*books->b, lost, acct::kOperatorB, 2), 1);
+    EXPECT_EQ(lock(*books->b, lost, acct::kOperatorB, 0), 0);
+    EXPECT_EQ(lock(*books->a, lost, acct::kOperatorA, 5), -1) << "no such tag";
 }
 
 // The cash-flow voucher list: the period dialog, the lines of a voucher

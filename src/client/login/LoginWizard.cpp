@@ -429,13 +429,39 @@ bool LoginWizard::CheckPassword()
         systemBox(QStringLiteral("用户密码录入错误！"), caption, SystemIcon::Information);
         return false;
     }
-    WriteConfig(m_dm.programFolder(), m_dm.login().CurrentDbName, text);
     LoginValues& login = m_dm.login();
     login.LoginOperatorId = chosen->zcID;
     login.LoginOperatorName = chosen->ewh_mc;
     login.LoginOperatorCode = chosen->eaCode;
     login.LoginOperatorIsManager = chosen->IsManager;
+    if (!SetOwnPasswordWhenDue()) {
+        login.LoginOperatorId.clear();
+        return false;
+    }
+    WriteConfig(m_dm.programFolder(), m_dm.login().CurrentDbName, text);
     return true;
+}
+
+// Someone else gave the operator the password he used (he is new, or his
+// password was cleared): the server lets the session do nothing before he
+// sets his own, so the change of password comes first.
+bool LoginWizard::SetOwnPasswordWhenDue()
+{
+    const QString caption = QStringLiteral("系统提示");
+    try {
+        if (m_dm.ExecProc(QStringLiteral("X_HQ_PassDue"), {}, {}) != 1)
+            return true;
+    } catch (const UserError& e) {
+        systemBox(e.message(), caption, SystemIcon::Information);
+        return false;
+    }
+    systemBox(QStringLiteral("您的密码是别人为您设置的，请先设置您自己的新密码。"), caption, SystemIcon::Information);
+    const std::optional<QVariant> changed = m_runner ? m_runner(QStringLiteral("ShowChangePassword"), {}, QStringLiteral("修改口令"))
+                                                     : std::nullopt;
+    if (changed && changed->toBool())
+        return true;
+    systemBox(QStringLiteral("没有设置新密码，不能登录。"), caption, SystemIcon::Information);
+    return false;
 }
 
 // ---- the other buttons ------------------------------------------------------------------------

@@ -99,6 +99,7 @@ public:
     void SelectAccountSet(const QString& dbName, const QString& name);
     bool LoadOperators();
     bool CheckPassword();
+    bool SetOwnPasswordWhenDue();
 
 private:
     void setBusy(bool on);

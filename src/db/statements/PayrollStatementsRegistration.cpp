@@ -9,8 +9,9 @@
 namespace ledra::db {
 namespace {
 
-// The functions "个人所得税设置", "工资数据" and "工资分配设置".
+// The functions "个人所得税设置", "工资数据" and "工资分配设置" (pay is read only with a payroll window's right).
 constexpr int kTaxSetupRight = 3426, kSalaryDataRight = 3429, kAllotSetupRight = 3438;
+constexpr int kSalaryEntryRight = 3428; // 工资数据录入, the older salary form
 
 // The stored rows of a pay allocation set-up (by employee or by department
 // and personnel type): the key columns, the account, the auxiliary items
@@ -66,7 +67,8 @@ void registerPayrollStatements(Catalogues& c)
                       .sql = QStringLiteral("SELECT CAST(COALESCE(SUM(total), 0) AS DOUBLE PRECISION) / 100000000.0 AS JJGZ "
                                             "FROM Z_Gz_pce WHERE zcid = :id AND Date BETWEEN :b AND :e"),
                       .description = QStringLiteral("an employee's piece-work pay of a month"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .functionRight = kSalaryDataRight});
     // The previous month's rows but the allocation and payment markers and
     // the older form's basic pay (item -1, the record's pay of that month),
     // copied to a month that holds no row at all (so never to a locked
@@ -93,7 +95,8 @@ void registerPayrollStatements(Catalogues& c)
                                             "AND (:locked = 0 OR e.Rec IN (SELECT ETypeRec FROM Z_gz_dj WHERE Date BETWEEN :b AND :e)) "
                                             "ORDER BY e.dataid"),
                       .description = QStringLiteral("the employees of the older salary form, with their leaf departments"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .functionRight = kSalaryEntryRight}); // with their basic pay
     c.statements.add({.name = QStringLiteral("InputPay.PreviousValues"),
                       .sql = QStringLiteral("SELECT COUNT(*) AS n FROM Z_gz_dj WHERE Date BETWEEN :b AND :e AND SalaryID > 0"),
                       .description = QStringLiteral("the item values a month holds (the basic pay and the markers not counted)"),

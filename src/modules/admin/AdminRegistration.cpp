@@ -69,10 +69,9 @@ void registerAdmin(EntryRegistry& registry)
         admin::ShowGiftConfig(dm, QApplication::activeWindow());
         return QVariant();
     });
-    withDm("ShowChangePassword", [](TdmClient& dm, const QVariantList&) {
-        admin::ShowChangePassword(dm, QApplication::activeWindow());
-        return QVariant();
-    });
+    // ShowChangePassword() -> true when the password was changed.
+    withDm("ShowChangePassword",
+           [](TdmClient& dm, const QVariantList&) { return QVariant(admin::ShowChangePassword(dm, QApplication::activeWindow())); });
     // ShowBackup(), ShowRestore(status) -> true when restored (the program
     // then ends), CheckAutoBackup() -> true when none was due or it was made.
     withDm("ShowBackup", [](TdmClient& dm, const QVariantList&) {

@@ -439,8 +439,22 @@ ChangeOperator::Outcome ChangeOperator::ok(int index, const QString& password)
     m_dm.login().LoginOperatorId = e.id;
     m_dm.login().LoginOperatorName = e.name;
     m_dm.login().LoginOperatorIsManager = e.manager;
-    m_dm.LoadFunctionTable();
+    // Someone else gave him the password: the server lets him do nothing
+    // before he sets his own (the window asks for it, then finish()).
+    try {
+        if (m_dm.ExecProc(QStringLiteral("X_HQ_PassDue"), {}, {}) == 1)
+            return Outcome::NewPasswordDue;
+    } catch (const UserError& error) {
+        forms::ShowMsg(error.message(), kTip, forms::TMsgKind::mkError, forms::TMsgButton::mbtOK);
+        return Outcome::Closed;
+    }
+    finish();
     return Outcome::Changed;
+}
+
+void ChangeOperator::finish()
+{
+    m_dm.LoadFunctionTable();
 }
 
 } // namespace ledra::admin

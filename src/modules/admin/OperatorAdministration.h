@@ -168,12 +168,15 @@ struct OperatorEntry {
 class ChangeOperator {
 public:
     explicit ChangeOperator(client::TdmClient& dm);
-    enum class Outcome { Stay, Changed, Closed };
+    // NewPasswordDue: the password was right, but someone else gave it to
+    // him; once he has set his own (ChangePassword), finish() completes the change.
+    enum class Outcome { Stay, Changed, Closed, NewPasswordDue };
 
     void load();
     const QList<OperatorEntry>& entries() const { return m_entries; }
     int attempts() const { return m_attempts; }
     Outcome ok(int index, const QString& password);
+    void finish();
 
 private:
     client::TdmClient& m_dm;

@@ -416,6 +416,7 @@ void TfrmChangePass::btnOkClick()
 
 TfrmChangeOp::TfrmChangeOp(client::TdmClient& dm, QWidget* parent)
     : TfrmDialogParent(dm, parent)
+    , m_dm(dm)
     , m_logic(dm)
 {
     setObjectName(QStringLiteral("frmChangeOp"));
@@ -435,13 +436,25 @@ TfrmChangeOp::TfrmChangeOp(client::TdmClient& dm, QWidget* parent)
     m_logic.load();
     for (const OperatorEntry& e : m_logic.entries())
         m_operators->addItem(e.name, e.id);
+    askNewPassword = [this] { return ShowChangePassword(m_dm, this); };
 }
 
 void TfrmChangeOp::btnOkClick()
 {
     const ChangeOperator::Outcome outcome = m_logic.ok(m_operators->currentIndex(), m_password->text());
     m_password->clear();
-    if (outcome == ChangeOperator::Outcome::Changed)
+    if (outcome == ChangeOperator::Outcome::NewPasswordDue) {
+        forms::ShowMsg(QStringLiteral("您的密码是别人为您设置的，请先设置您自己的新密码。"), QStringLiteral("提示"),
+                       forms::TMsgKind::mkConfirmation, forms::TMsgButton::mbtOK);
+        if (!askNewPassword()) {
+            forms::ShowMsg(QStringLiteral("没有设置新密码，请重新登录。"), QStringLiteral("提示"), forms::TMsgKind::mkError,
+                           forms::TMsgButton::mbtOK);
+            reject();
+            return;
+        }
+        m_logic.finish();
+        accept();
+    } else if (outcome == ChangeOperator::Outcome::Changed)
         accept();
     else if (outcome == ChangeOperator::Outcome::Closed)
         reject();
@@ -483,10 +496,10 @@ void ShowGroupRights(client::TdmClient& dm, QChar mode, const QString& groupIds,
     w.exec();
 }
 
-void ShowChangePassword(client::TdmClient& dm, QWidget* parent)
+bool ShowChangePassword(client::TdmClient& dm, QWidget* parent)
 {
     TfrmChangePass w(dm, parent);
-    w.exec();
+    return w.exec() == QDialog::Accepted;
 }
 
 int ShowChangeOperator(client::TdmClient& dm, QWidget* parent)

@@ -132,8 +132,12 @@ public:
     QComboBox* operatorBox() const { return m_operators; }
     QLineEdit* passwordEdit() const { return m_password; }
     void btnOkClick();
+    // The change of the own password an operator makes first when someone
+    // else gave him his password (the dialog; replaced by tests).
+    std::function<bool()> askNewPassword;
 
 private:
+    client::TdmClient& m_dm;
     ChangeOperator m_logic;
     QComboBox* m_operators = nullptr;
     QLineEdit* m_password = nullptr;
@@ -145,7 +149,8 @@ bool SelectOperatorGroups(client::TdmClient& dm, const QString& operatorId, cons
 void ShowRightGroups(client::TdmClient& dm, QWidget* parent);
 bool InputRightGroup(QString& name, QString& memo, bool isNew, QWidget* parent);
 void ShowGroupRights(client::TdmClient& dm, QChar mode, const QString& groupIds, QWidget* parent);
-void ShowChangePassword(client::TdmClient& dm, QWidget* parent);
+// True when the password was changed.
+bool ShowChangePassword(client::TdmClient& dm, QWidget* parent);
 int ShowChangeOperator(client::TdmClient& dm, QWidget* parent);
 
 } // namespace ledra::admin

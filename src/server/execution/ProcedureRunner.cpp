@@ -171,7 +171,7 @@ const db::ProcedureDef& ProcedureRunner::find(const QString& name, Caller who) c
         throw MethodError(QStringLiteral("找不到存储过程 '%1'。").arg(name.trimmed()));
     if (def->serverOnly && who == Caller::Client)
         throw MethodError(QStringLiteral("存储过程 '%1' 只由服务器自己执行，客户端不能调用。").arg(name.trimmed()));
-    if (!m_session.caller().loggedIn && !def->beforeLogin)
+    if (!mayCallLoggedOut(*def))
         throw MethodError(iface::notLoggedInMessage(name.trimmed()));
     return *def;
 }
@@ -235,13 +235,28 @@ void ProcedureRunner::run(db::ProcedureCall& call, const QVariant& nameValueList
     run(call);
 }
 
+// Before log-in only what the log-in needs; an operator who must set his
+// own password first may also change it.
+bool ProcedureRunner::mayCallLoggedOut(const db::ProcedureDef& def) const
+{
+    return m_session.caller().loggedIn || def.beforeLogin || (isPasswordChange(def) && !m_session.awaitingNewPassword().isEmpty());
+}
+
 void ProcedureRunner::run(db::ProcedureCall& call)
 {
     const db::ProcedureDef& def = call.definition();
-    if (!m_session.caller().loggedIn && !def.beforeLogin)
+    if (!mayCallLoggedOut(def))
         throw MethodError(iface::notLoggedInMessage(def.name));
     if (isPasswordCheck(def)) {
         runPasswordCheck(call);
+        return;
+    }
+    if (isPasswordChange(def) && !m_session.caller().loggedIn) {
+        runNewPassword(call);
+        return;
+    }
+    if (db::ProcedureCatalogue::normalizedNameOf(def) == u"x_hq_passdue") { // the session's state, not the account set's
+        call.setReturnValue(m_session.awaitingNewPassword().isEmpty() ? 0 : 1);
         return;
     }
     // The declared right, before anything runs; deny by default.
@@ -321,10 +336,32 @@ void ProcedureRunner::runPasswordCheck(db::ProcedureCall& call)
             call.definition().body(call);
         return call.returnValue() == 1;
     });
-    if (accepted) {
-        db::recordLogin(c, op);
+    if (!accepted)
+        return;
+    db::recordLogin(c, op);
+    if (db::mustSetOwnPassword(c, op))
+        m_session.awaitsNewPassword(op);
+    else
         m_session.loggedInAs(op, db::isManagerOperator(c, op));
-    }
+}
+
+// The password change of an operator who must set his own before anything
+// else: it runs for him as his own change would (the old password, the
+// log-in throttle), and once made the session is logged in as him.
+void ProcedureRunner::runNewPassword(db::ProcedureCall& call)
+{
+    db::CallerInfo caller = m_session.caller();
+    caller.operatorId = m_session.awaitingNewPassword();
+    caller.loggedIn = true;
+    db::ProcedureCall own(call.connection(), call.definition(), caller);
+    for (int i = 0; i < call.params().size(); ++i)
+        own.setValueAt(i, call.valueAt(i));
+    db::requireCallRight(own.connection(), caller, db::declaredRight(own.definition()), own.definition().name);
+    runPasswordChange(own);
+    for (int i = 0; i < call.params().size(); ++i)
+        call.setValueAt(i, own.valueAt(i));
+    if (own.returnValue() == 0)
+        m_session.loggedInAs(caller.operatorId, db::isManagerOperator(own.connection(), caller.operatorId));
 }
 
 // One password attempt at the rate of log-in attempts from its address and
@@ -355,7 +392,7 @@ bool ProcedureRunner::passwordAttempt(const QString& operatorKey, const std::fun
 // log-in of the operator.
 void ProcedureRunner::runPasswordChange(db::ProcedureCall& call)
 {
-    passwordAttempt(call.connection().databaseName().toLower() + u'/' + m_session.caller().operatorId, [&] {
+    passwordAttempt(call.connection().databaseName().toLower() + u'/' + call.caller().operatorId, [&] {
         runBody(call);
         return call.returnValue() != 1;
     });

@@ -62,8 +62,10 @@ public:
     static QVariant parameterPacket(const db::ProcedureCall& call);
 
 private:
+    bool mayCallLoggedOut(const db::ProcedureDef& def) const;
     void runPasswordCheck(db::ProcedureCall& call);
     void runPasswordChange(db::ProcedureCall& call);
+    void runNewPassword(db::ProcedureCall& call);
     bool passwordAttempt(const QString& operatorKey, const std::function<bool()>& check);
 
     TVornServer& m_session;

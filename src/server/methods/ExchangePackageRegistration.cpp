@@ -9,6 +9,7 @@
 // transaction replaces the tables' rows.
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
+#include "db/procedures/exchange/PackageIdentity.h"
 #include "db/procedures/exchange/TableTransfer.h"
 #include "db/procedures/operators/CostMask.h"
 #include "db/procedures/operators/Rights.h"
@@ -114,7 +115,8 @@ void exportPackage(MethodCall& call)
         call.result = 4;
         return;
     }
-    QList<PackageFile> files;
+    QList<PackageFile> files{
+        {QString::fromLatin1(ex::kIdentityFile), db::inTransaction(c, [&] { return ex::packageIdentity(c, direction); })}};
     db::inReadTransaction(c, [&] {
         for (const ex::TransferTable& t : tables)
             files.append({t.fileName, ex::exportTable(c, t.tableName)});
@@ -154,7 +156,7 @@ void importPackage(MethodCall& call)
         call.result = 4;
         return;
     }
-    QStringList names;
+    QStringList names{QString::fromLatin1(ex::kIdentityFile)};
     for (const ex::TransferTable& t : tables)
         names << t.fileName;
     const QByteArray package = call.arg(2).toByteArray();
@@ -166,6 +168,9 @@ void importPackage(MethodCall& call)
             throw MethodError(QStringLiteral("数据包中没有表 %1 的文件 %2，数据包没有装入。").arg(t.tableName, t.fileName));
         loaded.append(ex::readTableFile(c, t, file->data));
     }
+    const auto identity = std::find_if(files.begin(), files.end(), [&](const PackageFile& f) { return f.name == names.first(); });
+    const ex::PackageSender sender = ex::checkPackageIdentity(c, direction, call.text(1).trimmed(),
+                                                              identity == files.end() ? nullptr : &identity->data);
     // The work folder keeps the files of the last package loaded: they are
     // written once the load stands, in its transaction (a refused package
     // leaves them as they were).
@@ -180,6 +185,7 @@ void importPackage(MethodCall& call)
             ex::loadHeadOfficePackage(c, loaded);
         else
             ex::loadTables(c, loaded);
+        ex::recordPackageSender(c, direction, sender);
         writeFiles(folder, QList<PackageFile>(files) << PackageFile{kPackageName, package});
     });
     qCInfo(lcExchange) << "package of direction" << direction << "loaded:" << loaded.size() << "tables";

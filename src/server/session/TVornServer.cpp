@@ -404,8 +404,21 @@ void TVornServer::loggedInAs(const QString& operatorId, bool isManager)
 {
     m_loginOperator = operatorId;
     m_loginIsManager = isManager;
+    m_newPasswordOperator.clear();
     m_loginDatabase = m_connection ? m_connection->databaseName() : QString();
     refreshLogin();
+}
+
+void TVornServer::awaitsNewPassword(const QString& operatorId)
+{
+    loggedInAs({}, false);
+    m_newPasswordOperator = operatorId;
+}
+
+QString TVornServer::awaitingNewPassword() const
+{
+    const bool here = m_connection && m_connection->databaseName().compare(m_loginDatabase, Qt::CaseInsensitive) == 0;
+    return here && !m_caller.loggedIn ? m_newPasswordOperator : QString();
 }
 
 // Rights are read from the account set at every check; the manager mark

@@ -97,6 +97,12 @@ public:
     // the log-in (operators belong to one account set); coming back to that
     // database restores it.
     void loggedInAs(const QString& operatorId, bool isManager);
+    // The password check succeeded for an operator who must set his own
+    // password first (someone else gave him the one he used): the session
+    // is logged out, but for that change.
+    void awaitsNewPassword(const QString& operatorId);
+    // That operator while the session is on his database; empty when none.
+    QString awaitingNewPassword() const;
     void refreshOperatorMarks();
 
     // ---- providers ---------------------------------------------------
@@ -147,6 +153,7 @@ private:
     QString m_loginDatabase; // where m_loginOperator logged in
     QString m_loginOperator;
     bool m_loginIsManager = false;
+    QString m_newPasswordOperator; // awaitsNewPassword, on m_loginDatabase
     std::unique_ptr<ProviderDatasets> m_datasets;
     QMutex m_instanceLock;
     QString m_listedName; // as handed to the console's list by ConnectDB

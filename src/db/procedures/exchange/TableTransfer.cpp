@@ -134,6 +134,28 @@ QList<Column> tableColumns(Connection& c, const QString& table)
     return columns;
 }
 
+// The engines' texts of a row whose key another row holds already
+// (SQLite "UNIQUE constraint failed", PostgreSQL "duplicate key value").
+bool isDuplicateKey(const QString& text)
+{
+    return text.contains(QLatin1StringView("UNIQUE constraint failed"), Qt::CaseInsensitive)
+        || text.contains(QLatin1StringView("duplicate key value"), Qt::CaseInsensitive);
+}
+
+// A row whose key an earlier row of the file holds (the table is emptied
+// before the load), in the user's words.
+QString duplicateRowMessage(const QString& table)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("gtion"), QStringLiteral("商品")},          {QStringLiteral("ction"), QStringLiteral("往来单位")},
+        {QStringLiteral("etion"), QStringLiteral("职员")},          {QStringLiteral("stion"), QStringLiteral("仓库")},
+        {QStringLiteral("department"), QStringLiteral("部门")},     {QStringLiteral("sckgoods"), QStringLiteral("库存")},
+        {QStringLiteral("Xb_syscon"), QStringLiteral("系统配置")},  {QStringLiteral("sd_leadmen"), QStringLiteral("单据")},
+        {QStringLiteral("cddraftmen"), QStringLiteral("单据明细")},
+    };
+    return QStringLiteral("%1（表 %2）中有两行的编号相同，数据包没有装入。").arg(names.value(table, table), table);
+}
+
 [[noreturn]] void refuse(const TransferTable& t, qsizetype line, qsizetype field, const QString& why)
 {
     if (field > 0)
@@ -327,6 +349,8 @@ void loadTables(Connection& c, const QList<TableRows>& tables)
                 try {
                     insert.exec();
                 } catch (const DbError& e) {
+                    if (isDuplicateKey(e.message()))
+                        refuse(t.table, r + 2, 0, duplicateRowMessage(t.table.tableName));
                     refuse(t.table, r + 2, 0, e.message());
                 }
             }

@@ -19,6 +19,13 @@ bool awaitsInitialPassword(Connection& c, const QString& operatorId)
     return q.next();
 }
 
+bool mustSetOwnPassword(Connection& c, const QString& operatorId)
+{
+    SqlQuery q(c, QStringLiteral("SELECT PassReset FROM B_ZYqx WHERE zcid = :z"));
+    q.bind(QStringLiteral("z"), operatorId).exec();
+    return q.next() && q.value(0).toInt() == 1;
+}
+
 void recordLogin(Connection& c, const QString& operatorId)
 {
     SqlQuery q(c, QStringLiteral("UPDATE B_ZYqx SET LastActive = :t WHERE zcid = :z"));

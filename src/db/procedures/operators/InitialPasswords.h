@@ -13,6 +13,10 @@ class Connection;
 // any other operator without a hash cannot log in.
 bool awaitsInitialPassword(Connection& c, const QString& operatorId);
 
+// Whether someone else gave the operator his password (B_ZYqx.PassReset):
+// he must set his own before the session may do anything else.
+bool mustSetOwnPassword(Connection& c, const QString& operatorId);
+
 // A successful log-in marks the account set opened: the operator's
 // LastActive becomes the server's time.
 void recordLogin(Connection& c, const QString& operatorId);

@@ -7,6 +7,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/operators/PasswordHash.h"
 #include "db/procedures/operators/Rights.h"
 
@@ -172,7 +173,8 @@ void writeOperator(ProcedureCall& call)
             throw DbError(QStringLiteral("职员 %1 不存在，不能设为操作员。").arg(id));
         if (isOperator(c, id))
             throw DbError(QStringLiteral("用户[%1]已经存在。").arg(id));
-        run(c, QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER, PassHash) VALUES (:z, 0, :h)"),
+        // The empty password is given to him: he sets his own at his first log-in.
+        run(c, QStringLiteral("INSERT INTO B_ZYqx (zcid, ISMANAGER, PassHash, PassReset) VALUES (:z, 0, :h, 1)"),
             {{QStringLiteral("z"), id}, {QStringLiteral("h"), hashPassword(QString())}});
         call.setReturnValue(1);
         return;
@@ -190,11 +192,17 @@ void writeOperator(ProcedureCall& call)
         return;
     }
     switch (mode) {
-    case kClearPassword:
-        run(c, QStringLiteral("UPDATE B_ZYqx SET PassHash = :h WHERE zcid = :z"),
-            {{QStringLiteral("h"), hashPassword(QString())}, {QStringLiteral("z"), id}});
+    case kClearPassword: {
+        // Clearing a password hands the operator's rights to whoever logs
+        // in next: not those of an operator who holds more than the caller.
+        const QString& self = call.caller().operatorId;
+        if (!isManagerOperator(c, self) && firstRightBeyond(heldRights(c, id), heldRights(c, self)))
+            throw DbError(QStringLiteral("操作员[%1]拥有您没有的权限，您不能清除他的密码。").arg(id));
+        run(c, QStringLiteral("UPDATE B_ZYqx SET PassHash = :h, PassReset = :r WHERE zcid = :z"),
+            {{QStringLiteral("h"), hashPassword(QString())}, {QStringLiteral("r"), id == self ? 0 : 1}, {QStringLiteral("z"), id}});
         call.setReturnValue(1);
         return;
+    }
     case kDeleteOperator:
         if (isManagerOperator(c, id) && !exists(c, QStringLiteral("SELECT 1 FROM B_ZYqx WHERE ISMANAGER = 1 AND zcid <> :z"), who))
             throw DbError(QStringLiteral("不能删除最后一位会计主管。"));
@@ -240,7 +248,8 @@ QList<qint64> idList(const QString& text)
 }
 
 // "X_Czy_SetGroups" (@szzcID, @szGroups: group ids separated by commas):
-// the operator's groups become those.
+// the operator's groups become those. Only the manager sets his own
+// groups or gives groups with rights he does not hold himself.
 void setOperatorGroups(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -250,13 +259,16 @@ void setOperatorGroups(ProcedureCall& call)
     if (isManagerOperator(c, id))
         throw DbError(QStringLiteral("不能对会计主管的权限进行设置！"));
     const QList<qint64> groups = idList(call.text(u"@szGroups"));
-    run(c, QStringLiteral("DELETE FROM xt_yhtozu WHERE operid = :z"), {{QStringLiteral("z"), id}});
-    for (qint64 g : groups) {
+    for (qint64 g : groups)
         if (!groupRow(c, g).found)
             throw DbError(QStringLiteral("权限组 %1 不存在。").arg(g));
+    if (id == call.caller().operatorId && !isManagerOperator(c, id))
+        throw DbError(QStringLiteral("不能设置您自己的权限组。"));
+    requireRightsWithinCaller(c, call.caller(), groupsRights(c, groups));
+    run(c, QStringLiteral("DELETE FROM xt_yhtozu WHERE operid = :z"), {{QStringLiteral("z"), id}});
+    for (qint64 g : groups)
         run(c, QStringLiteral("INSERT INTO xt_yhtozu (operid, ZU_id) VALUES (:z, :g)"),
             {{QStringLiteral("z"), id}, {QStringLiteral("g"), g}});
-    }
     keepOwnRight(call, kOperatorsRight);
     call.setReturnValue(0);
 }
@@ -288,9 +300,11 @@ void writeGroup(ProcedureCall& call)
         throw DbError(QStringLiteral("用户自定义组名不能是\"系统组\"或\"会计组\"！"));
     const QList<std::pair<QString, QVariant>> values{{QStringLiteral("n"), name}, {QStringLiteral("m"), memo}, {QStringLiteral("i"), id}};
     if (id <= 0) {
-        run(c, QStringLiteral("INSERT INTO \"group\" (zu_Name, xtid, Memo) VALUES (:n, 0, :m)"), values.mid(0, 2));
-        SqlQuery q(c, QStringLiteral("SELECT MAX(ID) FROM \"group\""));
-        call.setReturnValue(int(q.exec().scalar().toLongLong()));
+        // The new row's own id (the highest id may be another's: a group
+        // another session added, or one made with its id).
+        InsertQuery insert(c, QStringLiteral("INSERT INTO \"group\" (zu_Name, xtid, Memo) VALUES (:n, 0, :m)"), QStringLiteral("ID"));
+        insert.query().bind(QStringLiteral("n"), name).bind(QStringLiteral("m"), memo);
+        call.setReturnValue(int(insert.run()));
         return;
     }
     changeableGroup(c, id, QStringLiteral("对不起，系统组或会计组名字不能被修改！"));
@@ -360,14 +374,6 @@ void groupRights(ProcedureCall& call)
     call.setReturnValue(0);
 }
 
-// Reading the rights of groups is for either administrator.
-CallRight groupRightsReadRight(const ProcedureCall& call)
-{
-    const CallerInfo& caller = call.caller();
-    const bool groups = holdsFunction(call.connection(), caller.operatorId, kGroupsRight);
-    return CallRight{.changes = false, .functionRight = groups ? kGroupsRight : kOperatorsRight};
-}
-
 // "X_Save_GroupRights" (@ID, @szRights): the group's rights become the
 // functions listed, "function:details" items separated by ";" where
 // details are the detail-right characters ("1" granted, "0" not; missing
@@ -390,21 +396,26 @@ void saveGroupRights(ProcedureCall& call)
             throw DbError(QStringLiteral("功能 %1 不存在。").arg(function));
         granted.append({function, details.leftJustified(kDetailRights, u'0')});
     }
-    const QList<std::pair<QString, QVariant>> group{{QStringLiteral("g"), id}};
-    run(c, QStringLiteral("DELETE FROM B_yhpz WHERE zu_id = :g AND zcid = ''"), group);
-    auto insert = [&](int function, const QString& details) {
-        run(c, QStringLiteral("DELETE FROM B_yhpz WHERE zu_id = :g AND zcid = '' AND limitno = :f"),
-            {{QStringLiteral("g"), id}, {QStringLiteral("f"), function}});
-        run(c, QStringLiteral("INSERT INTO B_yhpz (zcid, limitno, limitpower, zu_id) VALUES ('', :f, :p, :g)"),
-            {{QStringLiteral("f"), function}, {QStringLiteral("p"), details}, {QStringLiteral("g"), id}});
-    };
-    for (const auto& [function, details] : granted)
-        insert(function, details);
+    // The second numbers follow the functions listed (a later row of a
+    // function replaces an earlier one).
+    QList<std::pair<int, QString>> rows = granted;
     for (const auto& [function, details] : granted) {
         SqlQuery q(c, QStringLiteral("SELECT Fuc_no2 FROM B_fuclb WHERE Fuc_no = :f AND Fuc_no2 > 0"));
         q.bind(QStringLiteral("f"), function).exec();
         if (q.next())
-            insert(q.value(0).toInt(), details);
+            rows.append({q.value(0).toInt(), details});
+    }
+    HeldRights given;
+    for (const auto& [function, details] : rows)
+        given.insert(function, details);
+    requireRightsWithinCaller(c, call.caller(), given);
+    const QList<std::pair<QString, QVariant>> group{{QStringLiteral("g"), id}};
+    run(c, QStringLiteral("DELETE FROM B_yhpz WHERE zu_id = :g AND zcid = ''"), group);
+    for (const auto& [function, details] : rows) {
+        run(c, QStringLiteral("DELETE FROM B_yhpz WHERE zu_id = :g AND zcid = '' AND limitno = :f"),
+            {{QStringLiteral("g"), id}, {QStringLiteral("f"), function}});
+        run(c, QStringLiteral("INSERT INTO B_yhpz (zcid, limitno, limitpower, zu_id) VALUES ('', :f, :p, :g)"),
+            {{QStringLiteral("f"), function}, {QStringLiteral("p"), details}, {QStringLiteral("g"), id}});
     }
     keepOwnRight(call, kGroupsRight);
     call.setReturnValue(0);
@@ -435,7 +446,7 @@ void changePassword(ProcedureCall& call)
         call.setReturnValue(2);
         return;
     }
-    run(c, QStringLiteral("UPDATE B_ZYqx SET PassHash = :h WHERE zcid = :z"),
+    run(c, QStringLiteral("UPDATE B_ZYqx SET PassHash = :h, PassReset = 0 WHERE zcid = :z"),
         {{QStringLiteral("h"), hashPassword(newPassword)}, {QStringLiteral("z"), op}});
     call.setReturnValue(0);
 }
@@ -463,7 +474,7 @@ void registerOperatorAdmin(Catalogues& c)
                       .body = groupRights,
                       .description = QStringLiteral("the function rights of right groups"),
                       .readOnly = true,
-                      .rightOfCall = groupRightsReadRight});
+                      .rightOfCall = anyOfFunctions({kGroupsRight, kOperatorsRight})}); // either administrator
 
     c.procedures.add(
         {.name = QStringLiteral("X_Czywritedata"),

@@ -154,6 +154,13 @@ void registerOperators(Catalogues& c)
                       .description = QStringLiteral("checks an operator's password (1 right, 0 wrong, 2 no such operator)"),
                       .readOnly = true,
                       .beforeLogin = true});
+    c.procedures.add(
+        {.name = QStringLiteral("X_HQ_PassDue"),
+         .params = {},
+         .body = [](ProcedureCall& call) { call.setReturnValue(0); }, // the server answers it from the session
+         .description = QStringLiteral("1 when the operator whose password the session checked must set his own first, else 0"),
+         .readOnly = true,
+         .beforeLogin = true});
     c.procedures.add({.name = QStringLiteral("X_Load_Czy;1"),
                       .params = {},
                       .body = operatorList,

@@ -3,6 +3,8 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 
+#include <algorithm>
+
 namespace ledra::db {
 namespace {
 
@@ -69,6 +71,87 @@ QSet<int> grantedFunctions(Connection& c, const QString& operatorId)
     while (q.next())
         out.insert(q.value(0).toInt());
     return out;
+}
+
+namespace {
+
+// Adds a row's detail text to what is held of its function: a position
+// granted by any row is granted.
+void addDetails(HeldRights& rights, int function, const QString& details)
+{
+    QString& held = rights[function];
+    if (held.size() < details.size())
+        held = held.leftJustified(details.size(), u'0');
+    for (qsizetype i = 0; i < details.size(); ++i)
+        if (details.at(i) == u'1')
+            held[i] = u'1';
+}
+
+HeldRights rightsOf(SqlQuery& q)
+{
+    HeldRights rights;
+    while (q.next())
+        addDetails(rights, q.value(0).toInt(), q.value(1).toString());
+    return rights;
+}
+
+} // namespace
+
+HeldRights heldRights(Connection& c, const QString& operatorId)
+{
+    SqlQuery q(c,
+               QStringLiteral("SELECT limitno, limitpower FROM B_yhpz WHERE zcid = :z OR "
+                              "(zcid = '' AND zu_id IN (SELECT ZU_id FROM xt_yhtozu WHERE operid = :z2))"));
+    q.bind(QStringLiteral("z"), operatorId).bind(QStringLiteral("z2"), operatorId).exec();
+    return rightsOf(q);
+}
+
+HeldRights groupsRights(Connection& c, const QList<qint64>& groups)
+{
+    HeldRights rights;
+    for (qint64 group : groups) {
+        SqlQuery q(c, QStringLiteral("SELECT limitno, limitpower FROM B_yhpz WHERE zcid = '' AND zu_id = :g"));
+        q.bind(QStringLiteral("g"), group).exec();
+        const HeldRights of = rightsOf(q);
+        for (auto it = of.constBegin(); it != of.constEnd(); ++it)
+            addDetails(rights, it.key(), it.value());
+    }
+    return rights;
+}
+
+int firstRightBeyond(const HeldRights& wanted, const HeldRights& held)
+{
+    QList<int> functions = wanted.keys();
+    std::sort(functions.begin(), functions.end());
+    for (int function : functions) {
+        const auto own = held.constFind(function);
+        if (own == held.constEnd())
+            return function;
+        const QString& details = wanted.value(function);
+        for (qsizetype i = 0; i < details.size(); ++i)
+            if (details.at(i) == u'1' && (i >= own->size() || own->at(i) != u'1'))
+                return function;
+    }
+    return 0;
+}
+
+void requireRightsWithinCaller(Connection& c, const CallerInfo& caller, const HeldRights& given)
+{
+    requireLogin(caller);
+    if (isManagerOperator(c, caller.operatorId))
+        return;
+    if (const int beyond = firstRightBeyond(given, heldRights(c, caller.operatorId)))
+        throw DbError(QStringLiteral("您不能授予自己没有的权限「%1」。").arg(captionOf(c, beyond)));
+}
+
+CallRightRule anyOfFunctions(QList<int> functions)
+{
+    return [functions = std::move(functions)](const ProcedureCall& call) {
+        for (int function : functions)
+            if (holdsFunction(call.connection(), call.caller().operatorId, function))
+                return CallRight{.functionRight = function};
+        return CallRight{.functionRight = functions.value(0)};
+    };
 }
 
 int functionNumberByCaption(Connection& c, const QString& caption)

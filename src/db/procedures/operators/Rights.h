@@ -3,6 +3,8 @@
 #include "db/catalogue/ProcedureCatalogue.h"
 #include "db/catalogue/StatementCatalogue.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -30,6 +32,25 @@ bool holdsFunction(Connection& c, const QString& operatorId, int functionNo);
 bool holdsFunction(Connection& c, const QString& operatorId, int functionNo, bool manager);
 // The function numbers granted to a (not manager) operator.
 QSet<int> grantedFunctions(Connection& c, const QString& operatorId);
+// The function rights an operator holds, each with its detail-right text
+// (a position is "1" when any of his rows grants it). The manager is not
+// listed: he holds every right.
+using HeldRights = QHash<int, QString>;
+HeldRights heldRights(Connection& c, const QString& operatorId);
+// The rights the right groups grant, the same way.
+HeldRights groupsRights(Connection& c, const QList<qint64>& groups);
+// The first function of `wanted` (ascending) that `held` lacks, or whose
+// details grant a position `held` does not; 0 when `held` covers them all.
+int firstRightBeyond(const HeldRights& wanted, const HeldRights& held);
+// Refuses (DbError) a caller who is not the manager and would give rights
+// beyond his own: no one but the manager gives a right he does not hold.
+void requireRightsWithinCaller(Connection& c, const CallerInfo& caller, const HeldRights& given);
+
+// A reading call's right for a reader that several windows show: the
+// first of the functions the caller holds (the first one when he holds
+// none, so the refusal names it).
+CallRightRule anyOfFunctions(QList<int> functions);
+
 // 0 when no function has the caption (the lowest number when several do).
 int functionNumberByCaption(Connection& c, const QString& caption);
 

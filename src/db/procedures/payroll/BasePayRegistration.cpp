@@ -63,7 +63,8 @@ void registerBasePay(Catalogues& c)
                                "CASE WHEN Gc_lx = '0' THEN 0 ELSE 1 END AS ProduceType "
                                "FROM etion WHERE child = 0 AND deled = 0 ORDER BY dataid"),
          .description = QStringLiteral("the employees with their basic pay, pay-stopped mark, personnel type and bank account"),
-         .readOnly = true});
+         .readOnly = true,
+         .functionRight = kBasePayRight});
 }
 
 } // namespace ledra::db

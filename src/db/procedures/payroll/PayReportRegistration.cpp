@@ -21,6 +21,8 @@ const QString kClassFilter = QStringLiteral("(arg.cls = '' OR arg.cls = '00000' 
 
 } // namespace
 
+constexpr int kPayReportRight = 3444; // 职员工资报表: the pay it sums is read only with it
+
 void registerPayReport(Catalogues& c)
 {
     c.statements.add(
@@ -51,7 +53,8 @@ void registerPayReport(Catalogues& c)
                                            "WHERE p.Date BETWEEN :b AND :e AND ")
                           + kEmployeeFilters + QStringLiteral("AND ") + kClassFilter + QStringLiteral("GROUP BY p.zcid"),
                       .description = QStringLiteral("the piece-work pay of a range of dates per employee"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .functionRight = kPayReportRight});
     c.statements.add(
         {.name = QStringLiteral("PayReport.SalarySums"),
          .sql = kFilters
@@ -60,7 +63,8 @@ void registerPayReport(Catalogues& c)
                               "WHERE d.ETypeRec > 0 AND d.Date BETWEEN :b AND :e AND ")
              + kEmployeeFilters + QStringLiteral("AND ") + kClassFilter + QStringLiteral("GROUP BY e.dataid, d.Gz_id"),
          .description = QStringLiteral("the stored salary values of a range of dates per employee and item"),
-         .readOnly = true});
+         .readOnly = true,
+         .functionRight = kPayReportRight});
     c.statements.add({.name = QStringLiteral("PayReport.ClassName"),
                       .sql = QStringLiteral("SELECT wh_mc FROM etion WHERE dataid = :id ORDER BY aCode"),
                       .description = QStringLiteral("the name of an employee class"),

@@ -14,6 +14,7 @@
 #include "db/ledger/Calendar.h"
 #include "db/ledger/VoucherWriter.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
 #include "db/procedures/payroll/SalaryMonth.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/VoucherQueue.h"
@@ -34,7 +35,8 @@ using namespace payroll;
 
 // The functions "工资费用分配" and "支付工资".
 constexpr int kAllocationRight = 3439, kPaymentRight = 3440;
-constexpr int kPayrollSource = 3; // MS_zt of the payroll entries
+constexpr int kSalaryEntryRight = 3428; // 工资数据录入 shows the month's net pay too
+constexpr int kPayrollSource = 3;       // MS_zt of the payroll entries
 constexpr int kVoucherBillStyle = 125;
 // System option: the payroll's vouchers go into the books at once.
 constexpr int kVouchersToBooks = 86;
@@ -841,7 +843,8 @@ void registerPayVouchers(Catalogues& c)
                                  text("@prm_ErrorMsg", 250, ParamDirection::InputOutput)},
                       .body = allotVoucherOfMonth,
                       .description = QStringLiteral("the books' voucher of a month's accrual"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .rightOfCall = anyOfFunctions({kAllocationRight})});
     c.procedures.add({.name = QStringLiteral("Z_GZ_PayVoucher"),
                       .params = {integer("@nPeriod"), text("@szDate", 10), text("@szHandler", 25), text("@szAccount", 50),
                                  param::decimal("@dTotal", M, param::In), integer("@nVoucher", ParamDirection::InputOutput),
@@ -861,17 +864,20 @@ void registerPayVouchers(Catalogues& c)
                       .params = {integer("@nPeriod"), integer("@nKind")},
                       .body = allotRows,
                       .description = QStringLiteral("what the accrual of a month books: by employee, by account, the credit side"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .rightOfCall = anyOfFunctions({kAllocationRight})});
     c.procedures.add({.name = QStringLiteral("Z_HQ_djtotal;1"),
                       .params = {text("@szdataid", 50), text("@szSDate", 10), text("@szEDate", 10)},
                       .body = owedTotal,
                       .description = QStringLiteral("the amount owed on an account over a range of dates"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .rightOfCall = anyOfFunctions({kPaymentRight})});
     c.procedures.add({.name = QStringLiteral("Z_HQ_sumtotal"),
                       .params = {text("@sStart", 10), text("@sStop", 10), param::decimal("@dsumTotal", M), param::decimal("@dhs_Total", M)},
                       .body = netPayTotal,
                       .description = QStringLiteral("the month's net pay of the paid employees"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .rightOfCall = anyOfFunctions({kPaymentRight, kSalaryEntryRight})});
 }
 
 } // namespace ledra::db

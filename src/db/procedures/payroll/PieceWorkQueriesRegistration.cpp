@@ -15,7 +15,8 @@ namespace {
 using param::integer;
 
 // The function "计件工资查询" (its column choice changes the work orders).
-constexpr int kPieceWorkQueryRight = 3445;
+constexpr int kPieceWorkQueryRight = 3445; // 计件工资查询
+constexpr int kKindStatisticsRight = 3446; // 工种工序统计表
 constexpr int kFailed = -1;
 // Quantities, unit prices and amounts of the piece-work (scale 8).
 constexpr int Q = Decimal::kQuantityScale;
@@ -104,12 +105,14 @@ void registerPieceWorkQueries(Catalogues& c)
                       .params = {integer("@prm_Period")},
                       .body = kindStatistics,
                       .description = QStringLiteral("a month's piece-work per work kind: its orders worked and the pay"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .functionRight = kKindStatisticsRight});
     c.procedures.add({.name = QStringLiteral("Z_HQ_gzmxtj"),
                       .params = {integer("@prm_Period"), integer("@prm_Gzid"), integer("@prm_Filter")},
                       .body = orderStatistics,
                       .description = QStringLiteral("a month's piece-work per work order of a kind: quantity, unit price and pay"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .functionRight = kKindStatisticsRight});
     c.statements.add({.name = QStringLiteral("PieceWorkQuery.Employees"),
                       .sql = QStringLiteral("SELECT e.dataid AS EId, e.wh_mc AS EName, e.Department AS DId, "
                                             "COALESCE(d.wh_mc, 'other') AS DName, e.aCode FROM etion e "
@@ -130,7 +133,8 @@ void registerPieceWorkQueries(Catalogues& c)
                       .sql = QStringLiteral("SELECT zcid, workoid, CAST(total AS DOUBLE PRECISION) / 100000000.0 AS total "
                                             "FROM Z_Gz_pce WHERE Date BETWEEN :b AND :e ORDER BY id"),
                       .description = QStringLiteral("the piece-work records of a month"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .functionRight = kPieceWorkQueryRight});
     c.statements.add({.name = QStringLiteral("PieceWorkQuery.AllOrders"),
                       .sql = QStringLiteral("SELECT k.name AS KName, o.name AS OName, o.dis_fs, o.id AS Oid FROM Z_Worder o "
                                             "JOIN Z_WKinds k ON k.id = o.pid ORDER BY k.name, o.name"),

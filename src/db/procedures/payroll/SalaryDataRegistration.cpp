@@ -11,6 +11,7 @@
 #include "db/engine/Connection.h"
 #include "db/ledger/Calendar.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/operators/Rights.h"
 #include "db/procedures/payroll/SalaryMonth.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/system/SysValues.h"
@@ -36,6 +37,11 @@ using param::text;
 
 // The functions "工资数据", "工资费用分配" and "支付工资".
 constexpr int kSalaryDataRight = 3429, kAllocationRight = 3439, kPaymentRight = 3440;
+// The readers of pay are for the windows that show it: 工资数据录入 reads
+// an employee's rows and his piece-work pay, 工资发放表 and 打印工资条 the
+// month by department.
+constexpr int kSalaryEntryRight = 3428;
+const QList<int> kPaySheetRights = {3442, 3443};
 // The marker rows of a month.
 // Answers of "Z_save_dj".
 constexpr int kRefused = -1, kMonthLocked = -2, kMarkerExists = -100;
@@ -329,23 +335,27 @@ void registerSalaryData(Catalogues& c)
                       .params = {integer("@prm_Period"), text("@prm_Pid", 25)},
                       .body = readDepartments,
                       .description = QStringLiteral("the month's salary data by department below a parent, sub-departments included"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .rightOfCall = anyOfFunctions(kPaySheetRights)});
     c.procedures.add({.name = QStringLiteral("Z_HQ_data"),
                       .params = {integer("@prm_Period")},
                       .body = readMonth,
                       .description = QStringLiteral("the month's salary data: a row per employee with the items and the four totals"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .rightOfCall = anyOfFunctions({kSalaryDataRight})});
     c.procedures.add({.name = QStringLiteral("Z_HQ_gzdj"),
                       .params = {integer("@lEID"), text("@szStartDate", 10), text("@szEndDate", 10)},
                       .body = readEmployeeRows,
                       .description = QStringLiteral("an employee's stored salary rows (or a month's marker rows) over dates"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .rightOfCall = anyOfFunctions({kSalaryEntryRight})});
     c.procedures.add({.name = QStringLiteral("P_GZ_GetPieceTotal"),
                       .params = {text("@szETypeID", 25), text("@szStartDate", 10), text("@szEndDate", 10),
                                  param::decimal("@dTotal", payroll::kPieceWorkScale)},
                       .body = pieceWorkTotal,
                       .description = QStringLiteral("an employee's piece-work pay over dates"),
-                      .readOnly = true});
+                      .readOnly = true,
+                      .rightOfCall = anyOfFunctions({kSalaryEntryRight})});
     c.procedures.add({.name = QStringLiteral("Z_save_dj"),
                       .params = {integer("@lETypeRec"), integer("@lGz_id"), text("@szDate", 10),
                                  param::decimal("@dTotal", Decimal::kMoneyScale, param::In)},

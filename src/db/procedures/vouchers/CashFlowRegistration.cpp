@@ -233,7 +233,8 @@ void voucherAllocations(ProcedureCall& call)
 // while the session's connection is open. A lock whose session is gone
 // (its client left, or the server process that served it stopped) still
 // shows who took it, but no longer keeps others off: another operator may
-// take it over or give it back.
+// take it over or give it back. A freeze (tag 2) is the exception: it keeps
+// others off until its holder, or the manager, gives it back.
 class LiveSessions {
 public:
     static LiveSessions& instance()
@@ -280,11 +281,16 @@ const QString& sessionKey(Connection& c)
     return c.sessionState<SessionMark>("vouchers.cashFlowSession").key;
 }
 
+constexpr int kLockForDialog = 1; // ends with the session
+constexpr int kLockKept = 2;      // the cash-flow list's 锁定: stays after it, until its holder gives it back
+
 struct VoucherHead {
     bool found = false;
     bool usable = false;        // saved and not void
     bool lockedByOther = false; // another operator's lock, its session live or not
-    bool heldByLiveOther = false;
+    // Another operator's lock that keeps this one off: a freeze (tag 2)
+    // whatever became of its session, a dialog's lock while its session lives.
+    bool heldByOther = false;
     QString lockSession;
     int lockTag = 0;
     int year = 0;
@@ -309,7 +315,7 @@ VoucherHead readHead(ProcedureCall& call, qint64 dcode, const QString& op)
     h.lockTag = int(q.integer(2));
     h.lockSession = q.text(6);
     h.lockedByOther = h.lockTag > 0 && q.text(3) != op;
-    h.heldByLiveOther = h.lockedByOther && LiveSessions::instance().live(h.lockSession);
+    h.heldByOther = h.lockedByOther && (h.lockTag == kLockKept || LiveSessions::instance().live(h.lockSession));
     h.year = int(q.integer(4));
     h.period = int(q.integer(5));
     return h;
@@ -428,15 +434,13 @@ void keepUntilSessionEnds(Connection& c, qint64 dcode, const QString& op, bool h
     });
 }
 
-constexpr int kLockForDialog = 1; // ends with the session
-constexpr int kLockKept = 2;      // the cash-flow list's 锁定: stays after it
-
 // "@nTag" 1 takes the allocation lock of voucher "@lVouchId" for the
 // session's operator while its allocation dialog is open (it ends with the
 // session), 2 takes it to freeze the allocation (it stays after the
-// session); either answers 1. 0 gives it back (0). Another operator's lock
-// of a live session: -100 taking, -101 giving back; a lock whose session
-// is gone is taken over or given back. -102 the operator holds it already;
+// session); either answers 1. 0 gives it back (0). Another operator's
+// freeze, or his dialog's lock of a live session: -100 taking, -101 giving
+// back (the manager gives back a freeze); a dialog's lock whose session is
+// gone is taken over or given back. -102 the operator holds it already;
 // -1 no such saved voucher or another tag.
 void allocationLock(ProcedureCall& call)
 {
@@ -449,7 +453,9 @@ void allocationLock(ProcedureCall& call)
         call.setReturnValue(kFailed);
         return;
     }
-    if (head.heldByLiveOther) {
+    // Another's freeze is given back only by him or the manager.
+    const bool managerReleases = tag == 0 && head.lockTag == kLockKept && isManagerOperator(c, op);
+    if (head.heldByOther && !managerReleases) {
         call.setReturnValue(tag != 0 ? -100 : -101);
         return;
     }
@@ -488,8 +494,8 @@ void allocationLock(ProcedureCall& call)
 // "Pz_HQ_XJLL_pzkm": the lines of the saved, not void vouchers dated
 // "@szStartDate" .. "@szEndDate" that have a line on a cash-flow account,
 // voucher by voucher; "@lXJ_JS" 0 leaves out the vouchers whose allocation
-// is finished. A lock whose session is gone names nobody (anyone may take
-// it over). -100 no line.
+// is finished. A dialog's lock whose session is gone names nobody (anyone
+// may take it over). -100 no line.
 void cashFlowVoucherLines(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -512,7 +518,7 @@ void cashFlowVoucherLines(ProcedureCall& call)
                      textField("aacode", 50), textField("aname", 100), textField("dxZY", 250), decField("dadtotal", 4),
                      decField("daltotal", 4)});
     while (q.next()) {
-        const bool live = q.integer(5) == 0 || LiveSessions::instance().live(q.text(6));
+        const bool live = q.integer(5) != kLockForDialog || LiveSessions::instance().live(q.text(6));
         rows.appendRow({q.integer(0), q.text(1), q.text(2), q.integer(3), live ? q.text(4) : QString(), q.integer(5), q.text(7), q.text(8),
                         q.integer(9), q.text(10), q.text(11), q.text(12), QVariant::fromValue(Decimal(q.integer(13), Decimal::kMoneyScale)),
                         QVariant::fromValue(Decimal(q.integer(14), Decimal::kMoneyScale))});

@@ -15,6 +15,8 @@
 -- the initial password of a new account set has not been applied yet (the
 -- server applies its setting when it first opens the account set).
 -- LastActive is the time of the operator's last periodic server call.
+-- PassReset 1: someone else gave the operator his password (a new
+-- operator, a password cleared); he sets his own at his next log-in.
 CREATE TABLE etion (
     dataid     VARCHAR(25) NOT NULL PRIMARY KEY,
     Pid        VARCHAR(25) NOT NULL DEFAULT '',
@@ -47,7 +49,8 @@ CREATE TABLE B_ZYqx (
     zcid       VARCHAR(25)  NOT NULL PRIMARY KEY,
     ISMANAGER  INTEGER      NOT NULL DEFAULT 0,
     PassHash   VARCHAR(200),
-    LastActive VARCHAR(19)  NOT NULL DEFAULT ''
+    LastActive VARCHAR(19)  NOT NULL DEFAULT '',
+    PassReset  INTEGER      NOT NULL DEFAULT 0
 );
 
 -- Right groups. xtid 1 marks the built-in accounting group; the group
