@@ -307,7 +307,7 @@ TEST_P(FormServices, SettleDateRoundTrip)
     exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE lower(SubName) IN ('rpopenmonth', 'rpinitover')"));
     // A day of the set's own year (a new set's year is the one it runs in).
     QString begin, end;
-    ASSERT_TRUE(dm->GetCurPeriodDates(begin, end));
+    ASSERT_TRUE(dm->GetPeriodDates(1, begin, end));
     const QString year = begin.left(4);
     SetRPSettleDate(*dm, year + QStringLiteral("-04-30"));
     EXPECT_EQ(GetRPSettleDate(*dm), year + QStringLiteral("-04-30"));
