@@ -1118,22 +1118,12 @@ TEST_P(BookWindows, JournalConditionsDialogFillsTheRecordOfTheCashJournal)
 
 // Regression: in the general ledger of every account with movement each
 // 当前累计 (本年累计) row showed a balance of 0.00 without a direction, and
-// the empty row between two accounts a balance of 0.00. A voucher 1002 Cr
-// 350 / 660202 Dr 350: each year-to-date row carries the direction and the
-// balance of its month row; the row between two accounts shows nothing.
+// the empty row between two accounts a balance of 0.00. Over the vouchers
+// of the fixture (1001 and 2211 moved): each year-to-date row carries the
+// direction and the balance of its month row; the row between two
+// accounts shows nothing.
 TEST_P(BookWindows, GeneralLedgerYearRowsCarryTheBalanceAndTheRowBetweenAccountsIsEmpty)
 {
-    const QString bank = sqlValue(QStringLiteral("SELECT dataid FROM ation_pz WHERE aCODE = '1002'")).toString();
-    const QString fees = sqlValue(QStringLiteral("SELECT dataid FROM ation_pz WHERE aCODE = '660202'")).toString();
-    ASSERT_FALSE(bank.isEmpty());
-    ASSERT_FALSE(fees.isEmpty());
-    if (sqlValue(QStringLiteral("SELECT COUNT(*) FROM Pz_sd WHERE acid = :p1"), {fees}).toInt() == 0) {
-        const QString dept =
-            sqlValue(QStringLiteral("SELECT MIN(dataid) FROM department WHERE child = 0 AND dataid <> '00000'")).toString();
-        ASSERT_GT(test::saveVoucherDirect(*demo->db, from, {{fees, 3500000, 0, dept}, {bank, 0, 3500000}}), 0) << "660202 by department";
-        sql(QStringLiteral("UPDATE Pz_sd_lead SET CHECKE = '0000000001' WHERE CHECKE = ''"));
-        ASSERT_GE(test::postAuditedDirect(*demo->db), 1);
-    }
     QPointer<books::TFrmClassCount> window = new books::TFrmClassCount(dm());
     auto close = qScopeGuard([&] { delete window; });
     books::GeneralLedgerRequest all;
@@ -1142,11 +1132,11 @@ TEST_P(BookWindows, GeneralLedgerYearRowsCarryTheBalanceAndTheRowBetweenAccounts
     all.endPeriod = period;
     ASSERT_TRUE(window->query(all)) << messages.all().toStdString();
     const auto& grid = window->AGrid_Class->Model();
-    int yearRows = 0, emptyRows = 0;
-    bool sawFees = false;
+    int yearRows = 0, emptyRows = 0, payroll = 0;
     for (int r = 1; r <= grid.DataRowCount(); ++r) {
         const QString caption = grid.GetCell(4, r);
-        sawFees = sawFees || grid.GetCell(25, r) == u"660202";
+        if (grid.GetCell(25, r) == u"2211")
+            payroll = r;
         if (caption.isEmpty()) {
             ++emptyRows;
             for (int c = 0; c < grid.bodyColCount(); ++c)
@@ -1160,17 +1150,14 @@ TEST_P(BookWindows, GeneralLedgerYearRowsCarryTheBalanceAndTheRowBetweenAccounts
         for (int c : {13, 21})
             EXPECT_EQ(grid.GetCell(c, r), grid.GetCell(c, r - 1)) << "row " << r << " column " << c;
     }
-    EXPECT_TRUE(sawFees);
     EXPECT_GT(yearRows, 1);
     EXPECT_GT(emptyRows, 0) << "the rows between the accounts";
-    // 660202's current year-to-date row: 借 350.
-    for (int r = 1; r <= grid.DataRowCount(); ++r)
-        if (grid.GetCell(25, r) == u"660202") {
-            const int last = r + 2 * period;
-            EXPECT_EQ(grid.GetCell(4, last), QStringLiteral("当前累计"));
-            EXPECT_EQ(grid.GetCell(13, last), QStringLiteral("借"));
-            EXPECT_EQ(grid.GetCell(21, last), QStringLiteral("350"));
-        }
+    // 2211's current year-to-date row: 贷 100, as its month row.
+    ASSERT_GT(payroll, 0);
+    const int last = payroll + 2 * period;
+    EXPECT_EQ(grid.GetCell(4, last), QStringLiteral("当前累计"));
+    EXPECT_EQ(grid.GetCell(13, last), QStringLiteral("贷"));
+    EXPECT_EQ(grid.GetCell(21, last), QStringLiteral("100"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BookWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
