@@ -95,10 +95,7 @@ TEST_P(OffBookAndPartnerWindow, TheEmployeeAndDepartmentNarrowToTheMovesOfTheirB
     }
     sql(QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total) VALUES ('%1', '9999900001', '%2', 500000000, 0, 0)")
             .arg(goods, partner));
-    const auto cleanUp = qScopeGuard([&] {
-        sql(QStringLiteral("DELETE FROM kc_mx WHERE scid = '%1'").arg(goods));
-        sql(QStringLiteral("DELETE FROM sckgoods WHERE scid = '%1'").arg(goods));
-    });
+    const auto cleanUp = qScopeGuard([&] { forgetGoodsStock({goods}); });
 
     inventory::TfrmExtQryGoodsstocks window(dm());
     const auto& m = window.GrdMain->Model();

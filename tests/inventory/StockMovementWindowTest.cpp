@@ -78,10 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& g : fresh) {
-            sql(QStringLiteral("DELETE FROM kc_mx WHERE scid = '%1'").arg(g));
-            sql(QStringLiteral("DELETE FROM sckgoods WHERE scid = '%1'").arg(g));
-        }
+        forgetGoodsStock(fresh);
         BillTest::TearDown();
     }
     // The goods' moves in the store read straight from the move table.
@@ -303,10 +300,7 @@ class StockMovementOfEveryType : public BillTest {
 protected:
     void TearDown() override
     {
-        for (const QString& g : goods) {
-            sql(QStringLiteral("DELETE FROM kc_mx WHERE scid = '%1'").arg(g));
-            sql(QStringLiteral("DELETE FROM sckgoods WHERE scid = '%1'").arg(g));
-        }
+        forgetGoodsStock(goods);
         BillTest::TearDown();
     }
     QStringList goods;
