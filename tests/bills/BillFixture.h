@@ -159,6 +159,14 @@ protected:
             out.append(q.value(0).toString());
         return out;
     }
+    // Drops the book stock moves and stock rows a test wrote for the goods.
+    void forgetGoodsStock(const QStringList& goods)
+    {
+        for (const QString& g : goods) {
+            sql(QStringLiteral("DELETE FROM kc_mx WHERE scid = '%1'").arg(g));
+            sql(QStringLiteral("DELETE FROM sckgoods WHERE scid = '%1'").arg(g));
+        }
+    }
 
     // A sales gift rule of the demonstration goods: 1 pen (0102) given away
     // with every 10 sheets of paper (0101) sold; {paper, pen} (empty when the

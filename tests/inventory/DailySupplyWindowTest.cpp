@@ -45,10 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& g : goods) {
-            sql(QStringLiteral("DELETE FROM kc_mx WHERE scid = '%1'").arg(g));
-            sql(QStringLiteral("DELETE FROM sckgoods WHERE scid = '%1'").arg(g));
-        }
+        forgetGoodsStock(goods);
         BillTest::TearDown();
     }
     QStringList goods;

@@ -63,6 +63,65 @@ TEST_P(OffBookAndPartnerWindow, OffBookStockIsWhatTheConsignmentStoresHold)
     EXPECT_EQ(m.DataRowCount(), 1);
 }
 
+// Regression: the employee and department of the dialog narrowed nothing.
+// Shipped 2 by one employee's bill and 3 by another's of a department: the
+// employee's off-book stock is 2, the department's 3, all of them 5.
+TEST_P(OffBookAndPartnerWindow, TheEmployeeAndDepartmentNarrowToTheMovesOfTheirBills)
+{
+    const QStringList fresh = untouchedGoods(1);
+    ASSERT_EQ(fresh.size(), 1);
+    const QString goods = fresh[0];
+    const QString partner = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM ction WHERE child = 0 AND dataid <> '00000'")).toString();
+    const QString one = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM etion WHERE child = 0 AND dataid <> '00000'")).toString();
+    const QString other = sqlValue(QStringLiteral("SELECT MAX(dataid) FROM etion WHERE child = 0 AND dataid <> '00000'")).toString();
+    const QString department =
+        sqlValue(QStringLiteral("SELECT MIN(dataid) FROM department WHERE child = 0 AND dataid <> '00000'")).toString();
+    ASSERT_NE(one, other);
+    ASSERT_FALSE(department.isEmpty());
+    const struct {
+        const QString* employee;
+        QString department;
+        int qty;
+    } moves[] = {{&one, QString(), 2}, {&other, department, 3}};
+    int bill = 990401;
+    for (const auto& m : moves) {
+        sql(QStringLiteral(
+                "INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, dcid, Orderid, Qty, "
+                "cbTotal, zcid, proctid) VALUES (%1, 1, %1, %1, 23, '2026-03-05', 3, '%2', '9999900001', '%3', 0, %4, 0, '%5', '%6')")
+                .arg(bill++)
+                .arg(goods, partner)
+                .arg(qint64(m.qty) * 100000000)
+                .arg(*m.employee, m.department));
+    }
+    sql(QStringLiteral("INSERT INTO sckgoods (scid, ccid, dcid, qty, price, total) VALUES ('%1', '9999900001', '%2', 500000000, 0, 0)")
+            .arg(goods, partner));
+    const auto cleanUp = qScopeGuard([&] { forgetGoodsStock({goods}); });
+
+    inventory::TfrmExtQryGoodsstocks window(dm());
+    const auto& m = window.GrdMain->Model();
+    const struct {
+        QString employee, department;
+        double qty;
+    } cases[] = {{QStringLiteral("00000"), QStringLiteral("00000"), 5},
+                 {one, QStringLiteral("00000"), 2},
+                 {other, QStringLiteral("00000"), 3},
+                 {QStringLiteral("00000"), department, 3},
+                 {one, department, 0}};
+    for (const auto& c : cases) {
+        window.Conditions.set(btPtype, goods);
+        window.Conditions.set(btKtype, QStringLiteral("00000"));
+        window.Conditions.set(btEtype, c.employee);
+        window.Conditions.set(btDtype, c.department);
+        ASSERT_GE(window.Query(), 0) << messages.all().toStdString();
+        if (c.qty == 0) {
+            EXPECT_EQ(m.DataRowCount(), 0) << c.employee.toStdString();
+            continue;
+        }
+        ASSERT_EQ(m.DataRowCount(), 1) << c.employee.toStdString() << " " << c.department.toStdString();
+        EXPECT_NEAR(m.GetDataCell(kQty, 1).toDouble(), c.qty, 1e-6) << c.employee.toStdString() << " " << c.department.toStdString();
+    }
+}
+
 TEST_P(OffBookAndPartnerWindow, ThePartnerFinderListsItsLatestPostedBillsAndItsBalance)
 {
     // The partner with the most posted bills.

@@ -1,6 +1,6 @@
 // The query window built from a description, offscreen against a real
 // server on both engines: a procedure's refusal shows its code and text and
-// leaves the rows shown; a refusal of the conditions runs nothing; the
+// the empty answer; a refusal of the conditions runs nothing; the
 // bill-changed notice queries the windows that answer its event; the
 // row-set filter and the tree walk work without a window.
 #include "bills/BillFixture.h"
@@ -19,7 +19,9 @@ namespace {
 
 class QueryWindowKit : public BillTest {};
 
-TEST_P(QueryWindowKit, ARefusalShowsItsCodeAndTextAndLeavesTheRowsShown)
+// Regression: a refused query left the rows of the query before on screen,
+// as if they answered the new conditions.
+TEST_P(QueryWindowKit, ARefusalShowsItsCodeAndTextAndNoRows)
 {
     forms::TfrmQueryWindow window(dm(), inventory::stockBalanceDescription(dm().login().LoginOperatorId));
     window.SetColumns(inventory::stockBalanceColumns(1, QStringLiteral("库存成本单价"), QString()));
@@ -34,7 +36,7 @@ TEST_P(QueryWindowKit, ARefusalShowsItsCodeAndTextAndLeavesTheRowsShown)
     EXPECT_EQ(window.Query(), -1);
     ASSERT_FALSE(messages.shown.isEmpty());
     EXPECT_TRUE(messages.last().contains(u"(1)")) << messages.all().toStdString();
-    EXPECT_EQ(window.GrdMain->Model().DataRowCount(), rows);
+    EXPECT_EQ(window.GrdMain->Model().DataRowCount(), 0) << "the refusal's answer is no rows, not the " << rows << " before";
 
     // A refusal of the conditions runs nothing.
     int asked = 0;

@@ -9,6 +9,7 @@
 #include "bills/BillFixture.h"
 
 #include "controls/edits/Buttons.h"
+#include "db/procedures/posting/GoodsFamilies.h"
 #include "controls/grid/GeneralGrid.h"
 #include "modules/inventory/StockMovement.h"
 #include "modules/inventory/TfrmJxcQNChangeQuery.h"
@@ -29,6 +30,7 @@ constexpr qint64 kUnit = 100000000, kMoney = 10000;
 constexpr int kId = 78, kOpening = 311, kPurchased = 313, kSold = 312, kReceipts = 331, kIssues = 336, kClosing = 337;
 constexpr int kOpeningAmount = 385, kClosingAmount = 424;
 const QString kBegin = QStringLiteral("2026-03-10"), kEnd = QStringLiteral("2026-03-31");
+constexpr int kNoSuchType = 999; // a bill type no posting makes
 
 class StockMovementWindow : public BillTest {
 protected:
@@ -53,7 +55,7 @@ protected:
                      {&fresh[0], 34, "2026-03-12", 20, 70},
                      {&fresh[0], 11, "2026-03-20", -5, -17.5},
                      {&fresh[0], 34, "2026-04-05", 10, 35},
-                     {&fresh[1], 12, "2026-03-15", 1, 2}};
+                     {&fresh[1], kNoSuchType, "2026-03-15", 1, 2}};
         int bill = 990101;
         for (const auto& m : moves) {
             sql(QStringLiteral(
@@ -76,10 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& g : fresh) {
-            sql(QStringLiteral("DELETE FROM kc_mx WHERE scid = '%1'").arg(g));
-            sql(QStringLiteral("DELETE FROM sckgoods WHERE scid = '%1'").arg(g));
-        }
+        forgetGoodsStock(fresh);
         BillTest::TearDown();
     }
     // The goods' moves in the store read straight from the move table.
@@ -108,7 +107,7 @@ TEST_P(StockMovementWindow, AGoodsClosingAt50WithReceipts20AndIssues5OpensAt35An
     messages.shown.clear();
     ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
     w.EndSetup();
-    EXPECT_TRUE(messages.contains(u"这种单据没有处理,12!")) << messages.all().toStdString();
+    EXPECT_TRUE(messages.contains(u"这种单据没有处理,999!")) << messages.all().toStdString();
 
     const inventory::StockMovementTable& t = w.Table();
     const inventory::StockMovementRow* row = t.Find(goods);
@@ -253,8 +252,131 @@ TEST(StockMovementKinds, EachMoveCountsUnderItsKindAndTheRestAreReported)
         ASSERT_GE(k, 0) << c.type;
         EXPECT_EQ(QString::fromUtf16(inventory::movementKinds()[std::size_t(k)].quantityKind), QString::fromUtf16(c.kind)) << c.type;
     }
-    EXPECT_EQ(inventory::movementKindOf(12, 1), -1);
+    EXPECT_EQ(inventory::movementKindOf(kNoSuchType, 1), -1);
     EXPECT_EQ(inventory::unhandledMovementText(12), u"这种单据没有处理,12!");
+}
+
+// The goods posting bill types as the posting engine lists them (the
+// warehouse bills 46-49 move no book stock).
+QList<const db::GoodsFamily*> postingFamilies()
+{
+    QList<const db::GoodsFamily*> out;
+    for (int type = 1; type < 1000; ++type)
+        if (const db::GoodsFamily* f = db::goodsFamily(type); f != nullptr && !f->physical)
+            out.append(f);
+    return out;
+}
+
+// The moves one posting of the type makes on the real stores of the
+// summary: (quantity, cost), received positive. The settlements and the
+// price adjustments of a partner's position move the consignment stores
+// only, which the summary does not read.
+QList<std::pair<int, double>> realMovesOf(const db::GoodsFamily& f)
+{
+    using M = db::GoodsFamily::Moves;
+    switch (f.moves) {
+    case M::Transfer:
+        return {{-2, -7}, {2, 7}};
+    case M::Assembly:
+        return {{-2, -7}, {1, 7}};
+    case M::Value:
+    case M::Fee:
+        return {{0, 1.25}};
+    case M::Settle:
+    case M::PositionValue:
+        return {};
+    default:
+        return {{db::realSide(f) * 3, db::realSide(f) * 10.5}};
+    }
+}
+
+// Regression: a move of a posting type outside the summary's columns (retail,
+// gifts received, production, fees) was left out of receipts and issues but
+// not of the closing stock, so its goods opened wrong. Each posting type
+// once, on goods opening at 100 / 350.00: no type reported, and for each
+// goods opening + receipts - issues = closing, the opening the stock before
+// the range.
+class StockMovementOfEveryType : public BillTest {
+protected:
+    void TearDown() override
+    {
+        forgetGoodsStock(goods);
+        BillTest::TearDown();
+    }
+    QStringList goods;
+};
+
+TEST_P(StockMovementOfEveryType, EachGoodsOpensAtItsStockBeforeTheRange)
+{
+    goods = untouchedGoods(6);
+    ASSERT_GE(goods.size(), 2);
+    const QString store = sqlValue(QStringLiteral("SELECT MIN(dataid) FROM stion WHERE child = 0 AND dataid <> '00000'")).toString();
+    QHash<QString, std::pair<double, double>> now; // the book stock now
+    QHash<QString, QList<int>> typesOf;
+    int bill = 990301, n = 0;
+    auto move = [&](const QString& g, int style, const char* date, double qty, double cost) {
+        sql(QStringLiteral(
+                "INSERT INTO kc_mx (PostSeq, LineNo, dcode, dj_jlid, billstyle, Date, Period, scid, ccid, Orderid, Qty, cbTotal) "
+                "VALUES (%1, 1, %1, %1, %2, '%3', 3, '%4', '%5', 0, %6, %7)")
+                .arg(bill++)
+                .arg(style)
+                .arg(QString::fromLatin1(date), g, store)
+                .arg(qint64(qty * kUnit))
+                .arg(qint64(cost * kMoney)));
+        now[g].first += qty;
+        now[g].second += cost;
+    };
+    for (const QString& g : goods)
+        move(g, 34, "2026-03-01", 100, 350);
+    for (const db::GoodsFamily* f : postingFamilies()) {
+        const QString& g = goods[n++ % goods.size()];
+        typesOf[g].append(f->billstyle);
+        for (const auto& [qty, cost] : realMovesOf(*f))
+            move(g, f->billstyle, "2026-03-15", qty, cost);
+    }
+    for (const QString& g : goods)
+        sql(QStringLiteral("INSERT INTO sckgoods (scid, ccid, qty, price, total) VALUES ('%1', '%2', %3, 0, %4)")
+                .arg(g, store)
+                .arg(qint64(now[g].first * kUnit))
+                .arg(qint64(now[g].second * kMoney)));
+
+    inventory::TfrmJxcQNChangeQuery w(dm(), 1, store, kBegin, kEnd);
+    messages.shown.clear();
+    ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
+    EXPECT_TRUE(w.Table().UnhandledTypes().isEmpty()) << messages.all().toStdString();
+    for (const QString& g : goods) {
+        const inventory::StockMovementRow* row = w.Table().Find(g);
+        ASSERT_NE(row, nullptr);
+        QStringList moved;
+        for (int type : typesOf[g])
+            moved.append(QString::number(type));
+        const std::string types = moved.join(u',').toStdString();
+        EXPECT_NEAR(row->closingQty, now[g].first, 1e-6) << types;
+        EXPECT_NEAR(row->closingAmount, now[g].second, 1e-6) << types;
+        EXPECT_NEAR(row->openingQty, 100, 1e-6) << "types " << types;
+        EXPECT_NEAR(row->openingAmount, 350, 1e-6) << "types " << types;
+        EXPECT_NEAR(row->openingQty + row->receiptQty - row->issueQty, row->closingQty, 1e-6) << types;
+        EXPECT_NEAR(row->openingAmount + row->receiptAmount - row->issueAmount, row->closingAmount, 1e-6) << types;
+    }
+}
+
+// Every posting type has a kind for each direction its moves can take, and
+// the types that share a column count where their business does.
+TEST(StockMovementKinds, EveryPostingTypeHasAKindForBothDirections)
+{
+    for (const db::GoodsFamily* f : postingFamilies())
+        for (const double qty : {-1.0, 0.0, 1.0})
+            EXPECT_GE(inventory::movementKindOf(f->billstyle, qty), 0) << f->billstyle << " " << qty;
+    const struct {
+        int type;
+        double qty;
+        const char16_t* kind;
+    } cases[] = {{12, -1, u"销售数量"}, {13, 1, u"销售退货数量"}, {126, 1, u"入库数量"}, {162, 1, u"生产数量"},
+                 {166, -1, u"数量2"},   {167, 1, u"数量2"},       {160, 0, u"调价数量"}, {52, 0, u"调价数量"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromUtf16(inventory::movementKinds()[std::size_t(inventory::movementKindOf(c.type, c.qty))].quantityKind),
+                  QString::fromUtf16(c.kind))
+            << c.type;
 }
 
 TEST(StockMovementEntries, TheMenuItemsReachTheSummary)
@@ -270,5 +392,7 @@ TEST(StockMovementEntries, TheMenuItemsReachTheSummary)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockMovementWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, StockMovementOfEveryType, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         ledra::test::engineName);
 
 } // namespace

@@ -48,6 +48,11 @@ TEST(AgeBucketsRules, TheTotalRowAddsTheBucketsAndAZeroTotalSharesAHundredEach)
     const AgingRow none = totalRow({AgingRow{}}, QStringLiteral("合计"));
     for (double s : shareRow(none).amounts)
         EXPECT_DOUBLE_EQ(s, 100);
+    // Regression: buckets of 0.1, 0.2 and -0.3 sum to 5.55e-17 as doubles, which is no total to share.
+    AgingRow cancelled;
+    cancelled.amounts = {0.1, 0.2, -0.3, 0, 0, 0, 0, 0};
+    for (double s : shareRow(totalRow({cancelled}, QStringLiteral("合计"))).amounts)
+        EXPECT_DOUBLE_EQ(s, 100);
 }
 
 class AgingWindow : public ReceivablesTest {

@@ -6,6 +6,8 @@
 #include "receivables/ReceivablesFixture.h"
 
 #include "controls/grid/GeneralGrid.h"
+#include "modules/receivables/AgingBuckets.h"
+#include "modules/receivables/TfrmAccountYearAnalysisQuery.h"
 #include "modules/receivables/TfrmBalanceQuery.h"
 
 #include <QtWidgets/QCheckBox>
@@ -78,6 +80,58 @@ TEST_P(SettlementByBillWindow, AReceiptClosesOneSaleAndPartOfAnother)
     // The returns' process: none.
     w.GRBtnPtype->setChecked(true);
     EXPECT_EQ(w.rows().size(), 2);
+}
+
+// Regression: the server made no opening rows, so "显示起初的数据" had
+// nothing to show and the aging read the bills only. A customer owing 300
+// from the books' opening and a sale of 80: the opening shows 300 due and
+// open; the aging ages the 300 from the books' start beside the sale.
+TEST_P(SettlementByBillWindow, AnOpeningDebtIsListedToSettleAndAged)
+{
+    const QDate today = dm().login().LoginDate;
+    const QString customer = newCustomer(QStringLiteral("期初欠款客户"));
+    sql(QStringLiteral("UPDATE ction SET SKTotal00 = 3000000, SKTOTAL = SKTOTAL + 3000000 WHERE dataid = '%1'").arg(customer));
+    const int sale = postSale(customer, 80, today);
+    ASSERT_GT(sale, 0);
+
+    receivables::TfrmBalanceQuery w(dm(), u'C');
+    w.Conditions.set(btCType, customer);
+    w.Conditions.set(btDateBegin, day(today));
+    w.Conditions.set(btDateEnd, day(today));
+    ASSERT_GE(w.RunQuery(), 0) << messages.all().toStdString();
+    ASSERT_EQ(w.rows().size(), 2) << "without the box: the sale alone";
+    w.chkDisplayInit->setChecked(true);
+    ASSERT_EQ(w.rows().size(), 4) << "the opening, then the sale";
+    const SettlementRow& opening = w.rows()[0];
+    EXPECT_EQ(opening.id, 0);
+    EXPECT_EQ(opening.billstyle, 0);
+    EXPECT_EQ(*opening.due, 300);
+    EXPECT_EQ(*opening.settled, 0);
+    EXPECT_EQ(*opening.balance, 300);
+    EXPECT_EQ(*billRow(w.rows(), sale)->balance, 80);
+    w.chkDisplayNoOver->setChecked(true);
+    EXPECT_EQ(w.rows().size(), 4) << "the opening is not settled in full";
+
+    // The aging: the opening's 300 in the bucket of its age, the sale's 80 in the first.
+    receivables::AgeBuckets buckets = receivables::loadBuckets(dm());
+    receivables::AgingConditions asked;
+    asked.endDate = day(today);
+    asked.ids = {customer};
+    asked.names = {QStringLiteral("期初欠款客户")};
+    asked.codes = {QStringLiteral("T")};
+    for (const receivables::AgeBucket& b : buckets)
+        asked.titles << b.title;
+    receivables::TfrmAccountYearAnalysisQuery aging(dm());
+    ASSERT_TRUE(aging.RunAnalysis(asked)) << messages.all().toStdString();
+    const receivables::AgingRow& row = aging.rows()[0];
+    EXPECT_DOUBLE_EQ(row.total, 380);
+    const QDate booksStart = periodStart();
+    const qint64 days = booksStart.isValid() ? booksStart.daysTo(today) + 1 : 1;
+    for (int k = 0; k < receivables::kAgeBuckets; ++k) {
+        const bool openingHere = days >= buckets[k].first && (buckets[k].last == 0 || days <= buckets[k].last);
+        const double expected = (openingHere ? 300 : 0) + (k == 0 ? 80 : 0);
+        EXPECT_DOUBLE_EQ(row.amounts[std::size_t(k)], expected) << buckets[k].title.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementByBillWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

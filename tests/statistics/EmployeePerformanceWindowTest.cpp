@@ -27,7 +27,10 @@ TEST(StatisticsRates, RowsRoundToFourDecimalsAndTheTotalsRowIsEmptyForNoNetSales
                           {9000, 12000, "75", "75"},
                           {0, 0, "0", ""},
                           {5, 0, "0", ""},
-                          {250000, 200, "125000", "125,000"}};
+                          {250000, 200, "125000", "125,000"},
+                          // Regression: a whole summed to 5.55e-17 (0.1 + 0.2 - 0.3) is 0, no rate of it.
+                          {0.3, 0.1 + 0.2 - 0.3, "0", ""},
+                          {1, 3, "33.3333", "33.3333"}};
     for (const Case& c : cases) {
         EXPECT_EQ(statistics::percentText(c.collected, c.net), QString::fromLatin1(c.row)) << c.collected << "/" << c.net;
         EXPECT_EQ(statistics::totalPercentText(c.collected, c.net), QString::fromLatin1(c.total)) << c.collected << "/" << c.net;

@@ -33,6 +33,34 @@ protected:
     }
 };
 
+// A sale without a stored cost shows a blank cost (not 0.00) and its whole
+// amount as profit; a sale whose profit is 0 a blank profit.
+TEST_P(GrossMarginWindow, ZeroAmountsShowBlank)
+{
+    const qint64 free = post({11, dm().login().LoginDateText, QStringLiteral("0000000001"), QString(), QString(), 50, 0});
+    const qint64 even = post({11, dm().login().LoginDateText, QStringLiteral("0000000001"), QString(), QString(), 30, 30});
+    statistics::TfrmPSaleCosrQuery window(dm());
+    window.Conditions.set(btDateBegin, QStringLiteral("2000-01-01"));
+    window.Conditions.set(btDateEnd, QStringLiteral("2099-12-31"));
+    ASSERT_GE(window.Query(), 0) << messages.all().toStdString();
+    const auto& m = window.GrdMain->Model();
+    int seen = 0;
+    for (int r = 1; r <= m.DataRowCount(); ++r) {
+        const qint64 dcode = m.GetDataCell(kInnerNo, r).toLongLong();
+        if (dcode == free) {
+            ++seen;
+            EXPECT_EQ(m.ViewText(r, m.ViewColumnOfKind(kCost)), QString()) << "a zero cost is blank";
+            EXPECT_EQ(m.ViewText(r, m.ViewColumnOfKind(kProfit)), m.ViewText(r, m.ViewColumnOfKind(kSale)));
+            EXPECT_FALSE(m.ViewText(r, m.ViewColumnOfKind(kSale)).isEmpty());
+        }
+        if (dcode == even) {
+            ++seen;
+            EXPECT_EQ(m.ViewText(r, m.ViewColumnOfKind(kProfit)), QString()) << "a zero profit is blank";
+        }
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_P(GrossMarginWindow, EachBillShowsItsAmountLessItsStoredCost)
 {
     const qint64 back = post({45, dm().login().LoginDateText, QStringLiteral("0000000001"), QString(), QString(), 40, 25});

@@ -25,13 +25,22 @@ constexpr int kId = 78, kSold = 312, kBase = 331, kStock = 333, kBought = 313;
 
 TEST(HotSlowSellers, TheRuleKeepsByTheAbsolutePercentageAndShowsItsColumns)
 {
-    // mode, sold, base, percent, kept
-    const std::tuple<QChar, double, double, double, bool> cases[] = {
-        {u'P', 81, 100, 0.8, true}, {u'P', 80, 100, 0.8, true},  {u'P', 79, 100, 0.8, false},  {u'U', 79, 100, 0.8, true},
-        {u'U', 80, 100, 0.8, true}, {u'U', 81, 100, 0.8, false}, {u'P', -81, -100, 0.8, true}, {u'U', -81, 100, 0.8, false},
+    // mode, sold, base, percent, kept; a goods exactly on the bar stays in
+    // both reports (7 of 100 at 7 %, 29 of 100 at 29 %, 63 of 90 at 70 %:
+    // regression, the bar was a double just above or below).
+    const std::tuple<QChar, const char*, const char*, double, bool> cases[] = {
+        {u'P', "81", "100", 0.8, true},      {u'P', "80", "100", 0.8, true},   {u'P', "79", "100", 0.8, false},
+        {u'U', "79", "100", 0.8, true},      {u'U', "80", "100", 0.8, true},   {u'U', "81", "100", 0.8, false},
+        {u'P', "-81", "-100", 0.8, true},    {u'U', "-81", "100", 0.8, false}, {u'P', "7", "100", 0.07, true},
+        {u'U', "7", "100", 0.07, true},      {u'P', "29", "100", 0.29, true},  {u'U', "29", "100", 0.29, true},
+        {u'P', "63", "90", 0.7, true},       {u'U', "63", "90", 0.7, true},    {u'P', "62.9999", "90", 0.7, false},
+        {u'U', "63.0001", "90", 0.7, false},
     };
     for (const auto& [mode, sold, base, percent, kept] : cases)
-        EXPECT_EQ(statistics::keepsSeller(mode, sold, base, percent), kept) << mode.toLatin1() << " " << sold << " " << base;
+        EXPECT_EQ(statistics::keepsSeller(mode, *Decimal::parse(QString::fromLatin1(sold)), *Decimal::parse(QString::fromLatin1(base)),
+                                          statistics::percentOf(percent)),
+                  kept)
+            << mode.toLatin1() << " " << sold << " " << base << " " << percent;
     EXPECT_EQ(statistics::storedBase(QString()), u'E');
     EXPECT_EQ(statistics::hotSlowColumns(u'E').shown,
               QStringList({QStringLiteral("行号;FIX"), QStringLiteral("商品编号"), QStringLiteral("商品全名"),
@@ -39,7 +48,8 @@ TEST(HotSlowSellers, TheRuleKeepsByTheAbsolutePercentageAndShowsItsColumns)
                            QStringLiteral("销售数量"), QStringLiteral("折扣;销售%")}));
     EXPECT_EQ(statistics::hotSlowColumns(u'Z').shown.size(), 4);
     EXPECT_TRUE(statistics::hotSlowColumns(u'C').computed.isEmpty());
-    for (const auto& [percent, spin] : {std::pair{1.5, 100}, std::pair{-0.1, 0}, std::pair{0.29, 29}, std::pair{0.8, 80}})
+    for (const auto& [percent, spin] :
+         {std::pair{1.5, 100}, std::pair{-0.1, 0}, std::pair{0.29, 29}, std::pair{0.8, 80}, std::pair{0.07, 7}, std::pair{0.57, 57}})
         EXPECT_EQ(statistics::percentSpinValue(percent), spin) << percent;
     const statistics::HotSlowRule current{u'E', 0.5, 20};
     const statistics::HotSlowRule byQty = statistics::dialogRule(u'U', current, true, 0, 30, QStringLiteral("  "));

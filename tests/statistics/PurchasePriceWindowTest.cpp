@@ -83,6 +83,9 @@ TEST_P(PurchasePriceWindow, TheChartDrawsOnePointPerPurchaseOnEachLine)
             red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
         }
     EXPECT_GT(red, 50) << "the red line drawn in the plot";
+    // Regression: a "三维显示" box that changed nothing; the chart is flat and offers none.
+    for (const QCheckBox* b : graph->findChildren<QCheckBox*>())
+        EXPECT_NE(b->text(), dm().GetLibString(1696));
     // Unticking the second box hides the blue line only.
     graph->chkTotal2->setChecked(false);
     EXPECT_TRUE(graph->Winter->isVisible());
@@ -92,7 +95,7 @@ TEST_P(PurchasePriceWindow, TheChartDrawsOnePointPerPurchaseOnEachLine)
     EXPECT_TRUE(graph->chartShown());
     graph->SwitchView();
     EXPECT_FALSE(graph->chartShown());
-    EXPECT_FALSE(graph->chk3D->isEnabled());
+    EXPECT_FALSE(graph->chkTotal->isEnabled());
     EXPECT_TRUE(graph->btnPrint->isEnabled());
     graph->SwitchView();
     EXPECT_TRUE(graph->chartShown());

@@ -6,6 +6,7 @@
 
 #include "common/numeric/Decimal.h"
 #include "controls/grid/GeneralGrid.h"
+#include "modules/statistics/SalePriceRows.h"
 #include "modules/statistics/TfrmSaleAnalyse.h"
 #include "receivables/ClerkSession.h"
 
@@ -59,6 +60,42 @@ TEST_P(SalePriceAnalysisWindow, LowestHighestAndTotalsPerCustomer)
     ASSERT_EQ(lines.rowCount(), 4);
     for (qsizetype r = 0; r < lines.rowCount(); ++r)
         EXPECT_TRUE(lines.value(r, lines.fieldIndex(u"agiPrice")).value<Decimal>().isZero()) << "no sales price without its right";
+}
+
+// The totals of a customer's sales lines, added exactly: sales of 0.1 and
+// 0.2 and a return of 0.3 leave nothing sold and no average price
+// (regression: summed as doubles they left 5.55e-17 and an average of it).
+TEST(SalePriceRows, TheTotalsAreExactAndNoQuantityHasNoAverage)
+{
+    const struct {
+        const char* what;
+        QList<std::pair<const char*, const char*>> lines; // quantity as stored (a sale negative), price
+        const char *qty3, *total3, *avg3;
+    } cases[] = {
+        {"sales cancelled by a return", {{"-0.1", "3"}, {"-0.2", "3"}, {"0.3", "3"}}, "0", "0", ""},
+        {"sales at two prices less a return", {{"-0.1", "10"}, {"-0.2", "13"}, {"0.1", "10"}}, "0.2", "2.6", "13"},
+        {"a third", {{"-3", "1"}, {"-0.0001", "0"}, {"0.0001", "0"}}, "3", "3", "1"},
+        {"a return alone", {{"2", "5"}}, "-2", "-10", "5"},
+    };
+    const DataPacket main({{QStringLiteral("dataid"), FieldType::String, 25},
+                           {QStringLiteral("ACODE"), FieldType::String, 25},
+                           {QStringLiteral("wh_mc"), FieldType::String, 66}});
+    for (const auto& c : cases) {
+        DataPacket customers(main.fields());
+        customers.appendRow({QStringLiteral("0000000006"), QStringLiteral("06"), QStringLiteral("客户")});
+        DataPacket lines({{QStringLiteral("dcid"), FieldType::String, 25},
+                          {QStringLiteral("Qty"), FieldType::Decimal, 0, 18, Decimal::kQuantityScale},
+                          {QStringLiteral("agiPrice"), FieldType::Decimal, 0, 18, Decimal::kQuantityScale},
+                          {QStringLiteral("Date"), FieldType::String, 10}});
+        for (const auto& [qty, price] : c.lines)
+            lines.appendRow({QStringLiteral("0000000006"), QVariant::fromValue(*Decimal::parse(QString::fromLatin1(qty))),
+                             QVariant::fromValue(*Decimal::parse(QString::fromLatin1(price))), QStringLiteral("2026-03-01")});
+        const DataPacket rows = statistics::salePriceRows(customers, lines, true);
+        ASSERT_EQ(rows.rowCount(), 1) << c.what;
+        EXPECT_EQ(rows.value(0, rows.fieldIndex(u"qty3")).toString(), QString::fromLatin1(c.qty3)) << c.what;
+        EXPECT_EQ(rows.value(0, rows.fieldIndex(u"total3")).toString(), QString::fromLatin1(c.total3)) << c.what;
+        EXPECT_EQ(rows.value(0, rows.fieldIndex(u"avg3")).toString(), QString::fromLatin1(c.avg3)) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SalePriceAnalysisWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -58,6 +58,10 @@ void TfrmQueryWindow::SetColumns(const QueryColumns& columns)
     m.FieldColToCol() = columns.headings;
     if (!columns.headings.isEmpty() || m.HeadVisible())
         GrdMain->SetHeadVisible(!columns.headings.isEmpty());
+    if (!columns.blankZero.isEmpty()) {
+        m.SetSetUseNewRed(true);
+        m.BlankZeroKinds() = columns.blankZero;
+    }
     CostMaskedKinds = columns.costKinds;
     m.ClearMaskedKinds();
     if (!services().HasRight(kCostRight))
@@ -73,12 +77,17 @@ TGSpeedBtn* TfrmQueryWindow::AddCommand(const QString& name, const QString& capt
     return b;
 }
 
-void TfrmQueryWindow::AddPrintAndHelp()
+TGSpeedBtn* TfrmQueryWindow::AddPrintAndHelp(std::function<void()> printByButton)
 {
     TGSpeedBtn* print = m_tools->add(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint);
     attachPrintMenu(print, *this);
+    if (printByButton) { // the window's own print in place of the menu's "模板编辑"
+        QObject::disconnect(print, &QAbstractButton::clicked, this, nullptr);
+        connect(print, &QAbstractButton::clicked, this, std::move(printByButton));
+    }
     m_commands.append({print, gbtPrint});
     AddCommand(QStringLiteral("btnHlp"), QStringLiteral("帮助"), gbtHelp, [this] { ShowFormHelp(); });
+    return print;
 }
 
 TLabelBtnEdit* TfrmQueryWindow::AddSlotEdit(int kind, const QString& caption, TBaseSelectOptions options)
@@ -120,8 +129,14 @@ int TfrmQueryWindow::Query()
         }
     }
     const int code = OpenQuery();
-    if (code < 0)
+    if (code < 0) {
+        // The refusal's answer is no rows: the rows of an earlier query
+        // would pass for the answer to these conditions.
+        cdsGetRecordSet.open(DataPacket(cdsGetRecordSet.data().fields()));
+        LoadGrid();
+        GrdMain->ApplyFieldList();
         return code;
+    }
     if (m_description.columnsOf)
         SetColumns(m_description.columnsOf(cdsGetRecordSet.data(), Conditions));
     LoadGrid();

@@ -30,7 +30,7 @@ public:
 
     // Runs the procedure and shows its rows. A refusal of
     // ConditionRefusal is shown and nothing runs (kNotRun); a refusal of
-    // the procedure is shown by the query run and the grid keeps its rows.
+    // the procedure is shown by the query run and the grid shows no rows.
     // The return code.
     int Query();
     // Before each run: an empty text lets it go, else the text is shown.
@@ -46,8 +46,11 @@ public:
     // A tool button of a standard kind with its caption and handler; the
     // operator's detail right of that kind shows or hides it.
     controls::TGSpeedBtn* AddCommand(const QString& name, const QString& caption, int kind, std::function<void()> handler);
-    // The print button with its menu and the help button of the topic.
-    void AddPrintAndHelp();
+    // The print button with its menu and the help button of the topic; the
+    // one print button of the window. `printByButton`: what a click on the
+    // button itself prints when the window prints its own template (else
+    // the window's caption names it).
+    controls::TGSpeedBtn* AddPrintAndHelp(std::function<void()> printByButton = {});
     // A button edit of a base kind on the tool bar, bound to the slot of
     // that kind: a pick that changes the slot queries again (not while the
     // window is being set up).

@@ -427,8 +427,9 @@ void GeneralLedger::writeTo(controls::AccountGridModel& grid) const
         grid.SetCell(23, r, b.month);
         grid.SetCell(4, r, b.caption);
         grid.SetCell(32, r, field(m_accounts, owner, "dataid"));
-        if (b.kind == RowKind::YearTotal)
-            continue; // the year's sums carry no balance
+        // The year-to-date row carries the balance after the month as its
+        // month row does: left empty, the grid showed a zero balance
+        // without a direction under every month.
         const double amount = Decimal(b.balance, Decimal::kMoneyScale).toDouble();
         grid.SetCell(13, r, b.direction);
         grid.SetCell(21, r, amountText(b.balance));

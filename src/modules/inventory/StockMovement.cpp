@@ -59,14 +59,44 @@ const std::array<MovementKind, 23>& movementKinds()
     return kinds;
 }
 
-int movementKindOf(int billType, double quantity)
+namespace {
+
+// The posting bill types without a kind of their own and the kind of the
+// same business they count under (its bill type and, where that type has
+// two, the side; 0 takes the move's own direction): retail under sales,
+// gifts received under other receipts, production receipts and issues
+// under the production columns (an issue returned counts negative among
+// the production issues), the value moves of price adjustments and fees
+// under the price adjustments, and the settlements of the consignment
+// positions under the moves of those positions.
+struct AlikeType {
+    int billType, countsAs, side;
+};
+constexpr AlikeType kAlikeTypes[] = {
+    {12, 11, 0}, {13, 45, 0}, {126, 140, 0}, {162, 16, 1}, {163, 16, 1}, {166, 16, -1}, {167, 16, -1}, {168, 16, -1}, {169, 16, -1},
+    {50, 57, 0}, {51, 57, 0}, {52, 57, 0},   {160, 57, 0}, {165, 57, 0}, {24, 23, 0},   {26, 25, 0},   {28, 31, 0},
+};
+
+int kindOf(int billType, bool received)
 {
     const auto& kinds = movementKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const MovementKind& k = kinds[i];
-        if (k.billType == billType && (k.side == 0 || (k.side > 0) == (quantity > 0)))
+        if (k.billType == billType && (k.side == 0 || (k.side > 0) == received))
             return int(i);
     }
+    return -1;
+}
+
+} // namespace
+
+int movementKindOf(int billType, double quantity)
+{
+    if (const int k = kindOf(billType, quantity > 0); k >= 0)
+        return k;
+    for (const AlikeType& a : kAlikeTypes)
+        if (a.billType == billType)
+            return kindOf(a.countsAs, a.side == 0 ? quantity > 0 : a.side > 0);
     return -1;
 }
 

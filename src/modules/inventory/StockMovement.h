@@ -31,8 +31,10 @@ struct MovementKind {
     const char16_t* amountKind;
 };
 const std::array<MovementKind, 23>& movementKinds();
-// The kind a move of the bill type and sign counts under; -1 for a type no
-// kind takes (the window reports it).
+// The kind a move of the bill type and sign counts under: every posting
+// bill type has one (a type without a column of its own counts under the
+// kind of the same business); -1 for a type no kind takes (the window
+// reports it).
 int movementKindOf(int billType, double quantity);
 
 struct StockMovementRow : GoodsTreeRow {

@@ -77,9 +77,7 @@ TfrmCheckGoodsQtyNdx::TfrmCheckGoodsQtyNdx(client::TdmClient& dm, QWidget* paren
     AddCommand(QStringLiteral("btnAdd"), QStringLiteral("新增"), gbtNew, [this] { btnAddClick(); });
     AddCommand(QStringLiteral("btnQryCond"), QStringLiteral("查询条件"), gbtQueryCond, [this] { AskConditions(); });
     AddCommand(QStringLiteral("btnDel"), QStringLiteral("删除"), gbtDelete, [this] { btnDelClick(); });
-    m_print = AddCommand(QStringLiteral("tbtPrint"), QStringLiteral("打印"), gbtPrint,
-                         [this] { TemplatePrint(QStringLiteral("库存盘点表")); });
-    AddPrintAndHelp();
+    m_print = AddPrintAndHelp([this] { TemplatePrint(QStringLiteral("库存盘点表")); });
     openEntry = [this](int countId, const QString& store, bool printable) { OpenCheckGoodsQtyDetail(m_dm, countId, store, printable); };
 }
 

@@ -85,7 +85,14 @@ int TfrmJobNumberDetail::OpenQuery(controls::TParams*)
 int TfrmJobNumberDetail::Load(QChar mode)
 {
     m_mode = mode;
-    return Query();
+    const int code = Query();
+    if (code < 0 && mode != u'R') {
+        // A refused change changed nothing: the list as it stands, not the
+        // empty answer of the refusal.
+        m_mode = u'R';
+        Query();
+    }
+    return code;
 }
 
 void TfrmJobNumberDetail::btnAddClick()

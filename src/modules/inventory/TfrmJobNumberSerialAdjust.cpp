@@ -160,9 +160,7 @@ TfrmJobNumberSerialAdjust::TfrmJobNumberSerialAdjust(client::TdmClient& dm, cons
             Load();
         }
     });
-    AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint,
-               [this] { TemplatePrint(m_kind == 1 ? QStringLiteral("帐面库存批号调整") : QStringLiteral("帐面库存序列号调整")); });
-    AddPrintAndHelp();
+    AddPrintAndHelp([this] { TemplatePrint(m_kind == 1 ? QStringLiteral("帐面库存批号调整") : QStringLiteral("帐面库存序列号调整")); });
 }
 
 int TfrmJobNumberSerialAdjust::call(qint64 id, QChar cMode, int& mode, const QString& date, const QString& batch, double quantity,

@@ -2,6 +2,7 @@
 
 #include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
+#include "common/numeric/DecimalCell.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
@@ -123,7 +124,7 @@ AgingRow totalRow(const QList<AgingRow>& rows, const QString& caption)
     }
     for (double a : t.amounts)
         buckets += a;
-    if (t.total == 0)
+    if (isZeroAmount(t.total))
         t.total = buckets;
     t.has.fill(true);
     t.hasTotal = true;
@@ -135,7 +136,7 @@ AgingRow shareRow(const AgingRow& total)
     AgingRow s;
     s.name = QStringLiteral("占全部金额的比例");
     for (int k = 0; k < kAgeBuckets; ++k)
-        s.amounts[std::size_t(k)] = total.total == 0 ? 100 : total.amounts[std::size_t(k)] / total.total * 100;
+        s.amounts[std::size_t(k)] = isZeroAmount(total.total) ? 100 : total.amounts[std::size_t(k)] / total.total * 100;
     s.has.fill(true);
     return s;
 }

@@ -161,6 +161,9 @@ void TfrmDataView::RunQuery()
     m.FieldListNameVs() = columns.bindings;
     MainGrid->FieldListAll() = columns.shown;
     m.SetNoteFileName(m_caption + listMode);
+    if (!columns.blankZero.isEmpty())
+        m.SetSetUseNewRed(true);
+    m.BlankZeroKinds() = columns.blankZero;
     lblbeginDate->setText(s(u"开始时间 : ") + Conditions.text(btDateBegin));
     lblEndDate->setText(s(u"结束时间 : ") + Conditions.text(btDateEnd));
     m.ClearData();

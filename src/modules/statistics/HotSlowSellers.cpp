@@ -3,7 +3,6 @@
 #include "common/routines/NumberParsers.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ledra::statistics {
 
@@ -68,16 +67,21 @@ forms::QueryColumns hotSlowColumns(QChar base)
     return c;
 }
 
-bool keepsSeller(QChar mode, double sold, double base, double percent)
+bool keepsSeller(QChar mode, const Decimal& sold, const Decimal& base, const Decimal& percent)
 {
-    const double bar = std::abs(base) * percent;
-    return mode == u'P' ? std::abs(sold) >= bar : std::abs(sold) <= bar;
+    const Decimal bar = base.abs().multiply(percent, Decimal::kQuantityScale);
+    return mode == u'P' ? sold.abs() >= bar : sold.abs() <= bar;
+}
+
+Decimal percentOf(double fraction)
+{
+    return Decimal::fromDouble(fraction, Decimal::kMoneyScale);
 }
 
 int percentSpinValue(double percent)
 {
-    const double whole = percent * 100;
-    return whole > 100 ? 100 : whole < 0 ? 0 : int(std::floor(whole + 1e-9)); // 0.29 is 28.999... in binary
+    const std::int64_t whole = percentOf(percent).unitsAt(4) / 100; // whole per cent, exact: 0.29 is 29
+    return int(std::clamp<std::int64_t>(whole, 0, 100));
 }
 
 HotSlowRule dialogRule(QChar mode, const HotSlowRule& current, bool quantityRule, int baseRadio, int spinValue, const QString& quantityText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/numeric/Decimal.h"
 #include "forms/base/core/QueryDescription.h"
 
 #include <QtCore/QChar>
@@ -25,9 +26,12 @@ QChar storedBase(const QString& name);
 bool byQuantity(QChar base);
 // The columns of a base's report.
 forms::QueryColumns hotSlowColumns(QChar base);
-// Whether a goods stays: hot sellers sold at least the percentage of the
-// base, slow sellers at most (both by absolute value).
-bool keepsSeller(QChar mode, double sold, double base, double percent);
+// Whether a goods stays: hot sellers sold at least the percentage (a
+// fraction) of the base, slow sellers at most (both by absolute value),
+// compared exactly: a goods on the bar stays in both.
+bool keepsSeller(QChar mode, const Decimal& sold, const Decimal& base, const Decimal& percent);
+// The rule's percentage (kept as text of 4 decimals) as the exact fraction.
+Decimal percentOf(double fraction);
 // The percentage as the dialog's spin edit shows it (whole per cent, 0..100).
 int percentSpinValue(double percent);
 // The rule the dialog's choice makes of the current one: by quantity (the

@@ -1,18 +1,18 @@
 #include "modules/statistics/SalePriceRows.h"
 
-#include "common/format/NumberFormat.h"
-#include "common/numeric/Decimal.h"
-#include "modules/statistics/StatisticsRates.h"
-
-#include <cmath>
+#include "common/numeric/DecimalCell.h"
 
 namespace ledra::statistics {
 
 namespace {
 
-QString text4(double v)
+constexpr int Q = Decimal::kQuantityScale;
+constexpr int M = Decimal::kMoneyScale;
+
+// A figure at 4 decimals in its shortest form ("5", "0.3").
+QString text4(const Decimal& v)
 {
-    return RoundTo4Str(v);
+    return v.rescaled(4).normalized().toString();
 }
 
 } // namespace
@@ -37,25 +37,25 @@ DataPacket salePriceRows(const DataPacket& main, const DataPacket& lines, bool b
                   << main.value(r, main.fieldIndex(u"AREA"));
         const QString own = main.value(r, id).toString();
         qsizetype first = -1, last = -1;
-        double sold = 0, amount = 0;
+        Decimal sold(0, Q), amount(0, M);
         for (qsizetype l = 0; l < lines.rowCount(); ++l) {
             if (lines.value(l, key).toString() != own)
                 continue;
             if (first < 0)
                 first = l;
             last = l;
-            const double q = -cellNumber(lines.value(l, qty)); // stored with the stock's sign
+            const Decimal q = -decimalOfCell(lines.value(l, qty), Q); // stored with the stock's sign
             sold += q;
-            amount += q * cellNumber(lines.value(l, price));
+            amount += q.multiply(decimalOfCell(lines.value(l, price), Q), M);
         }
         if (first < 0) {
             cells << QString() << QStringLiteral("0") << QString() << QString() << QStringLiteral("0") << QString() << QStringLiteral("0")
                   << QStringLiteral("0") << QString();
         } else {
             for (qsizetype l : {first, last})
-                cells << lines.value(l, date).toString() << text4(std::abs(cellNumber(lines.value(l, qty))))
-                      << text4(cellNumber(lines.value(l, price)));
-            cells << text4(sold) << text4(amount) << (sold == 0 ? QString() : text4(amount / sold));
+                cells << lines.value(l, date).toString() << text4(decimalOfCell(lines.value(l, qty), Q).abs())
+                      << text4(decimalOfCell(lines.value(l, price), Q));
+            cells << text4(sold) << text4(amount) << (sold.isZero() ? QString() : text4(amount.divide(sold, 4)));
         }
         out.appendRow(cells);
     }

@@ -101,7 +101,6 @@ TfrmSaleZeroStat::TfrmSaleZeroStat(client::TdmClient& dm, QWidget* parent)
         if (forms::ShowCondBox(m_dm, Conditions, roundOffConditions(m_dm), UnitType))
             Query();
     });
-    AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnExit"), QStringLiteral("退出"), gbtExit, [this] { close(); });
 }

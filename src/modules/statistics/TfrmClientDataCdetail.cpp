@@ -233,6 +233,8 @@ forms::QueryColumns TfrmClientDataCViewDetail::Columns() const
         break;
     }
     c.bindings += {s(u"红冲;Red_z"), s(u"红冲旧行;red_ndx")};
+    if (const int mode = listMode.toInt(); mode == 1 || mode == 2 || mode == 4)
+        c.blankZero = {s(u"金额")}; // a zero amount shows as an empty cell
     return c;
 }
 

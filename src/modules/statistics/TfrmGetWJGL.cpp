@@ -153,8 +153,7 @@ TfrmGetWJGL::TfrmGetWJGL(client::TdmClient& dm, QWidget* parent)
     });
     AddCommand(QStringLiteral("BtnModfiyPrice"), dm.GetLibString(1364), gbtCustom01, [this] { ModifyPrice(); });
     AddCommand(QStringLiteral("btnAutoPrice"), dm.GetLibString(1885), gbtCustom02, [this] { AutoPrice(); });
-    AddCommand(QStringLiteral("BtnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(s(u"设置商品价格")); });
-    AddPrintAndHelp();
+    AddPrintAndHelp([this] { TemplatePrint(s(u"设置商品价格")); });
     AddCommand(QStringLiteral("btnExit"), QStringLiteral("退出"), gbtExit, [this] { close(); });
 }
 

@@ -56,8 +56,7 @@ TfrmOneGoodsAssay::TfrmOneGoodsAssay(client::TdmClient& dm, QWidget* parent)
 {
     PickGoods = [this](QString& id, QString& name) { return pickOneGoods(m_dm, TBaseSelectOptions(8), this, id, name); };
     AddCommand(QStringLiteral("GBitbtn1"), dm.GetLibString(1289), gbtCustom01, [this] { ChooseGoods(); });
-    AddCommand(QStringLiteral("BtnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(s(u"单品分析")); });
-    AddPrintAndHelp();
+    AddPrintAndHelp([this] { TemplatePrint(s(u"单品分析")); });
     AddCommand(QStringLiteral("BtnExit"), QStringLiteral("关闭"), gbtClose, [this] { close(); });
 }
 

@@ -67,6 +67,7 @@ forms::QueryDescription saleCostDescription(client::TdmClient& dm)
                        s(u"单位全名;") + dm.GetLibString(1119)};
     d.columns.computed = {s(u"利润额;销售金额-成本金额")};
     d.columns.costKinds = {393}; // 利润额
+    d.columns.blankZero = {s(u"销售金额"), s(u"成本金额"), s(u"利润额")};
     return d;
 }
 
@@ -161,7 +162,6 @@ TfrmPSaleCostDetailQuery::TfrmPSaleCostDetailQuery(client::TdmClient& dm, const 
         }(),
         parent)
 {
-    AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("关闭"), gbtClose, [this] { close(); });
 }

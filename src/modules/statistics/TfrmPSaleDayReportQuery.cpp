@@ -58,8 +58,7 @@ TfrmPSaleDayReportQuery::TfrmPSaleDayReportQuery(client::TdmClient& dm, QWidget*
     AddCommand(QStringLiteral("btnDate"), QStringLiteral("日期选择"), gbtDate, [this] { ChooseDates(); });
     AddCommand(QStringLiteral("btnNewAdd"), QStringLiteral("新增"), gbtNew, [this] { AddLine(); });
     AddCommand(QStringLiteral("btnDelete"), QStringLiteral("删除"), gbtDelete, [this] { DeleteLine(); });
-    AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(m_dm.GetLibString(1361)); });
-    AddPrintAndHelp();
+    AddPrintAndHelp([this] { TemplatePrint(m_dm.GetLibString(1361)); });
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("关闭"), gbtClose, [this] { close(); });
 }
 

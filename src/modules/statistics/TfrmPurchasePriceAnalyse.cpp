@@ -155,9 +155,8 @@ TfrmPurchasePriceAnalyseGraph::TfrmPurchasePriceAnalyseGraph(client::TdmClient& 
     GrdMain->setVisible(false);
 
     btnCovert = AddCommand(QStringLiteral("btnCovert"), dm.GetLibString(1067), gbtCustom01, [this] { SwitchView(); });
-    btnPrint = AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
+    btnPrint = AddPrintAndHelp();
     btnPrint->setEnabled(false);
-    AddPrintAndHelp();
     AddCommand(QStringLiteral("btnExit"), QStringLiteral("退出"), gbtExit, [this] { close(); });
     auto box = [this](const QString& caption, bool on, auto onToggle) {
         auto* b = new QCheckBox(caption, ToolBar);
@@ -166,8 +165,7 @@ TfrmPurchasePriceAnalyseGraph::TfrmPurchasePriceAnalyseGraph(client::TdmClient& 
         connect(b, &QCheckBox::toggled, this, onToggle);
         return b;
     };
-    // The chart draws in the plane; the box keeps its place in the tool bar.
-    chk3D = box(dm.GetLibString(1696), true, [](bool) {});
+    // The chart draws in the plane: no box offers a three-dimensional one.
     chkTotal = box(dm.GetLibString(1697), false, [this](bool on) {
         for (QLineSeries* series : {Winter, Summer, Series1})
             series->setPointLabelsVisible(on);
@@ -185,7 +183,7 @@ bool TfrmPurchasePriceAnalyseGraph::chartShown() const
 void TfrmPurchasePriceAnalyseGraph::SwitchView()
 {
     const bool toGrid = chartShown();
-    for (QCheckBox* b : {chk3D, chkTotal, chkTotal1, chkTotal2, chkTotal3})
+    for (QCheckBox* b : {chkTotal, chkTotal1, chkTotal2, chkTotal3})
         b->setEnabled(!toGrid);
     GrdMain->setVisible(toGrid);
     ChartView->setVisible(!toGrid);

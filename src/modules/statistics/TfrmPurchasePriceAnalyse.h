@@ -46,7 +46,7 @@ public:
     QLineSeries* Winter = nullptr;  // 进价(折前)
     QLineSeries* Summer = nullptr;  // 进价(折后)
     QLineSeries* Series1 = nullptr; // 进价(税后)
-    QCheckBox *chk3D = nullptr, *chkTotal = nullptr, *chkTotal1 = nullptr, *chkTotal2 = nullptr, *chkTotal3 = nullptr;
+    QCheckBox *chkTotal = nullptr, *chkTotal1 = nullptr, *chkTotal2 = nullptr, *chkTotal3 = nullptr;
     controls::TGSpeedBtn* btnCovert = nullptr;
     controls::TGSpeedBtn* btnPrint = nullptr;
 

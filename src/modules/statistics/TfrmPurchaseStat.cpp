@@ -174,7 +174,6 @@ TfrmPurchaseStatList::TfrmPurchaseStatList(client::TdmClient& dm, const QString&
         }(),
         parent)
 {
-    AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnClose"), QStringLiteral("退出"), gbtExit, [this] { close(); });
 }

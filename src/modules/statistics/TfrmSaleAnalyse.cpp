@@ -73,9 +73,7 @@ TfrmSaleAnalyse::TfrmSaleAnalyse(client::TdmClient& dm, QChar mode, QWidget* par
         if (forms::ShowCondBox(m_dm, Conditions, salePriceConditions(m_dm, m_mode), UnitType))
             Query();
     });
-    AddCommand(QStringLiteral("BbtnPrint"), QStringLiteral("打印"), gbtPrint,
-               [this] { TemplatePrint(m_mode == u'P' ? s(u"客户销售分析") : s(u"商品销售分析")); });
-    AddPrintAndHelp();
+    AddPrintAndHelp([this] { TemplatePrint(m_mode == u'P' ? s(u"客户销售分析") : s(u"商品销售分析")); });
     AddCommand(QStringLiteral("BbtnExit"), QStringLiteral("退出"), gbtExit, [this] { close(); });
 }
 

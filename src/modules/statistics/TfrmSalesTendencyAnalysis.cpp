@@ -107,7 +107,6 @@ TfrmSalesTendencyAnalysis::TfrmSalesTendencyAnalysis(client::TdmClient& dm, QCha
         }
     });
     AddCommand(QStringLiteral("GBitbtn1"), QStringLiteral("列表"), gbtList, [this] { ShowList(); });
-    AddCommand(QStringLiteral("GBitbtn3"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("GBitbtn4"), QStringLiteral("退出"), gbtExit, [this] { CloseOrClimb(); });
     chkZero = addZeroBox(dm, ToolBar, GrdMain);
@@ -152,7 +151,6 @@ TfrmSalesTendencyAnalysisList::TfrmSalesTendencyAnalysisList(client::TdmClient& 
 {
     Conditions = conditions;
     Conditions.set(btParID, classId);
-    AddCommand(QStringLiteral("btnPrint"), QStringLiteral("打印"), gbtPrint, [this] { TemplatePrint(QString()); });
     AddPrintAndHelp();
     AddCommand(QStringLiteral("btnExit"), QStringLiteral("退出"), gbtExit, [this] { close(); });
     addZeroBox(dm, ToolBar, GrdMain);

@@ -1,6 +1,7 @@
 #include "modules/statistics/TfrmWareSaleStat.h"
 
 #include "common/format/NumberFormat.h"
+#include "common/numeric/DecimalCell.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/edits/Buttons.h"
 #include "controls/grid/GeneralGrid.h"
@@ -126,9 +127,9 @@ void TfrmWareSaleStat::AfterQuery()
     if (byQuantity(m_rule.base))
         return; // the server kept the goods by the quantity
     const QChar mode = m_mode;
-    const double percent = m_rule.percent;
+    const Decimal percent = percentOf(m_rule.percent);
     ShowRowsWhere([mode, percent](const DataPacket& rows, qsizetype r) {
-        auto number = [&](QStringView field) { return cellNumber(rows.value(r, rows.fieldIndex(field))); };
+        auto number = [&](QStringView field) { return decimalOfCell(rows.value(r, rows.fieldIndex(field)), Decimal::kQuantityScale); };
         return keepsSeller(mode, number(u"OutstionQty"), number(u"BaseSaleQty"), percent);
     });
 }

@@ -1116,4 +1116,48 @@ TEST_P(BookWindows, JournalConditionsDialogFillsTheRecordOfTheCashJournal)
     EXPECT_EQ(again.Edit_Atype->text(), QStringLiteral("1001"));
 }
 
+// Regression: in the general ledger of every account with movement each
+// 当前累计 (本年累计) row showed a balance of 0.00 without a direction, and
+// the empty row between two accounts a balance of 0.00. Over the vouchers
+// of the fixture (1001 and 2211 moved): each year-to-date row carries the
+// direction and the balance of its month row; the row between two
+// accounts shows nothing.
+TEST_P(BookWindows, GeneralLedgerYearRowsCarryTheBalanceAndTheRowBetweenAccountsIsEmpty)
+{
+    QPointer<books::TFrmClassCount> window = new books::TFrmClassCount(dm());
+    auto close = qScopeGuard([&] { delete window; });
+    books::GeneralLedgerRequest all;
+    all.noActivityHidden = true;
+    all.startPeriod = 1;
+    all.endPeriod = period;
+    ASSERT_TRUE(window->query(all)) << messages.all().toStdString();
+    const auto& grid = window->AGrid_Class->Model();
+    int yearRows = 0, emptyRows = 0, payroll = 0;
+    for (int r = 1; r <= grid.DataRowCount(); ++r) {
+        const QString caption = grid.GetCell(4, r);
+        if (grid.GetCell(25, r) == u"2211")
+            payroll = r;
+        if (caption.isEmpty()) {
+            ++emptyRows;
+            for (int c = 0; c < grid.bodyColCount(); ++c)
+                EXPECT_EQ(grid.bodyText(c, r), QString()) << "row " << r << " column " << c;
+            continue;
+        }
+        if (caption != u"本年累计" && caption != u"当前累计")
+            continue;
+        ++yearRows;
+        EXPECT_FALSE(grid.GetCell(13, r).isEmpty()) << "row " << r;
+        for (int c : {13, 21})
+            EXPECT_EQ(grid.GetCell(c, r), grid.GetCell(c, r - 1)) << "row " << r << " column " << c;
+    }
+    EXPECT_GT(yearRows, 1);
+    EXPECT_GT(emptyRows, 0) << "the rows between the accounts";
+    // 2211's current year-to-date row: 贷 100, as its month row.
+    ASSERT_GT(payroll, 0);
+    const int last = payroll + 2 * period;
+    EXPECT_EQ(grid.GetCell(4, last), QStringLiteral("当前累计"));
+    EXPECT_EQ(grid.GetCell(13, last), QStringLiteral("贷"));
+    EXPECT_EQ(grid.GetCell(21, last), QStringLiteral("100"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BookWindows, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);

@@ -95,6 +95,21 @@ TEST_F(CashBook, BodyShowsTheDataFormattedByItsColumns)
     EXPECT_EQ(g.bodyText(6, 3), u"300.00"_qs);
 }
 
+// Regression: the empty row between two accounts showed a zero balance;
+// a row that holds nothing shows nothing, a row with a blank balance its 0.00.
+TEST_F(CashBook, AnEmptyRowShowsNoZeroBalance)
+{
+    fill(3);
+    for (int c = 0; c < AccountGridModel::kDataColumns; ++c)
+        g.SetCell(c, 2, QString());
+    g.SetCell(21, 3, QString());
+    g.ApplyHead();
+    EXPECT_EQ(g.bodyText(8, 1), u"0.00"_qs);
+    EXPECT_EQ(g.bodyText(8, 3), u"0.00"_qs) << "a blank balance of a row with data counts as 0";
+    for (int c = 0; c < g.bodyColCount(); ++c)
+        EXPECT_EQ(g.bodyText(c, 2), QString()) << "column " << c;
+}
+
 TEST_F(CashBook, RowCountsOfARender)
 {
     g.ApplyHead();

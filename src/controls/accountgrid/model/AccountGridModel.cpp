@@ -360,7 +360,18 @@ QString AccountGridModel::bodyText(int col, int row) const
     if (row < 1 || row > m_renderedRows || row >= m_bodyRowCount || col < 0 || col >= bodyColCount())
         return QString();
     const int dataCol = bodyDataCol(col);
-    return formatAccountCell(GetCell(dataCol, row), dataCol);
+    const QString text = GetCell(dataCol, row);
+    if (text.isEmpty() && !rowHoldsData(row))
+        return QString(); // an empty row (between two accounts) shows no zero balance
+    return formatAccountCell(text, dataCol);
+}
+
+bool AccountGridModel::rowHoldsData(int row) const
+{
+    for (const std::vector<QString>& column : m_data)
+        if (std::size_t(row) < column.size() && !column[std::size_t(row)].isEmpty())
+            return true;
+    return false;
 }
 
 const TAccountCellFont* AccountGridModel::bodyFont(int col, int row) const

@@ -138,7 +138,10 @@ public:
     // The data column shown by a body column (0 outside the layout).
     int bodyDataCol(int col) const;
     AccountCellAlign bodyAlign(int col) const;
+    // The data cell formatted by its column; every cell of a row that holds
+    // nothing (the row between two accounts) empty, its balances too.
     QString bodyText(int col, int row) const;
+    bool rowHoldsData(int row) const;
     const TAccountCellFont* bodyFont(int col, int row) const;
     // The number of data rows the last render showed.
     int renderedRows() const { return m_renderedRows; }

@@ -256,9 +256,9 @@ void GeneralGridModel::refreshVisibleKinds()
 
 void GeneralGridModel::prepareBlankZeroKinds()
 {
-    if (!m_useNewRed || m_blankZeroCaptions.isEmpty())
+    m_blankZeroKinds.clear(); // a list emptied since leaves none behind
+    if (!m_useNewRed)
         return;
-    m_blankZeroKinds.clear();
     for (const QString& caption : std::as_const(m_blankZeroCaptions)) {
         const int kind = KindOfCaption(caption);
         if (kind > 0)

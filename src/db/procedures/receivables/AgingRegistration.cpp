@@ -8,6 +8,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
 #include "db/procedures/posting/ResultFields.h"
+#include "db/procedures/receivables/SettlementBills.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -92,7 +93,9 @@ struct Bucket {
 // is 1 day old, so "30 days" are the last 30 days up to the end date), each with SK_LMT the credit limit, SKTOTALHJ the sum of
 // the open sales and SKTOTALZQN the part within the customer's collection
 // term. A sale's open amount at the end date is its amount less what the
-// bills dated up to then settled of it. No rows: no such customer.
+// bills dated up to then settled of it; the customer's opening counts as a
+// sale of the books' start, less what of his money dated up to then
+// settled no sale. No rows: no such customer.
 void customerAging(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -127,24 +130,31 @@ void customerAging(ProcedureCall& call)
     }
     QList<qint64> amounts(list.size(), 0);
     qint64 all = 0, withinTerm = 0;
+    auto age = [&](const QString& date, qint64 open) {
+        const QDate from = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+        const qint64 days = from.isValid() ? std::max<qint64>(1, from.daysTo(end) + 1) : 1;
+        all += open;
+        if (days <= term)
+            withinTerm += open;
+        for (qsizetype b = 0; b < list.size(); ++b)
+            if (days >= list[b].first && (list[b].last == 0 || days <= list[b].last)) {
+                amounts[b] += open;
+                break;
+            }
+    };
+    // The customer's opening, aged from the books' start, less what of his
+    // money dated up to the end settled no sale.
+    for (const BillToSettle& opening : openingsToSettle(c, true, customer, endText))
+        if (const qint64 open = opening.open().unitsAt(M); open != 0 && opening.date <= endText)
+            age(opening.date, open);
     BoundQuery sales(c,
                      QStringLiteral("SELECT w.dcode, MIN(w.Date), CAST(SUM(w.Amount) AS BIGINT) FROM wl_mx w "
                                     "WHERE w.dcid = :c AND w.Side = 'R' AND w.Kind = 'B' AND w.Date <= :d "
                                     "AND w.billstyle NOT IN (4, 66, 98, 99) GROUP BY w.dcode"));
     sales.bind(QStringLiteral("c"), customer).bind(QStringLiteral("d"), endText).exec();
     while (sales.next()) {
-        const qint64 open = sales.integer(2) - settled.value(sales.integer(0));
-        if (open == 0)
-            continue;
-        const qint64 age = std::max<qint64>(1, QDate::fromString(sales.value(1).toString(), QStringLiteral("yyyy-MM-dd")).daysTo(end) + 1);
-        all += open;
-        if (age <= term)
-            withinTerm += open;
-        for (qsizetype b = 0; b < list.size(); ++b)
-            if (age >= list[b].first && (list[b].last == 0 || age <= list[b].last)) {
-                amounts[b] += open;
-                break;
-            }
+        if (const qint64 open = sales.integer(2) - settled.value(sales.integer(0)); open != 0)
+            age(sales.value(1).toString(), open);
     }
     for (qsizetype b = 0; b < list.size(); ++b)
         out.appendRow({list[b].title, QVariant::fromValue(Decimal(amounts[b], M)), QVariant::fromValue(limit),

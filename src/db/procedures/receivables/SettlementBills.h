@@ -25,4 +25,12 @@ struct BillToSettle {
 // "00000" all) dated from `from` to `to` ('' the end), oldest first.
 QList<BillToSettle> billsToSettle(Connection& c, bool customers, const QString& partner, const QString& from, const QString& to);
 
+// The openings of those partners on the side (the receivable or payable
+// they owed when the books were opened), one item each (dcode 0, bill type
+// 0, dated the books' start): the amount the opening, settled the part of
+// the partner's receipts or payments (and adjustments) dated up to `to`
+// ('' the end) that settled no bill, at most the opening. Settlements name
+// bills only, so the money left over pays off the opening first.
+QList<BillToSettle> openingsToSettle(Connection& c, bool customers, const QString& partner, const QString& to);
+
 } // namespace ledra::db

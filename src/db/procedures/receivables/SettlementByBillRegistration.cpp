@@ -12,6 +12,9 @@
 #include "db/procedures/posting/ResultFields.h"
 #include "db/procedures/receivables/PartnerMoves.h"
 #include "db/procedures/receivables/SettlementBills.h"
+#include "db/procedures/system/SysValues.h"
+
+#include <algorithm>
 
 namespace ledra::db {
 namespace {
@@ -49,17 +52,20 @@ const char* kReturned = "(SELECT r_h.dcode AS rcode, s.dcode AS scode, SUM(ABS(r
                         "GROUP BY r_h.dcode, s.dcode)";
 
 // "Suc_BB_Adjscx" (@szdcid a partner or class, @szBeginDate, @szEndDate,
-// @cMode "1" customers, "0" suppliers): every bill of the range with an
-// amount on the side (receipts, payments and adjustments settle; they are
-// none), oldest first: VchTotal the amount (a return's negative),
+// @cMode "1" customers, "0" suppliers): the partners' openings on the side
+// (dcode 0, billstyle 0), then every bill of the range with an amount on
+// the side (receipts, payments and adjustments settle; they are none),
+// oldest first: VchTotal the amount (a return's negative),
 // BackTotal what returns took from it, GatheringTotal what was received or
 // paid on it and by other bills, BalanceTotal what is still open.
 void settlementByBill(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_ID");
     const bool customers = call.text(u"@cMode").trimmed() != u"0";
-    const QList<BillToSettle> bills = billsToSettle(call.connection(), customers, call.text(u"@szdcid"), dateOr(call, u"@szBeginDate", ""),
-                                                    dateOr(call, u"@szEndDate", "9999-12-31"));
+    // The openings first (shown with "显示起初的数据"), then the bills.
+    const QString end = dateOr(call, u"@szEndDate", "9999-12-31");
+    QList<BillToSettle> bills = openingsToSettle(call.connection(), customers, call.text(u"@szdcid"), end);
+    bills += billsToSettle(call.connection(), customers, call.text(u"@szdcid"), dateOr(call, u"@szBeginDate", ""), end);
     DataPacket out({num("dcode"), str("VchName", 30), str("Number", 60), str("Bwh_mc", 66), str("Ewh_mc", 66), str("Date", 10),
                     str("ZY", 250), num("billstyle"), dec("VchTotal", M), dec("BackTotal", M), dec("GatheringTotal", M),
                     dec("BalanceTotal", M)});
@@ -147,6 +153,51 @@ QList<BillToSettle> billsToSettle(Connection& c, bool customers, const QString& 
         b.gathered = Decimal(customers ? q.integer(10) : -q.integer(10), M);
         b.partner = q.value(11).toString();
         b.dueDate = q.value(12).toString();
+        out.append(b);
+    }
+    return out;
+}
+
+QList<BillToSettle> openingsToSettle(Connection& c, bool customers, const QString& partner, const QString& to)
+{
+    const SideOf s = sideOf(customers);
+    const QString where = treeIdCondition(c, "ction", partner, QStringLiteral("c"), QStringLiteral("dataid"), QStringLiteral("p"));
+    const QString end = to.isEmpty() ? QStringLiteral("9999-12-31") : to;
+    // The settling types of the side: receipts and receivable adjustments,
+    // payments and payable adjustments; what they lowered the side by (a
+    // lowering is negative on either side) and what of it they allocated
+    // to bills (received +, paid -).
+    const QString settling = customers ? QStringLiteral("4, 98") : QStringLiteral("66, 99");
+    BoundQuery q(c,
+                 QStringLiteral("SELECT c.dataid, c.wh_mc, c.%1, COALESCE(m.lowered, 0), COALESCE(g.allocated, 0) FROM ction c "
+                                "LEFT JOIN (SELECT w.dcid, CAST(-SUM(w.Amount) AS BIGINT) AS lowered FROM wl_mx w WHERE w.Side = :side "
+                                "AND w.Kind <> 'O' AND w.billstyle IN (%2) AND w.Date <= :t GROUP BY w.dcid) m ON m.dcid = c.dataid "
+                                "LEFT JOIN (SELECT h.dcid, CAST(SUM(g.total) AS BIGINT) AS allocated FROM Mflow_Gather g "
+                                "JOIN sd_lead h ON h.dcode = g.dcoded WHERE g.nType = :nt AND g.dcode <> g.dcoded AND h.billstyle IN (%2) "
+                                "AND h.Draft = 2 AND h.Date <= :t2 GROUP BY h.dcid) g ON g.dcid = c.dataid "
+                                "WHERE c.child = 0 AND c.%1 <> 0%3 ORDER BY c.dataid")
+                     .arg(customers ? QStringLiteral("SKTotal00") : QStringLiteral("FkTotal00"), settling, where));
+    q.bind(QStringLiteral("side"), QString::fromLatin1(s.side))
+        .bind(QStringLiteral("t"), end)
+        .bind(QStringLiteral("t2"), end)
+        .bind(QStringLiteral("nt"), s.settlementType);
+    if (!where.isEmpty())
+        q.bind(QStringLiteral("p"), partner.trimmed());
+    q.exec();
+    const QString booksStart = readSysValue(c, QStringLiteral("inidate"), SysValueSide::Trade).trimmed().left(10);
+    QList<BillToSettle> out;
+    while (q.next()) {
+        BillToSettle b;
+        b.partner = q.value(0).toString();
+        b.partnerName = q.value(1).toString();
+        b.typeName = QStringLiteral("期初");
+        b.summary = customers ? QStringLiteral("期初应收") : QStringLiteral("期初应付");
+        b.date = booksStart;
+        const qint64 opening = q.integer(2);
+        const qint64 free = q.integer(3) - (customers ? q.integer(4) : -q.integer(4));
+        b.amount = Decimal(opening, M);
+        b.back = Decimal(0, M);
+        b.gathered = Decimal(opening > 0 ? std::clamp<qint64>(free, 0, opening) : 0, M);
         out.append(b);
     }
     return out;

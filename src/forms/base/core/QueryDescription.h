@@ -27,6 +27,9 @@ struct QueryColumns {
     // Kinds that show "****" without the cost right 1519, beyond the cost
     // price and cost amount kinds the query parent always masks.
     QList<int> costKinds;
+    // Kind captions whose zero shows as an empty cell (the grid's zero-blank
+    // kinds; a red-reversed row shows them negated).
+    QStringList blankZero;
     bool totals = true; // the grid ends with the totals row
     // The captions of the header groups (the grid's double header when not
     // empty): group n is the visible columns whose display ends in "#n".
