@@ -687,6 +687,8 @@ int BookPrintJob::print(int from, int to, int mode, const QString& outputFile)
     const QList<forms::TPrintHeadItem> head{{QStringLiteral("表名"), 20,
                                              m_settings.name + QStringLiteral(" 明细账(") + m_settings.code + QStringLiteral(")")},
                                             {QStringLiteral("单位名称"), 20, m_dm.ReadSysValue(QStringLiteral("companyfullname"))},
+                                            {QStringLiteral("打印日期"), 20, m_dm.login().LoginDate.toString(QStringLiteral("yyyy/MM/dd"))},
+                                            {QStringLiteral("制表人"), 20, m_dm.login().LoginOperatorName},
                                             {QStringLiteral("科目名称"), 20, m_settings.name},
                                             {QStringLiteral("科目编号"), 20, m_settings.code}};
     const int made = printRowsOnLayer(QStringLiteral("帐表打印"), head, chosen, mode, outputFile, false);
