@@ -434,10 +434,10 @@ bool TAtypePrintSelectForm::execute()
 
 bool printBookCover(const BookPrintSettings& account)
 {
+    // At least 20 wide; a longer name is not cut.
     forms::SetPrintHead(3,
-                        {{QStringLiteral("科目名称"), 20, account.name},
-                         {QStringLiteral("科目编号"), 20, account.code},
-                         {QStringLiteral("账表名称"), 20, account.name + QStringLiteral("明细账")}});
+                        {bookHeadItem(QStringLiteral("科目名称"), account.name), bookHeadItem(QStringLiteral("科目编号"), account.code),
+                         bookHeadItem(QStringLiteral("账表名称"), account.name + QStringLiteral("明细账"))});
     return forms::PrintReport(QStringLiteral("帐表打印表头"));
 }
 

@@ -171,9 +171,12 @@ TDrawBarCWForm::TDrawBarCWForm(client::TdmClient& dm, const QString& acid, int k
 
 bool TDrawBarCWForm::print()
 {
-    forms::SetPrintHead(2,
-                        {{QStringLiteral("表名"), 20, Main_Label->text().left(80)},
-                         {QStringLiteral("项目"), 20, Ptype_Label->text().left(80)}});
+    // Two items at least 20 wide; a longer label is not cut.
+    QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("表名"), Main_Label->text()),
+                                      forms::PrintHeadEntry(QStringLiteral("项目"), Ptype_Label->text())};
+    for (forms::TPrintHeadItem& item : head)
+        item.Width = std::max(20, item.Width);
+    forms::SetPrintHead(2, head);
     forms::PrintBodyFromTable(*Main_Grid, true);
     return forms::PrintReport(QStringLiteral("图形比较进货"));
 }

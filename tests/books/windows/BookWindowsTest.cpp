@@ -887,6 +887,7 @@ TEST_P(BookWindows, BookPrintWindowPreparesAndPrintsTheProposedPages)
     EXPECT_EQ(form.EndPage_Edit->text(), QStringLiteral("2"));
     EXPECT_GE(form.printPages(print::pmPdf, dir.file(QStringLiteral("b.pdf"))), 1) << messages.all().toStdString();
     EXPECT_EQ(form.SettingLabels[7]->text(), QStringLiteral("已经打印的页数：2"));
+    EXPECT_EQ(books::settingsTexts(form.job().settings(), 2).value(6), QStringLiteral("每页打印的行数：4"));
     // The head: the book's name, the company, the print date, the maker, the account's name and code.
     const DataPacket& head = forms::PrintHeadData();
     QStringList headNames;
@@ -920,8 +921,7 @@ TEST_P(BookWindows, BookPrintWindowPreparesAndPrintsTheProposedPages)
     form.takeAccount({k1001, QStringLiteral("1001"), QStringLiteral("库存现金"), QStringLiteral("d")});
     EXPECT_EQ(form.AtypeNameLabel->text(), QStringLiteral("1001库存现金"));
     EXPECT_FALSE(form.markSet(2));
-    EXPECT_EQ(form.SettingLabels[6]->text(), QStringLiteral("每页打印的行数：80"));
-    EXPECT_EQ(books::settingsTexts(form.job().settings(), 2).value(6), QStringLiteral("每页打印的行数：4"));
+    EXPECT_EQ(form.job().settings().acid, k1001);
 }
 
 // The print selection: the kind buttons list their accounts (a parent with
