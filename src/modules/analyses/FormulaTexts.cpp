@@ -86,13 +86,24 @@ QString FormulaTexts::text(int record, const char* field) const
     return f < 0 ? QString() : m_ctx.accounts.value(record, f).toString().trimmed();
 }
 
+namespace {
+
+// The kind of a caption among four (first + index), 0 when not one of them.
+int kindOf(const QString& caption, const QStringList& captions, int first)
+{
+    const qsizetype i = captions.indexOf(caption);
+    return i < 0 ? 0 : first + int(i);
+}
+
+} // namespace
+
 bool FormulaTexts::balanceByCaption(double& value, const QString& code, const QString& caption)
 {
     value = 0;
     static const QStringList captions{QStringLiteral("期初借方"), QStringLiteral("期初贷方"), QStringLiteral("期末借方"),
                                       QStringLiteral("期末贷方")};
-    const qsizetype kind = captions.indexOf(caption);
-    return kind >= 0 && accountFormulaValue(value, code, int(kind) + 1);
+    const int kind = kindOf(caption, captions, 1);
+    return kind > 0 && accountFormulaValue(value, code, kind);
 }
 
 bool FormulaTexts::amountByCaption(double& value, const QString& code, const QString& caption)
@@ -100,8 +111,8 @@ bool FormulaTexts::amountByCaption(double& value, const QString& code, const QSt
     value = 0;
     static const QStringList captions{QStringLiteral("本期借方累计"), QStringLiteral("本期贷方累计"), QStringLiteral("本年借方累计"),
                                       QStringLiteral("本年贷方累计")};
-    const qsizetype kind = captions.indexOf(caption);
-    return kind >= 0 && accountFormulaValue(value, code, int(kind) + 5);
+    const int kind = kindOf(caption, captions, 5);
+    return kind > 0 && accountFormulaValue(value, code, kind);
 }
 
 bool FormulaTexts::cashFlowByCaption(double& value, const QString& code, const QString& caption)

@@ -24,7 +24,23 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include <optional>
+
 namespace ledra::books {
+
+namespace {
+
+// 选择科目 of both dialogs: any account of the chart, a parent too, with the
+// picker's add buttons.
+std::optional<BookPrintSettings> pickBookAccount(client::TdmClient& dm, QWidget* parent)
+{
+    accounts::TAtypeBase chosen;
+    if (!accounts::SelectAccount(dm, QStringLiteral("0000000000"), QString(), chosen, 0, true, true, QString(), false, parent))
+        return std::nullopt;
+    return BookPrintSettings{chosen.dataid, chosen.aCode, chosen.wh_mc, chosen.direction};
+}
+
+} // namespace
 
 QStringList settingsTexts(const BookPrintSettings& s, int pageCount)
 {
@@ -90,9 +106,8 @@ TAtypePrintForm::TAtypePrintForm(client::TdmClient& dm, const BookPrintSettings&
     connect(PrintButton, &QPushButton::clicked, this, [this] { printPages(1); });
     connect(Config_Button, &QPushButton::clicked, this, &TAtypePrintForm::configure);
     connect(Select_Button, &QPushButton::clicked, this, [this] {
-        accounts::TAtypeBase chosen;
-        if (accounts::SelectAccount(m_dm, QStringLiteral("0000000000"), QString(), chosen, 0, true, true, QString(), false, this))
-            takeAccount({chosen.dataid, chosen.aCode, chosen.wh_mc, chosen.direction});
+        if (const std::optional<BookPrintSettings> chosen = pickBookAccount(m_dm, this))
+            takeAccount(*chosen);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     takeAccount(account);
@@ -334,9 +349,8 @@ TAtypePrintSelectForm::TAtypePrintSelectForm(client::TdmClient& dm, QChar kind, 
         fillList();
     });
     connect(Select_Button, &QPushButton::clicked, this, [this] {
-        accounts::TAtypeBase chosen;
-        if (accounts::SelectAccount(m_dm, QStringLiteral("0000000000"), QString(), chosen, 0, true, true, QString(), false, this))
-            takeOtherAccount({chosen.dataid, chosen.aCode, chosen.wh_mc, chosen.direction});
+        if (const std::optional<BookPrintSettings> chosen = pickBookAccount(m_dm, this))
+            takeOtherAccount(*chosen);
     });
     connect(ok, &QPushButton::clicked, this, &TAtypePrintSelectForm::confirm);
     connect(Main_Grid, &QTableWidget::cellDoubleClicked, this, &TAtypePrintSelectForm::confirm);

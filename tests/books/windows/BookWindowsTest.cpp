@@ -950,12 +950,14 @@ TEST_P(BookWindows, BookPrintSelectionListsTheKindsAndPrintsTheCoverOfTheAccount
     EXPECT_FALSE(select.Select_Button->isEnabled());
     ASSERT_TRUE(select.listAccounts());
     select.fillList();
-    const auto rowOf = [&](const QString& code) {
-        for (int r = 0; r < select.Main_Grid->rowCount(); ++r)
-            if (select.Main_Grid->item(r, 1) && select.Main_Grid->item(r, 1)->text() == code)
+    // The list row of an account code, -1 for none.
+    const auto rowIn = [](const books::TAtypePrintSelectForm& form, const QString& code) {
+        for (int r = 0; r < form.Main_Grid->rowCount(); ++r)
+            if (form.Main_Grid->item(r, 1) && form.Main_Grid->item(r, 1)->text() == code)
                 return r;
         return -1;
     };
+    const auto rowOf = [&](const QString& code) { return rowIn(select, code); };
     const int detailRows = sqlValue(QStringLiteral("SELECT COUNT(*) FROM ation_pz WHERE deled = 0 AND lel >= 2")).toInt();
     EXPECT_EQ(select.Main_Grid->rowCount(), std::max(8, detailRows + 2));
     const QString parentCode =
@@ -997,12 +999,7 @@ TEST_P(BookWindows, BookPrintSelectionListsTheKindsAndPrintsTheCoverOfTheAccount
     journals.openPrintWindow = [&](const books::BookPrintSettings& a) { opened << a.code + a.name + a.direction; };
     ASSERT_TRUE(journals.listAccounts());
     journals.fillList();
-    const auto journalRow = [&](const QString& code) {
-        for (int r = 0; r < journals.Main_Grid->rowCount(); ++r)
-            if (journals.Main_Grid->item(r, 1) && journals.Main_Grid->item(r, 1)->text() == code)
-                return r;
-        return -1;
-    };
+    const auto journalRow = [&](const QString& code) { return rowIn(journals, code); };
     ASSERT_GE(journalRow(QStringLiteral("1001")), 0);
     journals.Main_Grid->setCurrentCell(journalRow(QStringLiteral("1001")), 0);
     EXPECT_TRUE(journals.confirm());
