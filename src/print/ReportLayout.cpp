@@ -197,7 +197,12 @@ QString ReportLayout::headText(const HeadFieldSpec& field) const
     const int f = m_head.fieldIndex(field.field);
     const QString value = f >= 0 && m_head.rowCount() > 0 ? m_head.value(0, f).toString() : QString();
     const QString label = field.label.isEmpty() ? field.field : field.label;
-    return label.trimmed().isEmpty() ? value : label + u'：' + value;
+    if (label.trimmed().isEmpty())
+        return value;
+    // A name that carries its own colon gets no second one.
+    const QString name = label.trimmed();
+    const bool hasColon = name.endsWith(u'：') || name.endsWith(u':');
+    return hasColon ? label + value : label + u'：' + value;
 }
 
 QString ReportLayout::cellText(qsizetype bodyRow, int column) const

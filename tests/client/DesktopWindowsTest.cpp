@@ -25,11 +25,16 @@
 #include "modules/desktop/TfrmSysEnventLog.h"
 #include "modules/desktop/TfrmWarnList.h"
 #include "forms/conditions/TfrmCondBox.h"
+#include "forms/print/core/PrintData.h"
+#include "print/PrintReport.h"
 #include "protocol/client/ServerConnection.h"
+#include "support/TempDir.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtPrintSupport/QPrinter>
 #include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -603,6 +608,34 @@ TEST_P(DesktopWithServer, TheMonthlyComparisonShowsTheAccountsTwelveMonths)
     EXPECT_EQ(form.poolGrid().at(13).value(0), QStringLiteral("12"));
     EXPECT_EQ(form.Main_Grid->item(1, 1)->text(), QStringLiteral("借方金额"));
     EXPECT_TRUE(form.Main_Grid->item(1, 2)->text().isEmpty()) << "a zero stays empty";
+
+    // "打印": the two labels as the head, the two rows of the grid as the body.
+    test::TempDir templates;
+    print::setTemplateFolder(templates.path());
+    QStringList asked;
+    auto& hooks = print::interaction();
+    hooks.printerAvailable = [] { return false; };
+    hooks.choosePrinter = [&](QWidget*, QPrinter&) {
+        asked << QStringLiteral("printer");
+        return false;
+    };
+    hooks.notice = [&](QWidget*, const QString& text) { asked << text; };
+    auto restore = qScopeGuard([] {
+        print::resetInteraction();
+        print::setTemplateFolder(QString());
+    });
+    EXPECT_EQ(form.btnPrint->text(), QStringLiteral("打印(&P)"));
+    form.btnPrint->click();
+    EXPECT_EQ(asked.value(0), QStringLiteral("printer"));
+    const DataPacket& head = forms::PrintHeadData();
+    ASSERT_EQ(head.fieldCount(), 2);
+    EXPECT_EQ(head.value(0, head.fieldIndex(u"表名")).toString(), QStringLiteral("图形比较-会计科目"));
+    EXPECT_EQ(head.value(0, head.fieldIndex(u"项目")).toString(), QStringLiteral("会计科目 : 全部科目"));
+    const DataPacket& body = forms::PrintBodyData();
+    ASSERT_EQ(body.rowCount(), 2);
+    EXPECT_EQ(body.value(0, 1).toString(), QStringLiteral("借方金额"));
+    EXPECT_EQ(body.value(1, 1).toString(), QStringLiteral("贷方金额"));
+    EXPECT_EQ(body.fieldIndex(u"十二月"), 13);
 }
 
 TEST(GraphFaceClicks, EveryClickOpensItsCaptionOnTheAreaShown)

@@ -367,3 +367,25 @@ TEST(PrintEntries, TheRealPreviewAndEditorWindowsOpenOnTheData)
     EXPECT_EQ(opened, (QStringList{u"打印预览 - 销售单"_qs, u"模板编辑 - 销售单 5"_qs}));
     EXPECT_FALSE(QFile::exists(folder.dir.file(QStringLiteral("销售单.tpl")))) << "a cancelled editor saves nothing";
 }
+
+TEST(PrintLayout, AHeadNameThatCarriesItsOwnColonGetsNoSecond)
+{
+    DataPacket head({{QStringLiteral("会计科目："), FieldType::String, 41},
+                     {QStringLiteral("显示方式:"), FieldType::String, 21},
+                     {QStringLiteral("单据编号"), FieldType::String, 21}});
+    head.appendRow({QStringLiteral("2211 应付职工薪酬"), QStringLiteral("金额式"), QStringLiteral("XS-1")});
+    const ReportLayout layout(defaultTemplate(QStringLiteral("明细账"), head, sampleBody(1)), head, sampleBody(1));
+    struct Case {
+        HeadFieldSpec field;
+        QString printed;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("会计科目："), QString()}, QStringLiteral("会计科目：2211 应付职工薪酬")},
+        {{QStringLiteral("显示方式:"), QString()}, QStringLiteral("显示方式:金额式")},
+        {{QStringLiteral("单据编号"), QString()}, QStringLiteral("单据编号：XS-1")},
+        {{QStringLiteral("单据编号"), QStringLiteral("编号：")}, QStringLiteral("编号：XS-1")},
+        {{QStringLiteral("单据编号"), QStringLiteral(" ")}, QStringLiteral("XS-1")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(layout.headText(c.field), c.printed) << c.field.field.toStdString() << " / " << c.field.label.toStdString();
+}

@@ -373,7 +373,13 @@ TEST_P(ChartOfAccounts, PickerRowsAnswerSearchesClassesKindsAndTheOperatorsCommo
     const DataPacket found = openProc(*c, u"X_KM_XZ"_qs,
                                       pairs({{u"@SubjectLimit"_qs, u"@;1001    "_qs}, {u"@HaveChild"_qs, 1}, {u"@Oper_id"_qs, kManager}}),
                                       &params);
-    EXPECT_EQ(column(found, u"aCode"_qs), QStringList{u"1001"_qs});
+    // A parent found comes with its sub-accounts, so the picker offers the detail accounts.
+    EXPECT_EQ(column(found, u"aCode"_qs), (QStringList{u"1001"_qs, u"100101"_qs}));
+    EXPECT_EQ(packetValue(params, u"@RETURN_VALUE"_qs).toInt(), 2);
+    const DataPacket leaf = openProc(*c, u"X_KM_XZ"_qs,
+                                     pairs({{u"@SubjectLimit"_qs, u"@;100101  "_qs}, {u"@HaveChild"_qs, 1}, {u"@Oper_id"_qs, kManager}}),
+                                     &params);
+    EXPECT_EQ(column(leaf, u"aCode"_qs), QStringList{u"100101"_qs});
     EXPECT_EQ(packetValue(params, u"@RETURN_VALUE"_qs).toInt(), 1);
 }
 

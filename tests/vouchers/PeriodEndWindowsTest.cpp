@@ -6,10 +6,17 @@
 // carry and its refusals once carried).
 #include "VoucherFixture.h"
 
+#include "forms/base/TLedraForm.h"
+#include "forms/print/core/PrintData.h"
 #include "modules/vouchers/PeriodEndWindows.h"
+#include "print/PrintReport.h"
 #include "session/TdmClient.h"
+#include "support/TempDir.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtGui/QAction>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -151,6 +158,47 @@ TEST_P(PeriodEndWindowsTest, TheCarryForwardWindowCarriesTheTickedAccountsToTheD
     EXPECT_EQ(messages.last(), QStringLiteral(" 有未记账凭证,不能结转损益。"));
     EXPECT_TRUE(ledgerFaults(*books->db).isEmpty()) << ledgerFaults(*books->db).join(u'\n').toStdString();
     delete w.data();
+}
+
+TEST_P(PeriodEndWindowsTest, TheExchangeListPrintsAsItStandsAndBothWindowsOpenTheirHelp)
+{
+    exec(*books->db, QStringLiteral("UPDATE ation_pz SET JF_PR00 = 68000000, wJF_PR00 = 10000000 WHERE dataid = :p1"), {k100201});
+    QStringList topics, printed;
+    forms::setHelpHandler([&](const QString& topic) { topics << topic; });
+    TempDir templates;
+    print::setTemplateFolder(templates.path());
+    auto& hooks = print::interaction();
+    hooks.printerAvailable = [] { return false; };
+    hooks.choosePrinter = [&](QWidget*, QPrinter&) {
+        printed << QStringLiteral("printer asked");
+        return false;
+    };
+    hooks.notice = [&](QWidget*, const QString& text) { printed << text; };
+    auto restore = qScopeGuard([] {
+        forms::setHelpHandler({});
+        print::resetInteraction();
+        print::setTemplateFolder(QString());
+    });
+
+    QPointer<vouchers::TfrmHDSY01> exchange = vouchers::ShowExchangeGainLoss(dm());
+    ASSERT_EQ(exchange->MainGrid->rowCount(), 1);
+    ASSERT_NE(exchange->acPrint, nullptr);
+    EXPECT_EQ(exchange->acPrint->text(), QStringLiteral("打印"));
+    exchange->acPrint->trigger();
+    EXPECT_EQ(printed.value(0), QStringLiteral("printer asked"));
+    // The body is the list: its headings as fields and its row.
+    const DataPacket& body = forms::PrintBodyData();
+    ASSERT_EQ(body.rowCount(), 1);
+    EXPECT_EQ(body.fieldIndex(u"汇兑损益"), 9);
+    EXPECT_EQ(body.value(0, 2).toString(), QStringLiteral("100201"));
+    EXPECT_EQ(body.value(0, 9).toString(), exchange->MainGrid->item(0, 9)->text());
+    exchange->acHelp->trigger();
+    delete exchange.data();
+
+    QPointer<vouchers::TfrmJZSY01> carry = vouchers::ShowPLCarryForward(dm());
+    carry->acHelp->trigger();
+    delete carry.data();
+    EXPECT_EQ(topics, (QStringList{dm().GetFunctionHelp(QStringLiteral("汇兑损益")), dm().GetFunctionHelp(QStringLiteral("结转损益"))}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodEndWindowsTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

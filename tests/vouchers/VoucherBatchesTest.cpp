@@ -3,11 +3,13 @@
 // listed, saved as vouchers and deleted, and renumbering after a delete.
 #include "VoucherFixture.h"
 
+#include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "modules/vouchers/VoucherBatchWindows.h"
 #include "modules/vouchers/VoucherBatches.h"
 #include "session/TdmClient.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -149,8 +151,34 @@ TEST_P(VoucherBatchesTest, ThePostingWindowListsOnceLimitsAndRunsInItsFourthStep
     EXPECT_EQ(w->Main_Grid->rowCount(), 15); // at least 15 data rows
     EXPECT_EQ(w->Main_Grid->item(0, 3)->text(), QStringLiteral("√"));
     EXPECT_TRUE(w->Main_Grid->item(0, 2)->text().startsWith(QStringLiteral("记_")));
+    // "调阅凭证(&L)" opens the voucher of the current row, only in step 2; a
+    // blank row opens nothing.
+    const auto voucherWindows = [] {
+        QList<vouchers::Tstandardcountvchwindow*> found;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<vouchers::Tstandardcountvchwindow*>(t); v && v->isVisible())
+                found.append(v);
+        return found;
+    };
+    EXPECT_EQ(w->Load_Button->text(), QStringLiteral("调阅凭证(&L)"));
+    EXPECT_TRUE(w->Load_Button->isEnabled());
+    const qsizetype before = voucherWindows().size();
+    w->Main_Grid->setCurrentCell(5, 0);
+    w->Load_Button->click();
+    EXPECT_EQ(voucherWindows().size(), before);
+    w->Main_Grid->setCurrentCell(0, 0);
+    w->Load_Button->click();
+    const QList<vouchers::Tstandardcountvchwindow*> opened = voucherWindows();
+    ASSERT_EQ(opened.size(), before + 1) << messages.all().toStdString();
+    EXPECT_EQ(opened.last()->document().voucherId(), w->Main_Grid->item(0, 0)->data(Qt::UserRole).toInt());
+    EXPECT_TRUE(opened.last()->document().voucherId() == a || opened.last()->document().voucherId() == b);
+    delete opened.last();
     w->next();
     ASSERT_EQ(w->step(), 3);
+    EXPECT_FALSE(w->Load_Button->isEnabled());
+    w->back();
+    EXPECT_TRUE(w->Load_Button->isEnabled());
+    w->next();
     // Only the second voucher: its number as both limits.
     const QString number = head(b, "pz_no");
     w->StartNumber_Edit->setText(number);
@@ -164,6 +192,10 @@ TEST_P(VoucherBatchesTest, ThePostingWindowListsOnceLimitsAndRunsInItsFourthStep
     EXPECT_EQ(w->step(), 4);
     EXPECT_EQ(w->Return_Label1->text(), QStringLiteral("本期共有凭证张数：2 张"));
     EXPECT_EQ(w->Return_Label2->text(), QStringLiteral("本次操作的凭证张数：1 张"));
+    // The red labels are for a refused run only.
+    EXPECT_FALSE(w->Return_Label3->isVisibleTo(w));
+    EXPECT_FALSE(w->Return_Label4->isVisibleTo(w));
+    EXPECT_EQ(w->Return_Label4->text(), QStringLiteral("请您核对出错的凭证。\n请确认正确后再记账。"));
     EXPECT_FALSE(head(b, "accte").isEmpty());
     EXPECT_TRUE(head(a, "accte").isEmpty());
     delete w.data();

@@ -18,7 +18,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
+#include <QtGui/QAction>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -246,6 +250,46 @@ TEST_P(VoucherFilesTest, TheWizardExportsAndImportsThroughItsPages)
     out.dtpEnd->setDate(QDate(2026, 1, 31));
     out.next();
     ASSERT_EQ(out.page(), vouchers::TfrmInOutVoucher::Advance);
+    ASSERT_EQ(out.mappingRows().size(), 1);
+    // The options stand in their boxes.
+    QStringList boxes;
+    for (const QGroupBox* g : out.findChildren<QGroupBox*>())
+        boxes << g->title();
+    for (const char* caption : {"导出辅助信息", "辅助信息格式", "对应科目设置"})
+        EXPECT_TRUE(boxes.contains(QString::fromUtf8(caption))) << caption;
+    EXPECT_EQ(qobject_cast<QGroupBox*>(out.rbCode->parentWidget())->title(), QStringLiteral("辅助信息格式"));
+    // The mapping grid's pop-up: a blank row, the current row out (a blank
+    // row stays), all out after the question, the table read again.
+    QStringList menu;
+    for (const QAction* a : out.pmMapping->actions())
+        menu << a->text();
+    EXPECT_EQ(menu,
+              (QStringList{QStringLiteral("添加一条空白记录"), QStringLiteral("删除该项对应关系"), QStringLiteral("清空所有对应关系"),
+                           QStringLiteral("重新导入对应关系")}));
+    ASSERT_EQ(out.MapGrid->rowCount(), 2);
+    out.acAddMapRow->trigger();
+    EXPECT_EQ(out.MapGrid->rowCount(), 3);
+    out.MapGrid->setCurrentCell(2, 1);
+    out.acDeleteMapRow->trigger();
+    EXPECT_EQ(out.MapGrid->rowCount(), 3) << "a row without a code stays";
+    EXPECT_FALSE(out.mappingModified());
+    out.MapGrid->setCurrentCell(0, 1);
+    out.acDeleteMapRow->trigger();
+    EXPECT_EQ(out.MapGrid->rowCount(), 2);
+    EXPECT_TRUE(out.mappingRows().isEmpty());
+    EXPECT_TRUE(out.mappingModified());
+    out.acReloadMapping->trigger();
+    EXPECT_EQ(out.mappingRows().size(), 1);
+    EXPECT_FALSE(out.mappingModified());
+    messages.answers = {forms::mrCancel};
+    out.acClearMapping->trigger();
+    EXPECT_TRUE(messages.contains(u"是否删除当前所有的科目对应关系记录？"));
+    EXPECT_EQ(out.mappingRows().size(), 1);
+    messages.answers = {forms::mrOk};
+    out.acClearMapping->trigger();
+    EXPECT_EQ(out.MapGrid->rowCount(), 7);
+    EXPECT_TRUE(out.mappingRows().isEmpty());
+    out.acReloadMapping->trigger();
     ASSERT_EQ(out.mappingRows().size(), 1);
     out.next();
     ASSERT_EQ(out.page(), vouchers::TfrmInOutVoucher::ViewVoucher);

@@ -5,6 +5,7 @@
 // printing one voucher and fifty in a row to PDF.
 #include "VoucherFixture.h"
 
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/vouchers/TFrmSearchVoucher.h"
 #include "modules/vouchers/VoucherPrint.h"
 #include "modules/vouchers/VoucherSearch.h"
@@ -16,7 +17,10 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableView>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 
 #include <set>
 
@@ -419,6 +423,97 @@ TEST_P(VoucherSearchTest, TheConditionsDialogChecksInItsOrderAndTheWindowShowsTh
     EXPECT_TRUE(model->index(1, 1).data().toString().isEmpty());
     EXPECT_TRUE(window->PeriodLabel->text().startsWith(QStringLiteral("查询期间：2026年01月01日～2026年01月31日")));
     delete window.data();
+}
+
+TEST_P(VoucherSearchTest, TheConditionsDialogPicksItemsAndPeopleAndTheListFindsByThem)
+{
+    using Dialog = vouchers::TFrmVoucherSearchCondition;
+    const QString tag = QStringLiteral("人员%1").arg(int(GetParam()));
+    const int byA = saveVoucher(*books->a, acct::k6601, 31, acct::k1001, tag);
+    const int byB = saveVoucher(*books->b, acct::k6601, 32, acct::k1001, tag);
+    ASSERT_TRUE(byA && byB) << messages.all().toStdString();
+
+    // Each picker answers a record of its kind; the request is kept.
+    QHash<int, basedata::PickRequest> asked;
+    const std::pair<int, std::pair<QString, QString>> answers[] = {
+        {iface::sbtBType, {acct::kC1, QStringLiteral("客户一")}},
+        {iface::sbtEType, {acct::kOperatorB, QStringLiteral("审核员")}},
+        {iface::sbtDType, {acct::kD1, QStringLiteral("销售部")}},
+        {iface::sbtMType, {QStringLiteral("0000000009"), QStringLiteral("项目九")}},
+    };
+    QList<std::pair<int, basedata::PickerOverride>> replaced;
+    for (const auto& [kind, record] : answers)
+        replaced.append(
+            {kind,
+             basedata::registerPickerOverride(kind,
+                                              [&asked, kind, record](const basedata::PickRequest& request, basedata::TBaseArray& out) {
+                                                  asked.insert(kind, request);
+                                                  basedata::TBaseRecord r;
+                                                  r.TypeID = record.first;
+                                                  r.FullName = record.second;
+                                                  out = {r};
+                                                  return true;
+                                              })});
+    auto restore = qScopeGuard([&] {
+        for (const auto& [kind, previous] : replaced)
+            basedata::registerPickerOverride(kind, previous);
+    });
+
+    Dialog dialog(*books->a);
+    dialog.cbAdvanced->setChecked(true);
+    for (int p = 0; p < Dialog::pickerCount; ++p)
+        ASSERT_TRUE(dialog.pick(Dialog::Picker(p))) << p;
+    // A class may be an auxiliary item; the people are employees, leaves only.
+    EXPECT_TRUE(asked.value(iface::sbtBType).options.testFlag(TBaseSelectOption::bopSelectClass));
+    EXPECT_TRUE(asked.value(iface::sbtMType).options.testFlag(TBaseSelectOption::bopSelectClass));
+    EXPECT_FALSE(asked.value(iface::sbtEType).options.testFlag(TBaseSelectOption::bopSelectClass)) << "the poster was picked last";
+    EXPECT_EQ(dialog.pickerEdits[Dialog::pkPartner]->text(), QStringLiteral("客户一"));
+    EXPECT_EQ(dialog.pickerEdits[Dialog::pkMaker]->text(), QStringLiteral("审核员"));
+    vouchers::SearchConditionEntry e = dialog.entry();
+    EXPECT_EQ(e.partnerId, acct::kC1);
+    EXPECT_EQ(e.departmentId, acct::kD1);
+    EXPECT_EQ(e.projectId, QStringLiteral("0000000009"));
+    EXPECT_EQ(e.employeeId, acct::kOperatorB);
+    EXPECT_EQ(e.makerId, acct::kOperatorB);
+    EXPECT_EQ(e.auditorId, acct::kOperatorB);
+    EXPECT_EQ(e.posterId, acct::kOperatorB);
+    EXPECT_FALSE(e.incompleteAux);
+    // A name typed over by hand names no record.
+    dialog.pickerEdits[Dialog::pkAuditor]->setText(QStringLiteral("x"));
+    emit dialog.pickerEdits[Dialog::pkAuditor]->textEdited(QStringLiteral("x"));
+    EXPECT_TRUE(dialog.entry().auditorId.isEmpty());
+
+    // Incomplete auxiliary data: the four item pickers emptied and closed,
+    // still empty when opened again; the people stay.
+    dialog.cbIncompleteAux->setChecked(true);
+    e = dialog.entry();
+    EXPECT_TRUE(e.incompleteAux);
+    for (Dialog::Picker p : {Dialog::pkPartner, Dialog::pkEmployee, Dialog::pkDepartment, Dialog::pkProject}) {
+        EXPECT_FALSE(dialog.pickerEdits[p]->isEnabled()) << p;
+        EXPECT_TRUE(dialog.pickerEdits[p]->text().isEmpty()) << p;
+        EXPECT_FALSE(dialog.pick(p)) << p;
+    }
+    EXPECT_TRUE(e.partnerId.isEmpty() && e.employeeId.isEmpty() && e.departmentId.isEmpty() && e.projectId.isEmpty());
+    EXPECT_EQ(e.makerId, acct::kOperatorB);
+    dialog.cbIncompleteAux->setChecked(false);
+    EXPECT_TRUE(dialog.pickerEdits[Dialog::pkPartner]->isEnabled());
+    EXPECT_TRUE(dialog.pickerEdits[Dialog::pkPartner]->text().isEmpty());
+    EXPECT_TRUE(dialog.entry().partnerId.isEmpty());
+
+    // Confirmed with the maker and the remark, the list holds B's voucher only;
+    // with the advanced box closed the maker is no condition.
+    dialog.pickerEdits[Dialog::pkPoster]->clear();
+    emit dialog.pickerEdits[Dialog::pkPoster]->textEdited(QString());
+    dialog.edRemark->setText(tag);
+    ASSERT_TRUE(dialog.confirm()) << messages.all().toStdString();
+    EXPECT_EQ(dialog.conditions.makerId, acct::kOperatorB);
+    VoucherSearchList list(*books->a, u'S');
+    list.conditions = dialog.conditions;
+    EXPECT_EQ(found(list, {byA, byB}), std::set<int>{byB});
+    dialog.cbAdvanced->setChecked(false);
+    VoucherSearchConditions closed;
+    ASSERT_FALSE(vouchers::readSearchConditions(*books->a, dialog.entry(), closed).has_value());
+    EXPECT_TRUE(closed.makerId.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherSearchTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

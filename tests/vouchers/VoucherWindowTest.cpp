@@ -8,6 +8,8 @@
 #include "controls/voucher/VtqVoucherEdit.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "forms/base/TLedraForm.h"
+#include "modules/accounts/TfrmSubjectSelect.h"
+#include "modules/vouchers/TFrmSearchVoucher.h"
 #include "modules/vouchers/VoucherDialogs.h"
 #include "print/PrintReport.h"
 #include "print/PrintSample.h"
@@ -28,7 +30,13 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QTreeWidget>
 
 namespace ledra::test {
 namespace {
@@ -435,8 +443,8 @@ TEST_P(VoucherWindowTest, TheButtonBarTheToolsMenuAndTheSourceBill)
         if (!a->isSeparator() && !a->iconText().isEmpty())
             bar << a->iconText();
     EXPECT_EQ(bar,
-              (QStringList{u"签 字"_s, u"审 核"_s, u"消 审"_s, u"标 错"_s, u"新 增"_s, u"保 存"_s, u"插 分"_s, u"删 分"_s, u"找 平"_s,
-                           u"首 张"_s, u"上 张"_s, u"下 张"_s, u"末 张"_s, u"帮 助"_s, u"退出"_s}));
+              (QStringList{u"签 字"_s, u"审 核"_s, u"消 审"_s, u"标 错"_s, u"新 增"_s, u"保 存"_s, u"查 询"_s, u"插 分"_s, u"删 分"_s,
+                           u"找 平"_s, u"流 量"_s, u"首 张"_s, u"上 张"_s, u"下 张"_s, u"末 张"_s, u"帮 助"_s, u"退出"_s}));
     auto* saveButton = qobject_cast<QToolButton*>(window->ToolBar->widgetForAction(window->acSave));
     ASSERT_NE(saveButton, nullptr);
     EXPECT_EQ(saveButton->text(), u"保 存"_s);
@@ -589,6 +597,154 @@ TEST_P(VoucherWindowTest, TheLineToolsOpenTheLedgerOfTheVouchersMonthAndTheLines
     window->acLedger->trigger();
     EXPECT_EQ(routine, QStringLiteral("OpenDetailLedgerForAccount"));
     EXPECT_EQ(passed, *args);
+}
+
+TEST_P(VoucherWindowTest, AVoucherIsFoundByTypeAndNumberOrPickedInTheSearchListAndTheCleanUpOpens)
+{
+    const QString tag = QStringLiteral("调阅%1").arg(int(GetParam()));
+    const int first = saveVoucher(*books->a, acct::k6601, 21, acct::k1001, tag + QStringLiteral("甲"));
+    const int second = saveVoucher(*books->a, acct::k6601, 22, acct::k1001, tag + QStringLiteral("乙"));
+    ASSERT_TRUE(first && second) << messages.all().toStdString();
+    const int numberOfFirst = sqlValue(QStringLiteral("SELECT pz_no FROM Pz_sd_lead WHERE dcode = :p1"), {first}).toInt();
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    EXPECT_EQ(window->acSearch->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+
+    // "调阅凭证": the dialog lists the group's types (no item for all), the
+    // number starts at 1 and goes no lower; Enter in it moves on without
+    // answering; "查 找(&F)" answers and the voucher loads.
+    QStringList types;
+    int startNumber = 0, lowest = 0;
+    bool openAfterEnter = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<vouchers::TfrmGetVoucher*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("凭证定位"));
+        for (int i = 0; i < d->cbType->count(); ++i)
+            types << d->cbType->itemText(i);
+        startNumber = d->seNumber->value();
+        d->seNumber->setValue(0);
+        lowest = d->seNumber->value();
+        d->seNumber->setFocus();
+        QTest::keyClick(d->seNumber, Qt::Key_Return);
+        openAfterEnter = d->isVisible() && !d->seNumber->hasFocus();
+        d->seNumber->setValue(numberOfFirst);
+        d->btnFind->click();
+    });
+    window->acGetVoucher->trigger();
+    EXPECT_EQ(window->document().voucherId(), first) << messages.all().toStdString();
+    EXPECT_EQ(types, QStringList{QStringLiteral("记账凭证")});
+    EXPECT_EQ(startNumber, 1);
+    EXPECT_EQ(lowest, 1);
+    EXPECT_TRUE(openAfterEnter);
+    // A number no voucher has is said; cancelling changes nothing.
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<vouchers::TfrmGetVoucher*>(QApplication::activeModalWidget())) {
+            d->seNumber->setValue(999999);
+            d->btnFind->click();
+        }
+    });
+    window->acGetVoucher->trigger();
+    EXPECT_TRUE(messages.contains(u"这张凭证不存在。")) << messages.all().toStdString();
+    EXPECT_EQ(window->document().voucherId(), first);
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<vouchers::TfrmGetVoucher*>(QApplication::activeModalWidget()))
+            d->btnCancel->click();
+    });
+    window->acGetVoucher->trigger();
+    EXPECT_EQ(window->document().voucherId(), first);
+
+    // "查询(&K)": the conditions, then the list in its picking mode; the row
+    // opened closes the list and the voucher loads.
+    QString loadCaption;
+    QTimer::singleShot(0, [&] {
+        auto* conditions = qobject_cast<vouchers::TFrmVoucherSearchCondition*>(QApplication::activeModalWidget());
+        if (!conditions)
+            return;
+        conditions->cbAdvanced->setChecked(true);
+        conditions->edRemark->setText(tag + QStringLiteral("乙"));
+        QTimer::singleShot(0, [&] {
+            auto* list = qobject_cast<vouchers::TFrmSearchVoucher*>(QApplication::activeModalWidget());
+            if (!list)
+                return;
+            loadCaption = list->acLoad->text();
+            list->MainGrid->setCurrentIndex(list->MainGrid->model()->index(0, 5));
+            list->acLoad->trigger();
+        });
+        conditions->confirm();
+    });
+    window->acSearch->trigger();
+    EXPECT_EQ(loadCaption, QStringLiteral("打开凭证(&L)"));
+    EXPECT_EQ(window->document().voucherId(), second) << messages.all().toStdString();
+    // The list closed without a pick loads nothing.
+    QTimer::singleShot(0, [&] {
+        auto* conditions = qobject_cast<vouchers::TFrmVoucherSearchCondition*>(QApplication::activeModalWidget());
+        if (!conditions)
+            return;
+        QTimer::singleShot(0, [&] {
+            if (auto* list = qobject_cast<vouchers::TFrmSearchVoucher*>(QApplication::activeModalWidget()))
+                list->close();
+        });
+        conditions->reject();
+    });
+    window->acSearch->trigger();
+    EXPECT_EQ(window->document().voucherId(), second);
+    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr);
+
+    // The menus carry them: " 查看 " the two finders, " 制单 " the clean-up,
+    // which opens the clean-up window by its function.
+    QStringList view, make;
+    for (QToolButton* b : window->menuButtons)
+        for (QAction* a : b->menu()->actions())
+            (b->text() == u" 查看 "_s ? view : b->text() == u" 制单 "_s ? make : types) << a->text();
+    EXPECT_EQ(view.mid(0, 2), (QStringList{u"调阅凭证"_s, u"查询(&K)"_s}));
+    EXPECT_TRUE(make.contains(u"整理凭证"_s));
+    QStringList functions;
+    client::setAreaFunctionOpener([&](const QString& caption) { functions << caption; });
+    auto restore = qScopeGuard([] { client::setAreaFunctionOpener({}); });
+    ASSERT_TRUE(window->acCleanUp->isVisible());
+    window->acCleanUp->trigger();
+    EXPECT_EQ(functions, QStringList{u"凭证整理"_s});
+}
+
+TEST_P(VoucherWindowTest, AParentAccountIsRefusedOnTheLineAndItsPickerShowsTheSubAccounts)
+{
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    // Taken on the line by hand, 1002 (which has 100201 under it) is refused
+    // with its name, the line left without an account.
+    EXPECT_FALSE(window->document().takeLineAccount(1, {acct::k1002, u"1002"_s, u"银行存款"_s}));
+    EXPECT_TRUE(messages.contains(u"会计科目[1002 银行存款]已经删除、停用或不是明细科目！")) << messages.all().toStdString();
+    EXPECT_TRUE(window->document().line(1).acid.isEmpty());
+
+    // Typed into the account cell, "1002" finds the parent: the picker opens
+    // with its sub-account shown, and the sub-account is taken.
+    ASSERT_EQ(grid().Col(), 1);
+    typeInEditor(u"付款"_s);
+    ASSERT_EQ(grid().Col(), 2);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<accounts::TfrmSubjectSelect*>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        QTreeWidgetItem* top = picker->tvSubjectList->topLevelItem(0);
+        if (!top)
+            return;
+        shown << top->text(0);
+        for (int i = 0; i < top->childCount(); ++i)
+            shown << top->child(i)->text(0);
+        // OK on the parent opens it and takes nothing.
+        picker->tvSubjectList->setCurrentItem(top);
+        picker->btnOk->click();
+        if (!picker->isVisible() || top->childCount() == 0)
+            return;
+        picker->tvSubjectList->setCurrentItem(top->child(0));
+        picker->btnOk->click();
+    });
+    typeInEditor(u"1002"_s);
+    EXPECT_EQ(shown, (QStringList{u"1002－银行存款"_s, u"100201－美元户"_s}));
+    EXPECT_EQ(window->document().line(1).acid, acct::k100201) << messages.all().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherWindowTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), engineTestName);

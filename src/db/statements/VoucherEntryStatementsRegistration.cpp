@@ -15,9 +15,9 @@ void registerVoucherEntryStatements(Catalogues& c)
          "the voucher types of a type group");
     read("VT_AccountFlags",
          "SELECT a.dataid, a.aCode, a.wh_mc, a.Direction, a.JC_Qty, a.JC_BM, a.JC_KH, a.JC_DW, a.JC_ZY, a.JC_jtion, a.JC_Mtion, "
-         "a.CheckMcID, a.CUSSECT, a.JC_WB, a.JC_WBid, a.QtyUnit, COALESCE(w.Name, '') AS WaiBiName, a.JC_XJ "
+         "a.CheckMcID, a.CUSSECT, a.JC_WB, a.JC_WBid, a.QtyUnit, COALESCE(w.Name, '') AS WaiBiName, a.JC_XJ, a.child "
          "FROM ation_pz a LEFT JOIN Pz_Wb w ON w.Wbid = a.JC_WBid WHERE a.dataid = :id",
-         "the auxiliary flags, currency, unit and cash-flow flag of an account");
+         "the auxiliary flags, currency, unit, cash-flow flag and child count of an account");
     read("VT_CustomItems", "SELECT ItemId, ItemName, NotNeed, DataType, MaxLength FROM Pz_zdyationxm ORDER BY ItemId",
          "the custom-item catalogue in item order");
     // The largest allowed difference is money (scale 4), the rate scale 8.

@@ -10,10 +10,14 @@
 #include "controls/grid/GeneralGrid.h"
 #include "controls/grid/QmxGrid.h"
 #include "controls/plain/TSupGrids.h"
+#include "common/misc/CellGridRoutines.h"
 #include "forms/base/TLedraForm.h"
+#include "forms/base/Tqmxcwform.h"
 #include "print/PrintReport.h"
 
 #include <QtCore/QDateTime>
+
+#include <algorithm>
 #include <QtWidgets/QApplication>
 
 namespace ledra::forms {
@@ -170,6 +174,16 @@ void PrintBodyFromWideGrid(const TGeneralWGrid& grid)
 {
     BusyCursor busy;
     PrintBodyFromWideGrid(grid.Model());
+}
+
+void PrintBodyFromTable(const QTableWidget& grid, bool skipBlankRows)
+{
+    const QmxGridRows rows = gridRowsOf(grid);
+    QList<QStringList> table{rows.headings};
+    for (const QStringList& row : rows.rows)
+        if (!skipBlankRows || std::any_of(row.begin(), row.end(), [](const QString& c) { return !c.trimmed().isEmpty(); }))
+            table.append(row);
+    PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
 }
 
 void PrintBodyFromTwoWideGrids(const TGeneralWGrid& grid1, const TGeneralWGrid& grid2, const QString& separatorText)

@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+class QTableWidget;
 class QWidget;
 
 // The windows' side of printing: the head of a window from its labelled
@@ -42,6 +43,9 @@ void PrintBodyFromGeneralGrid(const controls::TGeneralGrid& grid);
 void PrintBodyFromGeneralGridB(const controls::TGeneralGrid& grid);
 void PrintBodyFromGeneralGridEx(const controls::TGeneralGrid& grid, bool dropLastRow);
 void PrintBodyFromWideGrid(const billgrid::TGeneralWGrid& grid);
+// A plain table widget: its headings and its rows of texts (without the
+// rows that are blank throughout when told), hidden columns included.
+void PrintBodyFromTable(const QTableWidget& grid, bool skipBlankRows = false);
 void PrintBodyFromTwoWideGrids(const billgrid::TGeneralWGrid& grid1, const billgrid::TGeneralWGrid& grid2, const QString& separatorText);
 
 // Hand-overs of the current head and body. Throws UserError ("无法加载 …",

@@ -122,6 +122,8 @@ void TfrmSubjectSelect::filterEntered()
     m_picker.search(edtFilter->text(), firstSearch);
     firstSearch = false;
     loadTree();
+    // What the search found stands open: a parent shows its sub-accounts.
+    tvSubjectList->expandAll();
     tvSubjectList->setFocus();
 }
 
@@ -237,14 +239,18 @@ bool SelectOneSubject(client::TdmClient& dm, const QString& searchText, PickedAc
     std::unique_ptr<TfrmSubjectSelect> w;
     try {
         w = std::make_unique<TfrmSubjectSelect>(dm, stAll, allowParent, true, parent);
-        if (w->picker().search(searchText, true) == 1) {
-            const DataPacket& r = w->picker().rows();
-            const auto at = [&](QStringView n) { return r.rowCount() > 0 ? r.value(0, r.fieldIndex(n)).toString().trimmed() : QString(); };
+        const int found = w->picker().search(searchText, true);
+        const DataPacket& r = w->picker().rows();
+        const auto at = [&](QStringView n) { return r.rowCount() > 0 ? r.value(0, r.fieldIndex(n)).toString().trimmed() : QString(); };
+        // One account found is taken without the window, a parent only where parents may be.
+        if (found == 1 && (allowParent || at(u"child").toInt() <= 0)) {
             picked = {at(u"aCode").left(100), at(u"wh_mc").left(100), at(u"dataid").left(50)};
             return true;
         }
         w->edtFilter->setText(searchText);
         w->loadTree();
+        if (!searchText.trimmed().isEmpty())
+            w->tvSubjectList->expandAll();
     } catch (const std::exception& e) {
         creationFailed(e);
         return false;

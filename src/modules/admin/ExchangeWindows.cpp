@@ -138,10 +138,7 @@ void addPrintButton(forms::TfrmDialogParent& window, QWidget* panel, QLayout* la
 
 void ExchangeListWindow::fillPrintBody() const
 {
-    const forms::QmxGridRows rows = forms::gridRowsOf(*printedGrid());
-    QList<QStringList> table{rows.headings};
-    table.append(rows.rows);
-    forms::PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
+    forms::PrintBodyFromTable(*printedGrid());
 }
 
 void ExchangeListWindow::TemplateEdit(const QString& title, int unused)
@@ -306,13 +303,7 @@ void TfrmInceptMenData::fillGrid()
         const RegisteredStore& s = m_logic.stores.at(r);
         setRow(m_grid, r, {QString::number(r + 1), s.name, s.warehouseName, s.unitName});
     }
-    forms::PrintBodyFromSupGrid(RowsCellGrid([this] {
-                                    const forms::QmxGridRows rows = forms::gridRowsOf(*m_grid);
-                                    QList<QStringList> table{rows.headings};
-                                    table.append(rows.rows);
-                                    return table;
-                                }()),
-                                false);
+    forms::PrintBodyFromTable(*m_grid);
 }
 
 void TfrmInceptMenData::registerClick()

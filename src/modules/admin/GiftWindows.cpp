@@ -104,10 +104,7 @@ void TfrmZPConfig::fillGrid()
 
 void TfrmZPConfig::fillPrintBody() const
 {
-    const forms::QmxGridRows rows = forms::gridRowsOf(*m_grid);
-    QList<QStringList> table{rows.headings};
-    table.append(rows.rows);
-    forms::PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
+    forms::PrintBodyFromTable(*m_grid);
 }
 
 void TfrmZPConfig::TemplateEdit(const QString& title, int unused)

@@ -1,6 +1,7 @@
 // The entry routines of the account analyses.
 #include "modules/analyses/CashFlowAssign.h"
 #include "modules/analyses/CashFlowWindows.h"
+#include "modules/analyses/FormulaTexts.h"
 #include "modules/analyses/MultiColumnWindows.h"
 #include "modules/analyses/TFrmAtypeBalance.h"
 #include "modules/analyses/TfrmATypeWldz.h"
@@ -13,6 +14,9 @@ namespace ledra::client {
 
 void registerAnalyses(EntryRegistry& registry)
 {
+    // The statements' formula look-ups, for the process (their context empty until a caller fills it).
+    static analyses::FormulaTexts formulaTexts;
+    analyses::registerFormulaValueHooks(formulaTexts);
     // ShowAccountBalance() -> null: the account balance table on its conditions.
     registry.add(QStringLiteral("ShowAccountBalance"), [](const QVariantList&) -> QVariant {
         if (TdmClient* dm = areaDataModule())

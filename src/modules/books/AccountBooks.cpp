@@ -576,7 +576,7 @@ BookPrintJob::BookPrintJob(client::TdmClient& dm)
 {
 }
 
-bool BookPrintJob::readSettings(const QString& acid)
+bool BookPrintJob::readSettings(QString acid)
 {
     m_settings = BookPrintSettings{};
     m_settings.acid = acid;
@@ -685,17 +685,26 @@ int BookPrintJob::print(int from, int to, int mode, const QString& outputFile)
     QList<PrintRow> chosen;
     for (int i = (from - 1) * per; i < to * per; ++i)
         chosen.append(i < m_laid.size() ? m_laid[i] : PrintRow{});
-    const QList<forms::TPrintHeadItem> head{{QStringLiteral("表名"), 20,
-                                             m_settings.name + QStringLiteral(" 明细账(") + m_settings.code + QStringLiteral(")")},
-                                            {QStringLiteral("单位名称"), 20, m_dm.ReadSysValue(QStringLiteral("companyfullname"))},
-                                            {QStringLiteral("科目名称"), 20, m_settings.name},
-                                            {QStringLiteral("科目编号"), 20, m_settings.code}};
+    const QList<forms::TPrintHeadItem>
+        head{bookHeadItem(QStringLiteral("表名"), m_settings.name + QStringLiteral(" 明细账(") + m_settings.code + QStringLiteral(")")),
+             bookHeadItem(QStringLiteral("单位名称"), m_dm.ReadSysValue(QStringLiteral("companyfullname"))),
+             bookHeadItem(QStringLiteral("打印日期"), m_dm.login().LoginDate.toString(QStringLiteral("yyyy/MM/dd"))),
+             bookHeadItem(QStringLiteral("制表人"), m_dm.login().LoginOperatorName),
+             bookHeadItem(QStringLiteral("科目名称"), m_settings.name),
+             bookHeadItem(QStringLiteral("科目编号"), m_settings.code)};
     const int made = printRowsOnLayer(QStringLiteral("帐表打印"), head, chosen, mode, outputFile, false);
     if (made < 0)
         return -1;
     m_settings.printed = to;
     writeSettings();
     return made;
+}
+
+forms::TPrintHeadItem bookHeadItem(const QString& name, const QString& value)
+{
+    forms::TPrintHeadItem item = forms::PrintHeadEntry(name, value);
+    item.Width = std::max(20, item.Width);
+    return item;
 }
 
 int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<PrintRow>& rows, int mode,

@@ -219,7 +219,7 @@ class BookPrintJob {
 public:
     explicit BookPrintJob(client::TdmClient& dm);
     // The account's stored settings, or the defaults (false) when it has none.
-    bool readSettings(const QString& acid);
+    bool readSettings(QString acid); // by value: callers pass the id the settings hold
     BookPrintSettings& settings() { return m_settings; }
     bool writeSettings();
     // 准备数据: the pool and its pages; false after the message on a refusal.
@@ -249,6 +249,9 @@ inline const QString kBadPageRange = QStringLiteral("您配置的打印的页数
 // the editor), or -1.
 // The print mode that opens the template editor on the book instead of printing.
 inline constexpr int kTemplateEditor = -1;
+// A head item of a book print: at least 20 wide, wider for a longer value
+// (a long account name is not cut in the book's title).
+forms::TPrintHeadItem bookHeadItem(const QString& name, const QString& value);
 int printRowsOnLayer(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<PrintRow>& rows, int mode,
                      const QString& outputFile, bool carryRows);
 int printBook(const QString& templateName, const QList<forms::TPrintHeadItem>& head, const QList<BookRow>& rows, const QString& year,

@@ -1,22 +1,46 @@
 #include "modules/books/TAtypePrintForm.h"
 
+#include "modules/accounts/TfrmAtypeSelect.h"
 #include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
 #include "session/messages/Messages.h"
 #include "session/services/ResultCodes.h"
 
+#include "forms/print/FormPrint.h"
+
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include <optional>
+
 namespace ledra::books {
+
+namespace {
+
+// 选择科目 of both dialogs: any account of the chart, a parent too, with the
+// picker's add buttons.
+std::optional<BookPrintSettings> pickBookAccount(client::TdmClient& dm, QWidget* parent)
+{
+    accounts::TAtypeBase chosen;
+    if (!accounts::SelectAccount(dm, QStringLiteral("0000000000"), QString(), chosen, 0, true, true, QString(), false, parent))
+        return std::nullopt;
+    return BookPrintSettings{chosen.dataid, chosen.aCode, chosen.wh_mc, chosen.direction};
+}
+
+} // namespace
 
 QStringList settingsTexts(const BookPrintSettings& s, int pageCount)
 {
@@ -34,46 +58,98 @@ QStringList settingsTexts(const BookPrintSettings& s, int pageCount)
 
 TAtypePrintForm::TAtypePrintForm(client::TdmClient& dm, const BookPrintSettings& account, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
     , m_job(dm)
 {
     setObjectName(QStringLiteral("AtypePrintForm"));
-    setWindowTitle(QStringLiteral("账表打印"));
+    setWindowTitle(QStringLiteral("帐表打印框"));
     auto* layout = new QVBoxLayout(this);
-    AtypeNameLabel = new QLabel(this);
-    layout->addWidget(AtypeNameLabel);
+    auto* current = new QGroupBox(QStringLiteral("当前所选的科目及配置"), this);
+    auto* currentLayout = new QVBoxLayout(current);
+    auto* accountRow = new QHBoxLayout;
+    AtypeNameLabel = new QLabel(current);
+    Select_Button = new QPushButton(QStringLiteral("选择科目(&S)"), current);
+    accountRow->addWidget(AtypeNameLabel, 1);
+    accountRow->addWidget(Select_Button);
+    currentLayout->addLayout(accountRow);
     for (int i = 0; i < 9; ++i) {
-        SettingLabels.append(new QLabel(this));
-        layout->addWidget(SettingLabels.last());
+        SettingLabels.append(new QLabel(current));
+        currentLayout->addWidget(SettingLabels.last());
     }
-    auto* range = new QHBoxLayout;
-    BeginPage_Edit = new QLineEdit(this);
-    EndPage_Edit = new QLineEdit(this);
+    layout->addWidget(current);
+    // The steps, shown as they are done.
+    CheckListBox1 = new QListWidget(this);
+    for (const char16_t* step : {u"进行打印配置", u"读取打印配置", u"进行数据库查询", u"对打印表格进行排列", u"重排完毕，进行打印"}) {
+        auto* item = new QListWidgetItem(QString::fromUtf16(step), CheckListBox1);
+        item->setFlags(Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    CheckListBox1->setEnabled(false);
+    layout->addWidget(CheckListBox1);
+    auto* rangeBox = new QGroupBox(QStringLiteral("请输入本次打印的起始页和终止页"), this);
+    auto* range = new QHBoxLayout(rangeBox);
+    BeginPage_Edit = new QLineEdit(rangeBox);
+    EndPage_Edit = new QLineEdit(rangeBox);
     range->addWidget(BeginPage_Edit);
-    range->addWidget(new QLabel(QStringLiteral("至"), this));
+    range->addWidget(new QLabel(QStringLiteral("至"), rangeBox));
     range->addWidget(EndPage_Edit);
-    layout->addLayout(range);
+    layout->addWidget(rangeBox);
     auto* buttons = new QHBoxLayout;
-    auto* prepare = new QPushButton(QStringLiteral("准备数据"), this);
-    PrintButton = new QPushButton(QStringLiteral("打印"), this);
-    auto* config = new QPushButton(QStringLiteral("配置"), this);
-    auto* close = new QPushButton(QStringLiteral("退出"), this);
-    for (QPushButton* b : {prepare, PrintButton, config, close})
+    Ready_Button = new QPushButton(QStringLiteral("准备数据(&R)"), this);
+    PrintButton = new QPushButton(QStringLiteral("打印(&P)"), this);
+    Config_Button = new QPushButton(QStringLiteral("配置(&C)"), this);
+    auto* close = new QPushButton(QStringLiteral("取消(&X)"), this);
+    for (QPushButton* b : {Ready_Button, PrintButton, Config_Button, close})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(prepare, &QPushButton::clicked, this, [this] { prepareData(); });
+    connect(Ready_Button, &QPushButton::clicked, this, [this] { prepareData(); });
     connect(PrintButton, &QPushButton::clicked, this, [this] { printPages(1); });
-    connect(config, &QPushButton::clicked, this, [this] {
-        if (AskBookPrintSettings(m_job.settings(), this) && m_job.writeSettings()) {
-            m_prepared = false; // the pages are laid again
-            showSettings();
-        }
+    connect(Config_Button, &QPushButton::clicked, this, &TAtypePrintForm::configure);
+    connect(Select_Button, &QPushButton::clicked, this, [this] {
+        if (const std::optional<BookPrintSettings> chosen = pickBookAccount(m_dm, this))
+            takeAccount(*chosen);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    takeAccount(account);
+}
+
+void TAtypePrintForm::takeAccount(const BookPrintSettings& account)
+{
     if (!m_job.readSettings(account.acid)) {
         // The defaults, with the account's code, name and direction.
         m_job.settings().code = account.code;
         m_job.settings().name = account.name;
         m_job.settings().direction = account.direction;
+    }
+    // Another account: 打印 asks for 准备数据 first.
+    setMarks(0, 2, false);
+    m_prepared = false;
+    showSettings();
+}
+
+void TAtypePrintForm::setMarks(int first, int last, bool on)
+{
+    for (int i = first; i <= last; ++i)
+        CheckListBox1->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TAtypePrintForm::markSet(int i) const
+{
+    return CheckListBox1->item(i)->checkState() == Qt::Checked;
+}
+
+void TAtypePrintForm::configure()
+{
+    if (!AskBookPrintSettings(m_job.settings(), this) || !m_job.writeSettings())
+        return;
+    if (!m_job.readSettings(m_job.settings().acid))
+        return;
+    // Pages laid with the old settings are not printed with the new ones.
+    if (m_prepared) {
+        forms::ShowMsg(QStringLiteral("您已经更改了打印的配置，请重新准备数据！"), QStringLiteral("提示"), forms::TMsgKind::mkInformation,
+                       forms::TMsgButton::mbtOK);
+        setMarks(0, 2, false);
+        m_prepared = false;
     }
     showSettings();
 }
@@ -89,11 +165,15 @@ void TAtypePrintForm::showSettings()
 
 bool TAtypePrintForm::prepareData()
 {
+    setMarks(0, 1, true);
     m_prepared = m_job.prepare();
     if (m_prepared) {
+        setMarks(2, 2, true);
         const auto [from, to] = m_job.proposedRange();
         BeginPage_Edit->setText(QString::number(from));
         EndPage_Edit->setText(QString::number(to));
+    } else {
+        setMarks(0, 2, false);
     }
     showSettings();
     return m_prepared;
@@ -105,7 +185,9 @@ int TAtypePrintForm::printPages(int mode, const QString& file)
         forms::ShowMsg(kPrepareFirst, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return -1;
     }
+    setMarks(3, 4, true);
     const int made = m_job.print(BeginPage_Edit->text().toInt(), EndPage_Edit->text().toInt(), mode, file);
+    setMarks(3, 4, false);
     if (made >= 0) {
         const auto [from, to] = m_job.proposedRange();
         BeginPage_Edit->setText(QString::number(from));
@@ -121,28 +203,60 @@ TAtypePrintConfigForm::TAtypePrintConfigForm(const BookPrintSettings& s, QWidget
 {
     setObjectName(QStringLiteral("AtypePrintConfigForm"));
     setWindowTitle(QStringLiteral("账表打印配置框"));
-    auto* layout = new QFormLayout(this);
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(QStringLiteral("打印配置"), this);
+    auto* form = new QFormLayout(group);
     auto box = [&](const QString& text, bool on) {
-        auto* b = new QCheckBox(text, this);
+        auto* b = new QCheckBox(text, group);
         b->setChecked(on);
-        layout->addRow(b);
+        form->addRow(b);
         return b;
     };
-    PrintNext = box(QStringLiteral("打印见次页行"), s.printNext);
-    PrintNextTotal = box(QStringLiteral("打印见次页合计"), s.nextTotal);
-    PrintBefore = box(QStringLiteral("打印承前页行"), s.printBefore);
-    PrintBeforeTotal = box(QStringLiteral("打印承前页合计"), s.beforeTotal);
-    NewPageEachMonth = box(QStringLiteral("每月报表使用新的一页"), s.newPageEachMonth);
-    AllYear = box(QStringLiteral("打印全年的报表"), s.allYear);
-    EveryPageRow = new QSpinBox(this);
-    EveryPageRow->setRange(1, 80);
-    EveryPageRow->setValue(std::clamp(s.rowsPerPage, 1, 80));
-    layout->addRow(QStringLiteral("每页打印的行数："), EveryPageRow);
+    PrintNext = box(QStringLiteral("打印“见次页”行"), s.printNext);
+    PrintBefore = box(QStringLiteral("打印“承前页”行"), s.printBefore);
+    PrintNextTotal = box(QStringLiteral("打印“见次页”合计"), s.nextTotal);
+    PrintBeforeTotal = box(QStringLiteral("打印“承前页”合计"), s.beforeTotal);
+    NewPageEachMonth = box(QStringLiteral("每月报表新开一页打印"), s.newPageEachMonth);
+    AllYear = box(QStringLiteral("打印科目全年的报表"), s.allYear);
+    HowManyRow_Edit = new QLineEdit(QString::number(s.rowsPerPage), group);
+    form->addRow(new QLabel(QStringLiteral("每页打印的行数（请输入一个（1-80）的整数）"), group));
+    form->addRow(HowManyRow_Edit);
+    layout->addWidget(group);
+    auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
     auto* cancel = new QPushButton(QStringLiteral("取消(&X)"), this);
-    layout->addRow(ok, cancel);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TAtypePrintConfigForm::acceptSettings);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TAtypePrintConfigForm::acceptSettings()
+{
+    const auto refuse = [this](const QString& text) {
+        forms::ShowMsg(text, QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
+        return false;
+    };
+    if (PrintNextTotal->isChecked() && !PrintNext->isChecked())
+        return refuse(QStringLiteral("打印见次页合计行也必须打印见次页行！"));
+    // The 承前页 total brings the 承前页 row with it once the message is confirmed.
+    if (PrintBeforeTotal->isChecked() && !PrintBefore->isChecked()
+        && forms::ShowMsg(QStringLiteral("打印承前页合计行也必须打印承前页行！"), QStringLiteral("提示"), forms::TMsgKind::mkInformation,
+                          forms::TMsgButton::mbtOK)
+            == forms::mrOk)
+        PrintBefore->setChecked(true);
+    bool whole = false;
+    const int rows = HowManyRow_Edit->text().trimmed().toInt(&whole);
+    // A text that is no whole number is refused as a number out of range.
+    if (!whole || rows < 1 || rows > 80)
+        return refuse(QStringLiteral("您配置的每页打印的行数有错误，\r请您再配置一次！"));
+    const bool before = PrintBefore->isChecked(), next = PrintNext->isChecked();
+    if ((before && rows == 1) || (next && rows == 1) || (before && next && rows == 2))
+        return refuse(QStringLiteral("您配置的每页打印的行数有错误，\r每页打印的总行数不能等于打印承前见次行之和。\r请您再配置一次！"));
+    accept();
+    return true;
 }
 
 BookPrintSettings TAtypePrintConfigForm::settings() const
@@ -154,7 +268,10 @@ BookPrintSettings TAtypePrintConfigForm::settings() const
     s.beforeTotal = PrintBeforeTotal->isChecked();
     s.newPageEachMonth = NewPageEachMonth->isChecked();
     s.allYear = AllYear->isChecked();
-    s.rowsPerPage = EveryPageRow->value();
+    bool whole = false;
+    const int rows = HowManyRow_Edit->text().trimmed().toInt(&whole);
+    if (whole && rows >= 1 && rows <= 80)
+        s.rowsPerPage = rows;
     return s;
 }
 
@@ -167,43 +284,195 @@ bool AskBookPrintSettings(BookPrintSettings& s, QWidget* parent)
     return true;
 }
 
+// ---- the print selection ------------------------------------------------------------------
+
+TAtypePrintSelectForm::TAtypePrintSelectForm(client::TdmClient& dm, QChar kind, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_kind(kind)
+{
+    setObjectName(QStringLiteral("AtypePrintSelectForm"));
+    setWindowTitle(QStringLiteral("账表打印选择框"));
+    auto* layout = new QVBoxLayout(this);
+    auto* kinds = new QGroupBox(QStringLiteral("类型选择框"), this);
+    auto* kindsLayout = new QHBoxLayout(kinds);
+    Cash_Button = new QRadioButton(QStringLiteral("日记账"), kinds);
+    Detail_Button = new QRadioButton(QStringLiteral("明细分类账"), kinds);
+    Other_Button = new QRadioButton(QStringLiteral("其它项目"), kinds);
+    for (QRadioButton* b : {Cash_Button, Detail_Button, Other_Button})
+        kindsLayout->addWidget(b);
+    layout->addWidget(kinds);
+    auto* codes = new QGroupBox(QStringLiteral("科目代码框"), this);
+    auto* codesLayout = new QVBoxLayout(codes);
+    Main_Grid = new QTableWidget(0, 3, codes);
+    Main_Grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("科目编号"), QStringLiteral("科目名称")});
+    Main_Grid->verticalHeader()->hide();
+    Main_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Main_Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    codesLayout->addWidget(Main_Grid);
+    layout->addWidget(codes, 1);
+    auto* other = new QHBoxLayout;
+    Atype_Label = new QLabel(QStringLiteral("请选择科目←"), this);
+    Select_Button = new QPushButton(QStringLiteral("选择科目(&S)"), this);
+    other->addWidget(Atype_Label, 1);
+    other->addWidget(Select_Button);
+    layout->addLayout(other);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消(&X)"), this);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    Atype_Label->setEnabled(false);
+    Select_Button->setEnabled(false);
+    (kind == u'D' ? Detail_Button : Cash_Button)->setChecked(true);
+    const auto listKind = [this](QChar k) {
+        return [this, k](bool ticked) {
+            if (!ticked)
+                return;
+            m_kind = k;
+            Atype_Label->setEnabled(false);
+            Select_Button->setEnabled(false);
+            listAccounts();
+            fillList();
+        };
+    };
+    connect(Cash_Button, &QRadioButton::toggled, this, listKind(u'C'));
+    connect(Detail_Button, &QRadioButton::toggled, this, listKind(u'D'));
+    connect(Other_Button, &QRadioButton::toggled, this, [this](bool ticked) {
+        if (!ticked)
+            return;
+        m_kind = u'O';
+        Atype_Label->setEnabled(true);
+        Select_Button->setEnabled(true);
+        fillList();
+    });
+    connect(Select_Button, &QPushButton::clicked, this, [this] {
+        if (const std::optional<BookPrintSettings> chosen = pickBookAccount(m_dm, this))
+            takeOtherAccount(*chosen);
+    });
+    connect(ok, &QPushButton::clicked, this, &TAtypePrintSelectForm::confirm);
+    connect(Main_Grid, &QTableWidget::cellDoubleClicked, this, &TAtypePrintSelectForm::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(420, 360);
+}
+
+bool TAtypePrintSelectForm::listAccounts()
+{
+    client::DataModuleServices services(m_dm);
+    client::ClientDataSet rows;
+    const int code = m_dm.OpenProcData(QStringLiteral("PZ_ationprint111"),
+                                       {QStringLiteral("@cMode"), QStringLiteral("@Op_ID"), QStringLiteral("@AcID")},
+                                       {QString(m_kind), services.LoginOperatorId(), QStringLiteral("00000")}, rows);
+    if (!forms::CheckResultCode(code, services))
+        return false;
+    m_rows = rows.data();
+    return true;
+}
+
+void TAtypePrintSelectForm::fillList()
+{
+    Main_Grid->clearContents();
+    const auto setRow = [this](int r, const QStringList& cells) {
+        for (int c = 0; c < cells.size(); ++c)
+            Main_Grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+    };
+    if (m_kind == u'O') {
+        Main_Grid->setRowCount(8);
+        setRow(0, {QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("账表封面")});
+        setRow(1, {QStringLiteral("2"), QStringLiteral("02"), QStringLiteral("账表扉页")});
+        return;
+    }
+    const int count = m_rows.rowCount();
+    Main_Grid->setRowCount(std::max(8, count + 2));
+    const auto at = [this](int r, const char* name) { return m_rows.value(r, m_rows.fieldIndex(QString::fromLatin1(name))).toString(); };
+    // An account with sub-accounts shows ".." after its number.
+    for (int r = 0; r < count; ++r)
+        setRow(r,
+               {QString::number(r + 1) + (at(r, "child").toInt() > 0 ? QStringLiteral("..") : QString()), at(r, "ACODE").trimmed(),
+                at(r, "wh_mc").trimmed()});
+}
+
+void TAtypePrintSelectForm::takeOtherAccount(const BookPrintSettings& account)
+{
+    m_account = account;
+    m_haveAccount = true;
+    Atype_Label->setText(QStringLiteral("科目名称：") + account.name + QStringLiteral("←"));
+}
+
+bool TAtypePrintSelectForm::confirm()
+{
+    const int row = Main_Grid->currentRow();
+    const QTableWidgetItem* number = Main_Grid->item(row, 0);
+    if (row < 0 || !number || number->text().trimmed().isEmpty())
+        return false;
+    if (m_kind == u'O') {
+        if (!m_haveAccount) {
+            forms::ShowMsg(QStringLiteral("请您先选择会计科目！"), QStringLiteral("提示"), forms::TMsgKind::mkInformation,
+                           forms::TMsgButton::mbtOK);
+            return false;
+        }
+        return row == 0 ? printBookCover(m_account) : printBookTitlePage();
+    }
+    const auto at = [this, row](const char* name) {
+        return m_rows.value(row, m_rows.fieldIndex(QString::fromLatin1(name))).toString().trimmed();
+    };
+    BookPrintSettings account{at("dataid"), at("ACODE"), at("wh_mc"), at("DIRECTION")};
+    // The account printed is also the one of the other items.
+    m_account = account;
+    m_haveAccount = true;
+    if (openPrintWindow)
+        openPrintWindow(account);
+    else
+        ShowBookPrint(m_dm, m_kind, account, this);
+    // The accounts again: the pages printed may have changed what is listed.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    listAccounts();
+    QApplication::restoreOverrideCursor();
+    fillList();
+    return true;
+}
+
+bool TAtypePrintSelectForm::execute()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool listed = listAccounts();
+    QApplication::restoreOverrideCursor();
+    if (!listed)
+        return false;
+    fillList();
+    exec();
+    return true;
+}
+
+bool printBookCover(const BookPrintSettings& account)
+{
+    // At least 20 wide; a longer name is not cut.
+    forms::SetPrintHead(3,
+                        {bookHeadItem(QStringLiteral("科目名称"), account.name), bookHeadItem(QStringLiteral("科目编号"), account.code),
+                         bookHeadItem(QStringLiteral("账表名称"), account.name + QStringLiteral("明细账"))});
+    return forms::PrintReport(QStringLiteral("帐表打印表头"));
+}
+
+bool printBookTitlePage()
+{
+    return forms::PrintReport(QStringLiteral("帐表打印扉页"));
+}
+
+void ShowBookPrint(client::TdmClient& dm, QChar kind, const BookPrintSettings& account, QWidget* parent)
+{
+    Q_UNUSED(kind); // the window prints every kind alike
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TAtypePrintForm form(dm, account, parent);
+    QApplication::restoreOverrideCursor();
+    form.exec();
+}
+
 void ShowBookPrintSelect(client::TdmClient& dm, QChar kind, QWidget* parent)
 {
-    client::DataModuleServices services(dm);
-    client::ClientDataSet rows;
-    const int code = dm.OpenProcData(QStringLiteral("PZ_ationprint111"),
-                                     {QStringLiteral("@cMode"), QStringLiteral("@Op_ID"), QStringLiteral("@AcID")},
-                                     {QString(kind), services.LoginOperatorId(), QStringLiteral("00000")}, rows);
-    if (code < 0) {
-        forms::CheckResultCode(code, services);
-        return;
-    }
-    QDialog select(parent);
-    select.setWindowTitle(QStringLiteral("账表打印选择"));
-    auto* layout = new QVBoxLayout(&select);
-    auto* list = new QListWidget(&select);
-    const DataPacket& d = rows.data();
-    for (int r = 0; r < d.rowCount(); ++r) {
-        auto* item = new QListWidgetItem(d.value(r, d.fieldIndex(QStringLiteral("ACODE"))).toString() + QStringLiteral(" ")
-                                             + d.value(r, d.fieldIndex(QStringLiteral("wh_mc"))).toString(),
-                                         list);
-        item->setData(Qt::UserRole, r);
-    }
-    layout->addWidget(list);
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), &select);
-    layout->addWidget(ok);
-    QObject::connect(ok, &QPushButton::clicked, &select, &QDialog::accept);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &select, &QDialog::accept);
-    if (select.exec() != QDialog::Accepted || !list->currentItem())
-        return;
-    const int r = list->currentItem()->data(Qt::UserRole).toInt();
-    BookPrintSettings account;
-    account.acid = d.value(r, d.fieldIndex(QStringLiteral("dataid"))).toString();
-    account.code = d.value(r, d.fieldIndex(QStringLiteral("ACODE"))).toString();
-    account.name = d.value(r, d.fieldIndex(QStringLiteral("wh_mc"))).toString();
-    account.direction = d.value(r, d.fieldIndex(QStringLiteral("DIRECTION"))).toString();
-    TAtypePrintForm form(dm, account, parent);
-    form.exec();
+    TAtypePrintSelectForm select(dm, kind, parent);
+    select.execute();
 }
 
 } // namespace ledra::books

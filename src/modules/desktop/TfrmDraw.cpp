@@ -1,5 +1,6 @@
 #include "modules/desktop/TfrmDraw.h"
 
+#include "forms/print/FormPrint.h"
 #include "session/ClientDataSet.h"
 #include "session/DataModuleServices.h"
 #include "session/TdmClient.h"
@@ -134,8 +135,10 @@ TDrawBarCWForm::TDrawBarCWForm(client::TdmClient& dm, const QString& acid, int k
     auto* layout = new QVBoxLayout(pnlEntry);
     auto* tools = new QHBoxLayout;
     btnChart = new QPushButton(QStringLiteral("图形比较(&T)"), pnlEntry);
+    btnPrint = new QPushButton(QStringLiteral("打印(&P)"), pnlEntry);
     auto* close = new QPushButton(QStringLiteral("退出(&X)"), pnlEntry);
     tools->addWidget(btnChart);
+    tools->addWidget(btnPrint);
     tools->addWidget(close);
     tools->addStretch();
     layout->addLayout(tools);
@@ -161,8 +164,21 @@ TDrawBarCWForm::TDrawBarCWForm(client::TdmClient& dm, const QString& acid, int k
     Main_Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(Main_Grid, 1);
     connect(btnChart, &QPushButton::clicked, this, [this] { ShowBarChart(m_pool, QStringLiteral("会计科目比较"), false, this); });
+    connect(btnPrint, &QPushButton::clicked, this, &TDrawBarCWForm::print);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     load();
+}
+
+bool TDrawBarCWForm::print()
+{
+    // Two items at least 20 wide; a longer label is not cut.
+    QList<forms::TPrintHeadItem> head{forms::PrintHeadEntry(QStringLiteral("表名"), Main_Label->text()),
+                                      forms::PrintHeadEntry(QStringLiteral("项目"), Ptype_Label->text())};
+    for (forms::TPrintHeadItem& item : head)
+        item.Width = std::max(20, item.Width);
+    forms::SetPrintHead(2, head);
+    forms::PrintBodyFromTable(*Main_Grid, true);
+    return forms::PrintReport(QStringLiteral("图形比较进货"));
 }
 
 bool TDrawBarCWForm::load()

@@ -53,6 +53,10 @@ public:
     QLabel* Ptype_Label = nullptr;
     QTableWidget* Main_Grid = nullptr;
     QPushButton* btnChart = nullptr;
+    QPushButton* btnPrint = nullptr;
+    // "打印": the two labels as the head, the grid as the body, the
+    // template "图形比较进货"; true when printed.
+    bool print();
     // The hidden chart data: names, colours, then one row per month.
     const QList<QStringList>& poolGrid() const { return m_pool; }
     // Reads the figures again; false (after the result-code message) when refused.

@@ -1,5 +1,6 @@
 #include "modules/vouchers/PeriodEndWindows.h"
 
+#include "forms/print/FormPrint.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/vouchers/ListGrids.h"
 #include "session/TdmClient.h"
@@ -69,6 +70,15 @@ TfrmHDSY01::TfrmHDSY01(client::TdmClient& dm, QWidget* parent)
     ToolBar->addAction(libText(dm, 3399, "全消"), this, [this] {
         m_exchange.untickAll();
         fill();
+    });
+    // The list as it stands, printed under the function's name.
+    acPrint = ToolBar->addAction(QStringLiteral("打印"), this, [this] {
+        forms::PrintBodyFromTable(*MainGrid);
+        TemplatePrint(QStringLiteral("汇兑损益"));
+    });
+    acHelp = ToolBar->addAction(QStringLiteral("帮助"), this, [this] {
+        HelpTopic = m_dm.GetFunctionHelp(QStringLiteral("汇兑损益"));
+        ShowFormHelp();
     });
     ToolBar->addAction(QStringLiteral("关闭"), this, &QWidget::close);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, &TfrmHDSY01::cellDoubleClicked);
@@ -153,6 +163,10 @@ TfrmJZSY01::TfrmJZSY01(client::TdmClient& dm, QWidget* parent)
     ToolBar->addAction(libText(dm, 3399, "全消"), this, [this] {
         m_carry.untickAll();
         fill();
+    });
+    acHelp = ToolBar->addAction(QStringLiteral("帮助"), this, [this] {
+        HelpTopic = m_dm.GetFunctionHelp(QStringLiteral("结转损益"));
+        ShowFormHelp();
     });
     ToolBar->addAction(QStringLiteral("关闭"), this, &QWidget::close);
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, &TfrmJZSY01::cellDoubleClicked);

@@ -3,6 +3,7 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/vouchers/PeriodEndVouchers.h"
 
+class QAction;
 class QDateEdit;
 class QCheckBox;
 class QTableWidget;
@@ -20,6 +21,7 @@ public:
     qint64 makeVoucher();
     QTableWidget* MainGrid = nullptr;
     QDateEdit* dtpDate = nullptr;
+    QAction *acPrint = nullptr, *acHelp = nullptr;
 
 private:
     void cellDoubleClicked(int row, int column);
@@ -39,6 +41,7 @@ public:
     qint64 carry();
     QTableWidget* MainGrid = nullptr;
     QCheckBox* GCheckBox1 = nullptr; // carry the saved vouchers too
+    QAction* acHelp = nullptr;
 
 private:
     void cellDoubleClicked(int row, int column);

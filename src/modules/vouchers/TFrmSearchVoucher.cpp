@@ -2,6 +2,7 @@
 
 #include "common/numeric/Decimal.h"
 #include "modules/accounts/AccountPicker.h"
+#include "modules/basedata/TfrmBaseSelect.h"
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 #include "modules/vouchers/VoucherDocument.h"
 #include "modules/vouchers/VoucherMessages.h"
@@ -16,6 +17,9 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -192,7 +196,6 @@ TFrmVoucherSearchCondition::TFrmVoucherSearchCondition(client::TdmClient& dm, QW
     form->addRow(new QLabel(QStringLiteral("注意：凭证编号只能输入数字"), this));
     form->addRow(QStringLiteral("是否审核："), cbAudit);
     form->addRow(QStringLiteral("是否记账："), cbPosting);
-    form->addRow(QStringLiteral("会计科目："), edAccount);
     form->addRow(cbAdvanced);
     auto* advanced = new QWidget(this);
     auto* adv = new QFormLayout(advanced);
@@ -200,8 +203,42 @@ TFrmVoucherSearchCondition::TFrmVoucherSearchCondition(client::TdmClient& dm, QW
     adv->addRow(QStringLiteral("凭证摘要："), edSummary);
     adv->addRow(QStringLiteral("红字凭证："), cbRed);
     adv->addRow(QStringLiteral("凭证来源："), cbSource);
+    // The pickers: an edit showing the name and its button; Enter opens the picker too.
+    const auto pickerRow = [this](QFormLayout* into, const QString& caption, Picker which) {
+        auto* edit = new QLineEdit(this);
+        auto* button = new QToolButton(this);
+        button->setText(QStringLiteral("…"));
+        pickerEdits[which] = edit;
+        m_pickerButtons[which] = button;
+        auto* row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        row->addWidget(button);
+        into->addRow(caption, row);
+        connect(button, &QToolButton::clicked, this, [this, which] { pick(which); });
+        connect(edit, &QLineEdit::returnPressed, this, [this, which] { pick(which); });
+        // A name changed by hand names no record.
+        connect(edit, &QLineEdit::textEdited, this, [this, which] { m_pickedIds[which].clear(); });
+    };
+    auto* auxBox = new QGroupBox(QStringLiteral("凭证辅助核算（注：默认为所有核算）"), advanced);
+    auto* aux = new QFormLayout(auxBox);
+    pickerRow(aux, QStringLiteral("往来单位："), pkPartner);
+    pickerRow(aux, QStringLiteral("公司职员："), pkEmployee);
+    pickerRow(aux, QStringLiteral("公司部门："), pkDepartment);
+    pickerRow(aux, QStringLiteral("项    目："), pkProject);
+    cbIncompleteAux = new QCheckBox(QStringLiteral("查询辅助核算信息不全的凭证"), auxBox);
+    aux->addRow(cbIncompleteAux);
+    adv->addRow(auxBox);
+    auto* peopleBox = new QGroupBox(QStringLiteral("相关人员（默认为所有职员）"), advanced);
+    auto* people = new QFormLayout(peopleBox);
+    pickerRow(people, QStringLiteral("制单人："), pkMaker);
+    pickerRow(people, QStringLiteral("审核人："), pkAuditor);
+    pickerRow(people, QStringLiteral("记账人："), pkPoster);
+    adv->addRow(peopleBox);
+    adv->addRow(new QLabel(QStringLiteral("（注：以下内容不选则为任意条件）"), advanced));
+    adv->addRow(QStringLiteral("会计科目："), edAccount);
     adv->addRow(cbDebitOp, edDebit);
     adv->addRow(cbCreditOp, edCredit);
+    connect(cbIncompleteAux, &QCheckBox::toggled, this, &TFrmVoucherSearchCondition::setIncompleteAux);
     advanced->setVisible(false);
     form->addRow(advanced);
     connect(cbAdvanced, &QCheckBox::toggled, advanced, &QWidget::setVisible);
@@ -219,6 +256,42 @@ TFrmVoucherSearchCondition::TFrmVoucherSearchCondition(client::TdmClient& dm, QW
     form->addRow(ok, cancel);
     connect(ok, &QPushButton::clicked, this, &TFrmVoucherSearchCondition::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmVoucherSearchCondition::takePicked(Picker which, const QString& id, const QString& name)
+{
+    m_pickedIds[which] = id;
+    pickerEdits[which]->setText(name);
+}
+
+bool TFrmVoucherSearchCondition::pick(Picker which)
+{
+    if (!pickerEdits[which]->isEnabled())
+        return false;
+    // The auxiliary items may be a class as a whole; the people are employees.
+    static constexpr char16_t letters[pickerCount] = {u'B', u'E', u'D', u'M', u'E', u'E', u'E'};
+    const TBaseSelectOptions options = which <= pkProject ? TBaseSelectOptions(TBaseSelectOption::bopSelectClass) : TBaseSelectOptions();
+    basedata::TBaseArray picked;
+    if (!basedata::SelectBaseByLetter(m_dm, QChar(letters[which]), u'0', QString(), QString(), QString(), options, picked, this)
+        || picked.isEmpty())
+        return false;
+    takePicked(which, picked.first().TypeID.trimmed(), picked.first().FullName.trimmed());
+    return true;
+}
+
+void TFrmVoucherSearchCondition::setIncompleteAux(bool on)
+{
+    // Incomplete data is looked for on every item: the four pickers empty and closed.
+    for (Picker which : {pkPartner, pkEmployee, pkDepartment, pkProject}) {
+        QLineEdit* edit = pickerEdits[which];
+        edit->clear();
+        m_pickedIds[which].clear();
+        edit->setEnabled(!on);
+        m_pickerButtons[which]->setEnabled(!on);
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, on ? QColor(192, 192, 192) : palette().color(QPalette::Base));
+        edit->setPalette(p);
+    }
 }
 
 SearchConditionEntry TFrmVoucherSearchCondition::entry() const
@@ -239,6 +312,14 @@ SearchConditionEntry TFrmVoucherSearchCondition::entry() const
     e.summary = edSummary->text();
     e.redState = cbRed->currentIndex();
     e.source = cbSource->currentIndex();
+    e.incompleteAux = cbIncompleteAux->isChecked();
+    e.partnerId = m_pickedIds[pkPartner];
+    e.employeeId = m_pickedIds[pkEmployee];
+    e.departmentId = m_pickedIds[pkDepartment];
+    e.projectId = m_pickedIds[pkProject];
+    e.makerId = m_pickedIds[pkMaker];
+    e.auditorId = m_pickedIds[pkAuditor];
+    e.posterId = m_pickedIds[pkPoster];
     e.accountText = edAccount->text();
     e.debitOp = cbDebitOp->currentText();
     e.creditOp = cbCreditOp->currentText();
@@ -417,6 +498,15 @@ TFrmSearchVoucher* ShowVoucherSearch(client::TdmClient& dm, QChar mode)
     forms::ShowMdiChild(window);
     window->askAndSearch();
     return window;
+}
+
+int ShowVoucherSearchModal(client::TdmClient& dm, QChar mode)
+{
+    TFrmSearchVoucher window(dm, mode);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.askAndSearch();
+    window.exec();
+    return window.list().chosenVoucher();
 }
 
 } // namespace ledra::vouchers

@@ -6,6 +6,7 @@
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
 
+#include <array>
 #include <optional>
 
 class QCheckBox;
@@ -56,9 +57,22 @@ public:
     QCheckBox* cbAdvanced = nullptr;
     QComboBox *cbRed = nullptr, *cbSource = nullptr, *cbDebitOp = nullptr, *cbCreditOp = nullptr;
     QLineEdit *edDebit = nullptr, *edCredit = nullptr;
+    QCheckBox* cbIncompleteAux = nullptr; // "查询辅助核算信息不全的凭证"
+    // The base-record pickers in their order: partner, employee, department,
+    // project (the auxiliary items), maker, auditor, poster (the people).
+    enum Picker { pkPartner, pkEmployee, pkDepartment, pkProject, pkMaker, pkAuditor, pkPoster, pickerCount };
+    std::array<QLineEdit*, pickerCount> pickerEdits{};
+    // A picker's choice: the edit shows the name and the dialog keeps the id.
+    void takePicked(Picker which, const QString& id, const QString& name);
+    // The picker of an edit (its button, Enter); true when a record was chosen.
+    bool pick(Picker which);
 
 private:
+    void setIncompleteAux(bool on);
+
     client::TdmClient& m_dm;
+    std::array<QString, pickerCount> m_pickedIds;
+    std::array<QWidget*, pickerCount> m_pickerButtons{};
 };
 
 // Asks for the conditions; true when confirmed. `conditions` takes the
@@ -89,5 +103,8 @@ private:
 
 // The menu's "凭证查找" (mode 'S'): conditions first, then the window.
 TFrmSearchVoucher* ShowVoucherSearch(client::TdmClient& dm, QChar mode);
+// The voucher window's search (mode 'L'): conditions first, then the list
+// as a modal window; the voucher picked, 0 for none.
+int ShowVoucherSearchModal(client::TdmClient& dm, QChar mode);
 
 } // namespace ledra::vouchers

@@ -11,12 +11,15 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFileDialog>
+#include <QtGui/QAction>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStackedWidget>
@@ -111,26 +114,33 @@ TfrmInOutVoucher::TfrmInOutVoucher(client::TdmClient& dm, int mode, QWidget* par
     advanceLayout->addWidget(new QLabel(mode == 1 ? QStringLiteral("请设置导入文件的科目对应关系")
                                                   : QStringLiteral("请选择要导出凭证的辅助信息 设置科目对应关系"),
                                         advance));
+    // "导出辅助信息", "辅助信息格式" and "对应科目设置", each option set in its box.
     auto* options = new QHBoxLayout;
-    cbDepartment = new QCheckBox(QStringLiteral("部    门"), advance);
-    cbEmployee = new QCheckBox(QStringLiteral("经 办 人"), advance);
-    cbPartner = new QCheckBox(QStringLiteral("往来单位"), advance);
-    cbProject = new QCheckBox(QStringLiteral("项    目"), advance);
-    cbSettlement = new QCheckBox(QStringLiteral("结算方式"), advance);
+    auto* itemsBox = new QGroupBox(QStringLiteral("导出辅助信息"), advance);
+    auto* items = new QHBoxLayout(itemsBox);
+    cbDepartment = new QCheckBox(QStringLiteral("部    门"), itemsBox);
+    cbEmployee = new QCheckBox(QStringLiteral("经 办 人"), itemsBox);
+    cbPartner = new QCheckBox(QStringLiteral("往来单位"), itemsBox);
+    cbProject = new QCheckBox(QStringLiteral("项    目"), itemsBox);
+    cbSettlement = new QCheckBox(QStringLiteral("结算方式"), itemsBox);
     for (QCheckBox* c : {cbDepartment, cbEmployee, cbPartner, cbProject, cbSettlement}) {
         c->setChecked(true);
         c->setEnabled(mode == 2);
-        options->addWidget(c);
+        items->addWidget(c);
     }
-    rbCode = new QRadioButton(QStringLiteral("编    号"), advance);
-    rbName = new QRadioButton(QStringLiteral("名    称"), advance);
+    options->addWidget(itemsBox, 1);
+    auto* formatBox = new QGroupBox(QStringLiteral("辅助信息格式"), advance);
+    auto* format = new QHBoxLayout(formatBox);
+    rbCode = new QRadioButton(QStringLiteral("编    号"), formatBox);
+    rbName = new QRadioButton(QStringLiteral("名    称"), formatBox);
     rbCode->setChecked(true);
     rbCode->setEnabled(mode == 2);
     rbName->setEnabled(mode == 2);
-    options->addWidget(rbCode);
-    options->addWidget(rbName);
+    format->addWidget(rbCode);
+    format->addWidget(rbName);
+    options->addWidget(formatBox);
     advanceLayout->addLayout(options);
-    auto* mapping = new QWidget(advance);
+    auto* mapping = new QGroupBox(QStringLiteral("对应科目设置"), advance);
     auto* mappingLayout = new QHBoxLayout(mapping);
     rbMapping = new QRadioButton(QStringLiteral("使用科目自动对应"), mapping);
     rbNoMapping = new QRadioButton(QStringLiteral("禁用科目对应"), mapping);
@@ -163,6 +173,15 @@ TfrmInOutVoucher::TfrmInOutVoucher(client::TdmClient& dm, int mode, QWidget* par
         if (r == MapGrid->rowCount() - 1)
             MapGrid->insertRow(MapGrid->rowCount());
     });
+    // The mapping grid's pop-up menu.
+    pmMapping = new QMenu(MapGrid);
+    acAddMapRow = pmMapping->addAction(QStringLiteral("添加一条空白记录"), this, [this] { MapGrid->insertRow(MapGrid->rowCount()); });
+    acDeleteMapRow = pmMapping->addAction(QStringLiteral("删除该项对应关系"), this, &TfrmInOutVoucher::deleteMappingRow);
+    acClearMapping = pmMapping->addAction(QStringLiteral("清空所有对应关系"), this, &TfrmInOutVoucher::clearMapping);
+    acReloadMapping = pmMapping->addAction(QStringLiteral("重新导入对应关系"), this, &TfrmInOutVoucher::loadMapping);
+    MapGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MapGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmMapping->popup(MapGrid->viewport()->mapToGlobal(at)); });
     Notebook->addWidget(advance);
 
     auto* dates = new QWidget(Notebook);
@@ -296,6 +315,35 @@ QList<CodeRow> TfrmInOutVoucher::mappingRows() const
 void TfrmInOutVoucher::loadMapping()
 {
     setMappingRows(loadCodeTable(m_dm, m_kind));
+}
+
+void TfrmInOutVoucher::deleteMappingRow()
+{
+    const int r = MapGrid->currentRow();
+    const auto holds = [this, r](int c) {
+        const QTableWidgetItem* i = MapGrid->item(r, c);
+        return i && !i->text().trimmed().isEmpty();
+    };
+    if (r < 0 || !(holds(1) || holds(2) || holds(3)))
+        return;
+    MapGrid->removeRow(r);
+    // The grid keeps one empty row to type into.
+    if (MapGrid->rowCount() == 0)
+        MapGrid->insertRow(0);
+    m_mappingModified = true;
+}
+
+void TfrmInOutVoucher::clearMapping()
+{
+    if (forms::ShowMsg(QStringLiteral("是否删除当前所有的科目对应关系记录？"), QString(), forms::TMsgKind::mkConfirmation,
+                       forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+        != forms::mrOk)
+        return;
+    m_filling = true;
+    MapGrid->clearContents();
+    MapGrid->setRowCount(7);
+    m_filling = false;
+    m_mappingModified = true;
 }
 
 bool TfrmInOutVoucher::leaveMapping()

@@ -4,11 +4,13 @@
 
 #include <QtWidgets/QDialog>
 
+class QAction;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -47,6 +49,11 @@ public:
     QCheckBox *cbDepartment = nullptr, *cbEmployee = nullptr, *cbPartner = nullptr, *cbProject = nullptr, *cbSettlement = nullptr;
     QRadioButton *rbCode = nullptr, *rbName = nullptr, *rbMapping = nullptr, *rbNoMapping = nullptr;
     QTableWidget* MapGrid = nullptr;
+    // The mapping grid's pop-up: a blank row, the current row out, all out
+    // (asked), the table read again.
+    QMenu* pmMapping = nullptr;
+    QAction *acAddMapRow = nullptr, *acDeleteMapRow = nullptr, *acClearMapping = nullptr, *acReloadMapping = nullptr;
+    bool mappingModified() const { return m_mappingModified; }
     QTableWidget* ListGrid = nullptr;
     QLabel* lblCount = nullptr;
     QListWidget* ErrorList = nullptr;
@@ -58,6 +65,8 @@ public:
 private:
     void showPage(Page p);
     void loadMapping();
+    void deleteMappingRow();
+    void clearMapping();
     bool leaveMapping();
     void fillExportList();
     void fillImportGrid();

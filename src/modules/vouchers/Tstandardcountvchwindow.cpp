@@ -1,8 +1,9 @@
 #include "modules/vouchers/Tstandardcountvchwindow.h"
 
-#include "modules/vouchers/PreparedVoucherWindows.h"
-#include "modules/vouchers/TfrmInOutVoucher.h"
 #include "modules/vouchers/CashFlowAllot.h"
+#include "modules/vouchers/PreparedVoucherWindows.h"
+#include "modules/vouchers/TFrmSearchVoucher.h"
+#include "modules/vouchers/TfrmInOutVoucher.h"
 #include "modules/vouchers/VoucherPrint.h"
 
 #include "controls/look/VtqBtnEdit.h"
@@ -133,6 +134,8 @@ Tstandardcountvchwindow::Tstandardcountvchwindow(client::TdmClient& dm, QWidget*
     m_doc->confirmAccountHint = [this, &dm](int systemAccount) {
         return systemAccount == 8 ? ConfirmStockAccountEntry(dm, this) : ConfirmRPAccountEntry(dm, this);
     };
+    m_doc->askVoucherNumber = [this, &dm](int& type, int& number) { return AskVoucherNumber(dm, type, number, this); };
+    m_doc->pickSearchedVoucher = [&dm] { return ShowVoucherSearchModal(dm, u'L'); };
     m_doc->changed = [this] { refresh(); };
     calculate = [this](double value) { return desktop::ShowCalculator(value, this); };
     createHeader();
@@ -363,7 +366,16 @@ void Tstandardcountvchwindow::createActions()
     acCashFlow = action(QStringLiteral("流量(&L)"), QKeySequence(Qt::CTRL | Qt::Key_L), guardedRun([this, &d] {
                             if (const std::optional<double> net = d.cashFlowNet())
                                 AllotVoucherCashFlow(m_dm, d.voucherId(), *net, this);
-                        }));
+                        }),
+                        QStringLiteral("流 量"));
+    acGetVoucher = action(QStringLiteral("调阅凭证"), {}, guardedRun([&d] { d.getVoucher(); }));
+    acSearch = action(QStringLiteral("查询(&K)"), QKeySequence(Qt::CTRL | Qt::Key_K), guardedRun([&d] { d.searchVoucher(); }),
+                      QStringLiteral("查 询"));
+    // The clean-up is a window of its own, opened by caption as the menu does.
+    acCleanUp = action(QStringLiteral("整理凭证"), {}, [&d] {
+        if (d.checkFunctionRight(QStringLiteral("凭证整理")))
+            client::openAreaFunction(QStringLiteral("凭证整理"));
+    });
     acLedger = action(QStringLiteral("联查明细账(&T)"), QKeySequence(Qt::CTRL | Qt::Key_T), [this, &d] {
         headerToDocument();
         if (d.line(m_grid->Row()).AaCode.isEmpty() && d.line(m_grid->Row()).acid.isEmpty())
@@ -420,18 +432,18 @@ void Tstandardcountvchwindow::createMenus()
         return button;
     };
     // The button bar, in its order.
-    for (QAction* a : {acCashier, acAudit, acUnAudit, acMarkError, acNew, acSave, acInsertLine, acDeleteLine, acAutoBalance, acFirst,
-                       acPrevious, acNext, acLast, acHelp, acExit})
+    for (QAction* a : {acCashier, acAudit, acUnAudit, acMarkError, acNew, acSave, acSearch, acInsertLine, acDeleteLine, acAutoBalance,
+                       acCashFlow, acFirst, acPrevious, acNext, acLast, acHelp, acExit})
         ToolBar->addAction(a);
     QAction* first = ToolBar->actions().value(0);
     for (QToolButton* b : {menuButton(QStringLiteral(" 文件 "), {acPrint, nullptr, acExit}),
                            menuButton(QStringLiteral(" 制单 "),
-                                      {acSave, acCancel, acNew, acDelete, acVoid, acRed, nullptr, acInsertLine, acDeleteLine, acSwapLine,
-                                       acAutoBalance, acForeignBalance}),
+                                      {acSave, acCancel, acNew, acDelete, acVoid, acRed, acCleanUp, nullptr, acInsertLine, acDeleteLine,
+                                       acSwapLine, acAutoBalance, acForeignBalance}),
                            menuButton(QStringLiteral(" 审核 "), {acAudit, acUnAudit, acMarkError}),
                            menuButton(QStringLiteral(" 查看 "),
-                                      {acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance, acLedger, acSourceBill,
-                                       nullptr, acPartnerView, acEmployeeView, acDepartmentView, acProjectView}),
+                                      {acGetVoucher, acSearch, acFirst, acPrevious, acNext, acLast, nullptr, acAuxiliary, acBalance,
+                                       acLedger, acSourceBill, nullptr, acPartnerView, acEmployeeView, acDepartmentView, acProjectView}),
                            menuButton(QStringLiteral(" 工具 "), {acCalculator, acPeriods, acHelp, nullptr, acCashFlow}),
                            menuButton(QStringLiteral("打    印"), {acPrintNow, acPreview, acTemplate})})
         ToolBar->insertWidget(first, b);
@@ -641,8 +653,9 @@ void Tstandardcountvchwindow::refresh()
     acDelete->setVisible(d.functionAllowed(QStringLiteral("凭证删除")));
     acVoid->setVisible(d.functionAllowed(QStringLiteral("凭证作废")));
     acRed->setVisible(d.functionAllowed(QStringLiteral("凭证红冲")));
-    for (QAction* a : {acFirst, acPrevious, acNext, acLast})
+    for (QAction* a : {acGetVoucher, acSearch, acFirst, acPrevious, acNext, acLast})
         a->setVisible(d.functionAllowed(QStringLiteral("凭证查找")));
+    acCleanUp->setVisible(d.functionAllowed(QStringLiteral("凭证整理")));
     // A menu button with nothing to show is hidden.
     for (QToolButton* b : menuButtons) {
         const QList<QAction*> items = b->menu()->actions();

@@ -87,7 +87,10 @@ public:
     // prints with the mode of the last choice.
     QAction* acLedger = nullptr; // "联查明细账(&T)"
     QAction *acPartnerView = nullptr, *acEmployeeView = nullptr, *acDepartmentView = nullptr, *acProjectView = nullptr;
-    QAction* acCashFlow = nullptr; // "流量(&L)": the cash-flow allocation of the saved voucher
+    QAction* acCashFlow = nullptr;   // "流量(&L)": the cash-flow allocation of the saved voucher
+    QAction* acGetVoucher = nullptr; // "调阅凭证": a voucher by type and number
+    QAction* acSearch = nullptr;     // "查询(&K)": a voucher picked in the search list
+    QAction* acCleanUp = nullptr;    // "整理凭证": the voucher clean-up window
     QAction *acPrintNow = nullptr, *acPreview = nullptr, *acTemplate = nullptr, *acPrint = nullptr;
     QChar printMode;
     bool printCommand(QChar mode, const QString& outputFile = {});

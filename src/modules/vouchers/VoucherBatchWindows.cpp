@@ -9,6 +9,7 @@
 #include "session/TdmClient.h"
 #include "session/services/ResultCodes.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
@@ -201,14 +202,29 @@ TRecordForm::TRecordForm(client::TdmClient& dm, QChar mode, QWidget* parent)
     auto* rl = new QVBoxLayout(result);
     Return_Label1 = new QLabel(QStringLiteral("本期共有凭证张数"), result);
     Return_Label2 = new QLabel(QStringLiteral("本次操作的凭证张数"), result);
+    Return_Label3 = new QLabel(result);
+    Return_Label4 = new QLabel(QStringLiteral("请您核对出错的凭证。") + u'\n' + QStringLiteral("请确认正确后再记账。"), result);
+    for (QLabel* red : {Return_Label3, Return_Label4}) {
+        QPalette p = red->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        red->setPalette(p);
+        red->setWordWrap(true);
+        red->hide();
+    }
     rl->addWidget(Return_Label1);
     rl->addWidget(Return_Label2);
+    rl->addWidget(Return_Label3);
+    rl->addWidget(Return_Label4);
+    rl->addStretch();
     panels->addWidget(result);
 
     Up_Button = new QPushButton(QStringLiteral("上一步(&B)"), pnlEntry);
     Next_Button = new QPushButton(QStringLiteral("下一步(&N)"), pnlEntry);
     auto* close = new QPushButton(QStringLiteral("退出(&X)"), pnlEntry);
+    Load_Button = new QPushButton(QStringLiteral("调阅凭证(&L)"), pnlEntry);
+    Load_Button->setEnabled(false);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Load_Button);
     buttons->addWidget(Up_Button);
     buttons->addWidget(Next_Button);
     buttons->addWidget(close);
@@ -217,10 +233,15 @@ TRecordForm::TRecordForm(client::TdmClient& dm, QChar mode, QWidget* parent)
     connect(Up_Button, &QPushButton::clicked, this, &TRecordForm::back);
     connect(Next_Button, &QPushButton::clicked, this, &TRecordForm::next);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(Main_Grid, &QTableWidget::cellDoubleClicked, this, [this, &dm](int r) {
-        if (QTableWidgetItem* id = Main_Grid->item(r, 0); id && !id->text().isEmpty())
-            OpenVoucherWindow(dm, id->data(Qt::UserRole).toInt(), u'D', u'I', u'N');
-    });
+    connect(Load_Button, &QPushButton::clicked, this, &TRecordForm::openCurrent);
+    connect(Main_Grid, &QTableWidget::cellDoubleClicked, this, &TRecordForm::openCurrent);
+}
+
+void TRecordForm::openCurrent()
+{
+    // A blank row (below the last voucher) opens nothing.
+    if (QTableWidgetItem* id = Main_Grid->item(Main_Grid->currentRow(), 0); id && !id->text().isEmpty())
+        OpenVoucherWindow(m_client, id->data(Qt::UserRole).toInt(), u'D', u'I', u'N');
 }
 
 bool TRecordForm::loadList()
@@ -274,14 +295,25 @@ void TRecordForm::next()
     ++m_step;
     panels->setCurrentIndex(m_step - 1);
     Up_Button->setEnabled(m_step > 1 && m_step < 4);
-    if (m_step == 2 && !m_listLoaded)
+    Load_Button->setEnabled(m_step == 2);
+    if (m_step == 2 && !m_listLoaded) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         m_listLoaded = loadList();
+        QApplication::restoreOverrideCursor();
+    }
     if (m_step == 4) {
         Next_Button->setEnabled(false);
+        Return_Label3->hide();
+        Return_Label4->hide();
         const PostingResult r = runPosting(m_client, m_mode, limits());
         if (r.ran) {
             Return_Label1->setText(QStringLiteral("本期共有凭证张数：%1 张").arg(listed));
             Return_Label2->setText(QStringLiteral("本次操作的凭证张数：%1 张").arg(r.changed));
+        } else if (r.appCode < 0) {
+            // A refused run says why, in red, and asks to check the vouchers.
+            Return_Label3->setText(r.message);
+            Return_Label3->setVisible(!r.message.isEmpty());
+            Return_Label4->show();
         }
     }
 }
@@ -293,6 +325,7 @@ void TRecordForm::back()
     --m_step;
     panels->setCurrentIndex(m_step - 1);
     Up_Button->setEnabled(m_step > 1);
+    Load_Button->setEnabled(m_step == 2);
 }
 
 TRecordForm* ShowPosting(client::TdmClient& dm, QChar mode)

@@ -61,8 +61,12 @@ public:
     QComboBox* cbCountType = nullptr;
     QLineEdit *StartNumber_Edit = nullptr, *EndNumber_Edit = nullptr;
     QLabel *Return_Label1 = nullptr, *Return_Label2 = nullptr;
-    QPushButton *Up_Button = nullptr, *Next_Button = nullptr;
+    // Red, hidden but after a refused run: the procedure's message and the request to check.
+    QLabel *Return_Label3 = nullptr, *Return_Label4 = nullptr;
+    QPushButton *Up_Button = nullptr, *Next_Button = nullptr, *Load_Button = nullptr;
     int listed = 0;
+    // "调阅凭证(&L)" and the grid's double click: the voucher of the current row.
+    void openCurrent();
 
 private:
     bool loadList();

@@ -6,7 +6,9 @@
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -16,6 +18,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -433,6 +436,61 @@ bool ShowAccountCurrentBalance(client::TdmClient& dm, const QString& accountId, 
     TfrmSubjectCurBalance dialog(b, dm.SysOption(88), parent);
     dialog.exec();
     return false;
+}
+
+// ---- the voucher by type and number ---------------------------------------------------------
+
+TfrmGetVoucher::TfrmGetVoucher(client::TdmClient& dm, QWidget* parent)
+    : TfrmDialogParent(dm, parent)
+{
+    setObjectName(QStringLiteral("frmGetVoucher"));
+    SetTitle(QStringLiteral("凭证定位"));
+    auto* form = new QFormLayout(pnlEntry);
+    cbType = new QComboBox(pnlEntry);
+    cbType->setObjectName(QStringLiteral("cbType"));
+    // The types of the group in the order they come; no item for all types.
+    for (const VoucherType& t : loadVoucherTypes(dm))
+        cbType->addItem(t.fullName, t.id);
+    cbType->setCurrentIndex(cbType->count() > 0 ? 0 : -1);
+    seNumber = new QSpinBox(pnlEntry);
+    seNumber->setObjectName(QStringLiteral("seNumber"));
+    seNumber->setRange(1, 2147483647);
+    seNumber->setValue(1);
+    form->addRow(QStringLiteral("选择凭证类型："), cbType);
+    form->addRow(QStringLiteral("录入凭证编号："), seNumber);
+    auto* bottom = new QHBoxLayout(pnlBottom);
+    btnFind = new QPushButton(QStringLiteral("查 找(&F)"), pnlBottom);
+    btnCancel = new QPushButton(QStringLiteral("放 弃(&C)"), pnlBottom);
+    for (QPushButton* b : {btnFind, btnCancel}) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    connect(btnFind, &QPushButton::clicked, this, [this] {
+        if (cbType->currentIndex() >= 0)
+            accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmGetVoucher::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    QWidget* at = focusWidget();
+    if (enter && at && (at == cbType || cbType->isAncestorOf(at) || at == seNumber || seNumber->isAncestorOf(at))) {
+        focusNextChild();
+        return;
+    }
+    TfrmDialogParent::keyPressEvent(e);
+}
+
+bool AskVoucherNumber(client::TdmClient& dm, int& typeId, int& number, QWidget* parent)
+{
+    TfrmGetVoucher dialog(dm, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    typeId = dialog.cbType->currentData().toInt() & 0xFF; // a type id is one byte
+    number = dialog.seNumber->value();
+    return true;
 }
 
 } // namespace ledra::vouchers

@@ -3,9 +3,14 @@
 #include "modules/vouchers/CurrentBalance.h"
 #include "modules/vouchers/LineAuxiliary.h"
 
+#include "forms/base/TfrmDialogParent.h"
+
 #include <QtWidgets/QDialog>
 
 class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -16,8 +21,9 @@ class TdmClient;
 }
 
 // The voucher window's small dialogs: the line auxiliary items
-// (TfrmAsstAcnt), the exchange rate (TfrmModifyRate) and the latest
-// balance of an account (TfrmSubjectCurBalance). Each is made for one call.
+// (TfrmAsstAcnt), the exchange rate (TfrmModifyRate), the latest balance
+// of an account (TfrmSubjectCurBalance) and the voucher asked for by type
+// and number (TfrmGetVoucher). Each is made for one call.
 namespace ledra::vouchers {
 
 // The rate edit's rule after a change: from the point on (the whole text
@@ -100,5 +106,22 @@ public:
 // Always false (the dialog only shows).
 bool ShowAccountCurrentBalance(client::TdmClient& dm, const QString& accountId, const VoucherDocument::Pending& pending,
                                QWidget* parent = nullptr);
+
+// "凭证定位": a voucher type of the account set's group and a number from 1.
+// Enter in the list or the number moves on; it does not answer.
+class TfrmGetVoucher : public forms::TfrmDialogParent {
+    Q_OBJECT
+public:
+    explicit TfrmGetVoucher(client::TdmClient& dm, QWidget* parent = nullptr);
+    QComboBox* cbType = nullptr;
+    QSpinBox* seNumber = nullptr;
+    QPushButton *btnFind = nullptr, *btnCancel = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// True after "查 找(&F)" with both set; false (both untouched) otherwise.
+bool AskVoucherNumber(client::TdmClient& dm, int& typeId, int& number, QWidget* parent = nullptr);
 
 } // namespace ledra::vouchers

@@ -584,4 +584,28 @@ bool VoucherDocument::goToNumber()
     return found > 0 && loadVoucherId(found);
 }
 
+bool VoucherDocument::getVoucher()
+{
+    if (!askSaveBeforeLeaving() || !askVoucherNumber)
+        return false;
+    int type = 0, number = 0;
+    if (!askVoucherNumber(type, number))
+        return false;
+    const int found = navigateVoucher(0, type, number, 0);
+    if (found <= 0) {
+        inform(QStringLiteral("这张凭证不存在。"));
+        return false;
+    }
+    selectType(type);
+    return loadVoucherId(found);
+}
+
+bool VoucherDocument::searchVoucher()
+{
+    if (!checkFunctionRight(QStringLiteral("凭证查找")) || !askSaveBeforeLeaving() || !pickSearchedVoucher)
+        return false;
+    const int picked = pickSearchedVoucher();
+    return picked > 0 && loadVoucherId(picked);
+}
+
 } // namespace ledra::vouchers

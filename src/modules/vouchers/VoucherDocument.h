@@ -48,6 +48,7 @@ struct AccountFlags {
     bool qty = false, dept = false, customer = false, supplier = false, employee = false, settlement = false, project = false,
          foreign = false;
     bool cashFlow = false; // JC_XJ: its lines are split over the cash-flow items
+    int children = 0;      // a line takes an account without children only
     QString projectClass, customItems, qtyUnit, code, name, direction, currencyName;
     int currencyId = 0;
     bool hasAuxItems() const;
@@ -76,6 +77,10 @@ public:
     std::function<bool(int systemAccount)> confirmAccountHint;
     // After every change the window shows (state, header, labels).
     std::function<void()> changed;
+    // "调阅凭证"'s dialog: a type id and a number, false when cancelled.
+    std::function<bool(int& typeId, int& number)> askVoucherNumber;
+    // "查询(&K)"'s search list in its picking mode: the voucher picked, 0 for none.
+    std::function<int()> pickSearchedVoucher;
 
     // --- opening --------------------------------------------------------------------
     // The entry routines' start: letter 1 'B' keeps new-voucher mode; id 0
@@ -114,6 +119,8 @@ public:
     const VoucherCommands& commands() const { return m_commands; }
     // The operator may use the function (read once at opening).
     bool functionAllowed(const QString& caption) const { return m_rights.value(caption, false); }
+    // Before an action of a function: the server's test ("您没有这个功能的权限！").
+    bool checkFunctionRight(const QString& caption);
     QString operatorName(const QString& id) const;
     // The maker's name (the operator's own for a voucher not yet saved) and
     // the accounting manager's.
@@ -171,6 +178,11 @@ public:
     bool move(Move m);
     // Enter in the number field: the voucher of this number.
     bool goToNumber();
+    // "调阅凭证": the voucher of the type and number asked for, its type
+    // selected ("这张凭证不存在。" for none).
+    bool getVoucher();
+    // "查询(&K)": the voucher picked in the search list.
+    bool searchVoucher();
     int navigateVoucher(int mode, int type, int number, int reference);
 
     // --- numbers, checks, save ------------------------------------------------------------
@@ -238,7 +250,6 @@ public:
     Pending pendingOfAccount(const QString& accountId) const;
 
 private:
-    bool checkFunctionRight(const QString& caption);
     void loadTypes();
     void clearVoucher();
     bool loadVoucher();

@@ -33,6 +33,7 @@ AccountFlags readAccountFlags(client::TdmClient& dm, const QString& accountId)
     f.project = on(u"JC_Mtion");
     f.foreign = on(u"JC_WB");
     f.cashFlow = on(u"JC_XJ");
+    f.children = int(rows.fieldByName(u"child").asInteger());
     f.currencyId = int(rows.fieldByName(u"JC_WBid").asInteger());
     f.projectClass = rows.fieldByName(u"CheckMcID").asString().trimmed();
     f.customItems = rows.fieldByName(u"CUSSECT").asString().trimmed();
@@ -83,6 +84,13 @@ bool VoucherDocument::takeLineAccount(int row, const PickedLineAccount& picked)
 {
     if (row < 1 || row > kMaxLines || row > m_grid.rowCount())
         return false;
+    const AccountFlags flags = accountFlags(picked.id);
+    // A line posts to a detail account: one with sub-accounts is refused
+    // here, where it is chosen, not at saving.
+    if (flags.children > 0) {
+        inform(m_dm.GetServerMessage(6014).replace(QStringLiteral("%s"), picked.code + u' ' + picked.name));
+        return false;
+    }
     const bool hints = m_dm.ReadSysValueCW(QStringLiteral("PZSubjectRPHint")).trimmed() == u"1";
     const auto hintRefused = [&](int number) { return confirmAccountHint && !confirmAccountHint(number); };
     if (hints && (picked.id == m_dm.AccountIdByNo(9) || picked.id == m_dm.AccountIdByNo(10)) && hintRefused(9))
@@ -96,7 +104,6 @@ bool VoucherDocument::takeLineAccount(int row, const PickedLineAccount& picked)
             return false;
     }
     VoucherLine& l = line(row);
-    const AccountFlags flags = accountFlags(picked.id);
     if (l.acid != picked.id) {
         m_grid.setPartner(row, QString());
         m_grid.setPartnerCaption(row, QStringLiteral("客    户"));

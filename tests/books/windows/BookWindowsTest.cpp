@@ -23,6 +23,7 @@
 #include "modules/books/TSBalanceForm.h"
 #include "modules/books/TfrmSubjectGather.h"
 #include "modules/books/TfrmSubjectGatherCond.h"
+#include "forms/print/core/PrintData.h"
 #include "print/PrintReport.h"
 #include "print/PrintTemplate.h"
 #include "session/AreaContext.h"
@@ -38,6 +39,9 @@
 #include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -873,7 +877,7 @@ TEST_P(BookWindows, BookPrintWindowPreparesAndPrintsTheProposedPages)
     EXPECT_EQ(messages.last(), books::kPrepareFirst);
     books::TAtypePrintConfigForm config(form.job().settings());
     config.PrintNext->setChecked(true);
-    config.EveryPageRow->setValue(4);
+    config.HowManyRow_Edit->setText(QStringLiteral("4"));
     form.job().settings() = config.settings();
     ASSERT_TRUE(form.job().writeSettings());
     ASSERT_TRUE(form.prepareData()) << messages.all().toStdString();
@@ -884,6 +888,179 @@ TEST_P(BookWindows, BookPrintWindowPreparesAndPrintsTheProposedPages)
     EXPECT_GE(form.printPages(print::pmPdf, dir.file(QStringLiteral("b.pdf"))), 1) << messages.all().toStdString();
     EXPECT_EQ(form.SettingLabels[7]->text(), QStringLiteral("已经打印的页数：2"));
     EXPECT_EQ(books::settingsTexts(form.job().settings(), 2).value(6), QStringLiteral("每页打印的行数：4"));
+    // The head: the book's name, the company, the print date, the maker, the account's name and code.
+    const DataPacket& head = forms::PrintHeadData();
+    QStringList headNames;
+    for (int f = 0; f < head.fieldCount(); ++f)
+        headNames << head.fields().at(f).name;
+    EXPECT_EQ(headNames,
+              (QStringList{QStringLiteral("表名"), QStringLiteral("单位名称"), QStringLiteral("打印日期"), QStringLiteral("制表人"),
+                           QStringLiteral("科目名称"), QStringLiteral("科目编号")}));
+    EXPECT_EQ(head.value(0, 2).toString(), dm().login().LoginDate.toString(QStringLiteral("yyyy/MM/dd")));
+    EXPECT_EQ(head.value(0, 3).toString(), dm().login().LoginOperatorName);
+    EXPECT_EQ(head.value(0, 0).toString(), QStringLiteral("应付职工薪酬 明细账(2211)"));
+
+    // 配置 after 准备数据 drops the pages with its message; 打印 then asks for 准备数据.
+    EXPECT_TRUE(form.markSet(2));
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<books::TAtypePrintConfigForm*>(QApplication::activeModalWidget())) {
+            d->HowManyRow_Edit->setText(QStringLiteral("5"));
+            d->acceptSettings();
+        }
+    });
+    form.configure();
+    EXPECT_EQ(messages.last(), QStringLiteral("您已经更改了打印的配置，请重新准备数据！"));
+    EXPECT_FALSE(form.markSet(0) || form.markSet(1) || form.markSet(2));
+    EXPECT_EQ(form.SettingLabels[6]->text(), QStringLiteral("每页打印的行数：5"));
+    EXPECT_EQ(form.printPages(print::pmPdf, dir.file(QStringLiteral("c.pdf"))), -1);
+    EXPECT_EQ(messages.last(), books::kPrepareFirst);
+    EXPECT_EQ(form.CheckListBox1->count(), 5);
+    EXPECT_EQ(form.CheckListBox1->item(4)->text(), QStringLiteral("重排完毕，进行打印"));
+    // 选择科目's account takes its own settings; the pages are to be prepared again.
+    ASSERT_TRUE(form.prepareData());
+    form.takeAccount({k1001, QStringLiteral("1001"), QStringLiteral("库存现金"), QStringLiteral("d")});
+    EXPECT_EQ(form.AtypeNameLabel->text(), QStringLiteral("1001库存现金"));
+    EXPECT_FALSE(form.markSet(2));
+    EXPECT_EQ(form.job().settings().acid, k1001);
+}
+
+// The print selection: the kind buttons list their accounts (a parent with
+// ".."), 确定 on a blank row does nothing, the other items print the cover
+// and the title page of the account picked, or of the one printed last.
+TEST_P(BookWindows, BookPrintSelectionListsTheKindsAndPrintsTheCoverOfTheAccount)
+{
+    test::TempDir dir;
+    print::setTemplateFolder(dir.path());
+    QStringList printed;
+    auto& hooks = print::interaction();
+    hooks.printerAvailable = [] { return false; };
+    hooks.choosePrinter = [&](QWidget*, QPrinter&) {
+        printed << forms::PrintHeadData().value(0, 2).toString();
+        return false;
+    };
+    hooks.notice = [](QWidget*, const QString&) {};
+    auto restore = qScopeGuard([] {
+        print::resetInteraction();
+        print::setTemplateFolder(QString());
+    });
+
+    books::TAtypePrintSelectForm select(dm(), u'D');
+    EXPECT_EQ(select.windowTitle(), QStringLiteral("账表打印选择框"));
+    EXPECT_TRUE(select.Detail_Button->isChecked());
+    EXPECT_FALSE(select.Select_Button->isEnabled());
+    ASSERT_TRUE(select.listAccounts());
+    select.fillList();
+    // The list row of an account code, -1 for none.
+    const auto rowIn = [](const books::TAtypePrintSelectForm& form, const QString& code) {
+        for (int r = 0; r < form.Main_Grid->rowCount(); ++r)
+            if (form.Main_Grid->item(r, 1) && form.Main_Grid->item(r, 1)->text() == code)
+                return r;
+        return -1;
+    };
+    const auto rowOf = [&](const QString& code) { return rowIn(select, code); };
+    const int detailRows = sqlValue(QStringLiteral("SELECT COUNT(*) FROM ation_pz WHERE deled = 0 AND lel >= 2")).toInt();
+    EXPECT_EQ(select.Main_Grid->rowCount(), std::max(8, detailRows + 2));
+    const QString parentCode =
+        sqlValue(QStringLiteral("SELECT MIN(aCode) FROM ation_pz WHERE deled = 0 AND lel >= 2 AND child > 0")).toString();
+    ASSERT_FALSE(parentCode.isEmpty());
+    ASSERT_GE(rowOf(parentCode), 0);
+    EXPECT_TRUE(select.Main_Grid->item(rowOf(parentCode), 0)->text().endsWith(QStringLiteral(".."))) << parentCode.toStdString();
+    EXPECT_FALSE(select.Main_Grid->item(rowOf(QStringLiteral("2211")), 0)->text().endsWith(QStringLiteral("..")));
+    // 日记账: the cash and bank accounts only.
+    select.Cash_Button->setChecked(true);
+    EXPECT_EQ(select.kind(), u'C');
+    EXPECT_GE(rowOf(QStringLiteral("1001")), 0);
+    EXPECT_LT(rowOf(QStringLiteral("2211")), 0);
+    // A blank row does nothing.
+    select.Main_Grid->setCurrentCell(select.Main_Grid->rowCount() - 1, 0);
+    EXPECT_FALSE(select.confirm());
+
+    // 其它项目 without an account asks for one; with 选择科目's account row 1 prints the cover.
+    select.Other_Button->setChecked(true);
+    EXPECT_TRUE(select.Select_Button->isEnabled());
+    EXPECT_EQ(select.Main_Grid->item(0, 2)->text(), QStringLiteral("账表封面"));
+    EXPECT_EQ(select.Main_Grid->item(1, 2)->text(), QStringLiteral("账表扉页"));
+    select.Main_Grid->setCurrentCell(0, 0);
+    messages.answers = {forms::mrOk};
+    EXPECT_FALSE(select.confirm());
+    EXPECT_EQ(messages.last(), QStringLiteral("请您先选择会计科目！"));
+    select.takeOtherAccount({k2211, QStringLiteral("2211"), QStringLiteral("应付职工薪酬"), QStringLiteral("l")});
+    EXPECT_EQ(select.Atype_Label->text(), QStringLiteral("科目名称：应付职工薪酬←"));
+    select.confirm();
+    EXPECT_EQ(printed, QStringList{QStringLiteral("应付职工薪酬明细账")});
+    EXPECT_EQ(forms::PrintHeadData().value(0, 1).toString(), QStringLiteral("2211"));
+    select.Main_Grid->setCurrentCell(1, 0);
+    select.confirm();
+    EXPECT_EQ(printed.size(), 2) << "the title page";
+
+    // A journal account printed from the list is the account of the cover after it.
+    books::TAtypePrintSelectForm journals(dm(), u'C');
+    QStringList opened;
+    journals.openPrintWindow = [&](const books::BookPrintSettings& a) { opened << a.code + a.name + a.direction; };
+    ASSERT_TRUE(journals.listAccounts());
+    journals.fillList();
+    const auto journalRow = [&](const QString& code) { return rowIn(journals, code); };
+    ASSERT_GE(journalRow(QStringLiteral("1001")), 0);
+    journals.Main_Grid->setCurrentCell(journalRow(QStringLiteral("1001")), 0);
+    EXPECT_TRUE(journals.confirm());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().startsWith(QStringLiteral("1001"))) << opened.first().toStdString();
+    journals.Other_Button->setChecked(true);
+    journals.Main_Grid->setCurrentCell(0, 0);
+    journals.confirm();
+    EXPECT_EQ(forms::PrintHeadData().value(0, 1).toString(), QStringLiteral("1001"));
+}
+
+// The settings dialog's 确定 refuses what cannot be printed, in its order,
+// and stays open; the caller's settings change only after 确定 passed.
+TEST_P(BookWindows, TheBookPrintSettingsRefuseRowsThatCannotBePrinted)
+{
+    struct Case {
+        const char* what;
+        bool next, nextTotal, before, beforeTotal;
+        const char* rows;
+        QString refusal; // empty: accepted
+        bool beforeAfter = false;
+    };
+    const QString range = QStringLiteral("您配置的每页打印的行数有错误，\r请您再配置一次！");
+    const QString sum = QStringLiteral("您配置的每页打印的行数有错误，\r每页打印的总行数不能等于打印承前见次行之和。\r请您再配置一次！");
+    const Case cases[] = {
+        {"the defaults", false, false, false, false, "80", {}},
+        {"见次页合计 without 见次页", false, true, false, false, "40", QStringLiteral("打印见次页合计行也必须打印见次页行！")},
+        {"0 rows", false, false, false, false, "0", range},
+        {"81 rows", false, false, false, false, "81", range},
+        {"no number", false, false, false, false, "x", range},
+        {"见次页 with 1 row", true, false, false, false, "1", sum},
+        {"承前页 with 1 row", false, false, true, false, "1", sum},
+        {"both with 2 rows", true, false, true, false, "2", sum},
+        {"both with 3 rows", true, true, true, true, "3", {}, true},
+        {"承前页合计 alone brings 承前页", false, false, false, true, "30", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        books::BookPrintSettings s;
+        s.rowsPerPage = 80;
+        books::TAtypePrintConfigForm config(s);
+        EXPECT_EQ(config.windowTitle(), QStringLiteral("账表打印配置框"));
+        config.PrintNext->setChecked(c.next);
+        config.PrintNextTotal->setChecked(c.nextTotal);
+        config.PrintBefore->setChecked(c.before);
+        config.PrintBeforeTotal->setChecked(c.beforeTotal);
+        config.HowManyRow_Edit->setText(QString::fromLatin1(c.rows));
+        messages.answers = {forms::mrOk};
+        const qsizetype shown = messages.shown.size();
+        EXPECT_EQ(config.acceptSettings(), c.refusal.isEmpty());
+        if (!c.refusal.isEmpty())
+            EXPECT_EQ(messages.last(), c.refusal);
+        else if (!c.beforeTotal || c.before)
+            EXPECT_EQ(messages.shown.size(), shown) << "no message";
+        EXPECT_EQ(config.result(), c.refusal.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(config.settings().rowsPerPage, QString::fromLatin1(c.rows).toInt());
+            EXPECT_EQ(config.settings().printBefore, c.before || c.beforeAfter);
+        }
+    }
+    EXPECT_EQ(books::TAtypePrintConfigForm({}).PrintNext->text(), QStringLiteral("打印“见次页”行"));
 }
 
 // The general ledger's conditions without a window: the level and period

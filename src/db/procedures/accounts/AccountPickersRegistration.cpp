@@ -198,10 +198,38 @@ QList<chart::Row> inTreeOrder(const QList<chart::Row>& rows)
     return out;
 }
 
+// The accounts found followed by the sub-accounts of those that have
+// some, so that a parent found shows the detail accounts to take.
+QList<chart::Row> withSubAccounts(Connection& c, const QList<chart::Row>& found, const std::function<bool(const chart::Row&)>& admits)
+{
+    QSet<QString> taken, parents;
+    for (const chart::Row& r : found) {
+        taken.insert(r.a.id);
+        if (r.a.child > 0)
+            parents.insert(r.a.id);
+    }
+    if (parents.isEmpty())
+        return found;
+    QList<chart::Row> out = found;
+    // The chart comes parents before children, so one pass reaches every level.
+    for (const chart::Row& r : chart::loadChart(c).rows) {
+        if (!parents.contains(r.a.parent))
+            continue;
+        if (r.a.child > 0)
+            parents.insert(r.a.id);
+        if (!taken.contains(r.a.id) && admits(r)) {
+            taken.insert(r.a.id);
+            out.append(r);
+        }
+    }
+    return out;
+}
+
 // "@SubjectLimit" a kind's limit ("00000" everything, classes included) or
 // "@;" and a search text; "@HaveChild" 0 leaves only; rows PID, dataid,
 // aCode, wh_mc, child in tree order. A search answers 0 when nothing
-// matched, else the number of accounts found.
+// matched, else the number of accounts it lists (a parent found comes
+// with its sub-accounts).
 void accountTree(ProcedureCall& call)
 {
     Connection& c = call.connection();
@@ -212,8 +240,10 @@ void accountTree(ProcedureCall& call)
     int answer = 0;
     if (limit.startsWith(u"@;")) {
         const QString textValue = limit.mid(2).trimmed();
+        const auto admits = [&](const chart::Row& r) { return !r.a.isClass() && (!leavesOnly || r.a.child == 0); };
         if (!textValue.isEmpty())
-            out = chart::searchChart(c, textValue, [&](const chart::Row& r) { return !r.a.isClass() && (!leavesOnly || r.a.child == 0); });
+            out = chart::searchChart(c, textValue, admits);
+        out = withSubAccounts(c, out, admits);
         answer = int(out.size());
     } else {
         std::optional<QStringList> branches;
