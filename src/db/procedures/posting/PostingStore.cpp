@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -1354,14 +1355,41 @@ std::optional<LatestPriceRow> latestPriceRow(Connection& c, const QString& scid,
             return std::nullopt;
         return LatestPriceRow{q.integer(0), q.integer(1), q.integer(2), q.integer(3), q.integer(4)};
     };
-    // The rows of its moves, newest first by the index of the goods'
-    // price-setting moves: the first live one (a row's moves carry its
-    // bill's PostSeq and type).
-    std::optional<LatestPriceRow> moved = first(
-        QStringLiteral("SELECT d.price, d.agiprice, d.agi, gm.PostSeq, gm.dj_jlid FROM kc_mx gm JOIN dly d ON d.dj_jlid = gm.dj_jlid "
-                       "JOIN sd_lead h ON h.dcode = d.dcode WHERE gm.scid = :s AND %1 AND %2 ORDER BY gm.PostSeq DESC, gm.dj_jlid DESC "
-                       "LIMIT 1")
-            .arg(priceSettingMove(QStringLiteral("gm"), purchase), live));
+    // The live rows of its moves, newest first by the index of the goods'
+    // price-setting moves (a row's moves carry its bill's PostSeq and
+    // type). The first groups are read with the partner checked here, so
+    // that PostgreSQL too walks the index back instead of sorting every move
+    // of the goods for a partner it thinks rare; a partner not among them
+    // is then sought by the statement itself.
+    std::optional<LatestPriceRow> moved;
+    const QString walk = QStringLiteral(
+                             "SELECT d.dcid, d.price, d.agiprice, d.agi, gm.PostSeq, gm.dj_jlid FROM kc_mx gm JOIN dly d ON d.dj_jlid = "
+                             "gm.dj_jlid JOIN sd_lead h ON h.dcode = d.dcode WHERE gm.scid = :s AND %1 AND gm.PostSeq <= :p AND NOT "
+                             "(gm.PostSeq = :p2 AND gm.dj_jlid >= :j) AND %2 ORDER BY gm.PostSeq DESC, gm.dj_jlid DESC LIMIT %3")
+                             .arg(priceSettingMove(QStringLiteral("gm"), purchase));
+    const QString liveRow = QStringLiteral("d.billstyle IN (%1) AND +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'").arg(styles);
+    qint64 belowSeq = std::numeric_limits<qint64>::max(), belowRow = std::numeric_limits<qint64>::max();
+    for (const int group : {8, 32, 0}) {
+        const bool last = group == 0 || !dcid; // the partner's row by the statement, or any live row
+        BoundQuery q(c, walk.arg(last && dcid ? liveRow + QStringLiteral(" AND d.dcid = :d") : liveRow).arg(last ? 1 : group));
+        q.bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("p"), belowSeq)
+            .bind(QStringLiteral("p2"), belowSeq)
+            .bind(QStringLiteral("j"), belowRow);
+        if (last && dcid)
+            q.bind(QStringLiteral("d"), *dcid);
+        q.exec();
+        int read = 0;
+        while (!moved && q.next()) {
+            ++read;
+            belowSeq = q.integer(4);
+            belowRow = q.integer(5);
+            if (!dcid || q.text(0) == *dcid)
+                moved = LatestPriceRow{q.integer(1), q.integer(2), q.integer(3), belowSeq, belowRow};
+        }
+        if (moved || last || read < group)
+            break;
+    }
     // And its rows that make no move (quantity 0).
     const std::optional<LatestPriceRow> unmoved = first(
         QStringLiteral("SELECT d.price, d.agiprice, d.agi, h.PostSeq, d.dj_jlid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
