@@ -13,7 +13,6 @@
 // most 1.5).
 #include "db/engine/Connection.h"
 #include "db/procedures/posting/BillProcessing.h"
-#include "server/BillPackets.h"
 #include "support/HistoryBooks.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,28 +27,16 @@ namespace {
 
 using ledra::bench::kCaller;
 
-const QString kDate = QStringLiteral("2026-03-20");
+const QString kDate = QStringLiteral("2026-03-20"); // the reversals' (the bills are of 2026-03-10)
 
-QVariant tenRowBill(int style, const QString& partner, std::mt19937& random)
-{
-    const QString store = bench::storeId(int(random() % bench::kStores));
-    QVariantList rows;
-    for (int i = 0; i < 10; ++i) {
-        test::BillLine l{bench::goodsId(int(random() % bench::kGoods)), double(1 + random() % 5), style == 34 ? 5.0 : 9.0};
-        l.store = store;
-        l.cbPrice = 5;
-        rows.append(test::rowPacket(style, kDate, partner, l));
-    }
-    return test::ownerData(test::headPacket(style, kDate, partner, store), rows);
-}
-
-void reverse(benchmark::State& state, qint64 history, int style, const QString& partner)
+void reverse(benchmark::State& state, qint64 history, bool purchase, const QString& partner)
 {
     db::Connection& c = bench::historyBooks(history);
     std::mt19937 random(7);
     for (auto _ : state) {
         state.PauseTiming();
-        const db::BillOutcome posted = db::processBillTransaction(c, kCaller, 0, false, tenRowBill(style, partner, random));
+        const db::BillOutcome posted = db::processBillTransaction(c, kCaller, 0, false,
+                                                                  bench::tenRowBill(purchase, random, false, partner));
         state.ResumeTiming();
         if (posted.result <= 0) {
             state.SkipWithError("bill refused");
@@ -67,17 +54,17 @@ void reverse(benchmark::State& state, qint64 history, int style, const QString& 
 
 void purchaseOfHistoryPartner(benchmark::State& state, qint64 history)
 {
-    reverse(state, history, 34, bench::kCustomer);
+    reverse(state, history, true, bench::kCustomer);
 }
 
 void purchaseOfNewPartner(benchmark::State& state, qint64 history)
 {
-    reverse(state, history, 34, bench::kSupplier);
+    reverse(state, history, true, bench::kSupplier);
 }
 
 void sale(benchmark::State& state, qint64 history)
 {
-    reverse(state, history, 11, bench::kCustomer);
+    reverse(state, history, false, bench::kCustomer);
 }
 
 } // namespace
