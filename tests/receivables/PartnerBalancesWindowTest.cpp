@@ -176,6 +176,27 @@ TEST_P(PartnerBalancesWindow, TheRangeCountsTheBillTypesOfTheReportSet)
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT visible FROM J_billstyle_day WHERE dataid = '00005' AND billstyle = 4")).toInt(), 0);
 }
 
+// The closing balance at an end before the customer's last bill: the
+// receivable kept now less what was booked after the end.
+TEST_P(PartnerBalancesWindow, TheClosingBalanceLeavesOutTheBillsAfterTheEnd)
+{
+    const QDate today = dm().login().LoginDate;
+    const QString group = newPartnerClass(QStringLiteral("期末测试类"));
+    const QString customer = newCustomer(QStringLiteral("期末客户"), 0, group);
+    ASSERT_GT(postSale(customer, 150, today), 0) << messages.all().toStdString();
+    ASSERT_GT(postSale(customer, 40, today.addDays(1)), 0) << messages.all().toStdString();
+    receivables::TfrmARAPQuery w(dm(), u'C');
+    w.Conditions.set(btBtype, group);
+    const auto& m = w.GrdMain->Model();
+    for (const auto& [end, closing] : {std::pair{today, "150.00"}, std::pair{today.addDays(1), "190.00"}}) {
+        SCOPED_TRACE(day(end).toStdString());
+        w.Conditions.set(btDateBegin, day(today));
+        w.Conditions.set(btDateEnd, day(end));
+        ASSERT_GE(w.Query(), 0) << messages.all().toStdString();
+        EXPECT_EQ(rowOf(m, customer).value(3), QString::fromLatin1(closing));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerBalancesWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          ledra::test::engineName);
 

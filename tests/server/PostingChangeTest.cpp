@@ -117,6 +117,41 @@ TEST_P(PostingChange, ALastPurchaseChangedAtTheSamePriceKeepsItAsTheLastPrice)
     }
 }
 
+// A reversal sets the last prices from the latest live row by posting
+// order: a changed earlier bill keeps its place (its rows are written anew,
+// with the highest row ids), and a sale of nothing under cost layers
+// (a row without a move) still counts.
+TEST_P(PostingChange, AReversalTakesTheLastPricesFromTheLatestLiveRowByPostingOrder)
+{
+    const QString date = QStringLiteral("2026-03-10");
+    auto price = [&](const char* sql, const QString& goods, const QString& partner = QString()) {
+        return db->scalar(QString::fromLatin1(sql), partner.isEmpty() ? QVariantList{goods} : QVariantList{goods, partner}).toLongLong();
+    };
+    const int first = buy(kP, 10, 5);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(buy(kP, 10, 7), 0);
+    const int last = buy(kP, 10, 9);
+    ASSERT_GT(last, 0);
+    ASSERT_EQ(modify(first, 34, kS1, date, {markedRow(34, date, kS1, {kP, 10, 6}, rowOf(first), "M")}).result.toInt(), first);
+    EXPECT_EQ(price("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2", kP, kS1), 9 * kQty) << "the change is no later bill";
+    ASSERT_GT(reverse(last), 0);
+    EXPECT_EQ(price("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2", kP, kS1), 7 * kQty);
+    EXPECT_EQ(price("SELECT zjPrice FROM gtion WHERE dataid = :p1", kP), 7 * kQty);
+
+    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    ASSERT_GT(buy(kX, 10, 5), 0);
+    ASSERT_GT(sell(kX, 2, 10), 0);
+    const int nothing = sell(kX, 0, 11);
+    ASSERT_GT(nothing, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM kc_mx WHERE dcode = :p1"), {nothing}).toLongLong(), 0);
+    const int lastSale = sell(kX, 1, 12);
+    ASSERT_GT(lastSale, 0);
+    ASSERT_GT(reverse(lastSale), 0);
+    EXPECT_EQ(price("SELECT xsprice FROM Price WHERE scid = :p1 AND dcid = :p2", kX, kC1), 11 * kQty);
+    ASSERT_GT(reverse(nothing), 0);
+    EXPECT_EQ(price("SELECT xsprice FROM Price WHERE scid = :p1 AND dcid = :p2", kX, kC1), 10 * kQty);
+}
+
 // A long history is rewritten in several grouped statements (the last one
 // padded): every later sale takes the new price once, its lock counter
 // moves by exactly one, and a bill whose cost stays as it was is left alone.

@@ -17,6 +17,16 @@ inline QString unmovedGoodsRow(const QString& a)
     return QStringLiteral("%1.scid <> '' AND (%1.qty = 0 OR %1.billstyle BETWEEN 46 AND 49)").arg(a);
 }
 
+// The condition of the partial index of the goods' price-setting moves on
+// the moves of alias a: the purchases' (kc_mx_purchase_price) or the
+// sales' (kc_mx_sale_price), stated as the index states it.
+inline QString priceSettingMove(const QString& a, bool purchase)
+{
+    return (purchase ? QStringLiteral("%1.Red_Z = 'F' AND (%1.billstyle = 34 OR %1.billstyle = 161)")
+                     : QStringLiteral("%1.Red_Z = 'F' AND %1.billstyle BETWEEN 11 AND 12"))
+        .arg(a);
+}
+
 // A subquery of the ids of the posted rows of the goods given by two
 // expressions of the same value (a bound name may occur once in a statement:
 // ":s" and ":s2", or an outer column twice), for "d.dj_jlid IN (…)". A

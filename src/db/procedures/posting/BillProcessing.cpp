@@ -1155,9 +1155,13 @@ private:
     {
         if (!family.purchasePrice && !family.salePrice)
             return;
+        // A goods and partner once: the refresh reads the stored rows alone.
+        QSet<std::pair<QString, QString>> done;
         for (const PostedRow& r : rows)
-            if (!r.row.scid.isEmpty())
+            if (!r.row.scid.isEmpty() && !done.contains({r.row.scid, r.row.dcid})) {
+                done.insert({r.row.scid, r.row.dcid});
                 m_store.refreshLastPrices(r.row.scid, r.row.dcid, family.purchasePrice);
+            }
     }
 
     // ---- drafts ------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -1329,20 +1330,84 @@ void PostingStore::setLastPrices(const QString& dcid, const QList<BillRow>& rows
     goodsPrices.flush();
 }
 
+namespace {
+// A goods' latest live row of the price-setting bill types, the goods and
+// partner's when a partner is named: its price, purchase tax price and tax
+// rate, by posting order (PostSeq, then row).
+struct LatestPriceRow {
+    qint64 price = 0, agiPrice = 0, agi = 0, postSeq = 0, rowId = 0;
+    bool operator<(const LatestPriceRow& o) const { return std::pair(postSeq, rowId) < std::pair(o.postSeq, o.rowId); }
+};
+
+std::optional<LatestPriceRow> latestPriceRow(Connection& c, const QString& scid, const std::optional<QString>& dcid, bool purchase)
+{
+    const QString styles = purchase ? QStringLiteral("34, 161") : QStringLiteral("11, 12");
+    const QString partner = dcid ? QStringLiteral("AND d.dcid = :d ") : QString();
+    const QString live =
+        QStringLiteral("d.billstyle IN (%1) %2AND +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'").arg(styles, partner);
+    auto first = [&](const QString& sql) -> std::optional<LatestPriceRow> {
+        BoundQuery q(c, sql);
+        q.bind(QStringLiteral("s"), scid);
+        if (dcid)
+            q.bind(QStringLiteral("d"), *dcid);
+        q.exec();
+        if (!q.next())
+            return std::nullopt;
+        return LatestPriceRow{q.integer(0), q.integer(1), q.integer(2), q.integer(3), q.integer(4)};
+    };
+    // The live rows of its moves, newest first by the index of the goods'
+    // price-setting moves (a row's moves carry its bill's PostSeq and
+    // type). The first groups are read with the partner checked here, so
+    // that PostgreSQL too walks the index back instead of sorting every move
+    // of the goods for a partner it thinks rare; a partner not among them
+    // is then sought by the statement itself.
+    std::optional<LatestPriceRow> moved;
+    const QString walk = QStringLiteral(
+                             "SELECT d.dcid, d.price, d.agiprice, d.agi, gm.PostSeq, gm.dj_jlid FROM kc_mx gm JOIN dly d ON d.dj_jlid = "
+                             "gm.dj_jlid JOIN sd_lead h ON h.dcode = d.dcode WHERE gm.scid = :s AND %1 AND gm.PostSeq <= :p AND NOT "
+                             "(gm.PostSeq = :p2 AND gm.dj_jlid >= :j) AND %2 ORDER BY gm.PostSeq DESC, gm.dj_jlid DESC LIMIT %3")
+                             .arg(priceSettingMove(QStringLiteral("gm"), purchase));
+    const QString liveRow = QStringLiteral("d.billstyle IN (%1) AND +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'").arg(styles);
+    qint64 belowSeq = std::numeric_limits<qint64>::max(), belowRow = std::numeric_limits<qint64>::max();
+    for (const int group : {8, 32, 0}) {
+        const bool last = group == 0 || !dcid; // the partner's row by the statement, or any live row
+        BoundQuery q(c, walk.arg(last && dcid ? liveRow + QStringLiteral(" AND d.dcid = :d") : liveRow).arg(last ? 1 : group));
+        q.bind(QStringLiteral("s"), scid)
+            .bind(QStringLiteral("p"), belowSeq)
+            .bind(QStringLiteral("p2"), belowSeq)
+            .bind(QStringLiteral("j"), belowRow);
+        if (last && dcid)
+            q.bind(QStringLiteral("d"), *dcid);
+        q.exec();
+        int read = 0;
+        while (!moved && q.next()) {
+            ++read;
+            belowSeq = q.integer(4);
+            belowRow = q.integer(5);
+            if (!dcid || q.text(0) == *dcid)
+                moved = LatestPriceRow{q.integer(1), q.integer(2), q.integer(3), belowSeq, belowRow};
+        }
+        if (moved || last || read < group)
+            break;
+    }
+    // And its rows that make no move (quantity 0).
+    const std::optional<LatestPriceRow> unmoved = first(
+        QStringLiteral("SELECT d.price, d.agiprice, d.agi, h.PostSeq, d.dj_jlid FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                       "WHERE d.scid = :s AND %1 AND %2 ORDER BY h.PostSeq DESC, d.dj_jlid DESC LIMIT 1")
+            .arg(unmovedGoodsRow(QStringLiteral("d")), live));
+    if (unmoved && (!moved || *moved < *unmoved))
+        return unmoved;
+    return moved;
+}
+} // namespace
+
 void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, bool purchase)
 {
     if (const auto it = goodsRead().find(scid); it != goodsRead().end())
         it->lastPurchase.reset(); // written below
-    const QString styles = purchase ? QStringLiteral("34, 161") : QStringLiteral("11, 12");
-    // The goods' rows by its moves (dly has no index by goods).
-    const QString latest = QStringLiteral(
-        "SELECT d.price, d.agiprice, d.agi FROM dly d JOIN sd_lead h ON h.dcode = d.dcode WHERE d.dj_jlid IN (%1) %2 AND d.billstyle IN (%3) "
-        "AND +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F' ORDER BY h.PostSeq DESC, d.dj_jlid DESC");
-    const QString rowsOfGoods = postedRowIdsOfGoods(QStringLiteral(":s"), QStringLiteral(":s2"));
-    BoundQuery own(m_c, latest.arg(rowsOfGoods, QStringLiteral("AND d.dcid = :d"), styles));
-    own.bind(QStringLiteral("s"), scid).bind(QStringLiteral("s2"), scid).bind(QStringLiteral("d"), dcid).exec();
-    const bool found = own.next();
-    const qint64 price = found ? own.value(0).toLongLong() : 0;
+    const std::optional<LatestPriceRow> own = latestPriceRow(m_c, scid, dcid, purchase);
+    const bool found = own.has_value();
+    const qint64 price = found ? own->price : 0;
     // A pair a change brought in has no price row yet.
     if (found)
         BoundQuery(
@@ -1360,18 +1425,16 @@ void PostingStore::refreshLastPrices(const QString& scid, const QString& dcid, b
             .bind(QStringLiteral("s"), scid)
             .bind(QStringLiteral("d"), dcid)
             .exec();
-        BoundQuery any(m_c, latest.arg(rowsOfGoods, QString(), styles));
-        any.bind(QStringLiteral("s"), scid).bind(QStringLiteral("s2"), scid).exec();
-        const bool anyFound = any.next();
+        const std::optional<LatestPriceRow> any = latestPriceRow(m_c, scid, std::nullopt, true);
         BoundQuery(m_c, QStringLiteral("UPDATE gtion SET zjPrice = :p, agizj_price = :a WHERE dataid = :s"))
-            .bind(QStringLiteral("p"), anyFound ? any.value(0).toLongLong() : 0)
-            .bind(QStringLiteral("a"), anyFound ? any.value(1).toLongLong() : 0)
+            .bind(QStringLiteral("p"), any ? any->price : 0)
+            .bind(QStringLiteral("a"), any ? any->agiPrice : 0)
             .bind(QStringLiteral("s"), scid)
             .exec();
     } else {
         BoundQuery(m_c, QStringLiteral("UPDATE Price SET xsprice = :p, agi = :a WHERE scid = :s AND dcid = :d"))
             .bind(QStringLiteral("p"), price)
-            .bind(QStringLiteral("a"), found ? own.value(2).toLongLong() : 0)
+            .bind(QStringLiteral("a"), found ? own->agi : 0)
             .bind(QStringLiteral("s"), scid)
             .bind(QStringLiteral("d"), dcid)
             .exec();

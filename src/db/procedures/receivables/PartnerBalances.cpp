@@ -3,7 +3,11 @@
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ReportBillTypes.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PostingStore.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace ledra::db {
 
@@ -61,26 +65,51 @@ QHash<QString, SideBalance> sideBalances(Connection& c, char side, const QString
     const QString sideText(QChar::fromLatin1(side));
     const QString last = end.isEmpty() ? QStringLiteral("9999-12-31") : end;
     PostingStore store(c);
-    const qint64 snapshot = store.snapshotPeriodBefore(last, "wl_qm");
+    const PostingSettings settings = store.settings();
     auto addClosing = [&](BoundQuery& q) { addAmounts(q, out); };
-    if (snapshot >= 0) {
-        BoundQuery base(c, QStringLiteral("SELECT dcid, Amount FROM wl_qm WHERE Period = :s AND Side = :side"));
-        base.bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("side"), sideText);
-        addClosing(base);
+    const int endPeriod = end.isEmpty() ? 0 : store.periodOf(last, settings);
+    if (settings.booksOpened && (end.isEmpty() || endPeriod >= settings.jxcPeriod)) {
+        // No end or an end in the open periods: the side ction keeps less
+        // the moves dated after the end, as the close takes its snapshot,
+        // so that the balance up to now reads no history: the moves of the
+        // end's period after it (the index by Side, Period, Date seeks
+        // them) and those of later periods.
+        const auto* kept = std::find_if(std::begin(kPartnerSides), std::end(kPartnerSides), [&](const auto& s) { return s.side == side; });
+        BoundQuery maintained(c, QStringLiteral("SELECT dataid, %1 FROM ction WHERE %1 <> 0").arg(QLatin1StringView(kept->current)));
+        addClosing(maintained);
+        if (!end.isEmpty()) {
+            BoundQuery after(c,
+                             QStringLiteral("SELECT dcid, -CAST(SUM(Amount) AS BIGINT) FROM (SELECT dcid, Amount FROM wl_mx WHERE "
+                                            "Side = :side AND Period = :p AND Date > :d UNION ALL SELECT dcid, Amount FROM wl_mx "
+                                            "WHERE Side = :side2 AND Period > :p2) a GROUP BY dcid"));
+            after.bind(QStringLiteral("side"), sideText)
+                .bind(QStringLiteral("p"), endPeriod)
+                .bind(QStringLiteral("d"), last)
+                .bind(QStringLiteral("side2"), sideText)
+                .bind(QStringLiteral("p2"), endPeriod);
+            addClosing(after);
+        }
     } else {
-        // Before any closed period the openings are the partners' opening columns.
-        BoundQuery base(c,
-                        side == 'R' ? QStringLiteral("SELECT dataid, SKTotal00 FROM ction WHERE SKTotal00 <> 0")
-                                    : QStringLiteral("SELECT dataid, FkTotal00 FROM ction WHERE FkTotal00 <> 0"));
-        addClosing(base);
+        const qint64 snapshot = store.snapshotPeriodBefore(last, "wl_qm");
+        if (snapshot >= 0) {
+            BoundQuery base(c, QStringLiteral("SELECT dcid, Amount FROM wl_qm WHERE Period = :s AND Side = :side"));
+            base.bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("side"), sideText);
+            addClosing(base);
+        } else {
+            // Before any closed period the openings are the partners' opening columns.
+            BoundQuery base(c,
+                            side == 'R' ? QStringLiteral("SELECT dataid, SKTotal00 FROM ction WHERE SKTotal00 <> 0")
+                                        : QStringLiteral("SELECT dataid, FkTotal00 FROM ction WHERE FkTotal00 <> 0"));
+            addClosing(base);
+        }
+        // The moves since the snapshot up to the end (the index on Side,
+        // Period finds only those).
+        BoundQuery since(c,
+                         QStringLiteral("SELECT dcid, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = :side AND Period > :s "
+                                        "AND Date <= :d AND Kind <> 'O' GROUP BY dcid"));
+        since.bind(QStringLiteral("side"), sideText).bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last);
+        addClosing(since);
     }
-    // The moves since the snapshot up to the end (the index on Side, Period
-    // finds only those).
-    BoundQuery since(c,
-                     QStringLiteral("SELECT dcid, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = :side AND Period > :s "
-                                    "AND Date <= :d AND Kind <> 'O' GROUP BY dcid"));
-    since.bind(QStringLiteral("side"), sideText).bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last);
-    addClosing(since);
 
     addRange(c, store, sideText, QStringLiteral("dcid"), reportSet, begin, last, out);
     return out;

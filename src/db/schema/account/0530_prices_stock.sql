@@ -80,6 +80,15 @@ CREATE TABLE kc_mx (
 -- dj_jlid at its end makes it the index of a goods' posted rows as well
 -- (dly keeps none by goods).
 CREATE INDEX kc_mx_asof ON kc_mx (scid, ccid, Period, Date, Qty, cbTotal, PostSeq, dj_jlid);
+-- The last price of a goods (and partner) after a row no longer counts (a
+-- red reversal, a delete, a change): the goods' purchase and sale moves by
+-- posting order, so that the refresh reads back from the newest one to
+-- the first live row instead of every row of the goods. Only the moves of
+-- the price-setting types that are no reversal's own (a leaf per goods
+-- row of a purchase or sale); readers state the condition
+-- (PostedGoodsRows.h).
+CREATE INDEX kc_mx_purchase_price ON kc_mx (scid, PostSeq, dj_jlid) WHERE Red_Z = 'F' AND (billstyle = 34 OR billstyle = 161);
+CREATE INDEX kc_mx_sale_price ON kc_mx (scid, PostSeq, dj_jlid) WHERE Red_Z = 'F' AND billstyle BETWEEN 11 AND 12;
 -- The moves of a bill and of one of its rows (a bill's rows are
 -- consecutive, so one index serves both; a read by row names its bill).
 CREATE INDEX kc_mx_bill ON kc_mx (dcode, dj_jlid);
