@@ -281,7 +281,7 @@ TEST_P(ExchangeTest, PackagesNoExchangeWritesAreRefusedWithNothingStoredOrWritte
         return out;
     };
     const QStringList goodFiles = folderFiles();
-    EXPECT_EQ(goodFiles.size(), 3);
+    EXPECT_EQ(goodFiles.size(), 4) << "the package, its two tables and its sender";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_NE(importRefusal(h, 1, c.package, kStore1), QString());
