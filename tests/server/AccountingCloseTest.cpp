@@ -320,5 +320,35 @@ TEST_P(AccountingClose, TheYearCloseWaitsForPostingAndCarryForward)
     EXPECT_EQ(value("CurrentYear"), "2026");
 }
 
+// A bill's prepared entry whose lines all round to nothing in fen can
+// never become a voucher: neither close waits for it; from half a fen on
+// both do.
+TEST_P(AccountingClose, AnEntryThatRoundsToNothingInFenHoldsNeitherClose)
+{
+    value("JXCAndCW", "0");
+    auto entry = [&](qint64 units) {
+        db->exec(QStringLiteral("DELETE FROM pz_qsd"));
+        db->exec(QStringLiteral("DELETE FROM pz_qsd_lead"));
+        db->exec(QStringLiteral("INSERT INTO pz_qsd_lead (qdcode, Year, MS_zt, Origindcode, billstyle, Date, Period) VALUES "
+                                "(1, 2026, 1, 77, 11, :p1, :p2)"),
+                 {monthDay(std::stoi(value("Period").toStdString()), 20), value("Period")});
+        db->exec(QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, JF_Ttotal) VALUES (1, 1, :p1, :p2)"), {k1122, units});
+        db->exec(QStringLiteral("INSERT INTO pz_qsd (qdcode, LineNo, acid, DF_Ttotal) VALUES (1, 2, :p1, :p2)"), {k6001, units});
+    };
+    entry(50);
+    EXPECT_EQ(jcOut("C"), -146) << "0.0050 is a fen on the voucher";
+    entry(49);
+    ASSERT_EQ(jcOut("C"), 0);
+    EXPECT_EQ(value("Period"), "2");
+
+    value("Period", "12");
+    value("CheckOut12", "1");
+    entry(-50);
+    EXPECT_EQ(closeYear(), 162);
+    entry(-49);
+    EXPECT_EQ(closeYear(), 0);
+    EXPECT_EQ(value("CurrentYear"), "2027");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AccountingClose, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -25,6 +25,12 @@ bool beyondHalfFen(qint64 units)
     return units > 50 || units < -50;
 }
 
+QString preparedEntryRoundsToAFenSql()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM pz_qsd f WHERE f.qdcode = h.qdcode AND (f.JF_Ttotal >= 50 OR f.JF_Ttotal <= -50 "
+                          "OR f.DF_Ttotal >= 50 OR f.DF_Ttotal <= -50))");
+}
+
 void roundToFen(QList<VoucherLine>& lines)
 {
     qint64 dr = 0, cr = 0;

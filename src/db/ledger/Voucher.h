@@ -72,6 +72,10 @@ qint64 roundedToFen(qint64 units);
 // Whether a balance is more than half a fen: what a voucher in fen leaves
 // of a balance with four places (at most half a fen) counts as none.
 bool beyondHalfFen(qint64 units);
+// SQL: whether the prepared voucher entry h.qdcode has a line that rounds
+// to a fen at least; an entry without one can never become a voucher, so
+// the closes do not wait for it.
+QString preparedEntryRoundsToAFenSql();
 
 // ", COALESCE(s.zdyxm1, '') … , COALESCE(s.zdyxm16, '')": the custom items
 // of a line read through "LEFT JOIN Pz_sdsup s" (0 for the numeric items

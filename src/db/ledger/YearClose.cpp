@@ -247,7 +247,11 @@ int yearCloseCheck(Connection& c)
 {
     const int year = Calendar::load(c).year();
     if (count(c, QStringLiteral("SELECT COUNT(*) FROM Pz_sd_lead WHERE Draft = 2 AND Year = :y AND accte = '' AND Qxren_no = ''"), year) > 0
-        || count(c, QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead WHERE Taken = 0 AND deled = 0 AND (Year = :y OR Year = 0)"), year) > 0)
+        || count(c,
+                 QStringLiteral("SELECT COUNT(*) FROM pz_qsd_lead h WHERE h.Taken = 0 AND h.deled = 0 AND (h.Year = :y OR h.Year = 0) AND ")
+                     + preparedEntryRoundsToAFenSql(),
+                 year)
+            > 0)
         return 162;
     return uncarriedProfitAndLoss(c, year, 12).isEmpty() ? 0 : 163;
 }

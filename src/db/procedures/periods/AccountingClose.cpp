@@ -4,6 +4,7 @@
 #include "db/engine/DbError.h"
 #include "db/engine/SqlQuery.h"
 #include "db/ledger/Calendar.h"
+#include "db/ledger/Voucher.h"
 #include "db/ledger/YearClose.h"
 #include "db/procedures/posting/YearEnd.h"
 #include "db/procedures/system/SysValues.h"
@@ -52,16 +53,19 @@ void snapshotCashFlow(Connection& c, int year, int period)
 
 } // namespace
 
+// An entry whose lines all round to nothing in fen can never become a
+// voucher (the take answers -8098): it does not hold the close.
 QString missingTradeVouchersSql()
 {
     return QStringLiteral(
-        "SELECT h.qdcode, h.billstyle, COALESCE(b.Name, '') AS billstyleName, h.ZY, l.acid, l.JF_Ttotal, l.DF_Ttotal, l.dcid, l.zcid, "
-        "l.proctid, h.ZDR, h.Date FROM pz_qsd_lead h JOIN pz_qsd l ON l.qdcode = h.qdcode "
-        "LEFT JOIN Xb_billstyle b ON b.billstyle = h.billstyle "
-        "WHERE h.Period = :period AND h.MS_zt = 1 AND h.deled = 0 AND (l.JF_Ttotal <> 0 OR l.DF_Ttotal <> 0) "
-        "AND NOT EXISTS (SELECT 1 FROM Pz_sd_lead v WHERE v.Origindcode = h.Origindcode AND v.MS_zt = 1) "
-        "AND NOT EXISTS (SELECT 1 FROM Pz_PzHb m WHERE m.Origindcode = h.Origindcode AND m.MS_zt = 1) "
-        "ORDER BY h.Date, h.qdcode, l.LineNo");
+               "SELECT h.qdcode, h.billstyle, COALESCE(b.Name, '') AS billstyleName, h.ZY, l.acid, l.JF_Ttotal, l.DF_Ttotal, l.dcid, l.zcid, "
+               "l.proctid, h.ZDR, h.Date FROM pz_qsd_lead h JOIN pz_qsd l ON l.qdcode = h.qdcode "
+               "LEFT JOIN Xb_billstyle b ON b.billstyle = h.billstyle "
+               "WHERE h.Period = :period AND h.MS_zt = 1 AND h.deled = 0 AND (l.JF_Ttotal <> 0 OR l.DF_Ttotal <> 0) AND ")
+        + ledger::preparedEntryRoundsToAFenSql()
+        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Pz_sd_lead v WHERE v.Origindcode = h.Origindcode AND v.MS_zt = 1) "
+                         "AND NOT EXISTS (SELECT 1 FROM Pz_PzHb m WHERE m.Origindcode = h.Origindcode AND m.MS_zt = 1) "
+                         "ORDER BY h.Date, h.qdcode, l.LineNo");
 }
 
 bool tradeIsPast(Connection& c, int period)
