@@ -723,8 +723,7 @@ void TfmReportMain::computeForLoginPeriod(TfmChildForm& report)
         forms::SystemMessageBox(period.problem, kCaption, forms::SystemIcon::Warning);
         return;
     }
-    const int page = report.book().PreparePeriodPage(period.year, period.period);
-    if (page < 1) {
+    if (report.showPeriodPage(period.year, period.period) < 1) {
         forms::SystemMessageBox(QStringLiteral(
                                     "报表没有设置月份关键字，不能按登录期间（%1 年第 %2 期）计算：请在格式页上设置关键字（数据 → 关键字 → "
                                     "设置），再插入数据页计算。")
@@ -733,7 +732,6 @@ void TfmReportMain::computeForLoginPeriod(TfmChildForm& report)
                                 kCaption, forms::SystemIcon::Warning);
         return;
     }
-    report.turnToPage(page);
     calculate(false);
 }
 
