@@ -122,8 +122,19 @@ protected:
     {
         periods::TradeClose trade(dm());
         ASSERT_TRUE(trade.mayCarryForward());
-        EXPECT_EQ(trade.closeMonth(), month < 12) << messages.all().toStdString();
-        EXPECT_TRUE(messages.contains(month < 12 ? u"本月期末结账成功。" : u"进销存期间已经进入年末，不能做再做期末结账。"));
+        // December's close is the year end's cost carry-forward, with the next steps named.
+        EXPECT_TRUE(trade.closeMonth()) << messages.all().toStdString();
+        EXPECT_TRUE(messages.contains(u"本月成本结转成功。"));
+        EXPECT_TRUE(messages.contains(month < 12 ? u"本月期末结账成功。" : u"接着请做 结转损益 → 期末结账 → 年结存。"))
+            << messages.all().toStdString();
+        if (month == 12) {
+            // Once more after the carry-forward: the steps again, nothing carried twice.
+            messages.shown.clear();
+            EXPECT_TRUE(periods::TradeClose(dm()).closeMonth());
+            EXPECT_FALSE(messages.contains(u"本月成本结转成功。"));
+            EXPECT_TRUE(messages.contains(u"接着请做 结转损益 → 期末结账 → 年结存。")) << messages.all().toStdString();
+            EXPECT_EQ(dm().GetJxcPeriod(), 12);
+        }
         messages.shown.clear();
         // December: OK on the message, Cancel on the offer of the year close (it comes from its own window).
         messages.answers = {forms::mrOk, forms::mrCancel};
@@ -188,7 +199,10 @@ TEST_P(PeriodWindows, AYearMonthByMonthThenTheYearClose)
     messages.answers = {forms::mrOk};
     ASSERT_TRUE(year.start(true)) << messages.all().toStdString();
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(messages.last(), QStringLiteral("年结存已正确完成，《青橙》泓商版需要重新启动。"));
+    // The session moves on to the new year, whose work (depreciation, vouchers) takes the log-in date.
+    EXPECT_EQ(messages.last(), QStringLiteral("年结存已正确完成，《青橙》泓商版需要重新启动。\r登录日期已改为新年度的 2027-01-01。"));
+    EXPECT_EQ(dm().login().LoginDate, QDate(2027, 1, 1));
+    EXPECT_EQ(dm().login().LoginDateText, QStringLiteral("2027-01-01"));
     messages.answers = {forms::mrOk};
     EXPECT_FALSE(year.start(false)) << "a second start in the same second";
     EXPECT_EQ(messages.last(), QStringLiteral("备份文件名已经存在。"));
@@ -286,6 +300,29 @@ TEST_P(PeriodWindows, TheCloseWindowStaysOpenOnlyForItsOwnChecks)
 
 // The trade windows: the close carries forward and closes, the reopen
 // brings the previous month back with its carry-forward undone.
+// The close windows say which steps a month end and a year end take, in
+// their order: the trade close, the cost carry-forward, the accounting close
+// and the year close.
+TEST_P(PeriodWindows, TheCloseWindowsNameTheMonthEndsStepsInOrder)
+{
+    const QString steps = periods::monthEndSteps().join(u'\n');
+    EXPECT_TRUE(steps.indexOf(u"凭证引入") < steps.indexOf(u"进销存期末结账")) << steps.toStdString();
+    EXPECT_TRUE(steps.indexOf(u"进销存期末结账") < steps.indexOf(u"结转损益")) << steps.toStdString();
+    EXPECT_TRUE(steps.indexOf(u"结转损益") < steps.indexOf(u"4. 期末结账")) << steps.toStdString();
+    EXPECT_TRUE(steps.contains(u"年结存")) << steps.toStdString();
+    std::unique_ptr<QWidget> trade(periods::newJxcCheckOut(dm()));
+    std::unique_ptr<QWidget> carry(periods::newJxcJZSY(dm()));
+    std::unique_ptr<QWidget> undo(periods::newJxcUnJZSY(dm()));
+    periods::TCheckOutForm close(dm(), u'C');
+    periods::TfrmYearClose year(dm());
+    for (QWidget* w : std::initializer_list<QWidget*>{trade.get(), carry.get(), &close, &year}) {
+        const QLabel* label = w->findChild<QLabel*>(QStringLiteral("lblSteps"));
+        ASSERT_NE(label, nullptr) << w->objectName().toStdString();
+        EXPECT_EQ(label->text(), steps);
+    }
+    EXPECT_EQ(undo->findChild<QLabel*>(QStringLiteral("lblSteps")), nullptr) << "the undo is no step of a month end";
+}
+
 TEST_P(PeriodWindows, TheTradeWindowsMoveTheTradePeriod)
 {
     std::unique_ptr<periods::TradePeriodDialog> close(periods::newJxcCheckOut(dm()));

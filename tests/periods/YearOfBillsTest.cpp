@@ -73,10 +73,12 @@ TEST_P(YearOfBills, TheWindowsCloseAYearOfBillsIntoTheNextYearsOpenings)
                       0);
         }
         // The trade close window: the cost carried forward, then the trade
-        // period moved on (December stays at 12, its cost carried).
+        // period moved on (December stays at 12, its cost carried, and the
+        // year end's next steps are named).
         periods::TradeClose trade(dm());
         ASSERT_TRUE(trade.mayCarryForward()) << messages.all().toStdString();
-        EXPECT_EQ(trade.closeMonth(), month < 12) << messages.all().toStdString();
+        EXPECT_TRUE(trade.closeMonth()) << messages.all().toStdString();
+        EXPECT_EQ(messages.contains(u"接着请做 结转损益 → 期末结账 → 年结存。"), month == 12) << messages.all().toStdString();
         messages.shown.clear();
         year->bookMonth(2026, month, false);
         ASSERT_TRUE(year->faults().isEmpty()) << year->faults().join(u'\n').toStdString();

@@ -215,5 +215,73 @@ TEST(SheetBookTest, ThePageViewMarksTheColumnsAndRowsWherePrintedPagesEnd)
     EXPECT_FALSE(sheet.pageBoundaryInRow(4));
 }
 
+// A statement opened for a period gets the data page of that period: a new
+// one with the year and month keys set, or the one that already holds them;
+// a book without a month key gets none (its month formulas have no period).
+TEST(SheetBookTest, ThePeriodPageHoldsTheYearAndMonthKeys)
+{
+    TlcSheetBook book;
+    book.SetKey(0, 1, {}, kYearKey);
+    book.SetKey(1, 1, {}, kMonthKey);
+    EXPECT_EQ(book.PreparePeriodPage(2026, 11), 1);
+    EXPECT_EQ(book.GetKeyValue(1, kYearKey), QStringLiteral("2026"));
+    EXPECT_EQ(book.GetKeyValue(1, kMonthKey), QStringLiteral("11"));
+    EXPECT_EQ(book.sheet(1).cell(1, 1)->displayText, QStringLiteral("11 月"));
+    EXPECT_EQ(book.PreparePeriodPage(2026, 11), 1) << "the page of the period is taken again";
+    EXPECT_EQ(book.PreparePeriodPage(2027, 11), 2) << "another year, another page";
+    EXPECT_EQ(book.pageCount(), 3);
+
+    TlcSheetBook noMonth;
+    noMonth.SetKey(0, 1, {}, kYearKey);
+    EXPECT_EQ(noMonth.PreparePeriodPage(2026, 11), 0);
+    EXPECT_EQ(noMonth.pageCount(), 1);
+}
+
+// The window and the print write a number with its cell's built-in number
+// format (money with the thousands separator and two places under format
+// 4); the stored and shown texts stay as computed (exports and the clipboard
+// read them).
+TEST(SheetBookTest, NumbersAreShownWithTheirCellsNumberFormat)
+{
+    TlcSheetBook book;
+    TcxSSBookSheet& s = book.sheet(0);
+    struct Case {
+        int format;
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {4, "1234567.8912", "1,234,567.89"},
+        {4, "-13497", "-13,497.00"},
+        {4, "0", "0.00"},
+        {3, "1234.5", "1,235"},
+        {2, "1234.5", "1234.50"},
+        {1, "7.4", "7"},
+        {10, "0.125", "12.50%"},
+        {0, "1234.5678", "1234.5678"},
+        {49, "1234.5", "1234.5"},
+        {4, "合计", "合计"},
+    };
+    int row = 0;
+    for (const Case& k : cases) {
+        auto style = std::make_shared<CellStyle>();
+        style->formatIndex = k.format;
+        s.setText(0, row, QString::fromUtf8(k.text));
+        s.cellObject(0, row).style = style;
+        EXPECT_EQ(s.formattedText(0, row), QString::fromUtf8(k.shown)) << k.format << " " << k.text;
+        EXPECT_EQ(s.shownText(0, row), QString::fromUtf8(k.text));
+        ++row;
+    }
+    // A formula cell's computed result is formatted the same way.
+    book.SetFormula(1, 0, QStringLiteral("2*3"));
+    auto money = std::make_shared<CellStyle>(book.styleOf(*s.cell(1, 0)));
+    money->formatIndex = 4;
+    s.cellObject(1, 0).style = money;
+    s.cellObject(1, 0).displayText = QStringLiteral("98765.4");
+    EXPECT_EQ(s.formattedText(1, 0), QStringLiteral("98,765.40"));
+    EXPECT_TRUE(s.showsNumber(1, 0));
+    EXPECT_FALSE(s.showsNumber(0, 9));
+}
+
 } // namespace
 } // namespace ledra::report

@@ -81,8 +81,8 @@ protected:
 TEST_P(DemoAccountSet, IsOpenedAndItsBillsWentThroughThePosting)
 {
     const QDate today = QDate::currentDate();
-    const QDate first = today.addDays(-25).year() == today.year() ? today.addDays(-25) : QDate(today.year(), 1, 1);
-    // Books opened in the month of the first bill, the periods set.
+    // Books opened in January, the months before today's closed (the
+    // month-end books, see DemoDatesTest), the periods today's month.
     EXPECT_EQ(execProc(*demo, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}})).result.toInt(), 0)
         << "stock, costs and balances agree with a replay of the bills";
     EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = 'iniover' UNION ALL "
@@ -92,8 +92,9 @@ TEST_P(DemoAccountSet, IsOpenedAndItsBillsWentThroughThePosting)
     EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM SysData WHERE lower(SubName) = 'jxcperiod' UNION ALL "
                                     "SELECT SubValue FROM Xb_xtdata_cw WHERE lower(SubName) = 'jxcperiod'"))
                   .toInt(),
-              first.month());
+              today.month());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM B_Month_jc")).toInt(), 12);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM B_Month_jc WHERE if_cw = 1")).toInt(), today.month() - 1);
     // Seven posted bills with their posting order and moves; two drafts.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 2 AND PostSeq > 0")).toInt(), 7);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sd_lead WHERE Draft = 1")).toInt(), 2);

@@ -53,16 +53,16 @@ QString reportProgramPath(const QString& programFolder, const QString& besideCli
     return {};
 }
 
-bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const ProgramStarter& start)
+bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const ProgramStarter& start, const QString& besideClient)
 {
     const QString folder = dm.programFolder();
-    const QString program = reportProgramPath(folder);
+    const QString program = reportProgramPath(folder, besideClient);
     if (program.isEmpty()) {
         forms::ShowMsg(QStringLiteral("报表程序 %1 没有安装，不能打开报表。").arg(QString::fromLatin1(kReportProgram)),
                        QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return false;
     }
-    const QString templates = reportTemplateFolder(folder, dm.ReadSysValue(QStringLiteral("TradeAtype")), fileName);
+    const QString templates = reportTemplateFolder(folder, dm.ReadSysValue(QStringLiteral("TradeAtype")), fileName, besideClient);
     // Asked for at each start: a token serves one log-in within a minute.
     const QString token = dm.call(u"IssueReportToken").result.toString();
     const QString reached = dm.serverAddress().isEmpty() ? dm.serverHost() : dm.serverAddress();

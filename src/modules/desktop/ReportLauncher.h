@@ -41,6 +41,9 @@ using ProgramStarter = std::function<bool(const QString& program, const QStringL
 // client (the build puts the three programs in one folder); empty when
 // neither has it.
 QString reportProgramPath(const QString& programFolder, const QString& besideClient = QCoreApplication::applicationDirPath());
-bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const ProgramStarter& start);
+// besideClient: the running client's folder (the program and the templates
+// are looked for there after the program folder).
+bool OpenReportProgram(client::TdmClient& dm, const QString& fileName, const ProgramStarter& start,
+                       const QString& besideClient = QCoreApplication::applicationDirPath());
 
 } // namespace ledra::desktop

@@ -42,6 +42,19 @@ int leadingNumber(const QString& text)
 
 } // namespace
 
+const QStringList& monthEndSteps()
+{
+    static const QStringList steps{
+        QStringLiteral("月末的步骤（按顺序）："),
+        QStringLiteral("1. 凭证引入：本月的单据生成凭证，审核、记账；"),
+        QStringLiteral("2. 进销存期末结账：结转本月成本，进入下一个进销存期间（成本凭证审核、记账）；"),
+        QStringLiteral("3. 结转损益：损益结转凭证审核、记账；"),
+        QStringLiteral("4. 期末结账：会计期间进入下一个月。"),
+        QStringLiteral("12 月是年末：第 2 步只结转成本，进销存期间不再前进；第 4 步之后做年结存，进入新的一年。"),
+    };
+    return steps;
+}
+
 // ---- the trade side ------------------------------------------------------------------------
 
 bool TradeClose::mayCarryForward()
@@ -87,8 +100,19 @@ bool TradeClose::carryForward()
     return carry();
 }
 
+bool TradeClose::atYearEnd()
+{
+    return m_dm.GetJxcPeriod() >= 12;
+}
+
 bool TradeClose::closeMonth()
 {
+    if (atYearEnd()) {
+        if (endState(m_dm) != u"in" && !carry())
+            return false;
+        say(QStringLiteral("12 月是年末，进销存期间不再前进：本月成本已经结转，接着请做 结转损益 → 期末结账 → 年结存。"));
+        return true;
+    }
     if (!carry())
         return false;
     int r = 0;
@@ -98,7 +122,7 @@ bool TradeClose::closeMonth()
     }
     switch (r) {
     case -3:
-        say(QStringLiteral("进销存期间已经进入年末，不能做再做期末结账。"));
+        say(QStringLiteral("进销存期间已经进入年末，不能再做期末结账。"));
         return false;
     case -2:
         say(QStringLiteral("本期间已经做了期末结账。"));
@@ -339,18 +363,35 @@ bool YearClose::start(bool deleteRetired)
             say(refusals.value(r));
         return false;
     }
+    const QString movedTo = moveLogInDateToNewYear();
     client::refreshAreaStatusBar(kAllPanels);
     if (deleteRetired)
         for (const QString& table : retiredBaseTables())
             m_dm.RunSQL(QStringLiteral("YC_DeleteRetired_") + table);
+    const QString moved = movedTo.isEmpty() ? QString() : QStringLiteral("\r登录日期已改为新年度的 %1。").arg(movedTo);
     if (r == 0)
-        say(QStringLiteral("年结存已正确完成，《青橙》泓商版需要重新启动。"));
+        say(QStringLiteral("年结存已正确完成，《青橙》泓商版需要重新启动。") + moved);
     else
         say(QStringLiteral(
-            "年结存已正确完成。\r有未结算的发货调价单复制到了草稿，请在开账后将这些草稿过账，保证结算金额的正确性。\r需要重新启动。"));
+                "年结存已正确完成。\r有未结算的发货调价单复制到了草稿，请在开账后将这些草稿过账，保证结算金额的正确性。\r需要重新启动。")
+            + moved);
     if (endProgram)
         endProgram();
     return true;
+}
+
+QString YearClose::moveLogInDateToNewYear()
+{
+    QString begin, end;
+    if (!m_dm.GetCurPeriodDates(begin, end))
+        return {};
+    const QDate first = QDate::fromString(begin.left(10), Qt::ISODate);
+    client::LoginValues& login = m_dm.login();
+    if (!first.isValid() || (login.LoginDate.isValid() && first <= login.LoginDate))
+        return {};
+    login.LoginDate = first;
+    login.LoginDateText = first.toString(Qt::ISODate);
+    return login.LoginDateText;
 }
 
 void YearClose::backup()

@@ -20,6 +20,10 @@ namespace ledra::periods {
 
 // The trade side: the period-end close (carry-forward then close), the
 // carry-forward alone, its undo and the reopen of the previous period.
+// The steps of a month end in their order, and what December's year end
+// does in their place; the close windows show them.
+const QStringList& monthEndSteps();
+
 class TradeClose {
 public:
     explicit TradeClose(client::TdmClient& dm)
@@ -33,8 +37,13 @@ public:
     // "当前进销存期间:" and the trade period (at most 12).
     QString periodLabel();
 
-    // OK of the period-end close: true when the period closed.
+    // OK of the period-end close: true when the period closed. In the
+    // year's last trade period the year end takes its place: the cost is
+    // carried forward (unless it was) and the next steps are named, since
+    // the trade period does not move on before the year close.
     bool closeMonth();
+    // Whether the trade period is the year's last (December).
+    bool atYearEnd();
     // OK of the carry-forward window: true when carried forward.
     bool carryForward();
     // OK of the undo window: true when undone.
@@ -93,6 +102,8 @@ public:
 
     // Start: true when the year is closed (the program then ends). With
     // `deleteRetired` the records marked deleted of the base lists go too.
+    // The session's log-in date moves to the new year's first period (the
+    // old year's date would refuse the new year's work until a new log-in).
     bool start(bool deleteRetired);
     // The backup button: the backup window, or the refusal without its right.
     void backup();
@@ -106,6 +117,9 @@ public:
 
 private:
     bool backUp();
+    // The new year's first period's first day as the log-in date; the
+    // date, empty when it did not move.
+    QString moveLogInDateToNewYear();
     client::TdmClient& m_dm;
 };
 

@@ -20,7 +20,23 @@ namespace {
 
 constexpr int kAllPanels = 1;
 
+// The month end's and the year end's steps in their order (monthEndSteps).
+QLabel* stepsLabel(QWidget* parent)
+{
+    auto* l = new QLabel(monthEndSteps().join(u'\n'), parent);
+    l->setObjectName(QStringLiteral("lblSteps"));
+    l->setWordWrap(true);
+    return l;
+}
+
 } // namespace
+
+void TradePeriodDialog::showSteps()
+{
+    // Before the stretch that ends the entry panel's lines.
+    if (auto* entry = qobject_cast<QVBoxLayout*>(pnlEntry->layout()))
+        entry->insertWidget(entry->count() - 1, stepsLabel(pnlEntry));
+}
 
 // ---- the trade period's dialogs ---------------------------------------------------------------
 
@@ -73,6 +89,7 @@ TradePeriodDialog* newJxcCheckOut(client::TdmClient& dm, QWidget* parent)
                                      QStringLiteral("    查看本期间的单据明细情况，请点击查看附件。")},
                                     QStringLiteral("期末结账"), parent);
     w->setObjectName(QStringLiteral("frmJxcCheckOut"));
+    w->showSteps();
     w->btnCost->show(); // "成本调整" does nothing
     w->btnView->show();
     w->setAction([w] { return w->logic().closeMonth(); });
@@ -90,6 +107,7 @@ TradePeriodDialog* newJxcJZSY(client::TdmClient& dm, QWidget* parent)
                                      QStringLiteral("    查看本期间的单据明细情况，请点击查看附件。")},
                                     QStringLiteral("结转成本"), parent);
     w->setObjectName(QStringLiteral("frmJxcJZSY"));
+    w->showSteps();
     w->btnView->show();
     w->setAction([w] { return w->logic().carryForward(); });
     return w;
@@ -149,6 +167,7 @@ TCheckOutForm::TCheckOutForm(client::TdmClient& dm, QChar mode, QWidget* parent)
     }
     lines->addWidget(new QLabel(QStringLiteral("请在期末结账时不要做其他的操作。"), group));
     entry->addWidget(group);
+    entry->addWidget(stepsLabel(pnlEntry));
     auto* bottom = new QHBoxLayout(pnlBottom);
     bottom->addStretch();
     Ok_Button = button(pnlBottom, "Ok_Button", QStringLiteral("确定(&O)"));
@@ -201,6 +220,7 @@ TfrmYearClose::TfrmYearClose(client::TdmClient& dm, QWidget* parent)
                              "的经营明细。年结存还能将已停用的基础资", "料等从物理上清除，提高了系统的运行速度", "和效率。",
                              "注: 在作年结存前, 一定要先作数据备份!", "年结存需要较长时间，请耐心等待，不要按动键盘及点击鼠标。"})
         entry->addWidget(new QLabel(QString::fromUtf8(line), pnlEntry));
+    entry->addWidget(stepsLabel(pnlEntry));
     CheckDelBase = new QCheckBox(QStringLiteral("清除停用的基础资料"), pnlEntry);
     CheckDelBase->setObjectName(QStringLiteral("CheckDelBase"));
     entry->addWidget(CheckDelBase);
@@ -226,7 +246,9 @@ TfrmYearClose::TfrmYearClose(client::TdmClient& dm, QWidget* parent)
 
 void ShowJxcCheckOut(client::TdmClient& dm)
 {
-    if (!TradeClose(dm).mayCarryForward())
+    // At the year end the window names the next steps also after a carry-forward of its own.
+    TradeClose trade(dm);
+    if (!trade.atYearEnd() && !trade.mayCarryForward())
         return;
     std::unique_ptr<TradePeriodDialog> w(newJxcCheckOut(dm));
     if (w->exec() == QDialog::Accepted)

@@ -21,6 +21,8 @@ public:
     TradeClose& logic() { return m_logic; }
     // OK runs the action; true closes the window with OK.
     void setAction(std::function<bool()> action) { m_action = std::move(action); }
+    // The month end's steps in their order, under the window's own lines.
+    void showSteps();
 
     QLabel* lblPeriod = nullptr;
     QPushButton* btnOK = nullptr;

@@ -58,12 +58,15 @@ bool connectFromArguments(client::TdmClient& dm, const ReportArguments& args, co
         dm.setServerAddress(address);
     else
         dm.setServerHost(address);
+    // The message names what could not be reached (server, port and why).
+    QString why;
     try {
         dm.openConnection();
-    } catch (const UserError&) {
+    } catch (const UserError& e) {
+        why = e.message();
     }
     if (!dm.connected()) {
-        ui.message(QStringLiteral("连接失败，传入的服务器名有误！"), 1);
+        ui.message(QStringLiteral("连接失败，传入的服务器名有误！") + (why.isEmpty() ? QString() : u'\n' + why), 1);
         return false;
     }
     try {
@@ -91,6 +94,31 @@ bool connectFromArguments(client::TdmClient& dm, const ReportArguments& args, co
     login.LoginOperatorName = args.value(7);
     login.LoginOperatorId = args.value(8);
     return true;
+}
+
+LoginPeriod loginPeriodOf(client::TdmClient& dm)
+{
+    LoginPeriod p;
+    const QDate date = dm.login().LoginDate;
+    if (!date.isValid()) {
+        p.problem = QStringLiteral("没有登录日期，不能确定报表的会计期间。");
+        return p;
+    }
+    const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
+    bool ok = false;
+    p.year = dm.ReadSysValueCW(QStringLiteral("CurrentYear")).trimmed().toInt(&ok);
+    if (!ok)
+        p.year = date.year();
+    const int period = dm.GetPeriodOfDate(dateText);
+    QString begin, end;
+    // The period's dates must hold the log-in date: the look-up answers
+    // period 1 for a date outside the year's calendar.
+    if (period < 1 || !dm.GetPeriodDates(period, begin, end) || dateText < begin.left(10) || dateText > end.left(10)) {
+        p.problem = QStringLiteral("登录日期 %1 不在 %2 年的会计期间内，报表不能按登录期间计算。").arg(dateText).arg(p.year);
+        return p;
+    }
+    p.period = period;
+    return p;
 }
 
 } // namespace ledra::report

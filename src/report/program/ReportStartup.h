@@ -47,4 +47,14 @@ struct StartupUi {
 // its message first.
 bool connectFromArguments(client::TdmClient& dm, const ReportArguments& args, const StartupUi& ui);
 
+// The accounting period of the log-in date, which a statement opened from
+// the client is computed for: the books' year and the period whose dates
+// hold the log-in date. Without one, problem says why.
+struct LoginPeriod {
+    int year = 0;
+    int period = 0;
+    QString problem;
+};
+LoginPeriod loginPeriodOf(client::TdmClient& dm);
+
 } // namespace ledra::report

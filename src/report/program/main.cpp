@@ -80,8 +80,7 @@ int main(int argc, char* argv[])
                 };
                 // The relay look-up belongs to the client's connection layer, which comes later.
                 ui.lookupServerAddress = [](const QString&, const QString&, const QString&) { return QString(); };
-                report::connectFromArguments(dm, args, ui);
-                window.openClientFile(args.value(10));
+                window.startFromClient(args, ui);
             } else {
                 if (!client::ShowLogin(dm, noRoutines, nullptr, 0, &window)) {
                     exitCode = 0;

@@ -19,7 +19,7 @@ int createAccountSet(const db::Engine& engine, const QString& name, bool demo)
     engine.createAccountSet(trimmed);
     try {
         if (demo)
-            db::fillDemoAccountSet(engine, *engine.connect(trimmed), QDate::currentDate());
+            db::fillDemoAccountSet(engine, *engine.connect(trimmed), QDate::currentDate(), db::DemoBooks::MonthEnd);
         auto master = engine.connect(QStringLiteral("master"));
         db::registerAccountSet(*master, trimmed, trimmed);
     } catch (...) {

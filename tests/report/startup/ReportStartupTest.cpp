@@ -93,9 +93,19 @@ TEST_P(ReportStartup, NamesWhatFailedWhenTheServerCantBeReached)
     client::TdmClient relay(folder.path());
     EXPECT_FALSE(
         report::connectFromArguments(relay, arguments(QStringLiteral("relay.invalid"), QStringLiteral("1"), QStringLiteral("x")), m.ui()));
-    EXPECT_EQ(m.shown,
-              (QStringList{QStringLiteral("连接失败，传入的服务器名有误！"),
-                           QStringLiteral("没有找到远程服务器，请让公司服务器先到柯岚舍服务器上注册！")}));
+    ASSERT_EQ(m.shown.size(), 2);
+    // The message names what could not be reached: the host, and the port
+    // of the settings when the host answers but nothing listens there.
+    EXPECT_TRUE(m.shown[0].startsWith(QStringLiteral("连接失败，传入的服务器名有误！\n"))) << m.shown[0].toStdString();
+    EXPECT_TRUE(m.shown[0].contains(u"no-such-host.invalid")) << m.shown[0].toStdString();
+    EXPECT_EQ(m.shown[1], QStringLiteral("没有找到远程服务器，请让公司服务器先到柯岚舍服务器上注册！"));
+
+    const quint16 port = server->port();
+    server->stop();
+    client::TdmClient stopped(folder.path());
+    EXPECT_FALSE(report::connectFromArguments(stopped, arguments(QStringLiteral("127.0.0.1"), QStringLiteral("0"), {}), m.ui()));
+    ASSERT_EQ(m.shown.size(), 3);
+    EXPECT_TRUE(m.shown[2].contains(QStringLiteral("端口 %1").arg(port))) << m.shown[2].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportStartup, testing::Values(test::TestEngine::Sqlite, test::TestEngine::Postgres),

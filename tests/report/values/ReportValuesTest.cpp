@@ -191,6 +191,12 @@ TEST_P(ReportValues, FunctionsAnswerTheBooksNumbersOnTheOneDirectionRule)
         {u"HL('美元',5,'记账汇率')", u"取值无效，请确认币种和会计期间是否正确！"},
         {u"HL('美元',3)", u"传入的函数参数个数不够！"},
         {u"XJLL('01',0,'D')", u"现金流量会计期间不能为年初数据(0)！"},
+        // 'm' on a page without a month key has no period: said, not
+        // computed as period 0 (the openings).
+        {u"QM('1001','m','')", u"表页没有月份关键字的值，不能按表页的会计期间取数：请在“数据 → 关键字 → 录入”中录入年和月，再重算表页。"},
+        {u"FS('1001','m-1','D')",
+         u"表页没有月份关键字的值，不能按表页的会计期间取数：请在“数据 → 关键字 → 录入”中录入年和月，再重算表页。"},
+        {u"XJLL('01','m','D')", u"表页没有月份关键字的值，不能按表页的会计期间取数：请在“数据 → 关键字 → 录入”中录入年和月，再重算表页。"},
         {u"XJLL('01',3)", u"传入的函数参数个数不正确！"},
     };
     for (const auto& [formula, expected] : cases)

@@ -9,7 +9,10 @@
 #include "common/config/IniFile.h"
 #include "common/error/UserError.h"
 #include "report/engine/workbook/SheetBook.h"
+#include "common/routines/ConfigFile.h"
+#include "modules/desktop/ReportLauncher.h"
 #include "report/program/ClientLedger.h"
+#include "report/program/ReportStartup.h"
 #include "report/program/TemplateLibrary.h"
 #include "report/program/ui/TfmReportMain.h"
 #include "support/LedgerBooks.h"
@@ -18,6 +21,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QTabBar>
 
 #include <tuple>
 
@@ -246,6 +252,94 @@ TEST_P(ReportTemplates, BuildingTheCommonReportsOpensEveryTemplateOfTheIndustry)
     EXPECT_EQ(messages.last(), QStringLiteral("您已经对文件作了修改，将改动保存？"));
     messages.answers = {forms::mrNo};
     EXPECT_TRUE(sheet.close());
+}
+
+// The accountant's path: 资产负债表 from the client's menu. The launcher
+// hands over its ten values and its folder, whose CONFIG.INI names the port
+// the server listens on (this server's, not the default); the report program
+// started there, as its main does, connects with them, logs in with the
+// token, finds the template beside the client (where the build puts it) and
+// shows the balance sheet computed for the log-in period with no further
+// step: its data page with the period's keys, the amounts as money, in a
+// window filling its frame.
+TEST_P(ReportTemplates, TheBalanceSheetFromTheMenuOpensComputedForTheLogInPeriod)
+{
+    test::ScriptedMessages messages;
+    const QString bin = QStringLiteral(LEDRA_BINARY_DIR "/bin");
+    QString program, folder;
+    QStringList arguments;
+    const auto started = [&](const QString& p, const QStringList& a, const QString& f) {
+        program = p;
+        arguments = a;
+        folder = f;
+        return true;
+    };
+    ASSERT_TRUE(desktop::OpenReportProgram(dm(), QStringLiteral("资产负债表.exl"), started, bin)) << messages.all().toStdString();
+    EXPECT_EQ(program, bin + QStringLiteral("/LedraReport"));
+    EXPECT_EQ(folder, dm().programFolder());
+    EXPECT_NE(ReadConfig(folder, u"PORT").toInt(), 211) << "the server listens on a port of its own";
+
+    const ReportArguments args = ReportArguments::fromCommandLine(arguments);
+    EXPECT_EQ(args.value(10), bin + QStringLiteral("/mouldboard/2006年会计准则/资产负债表.exl"));
+    client::TdmClient reportDm(args.settingsFolder(folder, bin));
+    TfmReportMain main(reportDm);
+    QStringList startupMessages;
+    StartupUi ui;
+    ui.message = [&](const QString& text, int) { startupMessages << text; };
+    main.startFromClient(args, ui);
+    EXPECT_TRUE(startupMessages.isEmpty()) << startupMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+
+    TfmChildForm* report = main.activeReport();
+    ASSERT_NE(report, nullptr);
+    const TlcSheetBook& book = report->book();
+    const int period = dm().GetPeriodOfDate(dm().login().LoginDateText);
+    ASSERT_EQ(period, dm().login().LoginDate.month()) << "the demo's calendar months";
+    EXPECT_EQ(book.activePage(), 1);
+    EXPECT_EQ(book.GetKeyValue(1, kYearKey), QString::number(dm().login().LoginDate.year()));
+    EXPECT_EQ(book.GetKeyValue(1, kMonthKey), QString::number(period));
+    EXPECT_TRUE(report->parentWidget()->isMaximized()) << "the statement fills the frame";
+    const QTabBar* tabs = report->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("第1页"));
+
+    const TcxSSBookSheet& page = book.sheet(1);
+    const int assetsRow = rowOf(book, 0, QStringLiteral("资产总计"));
+    const int sumsRow = rowOf(book, 3, QStringLiteral("负债和所有者权益总计"));
+    EXPECT_NE(units(book, 1, assetsRow), 0);
+    EXPECT_EQ(units(book, 1, assetsRow), units(book, 4, sumsRow));
+    const QRegularExpression money(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d{2}$"));
+    for (const auto& [col, row] : {std::pair{1, assetsRow}, std::pair{4, sumsRow}})
+        EXPECT_TRUE(money.match(page.formattedText(col, row)).hasMatch()) << page.formattedText(col, row).toStdString();
+    // The figure is the one the keys typed by hand give for that period.
+    auto byHand = std::make_unique<TlcSheetBook>();
+    byHand->LoadFromFile(args.value(10));
+    ClientLedger handLedger(dm());
+    byHand->ledger = &handLedger;
+    byHand->AddDataPage();
+    byHand->SetKeyValue(1, kYearKey, QString::number(dm().login().LoginDate.year()));
+    byHand->SetKeyValue(1, kMonthKey, QString::number(period));
+    EXPECT_TRUE(byHand->CalcPage(1).empty());
+    EXPECT_EQ(units(*byHand, 1, assetsRow), units(book, 1, assetsRow));
+
+    // Without a month key, or with a log-in date in no period of the year,
+    // the statement says so and computes nothing.
+    test::TempDir dir;
+    {
+        TlcSheetBook noKey;
+        noKey.LoadFromFile(args.value(10));
+        noKey.DeleteKey(kMonthKey);
+        noKey.SaveToFile(dir.file(QStringLiteral("无月份.exl")));
+    }
+    main.openClientFile(dir.file(QStringLiteral("无月份.exl")));
+    EXPECT_TRUE(messages.last().startsWith(u"报表没有设置月份关键字，不能按登录期间")) << messages.all().toStdString();
+    EXPECT_EQ(main.activeReport()->book().pageCount(), 1);
+    reportDm.login().LoginDate = QDate(2031, 1, 5);
+    main.openClientFile(args.value(10));
+    EXPECT_TRUE(messages.last().startsWith(u"登录日期 2031-01-05 不在 ")) << messages.all().toStdString();
+    EXPECT_EQ(main.activeReport()->book().pageCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportTemplates, testing::Values(test::TestEngine::Sqlite, test::TestEngine::Postgres),

@@ -1,5 +1,7 @@
 #include "db/schema/demo/DemoBusiness.h"
 
+#include "db/schema/demo/DemoMonthEnd.h"
+
 #include "common/bills/BillNumberFormat.h"
 #include "db/engine/Connection.h"
 #include "db/engine/DbError.h"
@@ -21,6 +23,10 @@ const QString kMainStore = QStringLiteral("0000000001");
 const QString kStockAccount = QStringLiteral("0000100012"); // 1405 库存商品
 const QString kCapital = QStringLiteral("0000400001");      // 4001 实收资本
 const QString kBank = QStringLiteral("000010000200001");    // 100201 工商银行
+const QString kCash = QStringLiteral("0000100001");         // 1001 库存现金
+// The month-end books' openings of cash and bank (money units).
+constexpr qint64 kCashOpening = 8000 * 10000LL;
+constexpr qint64 kBankOpening = 120000 * 10000LL;
 
 struct Line {
     const char* goods;
@@ -99,10 +105,23 @@ void set(Connection& c, const char* name, const QString& value, SysValueSide sid
     writeSysValue(c, QString::fromLatin1(name), value, side);
 }
 
+// The opening of a finance account (debit units) and its parents.
+void openAccount(Connection& c, const QString& account, qint64 debit, qint64 credit)
+{
+    SqlQuery(c,
+             QStringLiteral("UPDATE ation_pz SET JF_PR00 = COALESCE(JF_PR00, 0) + :a, JF_T00 = COALESCE(JF_T00, 0) + :a, "
+                            "DF_PR00 = COALESCE(DF_PR00, 0) + :b, DF_T00 = COALESCE(DF_T00, 0) + :b WHERE dataid = :d"))
+        .bind(QStringLiteral("a"), debit)
+        .bind(QStringLiteral("b"), credit)
+        .bind(QStringLiteral("d"), account)
+        .exec();
+    ledger::resumParents(c, account);
+}
+
 // The year's twelve calendar months, the opening period and the openings:
 // the stock in qsckgoods and, on the finance side, the stock account
-// against the paid-in capital.
-void prepareBooks(Connection& c, const QDate& today, int openPeriod)
+// against the paid-in capital (with money: cash and bank too).
+void prepareBooks(Connection& c, const QDate& today, int openPeriod, bool withMoney)
 {
     const int year = today.year();
     set(c, "CurrentYear", QString::number(year), SysValueSide::Finance);
@@ -137,18 +156,14 @@ void prepareBooks(Connection& c, const QDate& today, int openPeriod)
             .exec();
     }
     const qint64 units = stock.unitsAt(4);
-    SqlQuery(c, QStringLiteral("UPDATE ation_pz SET JF_PR00 = :a, JF_T00 = :b WHERE dataid = :d"))
-        .bind(QStringLiteral("a"), units)
-        .bind(QStringLiteral("b"), units)
-        .bind(QStringLiteral("d"), kStockAccount)
-        .exec();
-    SqlQuery(c, QStringLiteral("UPDATE ation_pz SET DF_PR00 = :a, DF_T00 = :b WHERE dataid = :d"))
-        .bind(QStringLiteral("a"), units)
-        .bind(QStringLiteral("b"), units)
-        .bind(QStringLiteral("d"), kCapital)
-        .exec();
-    ledger::resumParents(c, kStockAccount);
-    ledger::resumParents(c, kCapital);
+    openAccount(c, kStockAccount, units, 0);
+    qint64 capital = units;
+    if (withMoney) {
+        openAccount(c, kCash, kCashOpening, 0);
+        openAccount(c, kBank, kBankOpening, 0);
+        capital += kCashOpening + kBankOpening;
+    }
+    openAccount(c, kCapital, 0, capital);
 }
 
 BillPacket packetOf(const DemoBill& b, const QString& date, const QString& number)
@@ -232,18 +247,27 @@ QString billNumber(Connection& c, int billstyle, const QDate& day)
                                     QDateTime(day, QTime(9, 0)));
 }
 
-void postDemoBusiness(Connection& c, const QDate& today)
+void postDemoBusiness(Connection& c, const QDate& today, DemoBooks books)
 {
-    const int openPeriod = dayBefore(today, 25).month();
+    const bool monthEnd = books == DemoBooks::MonthEnd;
+    const int openPeriod = monthEnd ? 1 : dayBefore(today, 25).month();
     CallerInfo manager;
     manager.operatorId = kManagerId;
     manager.loggedIn = true;
     manager.isManager = true;
     c.beginTransaction(TransactionMode::Write);
     try {
-        prepareBooks(c, today, openPeriod);
+        prepareBooks(c, today, openPeriod, monthEnd);
         if (const int code = openTheBooks(c, 1); code != 0)
             throw DbError(QStringLiteral("演示账套不能开账 (%1)。").arg(code));
+        if (monthEnd)
+            pairProfitAndLoss(c);
+        // The month-end books close each month before the first bill of the next.
+        int current = openPeriod;
+        const auto reach = [&](const QDate& day) {
+            for (; monthEnd && current < day.month(); ++current)
+                closeMonthOfBooks(c, QDate(today.year(), current, 1).addMonths(1).addDays(-1));
+        };
         auto enter = [&](const BillPacket& p, bool draft) {
             const BillOutcome o = processBillPacket(c, manager, draft ? int(ProcessMode::Draft) : int(ProcessMode::Save), false, p);
             if (o.result <= 0)
@@ -251,11 +275,14 @@ void postDemoBusiness(Connection& c, const QDate& today)
         };
         for (const DemoBill& b : kBills) {
             const QDate day = dayBefore(today, b.daysBefore);
+            reach(day);
             enter(packetOf(b, day.toString(QStringLiteral("yyyy-MM-dd")), billNumber(c, b.billstyle, day)), b.draft);
         }
         // Receipts are posted with the partner balances; until then this one waits as a draft.
         const QDate receiptDay = dayBefore(today, 3);
+        reach(receiptDay);
         enter(receiptDraft(receiptDay.toString(QStringLiteral("yyyy-MM-dd")), billNumber(c, 4, receiptDay)), true);
+        reach(today);
         c.commitTransaction();
     } catch (...) {
         c.rollbackTransaction();
@@ -265,10 +292,10 @@ void postDemoBusiness(Connection& c, const QDate& today)
 
 } // namespace
 
-void fillDemoAccountSet(const Engine& engine, Connection& c, const QDate& today)
+void fillDemoAccountSet(const Engine& engine, Connection& c, const QDate& today, DemoBooks books)
 {
     engine.applyDemoData(c, today);
-    postDemoBusiness(c, today);
+    postDemoBusiness(c, today, books);
 }
 
 } // namespace ledra::db

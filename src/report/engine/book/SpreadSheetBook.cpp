@@ -2,6 +2,8 @@
 
 #include "common/error/UserError.h"
 
+#include <QtCore/QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +71,40 @@ QString TcxSSBookSheet::shownText(int col, int row) const
     if (!c->isNumber && (c->kind == ckFormula || c->kind == ckKey))
         return c->displayText;
     return c->text;
+}
+
+QString TcxSSBookSheet::formattedText(int col, int row) const
+{
+    const QString shown = shownText(col, row);
+    const ReportCell* c = cell(col, row);
+    double value = 0;
+    if (!c || !readsAsNumber(shown, &value))
+        return shown;
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions({}); // the C locale leaves the thousands separator out by default
+    switch (m_book->styleOf(*c).formatIndex) {
+    case 1:
+        return QLocale::c().toString(value, 'f', 0);
+    case 2:
+        return QLocale::c().toString(value, 'f', 2);
+    case 3:
+        return grouped.toString(value, 'f', 0);
+    case 4:
+        return grouped.toString(value, 'f', 2);
+    case 9:
+        return QLocale::c().toString(value * 100, 'f', 0) + u'%';
+    case 10:
+        return QLocale::c().toString(value * 100, 'f', 2) + u'%';
+    default:
+        return shown;
+    }
+}
+
+bool TcxSSBookSheet::showsNumber(int col, int row) const
+{
+    double value = 0;
+    const ReportCell* c = cell(col, row);
+    return c && (c->isNumber || readsAsNumber(shownText(col, row), &value));
 }
 
 void TcxSSBookSheet::setKind(int col, int row, std::uint8_t kind)

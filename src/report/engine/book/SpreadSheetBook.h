@@ -89,6 +89,14 @@ public:
     void setText(int col, int row, const QString& text, bool parse = true);
     // The shown text: the display text of a formula or key cell, else the text.
     QString shownText(int col, int row) const;
+    // The shown text as the window and the print show it: a number written
+    // with the cell's built-in number format (1 "0", 2 "0.00", 3 "#,##0",
+    // 4 "#,##0.00", 9 "0%", 10 "0.00%"); any other format, the text format
+    // (49) among them, shows it as stored.
+    QString formattedText(int col, int row) const;
+    // The shown text reads as a number (set to the right under the general
+    // alignment).
+    bool showsNumber(int col, int row) const;
     // Sets the report kind with its rules (font colour of formula and key
     // cells); a kind above 5 is stored too.
     void setKind(int col, int row, std::uint8_t kind);

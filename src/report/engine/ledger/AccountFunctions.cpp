@@ -37,6 +37,8 @@ const QString kTooMany = QStringLiteral("传入的函数参数个数超出了函
 const QString kCountWrong = QStringLiteral("传入的函数参数个数不正确！");
 const QString kBadPeriod = QStringLiteral("传入的会计期间不符合标准！");
 const QString kBadAccount = QStringLiteral("传入的会计科目编号不正确！");
+const QString kNoMonthKey = QStringLiteral(
+    "表页没有月份关键字的值，不能按表页的会计期间取数：请在“数据 → 关键字 → 录入”中录入年和月，再重算表页。");
 const QString kBadAux = QStringLiteral("传入的基本信息编号不正确！");
 
 // Money units (four decimals) of a value the server sent.
@@ -81,11 +83,16 @@ public:
 private:
     QString arg(int i) const { return m_args.value(i); }
     QString quoted(int i) const { return TextBetween(arg(i), QStringLiteral("'")); }
+    // The month key of the page being computed. A page without one has no
+    // period: computing period 0 would show the openings as the month's.
     int monthOfPage() const
     {
         bool ok = false;
-        const int m = m_book.GetActivePageKeyValue(4).trimmed().toInt(&ok);
-        return ok ? m : 0;
+        const QString key = m_book.GetActivePageKeyValue(kMonthKey).trimmed();
+        const int m = key.toInt(&ok);
+        if (!ok || m < 1)
+            throw FormulaError(key.isEmpty() ? kNoMonthKey : QStringLiteral("表页的月份关键字“%1”不是会计期间。").arg(key));
+        return m;
     }
     // The period argument; allowAll: 'ALL' is the current period.
     int period(bool allowAll)

@@ -185,6 +185,22 @@ int TlcCustomSheetBook::AddDataPage()
     return pageCount();
 }
 
+int TlcCustomSheetBook::PreparePeriodPage(int year, int month)
+{
+    const std::set<int> keys = GetKeyTypes();
+    if (!keys.count(kMonthKey))
+        return 0;
+    const QString yearText = QString::number(year), monthText = QString::number(month);
+    for (int page = 1; page < pageCount(); ++page)
+        if (GetKeyValue(page, kMonthKey) == monthText && (!keys.count(kYearKey) || GetKeyValue(page, kYearKey) == yearText))
+            return page;
+    AddDataPage();
+    const int page = pageCount() - 1;
+    SetKeyValue(page, kYearKey, yearText);
+    SetKeyValue(page, kMonthKey, monthText);
+    return page;
+}
+
 void TlcCustomSheetBook::ApplyFormatPage(int source, int target)
 {
     if (source == target || source < 0 || target < 0 || source >= pageCount() || target >= pageCount())

@@ -48,6 +48,10 @@ struct TlcSheetPageSetup {
 // The report window's row headers are this wide and its column headers
 // this tall (screen pixels); the page view takes them off the printable area.
 inline constexpr int kRowHeaderWidth = 40;
+// The key types of a period: the year and the month ('m' of the accounting
+// functions reads the month key of the page being computed).
+inline constexpr int kYearKey = 3;
+inline constexpr int kMonthKey = 4;
 inline constexpr int kColumnHeaderHeight = 20;
 
 // A formula cell that could not be computed, with the message it shows.
@@ -76,6 +80,12 @@ public:
     int ActivePageIndex() const { return activePage(); }
     int FindPageByCaption(const QString& caption) const;
     void resetDataPageCounter() { m_dataPageCounter = 0; }
+    // The data page of a period (a statement opened from the client for its
+    // log-in period): the page whose year and month keys hold the period,
+    // else a new one with those keys set (where the book defines them); its
+    // index. 0 when the book defines no month key, so that its month
+    // formulas would have no period (nothing is added then).
+    int PreparePeriodPage(int year, int month);
 
     // Calculation: every formula of the page; the cells whose formula failed
     // show the message and are listed in the result.

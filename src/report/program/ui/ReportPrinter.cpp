@@ -216,12 +216,12 @@ int PrintReportPage(const TlcCustomSheetBook& book, int page, QPagedPaintDevice&
                     const CellStyle& style = book.styleOf(*rc);
                     painter.setFont(fontOf(*style.font, scale / deviceScale));
                     Qt::Alignment align = style.vAlign == 0 ? Qt::AlignTop : style.vAlign == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
-                    align |= style.hAlign == 2                                       ? Qt::AlignHCenter
-                        : (style.hAlign == 3 || (style.hAlign == 0 && rc->isNumber)) ? Qt::AlignRight
-                                                                                     : Qt::AlignLeft;
+                    align |= style.hAlign == 2                                                  ? Qt::AlignHCenter
+                        : (style.hAlign == 3 || (style.hAlign == 0 && sheet.showsNumber(c, r))) ? Qt::AlignRight
+                                                                                                : Qt::AlignLeft;
                     painter.setPen(Qt::black);
                     painter.drawText(cell.adjusted(2 * scale, 0, -2 * scale, 0), int(align) | (style.wordWrap ? Qt::TextWordWrap : 0),
-                                     sheet.shownText(c, r));
+                                     sheet.formattedText(c, r));
                     const std::pair<EdgeIndex, QLineF> edges[] = {{edgeLeft, QLineF(cell.topLeft(), cell.bottomLeft())},
                                                                   {edgeTop, QLineF(cell.topLeft(), cell.topRight())},
                                                                   {edgeRight, QLineF(cell.topRight(), cell.bottomRight())},

@@ -70,7 +70,7 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
     const CellStyle& style = m_book->styleOf(*cell);
     switch (role) {
     case Qt::DisplayRole:
-        return sheet.shownText(index.column(), index.row());
+        return sheet.formattedText(index.column(), index.row());
     case Qt::EditRole:
         return cell->text;
     case Qt::ToolTipRole:
@@ -92,7 +92,7 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
         Qt::Alignment horizontal = Qt::AlignLeft;
         if (style.hAlign == 2)
             horizontal = Qt::AlignHCenter;
-        else if (style.hAlign == 3 || (style.hAlign == 0 && cell->isNumber))
+        else if (style.hAlign == 3 || (style.hAlign == 0 && sheet.showsNumber(index.column(), index.row())))
             horizontal = Qt::AlignRight;
         return int(horizontal | vertical);
     }

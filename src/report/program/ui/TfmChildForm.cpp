@@ -393,6 +393,16 @@ bool TfmChildForm::turnToPage(int page)
     return true;
 }
 
+int TfmChildForm::showPeriodPage(int year, int month)
+{
+    const int page = m_book->PreparePeriodPage(year, month);
+    if (page < 1)
+        return 0;
+    rebuildTabs();
+    turnToPage(page);
+    return page;
+}
+
 void TfmChildForm::setFilePassword()
 {
     const std::optional<QString> password = m_questions.newPassword(ReportPassword::File, HasPassword(*m_book, ReportPassword::File));

@@ -71,6 +71,9 @@ public:
     bool editing() const { return m_editing; }
     // Shows the page; false when the format password was refused.
     bool turnToPage(int page);
+    // The data page of a period (PreparePeriodPage) with its tab, shown;
+    // 0 (nothing added) for a report without a month key.
+    int showPeriodPage(int year, int month);
 
     // Editing: the selection of the shown page, the commands of the Edit
     // and Format menus (the format page's steps undo and redo).

@@ -2,6 +2,7 @@
 
 #include "common/error/UserError.h"
 #include "report/program/ClientLedger.h"
+#include "report/program/ReportStartup.h"
 #include "report/program/TemplateLibrary.h"
 #include "report/program/ui/CellFormatDialog.h"
 #include "report/program/ui/FormulaDialogs.h"
@@ -690,6 +691,12 @@ bool TfmReportMain::openFromCommandLine(const QString& fileName)
     return true;
 }
 
+void TfmReportMain::startFromClient(const ReportArguments& args, const StartupUi& ui)
+{
+    connectFromArguments(m_dm, args, ui);
+    openClientFile(args.value(10));
+}
+
 void TfmReportMain::openClientFile(const QString& fileName)
 {
     if (fileName.isEmpty()) {
@@ -697,13 +704,35 @@ void TfmReportMain::openClientFile(const QString& fileName)
         return;
     }
     if (QFileInfo(fileName).isFile()) {
-        openFromCommandLine(fileName);
+        if (openFromCommandLine(fileName) && m_dm.connected())
+            computeForLoginPeriod(*activeReport());
     } else {
         forms::SystemMessageBox(QStringLiteral("不能打开报表文件 %1 ，请检查文件是否被删除。").arg(fileName), kCaption,
                                 forms::SystemIcon::Error);
         SetFullUI(false);
     }
     setWindowTitle(QApplication::applicationDisplayName() + fileName);
+}
+
+void TfmReportMain::computeForLoginPeriod(TfmChildForm& report)
+{
+    if (QWidget* sub = report.parentWidget())
+        sub->showMaximized();
+    const LoginPeriod period = loginPeriodOf(m_dm);
+    if (!period.problem.isEmpty()) {
+        forms::SystemMessageBox(period.problem, kCaption, forms::SystemIcon::Warning);
+        return;
+    }
+    if (report.showPeriodPage(period.year, period.period) < 1) {
+        forms::SystemMessageBox(QStringLiteral(
+                                    "报表没有设置月份关键字，不能按登录期间（%1 年第 %2 期）计算：请在格式页上设置关键字（数据 → 关键字 → "
+                                    "设置），再插入数据页计算。")
+                                    .arg(period.year)
+                                    .arg(period.period),
+                                kCaption, forms::SystemIcon::Warning);
+        return;
+    }
+    calculate(false);
 }
 
 bool TfmReportMain::openTemplate(const QString& industry, const QString& name)
@@ -867,7 +896,7 @@ void TfmReportMain::calculate(bool allPages)
         return;
     TlcSheetBook* m_book = &report->book();
     if (m_book->pageCount() < 2) {
-        QMessageBox::information(this, kCaption, QStringLiteral("报表还没有数据页，没有可以计算的公式。"));
+        forms::SystemMessageBox(QStringLiteral("报表还没有数据页，没有可以计算的公式。"), kCaption, forms::SystemIcon::Information);
         return;
     }
     const int page = std::max(1, m_book->activePage());
@@ -892,7 +921,7 @@ void TfmReportMain::calculate(bool allPages)
                          .arg(errors[i].message);
         if (errors.size() > 10)
             lines << QStringLiteral("……共%1个公式出错").arg(errors.size());
-        QMessageBox::warning(this, kCaption, QStringLiteral("下列公式不能计算：\n") + lines.join(u'\n'));
+        forms::SystemMessageBox(QStringLiteral("下列公式不能计算：\n") + lines.join(u'\n'), kCaption, forms::SystemIcon::Warning);
     }
 }
 

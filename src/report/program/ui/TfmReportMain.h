@@ -31,6 +31,8 @@ namespace ledra::report {
 
 class ClientLedger;
 class TemplateLibrary;
+struct ReportArguments;
+struct StartupUi;
 
 class TfmReportMain : public QMainWindow {
 public:
@@ -49,7 +51,18 @@ public:
     // missing file shows "不能打开报表文件 %s …" and the reduced window. The
     // main window's caption names the file in both cases.
     bool openFromCommandLine(const QString& fileName);
+    // Started by the client with its ten values: connects and logs in with
+    // them (connectFromArguments; a failure has shown its message) and opens
+    // value 10 (openClientFile).
+    void startFromClient(const ReportArguments& args, const StartupUi& ui);
+    // The client's report file: opened as openFromCommandLine does and,
+    // when connected, computed for the log-in period (computeForLoginPeriod).
     void openClientFile(const QString& fileName);
+    // A statement computed for the log-in period with no further step: its
+    // data page with the year and month keys of the period, computed and
+    // shown in a window filling the frame. A log-in date in no period or a
+    // report without a month key is said, and nothing is computed.
+    void computeForLoginPeriod(TfmChildForm& report);
     // The active report window (none while no report is open).
     TfmChildForm* activeReport() const;
     QList<TfmChildForm*> reports() const;
