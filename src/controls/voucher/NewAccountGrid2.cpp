@@ -69,7 +69,10 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), background);
-        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        // The system's grey text, not the style's disabled colour: a memo is
+        // disabled while it only shows its text, and the disabled colour of
+        // most styles is too light to read.
+        p.setPen(QColor(109, 109, 109));
         p.drawText(rect().adjusted(1, 1, -1, -1), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_text);
     }
 

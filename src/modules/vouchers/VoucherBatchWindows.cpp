@@ -305,10 +305,16 @@ void TRecordForm::next()
         Next_Button->setEnabled(false);
         Return_Label3->hide();
         Return_Label4->hide();
+        // The counts stand on the page from the start: behind the warning, and
+        // after it was declined (nothing done), they are not left blank.
+        const auto showCounts = [this](int changed) {
+            Return_Label1->setText(QStringLiteral("本期共有凭证张数：%1 张").arg(listed));
+            Return_Label2->setText(QStringLiteral("本次操作的凭证张数：%1 张").arg(changed));
+        };
+        showCounts(0);
         const PostingResult r = runPosting(m_client, m_mode, limits());
         if (r.ran) {
-            Return_Label1->setText(QStringLiteral("本期共有凭证张数：%1 张").arg(listed));
-            Return_Label2->setText(QStringLiteral("本次操作的凭证张数：%1 张").arg(r.changed));
+            showCounts(r.changed);
         } else if (r.appCode < 0) {
             // A refused run says why, in red, and asks to check the vouchers.
             Return_Label3->setText(r.message);
