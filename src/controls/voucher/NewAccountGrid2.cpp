@@ -271,7 +271,13 @@ void TNewAccountGrid2::createControls()
     m_editor->OnCtrlKeyDown = [this](TVtqBtnEdit::ChildKey& key) {
         if (key.key == Qt::Key_Tab) {
             key.handled = true;
-            moveNext();
+            // With an owner, Tab leaves the abstract or the account as Enter
+            // does: what was typed is taken (a typed account code looked up)
+            // before the next cell; leaving alone would drop a typed account.
+            if (OnEnterKeyDown && (m_store.col() == 1 || m_store.col() == 2))
+                OnEnterKeyDown(m_editor->InnerEdit());
+            else
+                moveNext();
         }
     };
     m_editor->OnEditKeyDown = [this](QKeyEvent* event, bool& consumed) {

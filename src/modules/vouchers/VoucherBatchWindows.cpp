@@ -265,9 +265,8 @@ bool TRecordForm::loadList()
         const QString number = voucherTypePrefix(int(rows.fieldByName(u"TS_TYPE").asInteger())) + rows.fieldByName(u"pz_no").asString();
         setRow(Main_Grid, listed,
                {QString::number(listed + 1), rows.fieldByName(u"DATE").asString(), number,
-                rows.fieldByName(u"CHECKE").asString().trimmed().isEmpty() ? QString() : QStringLiteral("√"),
-                rows.fieldByName(u"accte").asString().trimmed().isEmpty() ? QString() : QStringLiteral("√"),
-                rows.fieldByName(u"ZY").asString()});
+                tickMark(!rows.fieldByName(u"CHECKE").asString().trimmed().isEmpty()),
+                tickMark(!rows.fieldByName(u"accte").asString().trimmed().isEmpty()), rows.fieldByName(u"ZY").asString()});
         Main_Grid->item(listed, 0)->setData(Qt::UserRole, int(rows.fieldByName(u"dCODE").asInteger()));
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
@@ -271,6 +272,19 @@ TEST_F(GridFixture, TabEnterAndDownThroughTheLines)
     EXPECT_EQ(grid.Row(), 8);
     EXPECT_EQ(grid.TopRow(), 4);
     EXPECT_EQ(grid.scrollBar()->value(), 8);
+}
+
+TEST_F(GridFixture, TheAccountTypedAfterTabReachesTheEditor)
+{
+    fill({{0, 0}});
+    grid.SetCells_SubjectCode(1, QString());
+    grid.SetCells_Subject(1, QString());
+    click(grid.abstractMemo(1));
+    type(editorEdit(), QStringLiteral("pay"));
+    QTest::keyClick(editorEdit(), Qt::Key_Tab);
+    ASSERT_EQ(grid.Col(), 2);
+    type(QApplication::focusWidget(), QStringLiteral("1001"));
+    EXPECT_EQ(editorEdit()->text(), QStringLiteral("1001"));
 }
 
 TEST_F(GridFixture, RemovingTheFocusedLineKeepsTheCurrentColumn)
