@@ -418,8 +418,12 @@ TEST_P(AccountBalanceTest, ConditionsDialogOpensOnTheLastSetAndChecksItsFields)
         ASSERT_TRUE(first.ready()) << messages.all().toStdString();
         EXPECT_EQ(first.ComBox_SPeriod->currentText(), QStringLiteral("本月"));
         EXPECT_EQ(first.ComBox_ELevel->currentText(), QStringLiteral("9"));
-        EXPECT_GT(first.ComBox_Atype->count(), 1);
-        EXPECT_EQ(first.ComBox_AtypeID->findText(QStringLiteral("00004")), -1) << "损益类 once";
+        // The 2006 chart: every class by its name, after "全部", the default.
+        EXPECT_EQ(first.ComBox_Atype->currentText(), analyses::kAllClasses);
+        EXPECT_EQ(first.ComBox_AtypeID->currentText(), QStringLiteral("00000"));
+        ASSERT_GE(first.ComBox_AtypeID->findText(QStringLiteral("00004")), 0);
+        EXPECT_EQ(first.ComBox_Atype->itemText(first.ComBox_AtypeID->findText(QStringLiteral("00004"))), QStringLiteral("所有者权益类"));
+        EXPECT_EQ(first.ComBox_Atype->findText(analyses::kProfitLossClass), -1) << "共同类 is no profit-and-loss class";
         first.Edit_SAtype->setText(QStringLiteral("2211"));
         first.Edit_EAtype->setText(QStringLiteral("2211"));
         first.Edit_SYue->setText(QStringLiteral("1"));
@@ -446,6 +450,25 @@ TEST_P(AccountBalanceTest, ConditionsDialogOpensOnTheLastSetAndChecksItsFields)
     EXPECT_EQ(again.ComBox_SLevel->currentText(), QStringLiteral("1")) << "unticked: the whole range";
     again.accept();
     EXPECT_EQ(again.result(), QDialog::Accepted) << messages.all().toStdString();
+}
+
+// The older charts keep "00003" and "00004" as the two halves of 损益类,
+// offered once; an "all classes" choice leads the list there too.
+TEST_P(AccountBalanceTest, TheOlderChartsOfferTheProfitAndLossClassOnce)
+{
+    const QString trade = sqlValue(QStringLiteral("SELECT SubValue FROM Xb_xtdata_cw WHERE SubName = 'TradeAtype'")).toString();
+    sql(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '1' WHERE SubName = 'TradeAtype'"));
+    const auto back = qScopeGuard(
+        [&] { sql(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '%1' WHERE SubName = 'TradeAtype'").arg(trade)); });
+    analyses::TFrmAtypeBalanceQuery dialog(dm());
+    ASSERT_TRUE(dialog.ready()) << messages.all().toStdString();
+    EXPECT_EQ(dialog.ComBox_Atype->itemText(0), analyses::kAllClasses);
+    EXPECT_EQ(dialog.ComBox_AtypeID->findText(QStringLiteral("00004")), -1) << "损益类 once";
+    EXPECT_EQ(dialog.ComBox_AtypeID->itemText(dialog.ComBox_Atype->findText(analyses::kProfitLossClass)), QStringLiteral("00003"));
+    EXPECT_EQ(analyses::balanceStateFromSet({{}, {}, {}, {}, {}, {}, {}, QStringLiteral("所有者权益类"), QStringLiteral("00004")}, false)
+                  .classId,
+              QStringLiteral("00004"))
+        << "the 2006 chart reads a saved 00004 as itself";
 }
 
 // "数量金额式" shows an account's quantities of the opening, the period, the

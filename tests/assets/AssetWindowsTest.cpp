@@ -403,6 +403,38 @@ TEST_P(AssetDepreciation, TheCardMakesItsVoucherAndKeepsItWhenOnlyTheNameChanges
     EXPECT_EQ(value(QStringLiteral("SELECT Acc_code FROM D_Gdmx WHERE Acode = 'GD-003'")), again.voucher());
 }
 
+// Regression: with finance receiving the asset vouchers the run said
+// "单击确定将调阅凭证" and opened nothing; it opens the run's finance voucher
+// for viewing. With the option off it says less and opens none.
+TEST_P(AssetDepreciation, ARunOpensTheVoucherItPromises)
+{
+    QStringList opened;
+    client::setAreaRoutineRunner([&](const QString& routine, const QVariantList& args, const QString&) {
+        opened.append(routine + u'(' + QVariant(args).toStringList().join(u',') + u')');
+        return QVariant();
+    });
+    forms::FrameworkServices services(dm());
+    for (const bool financeReceives : {true, false}) {
+        dm().tables().setSysOption(96, financeReceives);
+        opened.clear();
+        assets::DepreciationList list(services);
+        ASSERT_TRUE(list.load());
+        const int assetVoucher = list.run();
+        ASSERT_GT(assetVoucher, 0) << messages.all().toStdString();
+        if (financeReceives) {
+            const QVariant voucher = value(QStringLiteral("SELECT dCODE FROM Pz_sd_lead WHERE SrcKind = 'Z'"));
+            ASSERT_GT(voucher.toInt(), 0);
+            EXPECT_EQ(opened, QStringList{QStringLiteral("OpenVoucherEntry(125,%1,D,N,V)").arg(voucher.toInt())});
+        } else {
+            EXPECT_EQ(opened, QStringList{});
+            EXPECT_TRUE(messages.all().endsWith(QStringLiteral("本期已成功进行了固定资产计提折旧！"))) << messages.all().toStdString();
+        }
+        messages.answers = {forms::mrOk};
+        ASSERT_EQ(assets::DepreciationList::reverse(services), 0) << messages.all().toStdString();
+    }
+    dm().tables().setSysOption(96, false);
+}
+
 // After February's run the lathe is decreased; the list report shows the
 // card's figures before and the decrease takes it off the list.
 TEST_P(AssetDepreciation, DecreasedAfterItsDepreciationAndListedAsTheCardsHoldIt)

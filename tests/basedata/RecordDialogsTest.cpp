@@ -185,6 +185,25 @@ TEST_F(RecordDialogs, PartnersRefuseALimitThatIsNoNumberAndSendBlankLimitsAsZero
     EXPECT_EQ(sqlValue(u"SELECT Name FROM ction WHERE ACode = 'RD07'"_qs).toString().trimmed(), u"很长名称的供应");
 }
 
+// Regression: "缺省收款期限(天)" read "省收款期限(天)", its caption cut at the
+// dialog's edge; every caption of the customer dialog lies inside it whole.
+TEST_F(RecordDialogs, EveryCaptionOfThePartnerDialogIsShownWhole)
+{
+    run(sbtCBType, u'A', u"00000"_qs, [&](TKindRecordDialog& d) {
+        int captions = 0;
+        for (controls::TCustomLabelBtnEdit* e : d.findChildren<controls::TCustomLabelBtnEdit*>()) {
+            const controls::TBoundLabel* label = e->EditLabel();
+            if (!label || !e->isVisibleTo(&d) || label->text().isEmpty())
+                continue;
+            ++captions;
+            EXPECT_GE(label->geometry().left(), 0) << label->text().toStdString();
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+        EXPECT_GT(captions, 3);
+        d.GBitbtn2->click();
+    });
+}
+
 TEST_F(RecordDialogs, ACostingMethodNeedsItsAccountsInOrder)
 {
     const struct {

@@ -208,6 +208,8 @@ TEST_P(BillSave, PurchasesSaleDraftRedChangeAndDeleteGoThroughTheWindowWithMovin
     ASSERT_TRUE(sale->RedReverse()) << messages.all().toStdString();
     EXPECT_TRUE(messages.contains(u"请您确认是否红冲所选中的单据。"));
     EXPECT_TRUE(messages.contains(u"红冲成功"));
+    // Regression: the status line still said the save.
+    EXPECT_TRUE(sale->sbStatus->currentMessage().contains(u"红冲成功")) << sale->sbStatus->currentMessage().toStdString();
     EXPECT_EQ(sale->billStatus(), bsReversed);
     EXPECT_EQ(sale->lblMark->text(), u"已冲红"_qs);
     EXPECT_EQ(stock(), std::make_pair(20.0, 120.0));

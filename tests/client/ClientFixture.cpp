@@ -26,6 +26,8 @@ ScriptedMessages::~ScriptedMessages()
 int ScriptedMessages::showMsg(const QString& text, const QString& caption, forms::TMsgKind kind, forms::TMsgButtons buttons)
 {
     shown.append({text, forms::messageCaption(kind, caption), false, kind, buttons, forms::SystemIcon::Information});
+    if (onShow)
+        onShow();
     if (!answers.isEmpty())
         return answers.takeFirst();
     if (const auto def = forms::defaultMsgButton(buttons))

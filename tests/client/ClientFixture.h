@@ -12,6 +12,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 
 namespace ledra::client {
@@ -46,6 +47,8 @@ public:
 
     QList<Shown> shown;
     QList<int> answers;
+    // Run while a ShowMsg message is up: what the window shows behind it.
+    std::function<void()> onShow;
     // Texts of all messages, joined by " | " (for failure output).
     QString all() const;
     bool contains(QStringView part) const;

@@ -148,6 +148,7 @@ TEST_P(Wizard, LogsInThroughTheFourSteps)
     EXPECT_EQ(w->caption(), "用户密码输入");
     EXPECT_EQ(w->nextCaption(), "完成&F");
     EXPECT_TRUE(w->operatorItems().contains(u"管理员"));
+    EXPECT_EQ(w->operatorText(), w->operatorItems().constFirst()) << "no operator used here yet: the first is offered";
     for (const TUserLogin& u : w->operators())
         EXPECT_NE(u.zcID, "00000");
 

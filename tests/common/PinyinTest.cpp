@@ -149,9 +149,9 @@ TEST(PinyinConvert, ConvertsTextByOptions)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"重庆", kWhole, 100, u"ZHONGQING"},
-        {u"重庆", kNone, 100, u"ZQ"},
-        {u"重庆", kWhole, 3, u"ZHO"},
+        {u"重量", kWhole, 100, u"ZHONGLIANG"},
+        {u"重量", kNone, 100, u"ZL"},
+        {u"重量", kWhole, 3, u"ZHO"},
         {u"abc-1", kNone, 100, u"ABC1"},
         {u"abc-1", kKeep, 100, u"ABC-1"},
         {u"①号", kNone, 100, u"1H"},
@@ -226,7 +226,7 @@ TEST(PinyinConvert, RawBytes)
     for (const Case& c : cases)
         EXPECT_EQ(convertBytes(c.gbk, c.options), c.expected) << QByteArray(c.gbk).toHex().toStdString();
     EXPECT_EQ(convertBytes(nullptr, kNone), "");
-    EXPECT_EQ(convertBytes("\xD6\xD8\xC7\xEC", kWhole, 3), "ZHO");
+    EXPECT_EQ(convertBytes("\xD6\xD8\xC1\xBF", kWhole, 3), "ZHO");
 }
 
 TEST(PinyinInitials, CodesOfNames)
@@ -243,6 +243,34 @@ TEST(PinyinInitials, CodesOfNames)
     };
     for (const auto& [name, code] : cases)
         EXPECT_EQ(TextToPinyinInitials(QString::fromUtf16(name)), QString::fromUtf16(code)) << QString::fromUtf16(name).toStdString();
+}
+
+// Regression: 长尾夹 got ZWJ, 长 having one reading (zhang) in the character
+// table. Common words read their polyphones by the word, in the stored
+// code and in the converter alike; other texts keep the table's reading.
+TEST(PinyinInitials, PolyphonesReadByTheirWord)
+{
+    struct Case {
+        const char16_t* name;
+        const char16_t* initials;
+        const char* syllables; // PinyinConvert with whole syllables
+    };
+    const Case cases[] = {
+        {u"长尾夹", u"CWJ", "CHANGWEIJIA"},
+        {u"加长型长尾夹", u"JCXCWJ", "JIACHANGXINGCHANGWEIJIA"},
+        {u"厂长", u"CZ", "CHANGZHANG"}, // no word: the table's reading
+        {u"自行车", u"ZXC", "ZIXINGCHE"},
+        {u"银行车贷", u"YHCD", "YINHANGCHEDAI"}, // 银行 is read before 行车 could match
+        {u"会计凭证", u"KJPZ", "KUAIJIPINGZHENG"},
+        {u"A4弹簧夹", u"A4THJ", "A4TANHUANGJIA"},
+        {u"重庆长城", u"CQCC", "CHONGQINGCHANGCHENG"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(TextToPinyinInitials(name), QString::fromUtf16(c.initials)) << name.toStdString();
+        EXPECT_EQ(PinyinConvert(name, PinyinOption::WholeSyllable, 100), QString::fromLatin1(c.syllables)) << name.toStdString();
+        EXPECT_EQ(PinyinConvert(name, {}, 100), QString::fromUtf16(c.initials)) << name.toStdString();
+    }
 }
 
 TEST(PinyinInitials, LookUpAgreesWithTheEncoding)

@@ -75,6 +75,25 @@ TEST(GeneralGridWidget, EveryShownColumnIsAsWideAsItsCaption)
     }
 }
 
+// Regression: a stock list cut its names, unit prices and amounts
+// ("5.299507…", "13497.…"): a column is as wide as the texts it shows.
+TEST(GeneralGridWidget, EveryShownColumnIsAsWideAsItsTexts)
+{
+    GridWidget w;
+    const QString longName = u"长尾夹（大号，黑色，每盒十二只装）"_qs;
+    w.grid.LoadFromDataSet(test::textPacket({u"商品全名"_qs, u"数量"_qs, u"金额"_qs},
+                                            {{longName, u"5.299507"_qs, u"1234567890.12"_qs}, {u"甲"_qs, u"1"_qs, u"20"_qs}}));
+    w.grid.ApplyFieldList();
+    const QFontMetrics fm = w.grid.InnerGrid()->fontMetrics();
+    const GeneralGridTableModel& t = w.grid.TableModel();
+    for (int c = 0; c < t.columnCount(); ++c)
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const QString text = t.data(t.index(r, c), Qt::DisplayRole).toString();
+            if (!w.header()->isSectionHidden(c) && w.header()->sectionSize(c) > 0)
+                EXPECT_GT(w.header()->sectionSize(c), fm.horizontalAdvance(text)) << text.toStdString();
+        }
+}
+
 TEST(GeneralGridWidget, HeaderDoubleClickSortsButNeverColumnZero)
 {
     GridWidget w;

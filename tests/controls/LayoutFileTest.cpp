@@ -141,6 +141,24 @@ TEST(GeneralGridLayout, SaveWritesTheRecordAndLoadRestoresIt)
     EXPECT_EQ(g.grid.ViewText(0, 2), u"本期金额");
 }
 
+// A grid no form named has no key: its widths are not written under the
+// empty key where every other unnamed grid would read them.
+TEST(GeneralGridLayout, AGridWithoutAKeyNeitherSavesNorLoadsALayout)
+{
+    GridFixture f;
+    f.grid.FieldListAll() = kDefs;
+    f.grid.ApplyFieldList();
+    const int defaultWidth = f.grid.ViewColumnWidth(1);
+    f.grid.ColumnWidthChanged(1, defaultWidth + 150);
+    EXPECT_TRUE(readAll(f.grid.LayoutFile()).isEmpty());
+
+    GridFixture g;
+    g.grid.SetLayoutFile(f.grid.LayoutFile());
+    g.grid.FieldListAll() = kDefs;
+    g.grid.ApplyFieldList();
+    EXPECT_EQ(g.grid.ViewColumnWidth(1), defaultWidth);
+}
+
 TEST(GeneralGridLayout, ChangedDefinitionsIgnoreTheSlotOnceAndShortListsFallBack)
 {
     GridFixture f;

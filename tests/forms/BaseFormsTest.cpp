@@ -49,6 +49,17 @@ protected:
     test::ScriptedMessages messages;
 };
 
+// Regression: a dialog narrower than its title showed "凭证审核…选择框" in
+// its title bar: it is at least as wide as the title.
+TEST_P(BaseForms, ADialogIsWideEnoughForItsTitle)
+{
+    TfrmDialogParent form(dm());
+    const QString title = u"凭证审核条件选择框凭证审核条件选择框"_qs;
+    form.SetTitle(title);
+    form.show();
+    EXPECT_GT(form.width(), form.fontMetrics().horizontalAdvance(title));
+}
+
 TEST_P(BaseForms, ControlsShowTheirSlotsAndWriteThemBack)
 {
     TfrmDialogParent form(dm());

@@ -6,6 +6,8 @@
 #include "bills/BillFixture.h"
 
 #include "controls/grid/GeneralGrid.h"
+#include "forms/base/core/FrameworkServices.h"
+#include "forms/conditions/core/ConditionSets.h"
 #include "modules/inventory/BillFinder.h"
 #include "modules/inventory/TfrmQryDlyAnyCond.h"
 #include "session/AreaContext.h"
@@ -98,6 +100,15 @@ TEST_P(BillFinderWindow, FindsABillByPartnerAndGoodsOpensItAndRedReversesIt)
     messages.shown.clear();
     window->btnRedClick();
     EXPECT_TRUE(messages.contains(u"红冲的单据不能再次红冲！")) << messages.all().toStdString();
+}
+
+// Regression: three of the finder's conditions (单据编号, 摘要, 单据备注) stood
+// without a caption: every condition is named.
+TEST_P(BillFinderWindow, EveryConditionHasItsCaption)
+{
+    const forms::FrameworkServices services(dm());
+    for (const forms::TConditionItem& item : inventory::billFinderConditions(u'W').Items)
+        EXPECT_FALSE(forms::conditionItemCaption(item, services).trimmed().isEmpty()) << int(item.BasicType);
 }
 
 TEST_P(BillFinderWindow, ThePeriodJournalListsThePostedBillsOfItsDates)

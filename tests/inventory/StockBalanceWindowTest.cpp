@@ -123,6 +123,18 @@ TEST_P(StockBalanceWindow, EveryPriceModeAgreesWithTheCurrentTotalsPerGoodsAndSt
     EXPECT_GT(goodsChecked, 8 * 4);
 }
 
+// Regression: the auxiliary unit's price column read "库存成本单价()", the
+// text of the auxiliary unit missing from the account set.
+TEST_P(StockBalanceWindow, ThePricePerAuxiliaryUnitNamesTheUnit)
+{
+    window->SetPriceMode(1);
+    const controls::GeneralGridTableModel& t = window->GrdMain->TableModel();
+    QStringList headings;
+    for (int c = 0; c < t.columnCount(); ++c)
+        headings.append(t.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    EXPECT_TRUE(headings.contains(QStringLiteral("库存成本单价(辅助单位)"))) << headings.join(u'|').toStdString();
+}
+
 TEST_P(StockBalanceWindow, AClassRowIsTheSumOfItsGoodsAndTheTreeWalksBothWays)
 {
     ASSERT_TRUE(window->Tree().atTop());

@@ -522,6 +522,21 @@ TEST_P(PeriodWindows, TheAuditListAuditsOneAllAndTakesBack)
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("的凭证没有被审核不能反审核！")));
 }
 
+// Regression: the 辅助核算 column was empty for a line with a department
+// (it showed the voucher's note); it names the line's items.
+TEST_P(PeriodWindows, TheAuditListNamesALinesItems)
+{
+    ASSERT_GT(saveVoucherDirect(*connection, QStringLiteral("2026-01-07"), {{k1001, k1000, 0}, {k6001, 0, k1000, kD1}}), 0);
+    periods::TCheckEAForm w(dm());
+    ASSERT_TRUE(w.query(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), true));
+    db::SqlQuery name(*connection, QStringLiteral("SELECT wh_mc FROM department WHERE dataid = '%1'").arg(kD1));
+    name.exec();
+    ASSERT_TRUE(name.next());
+    ASSERT_EQ(w.Main_Grid->item(1, 7)->text(), QStringLiteral("6001"));
+    EXPECT_EQ(w.Main_Grid->item(1, 6)->text(), name.value(0).toString().trimmed());
+    EXPECT_EQ(w.Main_Grid->item(0, 6)->text(), QString()) << "cash keeps no items";
+}
+
 // An audit or take-back the server did not make (another auditor audited
 // or took back the voucher since the list was read) was shown as done: it
 // is refused in words and the list shows what the set holds.

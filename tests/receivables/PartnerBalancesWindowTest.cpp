@@ -49,6 +49,9 @@ TEST_P(PartnerBalancesWindow, CustomersOfAClassWithTheirBalancesAndTheirCreditEx
     const QString over = newCustomer(QStringLiteral("超额客户"), 100, group);
     const QString within = newCustomer(QStringLiteral("额度内客户"), 500, group);
     const QString idle = newCustomer(QStringLiteral("无往来客户"), 0, group);
+    // Regression: the customers' query listed the suppliers too.
+    const QString supplier = newCustomer(QStringLiteral("同类供应商"), 0, group);
+    sql(QStringLiteral("UPDATE ction SET if_KH = 0 WHERE dataid = '%1'").arg(supplier));
     // 150.00 and 40.00 sold to the first, 20.00 received of it; 30.00 sold to the second.
     const int first = postSale(over, 150, today);
     ASSERT_GT(first, 0);
@@ -69,6 +72,16 @@ TEST_P(PartnerBalancesWindow, CustomersOfAClassWithTheirBalancesAndTheirCreditEx
     // The closing balance is the server's current receivable of each.
     EXPECT_NEAR(receivableAt(over, day(today)), 170, 1e-6);
     EXPECT_TRUE(w.tbtReturn->isEnabled());
+    EXPECT_TRUE(rowOf(m, supplier).isEmpty()) << "a supplier is no customer";
+    {
+        receivables::TfrmARAPQuery payables(dm(), u'S');
+        payables.Conditions.set(btDateBegin, day(today));
+        payables.Conditions.set(btDateEnd, day(today));
+        payables.Conditions.set(btBtype, group);
+        ASSERT_GE(payables.Query(), 0) << messages.all().toStdString();
+        ASSERT_EQ(rowCountOf(payables.GrdMain->Model()), 1);
+        EXPECT_FALSE(rowOf(payables.GrdMain->Model(), supplier).isEmpty());
+    }
 
     // A closing balance of 0 filtered out, then only those.
     w.SetZeroFilter(1);

@@ -15,7 +15,7 @@ using ledra::test::TestEngine;
 
 namespace {
 
-constexpr int kNumber = 99, kDcode = 97, kAmount1 = 418, kAmount2 = 419, kGroup = 331, kBalance = 421;
+constexpr int kNumber = 99, kDcode = 97, kAmount1 = 418, kAmount2 = 419, kGroup = 331, kBalance = 421, kQty = 311, kDetail = 171;
 
 class PartnerReconciliationWindow : public ReceivablesTest {
 protected:
@@ -67,6 +67,26 @@ TEST_P(PartnerReconciliationWindow, ACustomersStatementWithMonthRowsTotalsAndASt
                            QStringLiteral("C|30.00|0.00|60.00|0"), p2 + QStringLiteral("月|30.00|120.00|60.00|"),
                            QStringLiteral("合计|180.00|120.00|60.00|")}));
     EXPECT_TRUE(w.lblOpening->text().endsWith(u"0")) << w.lblOpening->text().toStdString();
+    // Regression: a sale's one unit read -1 (stock's sign) and the summary
+    // stood under "单据类型"; the sale counts 1 and the column names the type.
+    for (int r = 1; r <= m.DataRowCount(); ++r) {
+        const int dcode = m.GetDataCell(kDcode, r).toInt();
+        if (dcode == 0)
+            continue;
+        const QString type = sqlValue(QStringLiteral("SELECT b.Name FROM sd_lead h JOIN Xb_billstyle b ON b.billstyle = h.billstyle "
+                                                     "WHERE h.dcode = :p1"),
+                                      {dcode})
+                                 .toString()
+                                 .trimmed();
+        EXPECT_EQ(m.GetDataCell(kDetail, r).trimmed(), type) << names.value(dcode).toStdString();
+        if (dcode == saleA)
+            EXPECT_DOUBLE_EQ(m.GetDataCell(kQty, r).toDouble(), 1);
+    }
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT b.Name FROM sd_lead h JOIN Xb_billstyle b ON b.billstyle = h.billstyle WHERE h.dcode = :p1"),
+                       {saleA})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("销售单"));
 
     // By bill number: no month rows, the total only.
     w.SetSortMode(3);

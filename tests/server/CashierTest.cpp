@@ -188,6 +188,18 @@ TEST_P(Cashier, StartNeedsAStartPeriodAndBalancedOpeningStatements)
     EXPECT_EQ(save({.kind = 2, .date = QStringLiteral("2025-12-28"), .acid = k100201, .cr = 200 * k1, .period = 0}).code, -109);
     ASSERT_EQ(setValue(*a, QStringLiteral("RPOpenMonth"), QStringLiteral("1")), "");
 
+    // Regression: a cash journal not given an opening yet proposed 0; it
+    // proposes the ledger's balance at the start month's beginning, as the
+    // start month's list shows it.
+    db->exec(QStringLiteral("UPDATE ation_pz SET JF_PR00 = %1 WHERE dataid = '%2'").arg(321 * k1).arg(k1001));
+    const DataPacket ledgerAtStart = openProc(*a, QStringLiteral("N_HQ_XJYHWL1"), pairs({{QStringLiteral("@month"), 1}}));
+    const DataPacket proposed = openProc(*a, QStringLiteral("N_HQ_XJYHation;1"), pairs({{QStringLiteral("@SX_ID"), 1}}));
+    ASSERT_EQ(cells(proposed, QStringLiteral("dataid")), QStringList{k1001});
+    EXPECT_EQ(cells(proposed, QStringLiteral("Balance")), QStringList{QStringLiteral("321.0000")});
+    EXPECT_EQ(cells(ledgerAtStart, QStringLiteral("Balance")).value(cells(ledgerAtStart, QStringLiteral("dataid")).indexOf(k1001)),
+              QStringLiteral("321.0000"));
+    db->exec(QStringLiteral("UPDATE ation_pz SET JF_PR00 = 0 WHERE dataid = '%1'").arg(k1001));
+
     // Cash opening; the wrong book's account is refused.
     EXPECT_EQ(setOpening(0, k1001, 500 * k1), 0);
     EXPECT_EQ(setOpening(0, k100201, 500 * k1), -101);

@@ -133,6 +133,14 @@ TEST_P(PeriodEndWindowsTest, TheCarryForwardWindowCarriesTheTickedAccountsToTheD
     EXPECT_EQ(w->MainGrid->item(0, 4)->text(), QStringLiteral("部门 "));
     EXPECT_EQ(c.rows()[0].profit.code, QStringLiteral("4103")) << "the default profit account";
     EXPECT_TRUE(c.rows()[0].ticked && c.rows()[1].ticked);
+    // Regression: 选择 read "T"; a ticked row shows its mark, a double click
+    // takes it off and puts it back.
+    EXPECT_EQ(w->MainGrid->item(0, 1)->text(), QStringLiteral("√"));
+    emit w->MainGrid->cellDoubleClicked(0, 1);
+    EXPECT_FALSE(c.rows()[0].ticked);
+    EXPECT_EQ(w->MainGrid->item(0, 1)->text(), QString());
+    emit w->MainGrid->cellDoubleClicked(0, 1);
+    EXPECT_EQ(w->MainGrid->item(0, 1)->text(), QStringLiteral("√"));
 
     // A profit account must be one (class 9) and keep no kind its P&L account lacks.
     EXPECT_FALSE(c.setProfitAccount(0, k1001));
@@ -182,6 +190,7 @@ TEST_P(PeriodEndWindowsTest, TheExchangeListPrintsAsItStandsAndBothWindowsOpenTh
 
     QPointer<vouchers::TfrmHDSY01> exchange = vouchers::ShowExchangeGainLoss(dm());
     ASSERT_EQ(exchange->MainGrid->rowCount(), 1);
+    EXPECT_EQ(exchange->MainGrid->item(0, 1)->text(), exchange->exchange().rows()[0].ticked ? QStringLiteral("√") : QString());
     ASSERT_NE(exchange->acPrint, nullptr);
     EXPECT_EQ(exchange->acPrint->text(), QStringLiteral("打印"));
     exchange->acPrint->trigger();

@@ -200,6 +200,21 @@ TEST_P(VoucherBatchesTest, ThePostingWindowListsOnceLimitsAndRunsInItsFourthStep
     EXPECT_TRUE(head(a, "accte").isEmpty());
     delete w.data();
 
+    // Regression: behind the warning (and after declining it) the counts were
+    // blank; the period's count stands there, nothing done.
+    QPointer<vouchers::TRecordForm> declined = new vouchers::TRecordForm(*books->b, u'W');
+    declined->next();
+    declined->next();
+    QString behindTheWarning;
+    messages.onShow = [&] { behindTheWarning = declined->Return_Label1->text(); };
+    messages.answers = {forms::mrCancel};
+    declined->next();
+    messages.onShow = nullptr;
+    EXPECT_EQ(behindTheWarning, QStringLiteral("本期共有凭证张数：2 张"));
+    EXPECT_EQ(declined->Return_Label2->text(), QStringLiteral("本次操作的凭证张数：0 张"));
+    EXPECT_TRUE(head(a, "accte").isEmpty()) << "declined: nothing posted";
+    delete declined.data();
+
     // The drafts window lists a copy; the renumbering dialog shows the period.
     ASSERT_GT(books->a->ExecProc(QStringLiteral("Pz_Copytodraft;1"), {QStringLiteral("@dCode")}, {a}), 0);
     QPointer<vouchers::TBrowscwWindow> drafts = new vouchers::TBrowscwWindow(*books->a);

@@ -71,6 +71,28 @@ protected:
     }
 };
 
+// Regression: an account code typed and left by Tab was dropped (only Enter
+// looked it up); Tab takes the abstract and the account as Enter does.
+TEST_P(VoucherWindowTest, TheAbstractAndTheAccountLeftByTabAreTaken)
+{
+    window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');
+    ASSERT_NE(window, nullptr) << messages.all().toStdString();
+    window->show();
+    QTest::mouseClick(grid().abstractMemo(1), Qt::LeftButton);
+    ASSERT_TRUE(grid().editor()->isVisible());
+    ASSERT_EQ(grid().Col(), 1);
+    QLineEdit* edit = grid().editor()->InnerEdit();
+    QTest::keyClicks(edit, QStringLiteral("pay"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_EQ(grid().Col(), 2);
+    EXPECT_EQ(grid().Cells_Abstract(1), QStringLiteral("pay"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("6601"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(window->document().line(1).acid, acct::k6601) << messages.all().toStdString();
+    EXPECT_EQ(grid().Col(), 3);
+}
+
 TEST_P(VoucherWindowTest, ATwoLineVoucherTypedByKeysIsSavedAuditedPostedAndReversed)
 {
     window = vouchers::OpenVoucherEntry(*books->a, 0, u'D', u'E', u'N');

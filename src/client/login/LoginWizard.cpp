@@ -392,6 +392,10 @@ bool LoginWizard::LoadOperators()
     }
     m_caption = QStringLiteral("用户密码输入");
     m_operatorText = ReadConfig(m_dm.programFolder(), m_dm.login().CurrentDbName);
+    // No operator used here yet (a first log-in): the box offers the first one
+    // rather than an empty text the user must open the list to fill.
+    if (m_operatorText.trimmed().isEmpty() && !m_operatorItems.isEmpty())
+        m_operatorText = m_operatorItems.constFirst();
     return true;
 }
 

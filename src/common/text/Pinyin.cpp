@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ledra {
 namespace {
@@ -32,6 +33,79 @@ constexpr std::string_view kGreek[24] = {"A", "B", "G", "D", "E", "Z", "E", "TH"
                                          "N", "X", "O", "P", "R", "S", "T", "U",  "PH", "KH", "PS", "O"};
 constexpr int kGreekCapitals = 0xA1;
 constexpr int kGreekSmall = 0xC1;
+
+// Words whose reading of a polyphone differs from the character table's one
+// reading (长 reads zhang there, as in 厂长; 长尾夹 reads chang): common words
+// of goods, partner and account names, matched left to right, the longest
+// first. A word that keeps the table's reading is listed only where it
+// stops a shorter word from matching inside it (银行 before 行车).
+struct Phrase {
+    const char16_t* text;
+    const char* syllables; // separated by spaces
+};
+constexpr Phrase kPhrases[] = {
+    {u"长尾", "chang wei"},   {u"长城", "chang cheng"}, {u"长袖", "chang xiu"},  {u"长款", "chang kuan"},    {u"长柄", "chang bing"},
+    {u"长方", "chang fang"},  {u"长条", "chang tiao"},  {u"长筒", "chang tong"}, {u"长裤", "chang ku"},      {u"长裙", "chang qun"},
+    {u"长度", "chang du"},    {u"长效", "chang xiao"},  {u"长寿", "chang shou"}, {u"长虹", "chang hong"},    {u"长途", "chang tu"},
+    {u"长江", "chang jiang"}, {u"长沙", "chang sha"},   {u"长春", "chang chun"}, {u"加长", "jia chang"},     {u"超长", "chao chang"},
+    {u"细长", "xi chang"},    {u"银行", "yin hang"},    {u"车行", "che hang"},   {u"自行车", "zi xing che"}, {u"行李", "xing li"},
+    {u"旅行", "lv xing"},     {u"行车", "xing che"},    {u"行程", "xing cheng"}, {u"流行", "liu xing"},      {u"步行", "bu xing"},
+    {u"音乐", "yin yue"},     {u"乐器", "yue qi"},      {u"会计", "kuai ji"},    {u"成都", "cheng du"},      {u"首都", "shou du"},
+    {u"西藏", "xi zang"},     {u"薄荷", "bo he"},       {u"便宜", "pian yi"},    {u"重庆", "chong qing"},    {u"重叠", "chong die"},
+    {u"色调", "se diao"},     {u"音调", "yin diao"},    {u"弹簧", "tan huang"},  {u"弹力", "tan li"},        {u"模具", "mu ju"},
+    {u"模板", "mu ban"},      {u"活塞", "huo sai"},     {u"塞子", "sai zi"},     {u"牛仔", "niu zai"},       {u"人参", "ren shen"},
+    {u"海参", "hai shen"},    {u"厦门", "xia men"},     {u"供给", "gong ji"},    {u"给水", "ji shui"},
+};
+
+// The word of kPhrases that starts at text[i], the longest; null for none.
+const Phrase* phraseAt(QStringView text, qsizetype i)
+{
+    if (text[i].unicode() < 0x4E00) // every word begins with a Han character
+        return nullptr;
+    const Phrase* found = nullptr;
+    qsizetype foundLength = 0;
+    for (const Phrase& phrase : kPhrases) {
+        const QStringView word(phrase.text);
+        if (word.size() > foundLength && text.mid(i).startsWith(word)) {
+            found = &phrase;
+            foundLength = word.size();
+        }
+    }
+    return found;
+}
+
+// A word's readings: whole syllables or their initials, in upper case.
+void appendPhrase(std::string& out, const Phrase& phrase, bool whole)
+{
+    bool atStart = true;
+    for (const char* c = phrase.syllables; *c; ++c) {
+        if (*c == ' ') {
+            atStart = true;
+            continue;
+        }
+        if (whole || atStart)
+            out += static_cast<char>(*c - ('a' - 'A'));
+        atStart = false;
+    }
+}
+
+QString charactersToInitials(QStringView text);
+
+// The same words in code page 936 for the converter of encoded text.
+struct EncodedPhrase {
+    QByteArray bytes;
+    const Phrase* phrase;
+};
+const std::vector<EncodedPhrase>& encodedPhrases()
+{
+    static const std::vector<EncodedPhrase> list = [] {
+        std::vector<EncodedPhrase> v;
+        for (const Phrase& phrase : kPhrases)
+            v.push_back({cp936::encode(QStringView(phrase.text)), &phrase});
+        return v;
+    }();
+    return list;
+}
 
 constexpr bool isAsciiAlnum(unsigned char c)
 {
@@ -72,12 +146,32 @@ public:
                 ++i;
                 continue;
             }
+            if (const qsizetype used = phrase(p + i, n - i)) {
+                i += used;
+                continue;
+            }
             twoByte(c, d);
             i += 2;
         }
     }
 
 private:
+    // A word of kPhrases at p: its readings appended, its byte length
+    // answered (0 for none). p is at a character's lead byte, and every
+    // word is of two-byte characters, so a match ends on a character too.
+    qsizetype phrase(const unsigned char* p, qsizetype n)
+    {
+        const EncodedPhrase* found = nullptr;
+        for (const EncodedPhrase& e : encodedPhrases())
+            if (e.bytes.size() <= n && (!found || e.bytes.size() > found->bytes.size())
+                && std::memcmp(p, e.bytes.constData(), std::size_t(e.bytes.size())) == 0)
+                found = &e;
+        if (!found)
+            return 0;
+        appendPhrase(m_out, *found->phrase, m_whole);
+        return found->bytes.size();
+    }
+
     void unknown()
     {
         if (m_markUnknown)
@@ -278,6 +372,22 @@ std::unique_ptr<char[]> PinyinConvertPChar(const char* gbkText, PinyinOptions op
 
 QString TextToPinyinInitials(QStringView text)
 {
+    // The words of kPhrases by their own readings, the text between them
+    // character by character.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (const Phrase* phrase = phraseAt(text, i)) {
+            std::string initials;
+            appendPhrase(initials, *phrase, false);
+            const qsizetype after = i + QStringView(phrase->text).size();
+            return charactersToInitials(text.left(i)) + QLatin1String(initials) + TextToPinyinInitials(text.mid(after));
+        }
+    return charactersToInitials(text);
+}
+
+namespace {
+
+QString charactersToInitials(QStringView text)
+{
     const std::array<char, 0x10000>& table = initialsTable();
     QString result(text.size(), Qt::Uninitialized);
     QChar* out = result.data();
@@ -292,5 +402,7 @@ QString TextToPinyinInitials(QStringView text)
     result.truncate(out - result.constData());
     return result;
 }
+
+} // namespace
 
 } // namespace ledra

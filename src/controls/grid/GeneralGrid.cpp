@@ -207,7 +207,7 @@ void TGeneralGrid::applyWidths()
     m_applyingWidths = true;
     QHeaderView* header = InnerGrid()->horizontalHeader();
     for (int c = 0; c < m_model.ColCount(); ++c)
-        header->resizeSection(c, shownWidth(c, m_model.ViewColumnWidth(c)));
+        header->resizeSection(c, shownWidth(c, m_model.ViewColumnWidth(c), !m_model.Paged()));
     m_applyingWidths = false;
 }
 

@@ -80,14 +80,34 @@ void TYtxGrid::resizeEvent(QResizeEvent* e)
     m_inner->setGeometry(0, 0, width(), height());
 }
 
-int TYtxGrid::shownWidth(int section, int width) const
+int TYtxGrid::shownWidth(int section, int width, bool fitContent) const
 {
     if (width <= 0)
         return 0;
     const QHeaderView* header = m_inner->horizontalHeader();
     const QString caption = header->model() ? header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    return std::max(width, header->fontMetrics().horizontalAdvance(caption) + 2 * margin + 2);
+    return std::max({width, header->fontMetrics().horizontalAdvance(caption) + 2 * margin + 2, fitContent ? contentWidth(section) : 0});
+}
+
+int TYtxGrid::contentWidth(int section) const
+{
+    // The widest text of the first rows (about a screen: no further page is
+    // fetched for it), so that names, dates and amounts are not cut; up to a
+    // bound, so that one long memo does not take the grid.
+    constexpr int kRowsLooked = 60, kWidestFitted = 360;
+    const QAbstractItemModel* model = m_inner->model();
+    if (!model)
+        return 0;
+    const QFontMetrics fm = m_inner->fontMetrics();
+    const int rows = std::min(model->rowCount(), kRowsLooked);
+    int widest = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QString text = model->data(model->index(r, section), Qt::DisplayRole).toString();
+        if (!text.isEmpty())
+            widest = std::max(widest, fm.horizontalAdvance(text));
+    }
+    return widest > 0 ? std::min(widest + 2 * m_inner->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 6, kWidestFitted) : 0;
 }
 
 } // namespace ledra::controls

@@ -49,8 +49,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     // The width a column of the given width is shown at: a shown column is
     // at least as wide as its caption in the heading's font (the captions
-    // were cut off at the kinds' pixel widths); 0 stays hidden.
-    int shownWidth(int section, int width) const;
+    // were cut off at the kinds' pixel widths) and, with fitContent, as its
+    // texts of the first rows; 0 stays hidden. A paged grid does not fit
+    // its content: reading its rows would fetch their pages.
+    int shownWidth(int section, int width, bool fitContent = true) const;
+    int contentWidth(int section) const;
 
 private:
     YtxGridCore& m_core;

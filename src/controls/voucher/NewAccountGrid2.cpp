@@ -69,7 +69,10 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), background);
-        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        // The system's grey text, not the style's disabled colour: a memo is
+        // disabled while it only shows its text, and the disabled colour of
+        // most styles is too light to read.
+        p.setPen(QColor(109, 109, 109));
         p.drawText(rect().adjusted(1, 1, -1, -1), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_text);
     }
 
@@ -268,7 +271,13 @@ void TNewAccountGrid2::createControls()
     m_editor->OnCtrlKeyDown = [this](TVtqBtnEdit::ChildKey& key) {
         if (key.key == Qt::Key_Tab) {
             key.handled = true;
-            moveNext();
+            // With an owner, Tab leaves the abstract or the account as Enter
+            // does: what was typed is taken (a typed account code looked up)
+            // before the next cell; leaving alone would drop a typed account.
+            if (OnEnterKeyDown && (m_store.col() == 1 || m_store.col() == 2))
+                OnEnterKeyDown(m_editor->InnerEdit());
+            else
+                moveNext();
         }
     };
     m_editor->OnEditKeyDown = [this](QKeyEvent* event, bool& consumed) {

@@ -341,20 +341,33 @@ void TVtqVCHHeader::SetDecimalColor(const QColor& colour)
     setColour(this, m_decimalColor, colour);
 }
 
+QFont TVtqVCHHeader::captionFont(const QSize& size) const
+{
+    const double w = size.width() / double(VoucherEditCore::kCells);
+    QFont font(m_fontName);
+    font.setPixelSize(std::max(1, int(std::lround(size.height() * 3.0 / 4.0))));
+    const int natural = QFontMetrics(font).horizontalAdvance(QStringLiteral("十"));
+    const double wanted = 0.75 * (w + 2);
+    if (natural > 0 && natural > wanted)
+        font.setStretch(std::clamp(int(100.0 * wanted / natural), 1, 100));
+    // Most fonts of the screen have no narrower face and ignore the
+    // stretch: the captions then overlapped their neighbours. A caption
+    // still too wide makes the font smaller instead.
+    const int stretched = QFontMetrics(font).horizontalAdvance(QStringLiteral("十"));
+    if (stretched > wanted && wanted >= 1) {
+        font.setStretch(QFont::Unstretched);
+        font.setPixelSize(std::max(1, int(font.pixelSize() * wanted / natural)));
+    }
+    return font;
+}
+
 void TVtqVCHHeader::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect r = rect();
     paintCells(p, r, m_color, m_borderColor, m_spliterColor, m_kiloBitColor, m_decimalColor);
     const double w = r.width() / double(VoucherEditCore::kCells);
-    // A caption font three quarters of the height, narrowed so that a
-    // caption takes about three quarters of its cell.
-    QFont font(m_fontName);
-    font.setPixelSize(std::max(1, int(std::lround(r.height() * 3.0 / 4.0))));
-    const int natural = QFontMetrics(font).horizontalAdvance(QStringLiteral("十"));
-    const double wanted = 0.75 * (w + 2);
-    if (natural > 0 && natural > wanted)
-        font.setStretch(std::clamp(int(100.0 * wanted / natural), 1, 100));
+    const QFont font = captionFont(r.size());
     p.setFont(font);
     p.setPen(m_fontColor);
     const QFontMetrics fm(font);

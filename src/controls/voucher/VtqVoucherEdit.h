@@ -127,6 +127,11 @@ public:
     // by default); tests replace it.
     std::function<QStringList()> InstalledFonts;
 
+    // The captions' font for a ruler of this size: three quarters of its
+    // height, narrowed (or, where the font has no narrower face, made
+    // smaller) until a caption takes about three quarters of its cell.
+    QFont captionFont(const QSize& size) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -17,6 +17,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace ledra::forms {
 
 using namespace ledra::controls;
@@ -133,6 +135,11 @@ void TfrmDialogParent::SetTitle(const QString& title)
 {
     lblTitle->setText(title);
     setWindowTitle(title);
+    // The window's title bar shows the title whole ("凭证审核条件选择框" was
+    // cut to "凭证审核…选择框"): the dialog is at least as wide as the title
+    // with room for the frame's buttons.
+    constexpr int kTitleBarButtons = 120;
+    setMinimumWidth(std::max(minimumWidth(), fontMetrics().horizontalAdvance(title) + kTitleBarButtons));
 }
 
 QString TfrmDialogParent::GetTitle() const

@@ -77,7 +77,7 @@ QStringList balanceSetConditions(const BalanceDialogState& s)
     return c;
 }
 
-BalanceDialogState balanceStateFromSet(const QStringList& c)
+BalanceDialogState balanceStateFromSet(const QStringList& c, bool mergeProfitLoss)
 {
     BalanceDialogState s;
     s.SAcId = c.value(0);
@@ -88,7 +88,7 @@ BalanceDialogState balanceStateFromSet(const QStringList& c)
     s.startLevel = s.leafOnly ? 1 : c.value(5).toInt();
     s.endLevel = s.leafOnly ? 9 : c.value(6).toInt();
     // The profit-and-loss class spans "00003" and "00004" and is offered once.
-    if (c.value(8) == QLatin1String("00003") || c.value(8) == QLatin1String("00004")) {
+    if (mergeProfitLoss && (c.value(8) == QLatin1String("00003") || c.value(8) == QLatin1String("00004"))) {
         s.classText = kProfitLossClass;
         s.classId = QStringLiteral("00003");
     } else {

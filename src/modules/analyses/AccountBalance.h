@@ -38,10 +38,12 @@ struct BalanceDialogState {
 
 inline const QString kBalanceSetKind = QStringLiteral("KMYE");
 inline const QString kProfitLossClass = QStringLiteral("损益类");
+inline const QString kAllClasses = QStringLiteral("全部");
 
 // The twenty condition values of a set; and a set's values read back.
 QStringList balanceSetConditions(const BalanceDialogState& s);
-BalanceDialogState balanceStateFromSet(const QStringList& conditions);
+// mergeProfitLoss: the older charts' "00003" and "00004" read as one class.
+BalanceDialogState balanceStateFromSet(const QStringList& conditions, bool mergeProfitLoss = true);
 
 // The checks of 确定: the conditions from the dialog's state (the accounts
 // already resolved), currentPeriod standing for "本月". false with the

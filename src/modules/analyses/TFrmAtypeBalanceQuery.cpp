@@ -78,7 +78,7 @@ TFrmAtypeBalanceQuery::TFrmAtypeBalanceQuery(client::TdmClient& dm, QWidget* par
     form->addRow(ok, cancel);
     Schemes = new books::SchemeTreeBox(dm, kBalanceSetKind,
                                        {[this] { return balanceSetConditions(state()); },
-                                        [this](const QStringList& s) { applyState(balanceStateFromSet(s)); }},
+                                        [this](const QStringList& s) { applyState(balanceStateFromSet(s, m_mergeProfitLoss)); }},
                                        this);
     layout->addWidget(box, 1);
     layout->addWidget(Schemes);
@@ -100,21 +100,23 @@ TFrmAtypeBalanceQuery::TFrmAtypeBalanceQuery(client::TdmClient& dm, QWidget* par
     connect(ok, &QPushButton::clicked, this, &TFrmAtypeBalanceQuery::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The classes in code order, "00003" and "00004" offered once as the
-    // profit-and-loss class.
+    // "全部" first (the default: every class), then the classes in code
+    // order. In the older charts "00003" and "00004" are the two halves of
+    // the profit-and-loss class, offered once; the 2006 chart's "00003" and
+    // "00004" are classes of their own (共同类, 所有者权益类), listed by name.
+    m_mergeProfitLoss = dm.ReadSysValueCW(QStringLiteral("TradeAtype")) != u"5";
+    ComBox_Atype->addItem(kAllClasses);
+    ComBox_AtypeID->addItem(books::kAllAccountsId);
     client::ClientDataSet classes;
     m_dm.OpenProcData(QStringLiteral("Jb_HQ_ationlb;1"), {QStringLiteral("@prm_Pid")}, {QStringLiteral("CALSS")}, classes);
     const DataPacket& d = classes.data();
     for (int r = 0; r < d.rowCount(); ++r) {
         const QString id = d.value(r, d.fieldIndex(QStringLiteral("dataid"))).toString();
-        if (id == u"00004")
+        if (m_mergeProfitLoss && id == u"00004")
             continue;
-        ComBox_Atype->addItem(id == u"00003" ? kProfitLossClass : d.value(r, d.fieldIndex(QStringLiteral("wh_mc"))).toString());
+        const bool profitLoss = m_mergeProfitLoss && id == u"00003";
+        ComBox_Atype->addItem(profitLoss ? kProfitLossClass : d.value(r, d.fieldIndex(QStringLiteral("wh_mc"))).toString());
         ComBox_AtypeID->addItem(id);
-    }
-    if (ComBox_Atype->count() == 0) {
-        ComBox_Atype->addItem(QString());
-        ComBox_AtypeID->addItem(QString());
     }
     m_ready = books::loadBookAccounts(dm, QStringLiteral("A"), books::kAllAccountsId, books::kAllAccountsId, m_accounts) >= 0;
     applyState(BalanceDialogState{});

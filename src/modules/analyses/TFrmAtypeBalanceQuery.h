@@ -52,6 +52,7 @@ private:
     client::TdmClient& m_dm;
     DataPacket m_accounts;
     BalanceConditions m_conditions;
+    bool m_mergeProfitLoss = true; // "00003" and "00004" offered once as 损益类
     bool m_ready = false;
 };
 

@@ -30,10 +30,9 @@ int findFinanceVoucher(forms::FrameworkServices& services, qint64 assetVoucher)
                             : 0;
 }
 
-void openFinanceVoucher(int voucher)
+void openFinanceVoucher(int voucher, QChar use)
 {
-    client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, voucher, QChar(u'D'), QChar(u'N'), QChar(u'E')},
-                           QStringLiteral("凭证录入"));
+    client::runAreaRoutine(QStringLiteral("OpenVoucherEntry"), {125, voucher, QChar(u'D'), QChar(u'N'), use}, QStringLiteral("凭证录入"));
 }
 
 int makeAssetVoucher(forms::FrameworkServices& services, const AssetVoucherRequest& r, QString& error, const QString& account)

@@ -23,7 +23,8 @@ int readCard(forms::FrameworkServices& services, qint64 asset, client::ClientDat
 // below 1 when there is none.
 int findFinanceVoucher(forms::FrameworkServices& services, qint64 assetVoucher);
 // Opens a finance voucher in the voucher window of the voucher area.
-void openFinanceVoucher(int voucher);
+// use 'E' opens it for editing, 'V' for viewing.
+void openFinanceVoucher(int voucher, QChar use = u'E');
 
 // What "G_New_dj" takes for the voucher of an asset event.
 struct AssetVoucherRequest {

@@ -209,8 +209,14 @@ int DepreciationList::run()
         inform(runRefusal(code, reason));
         return code < 0 ? code : -1;
     }
-    inform(dm.SysOption(96) ? QStringLiteral("本期已成功进行了固定资产计提折旧,单击确定将调阅凭证！")
-                            : QStringLiteral("本期已成功进行了固定资产计提折旧！"));
+    if (dm.SysOption(96)) {
+        inform(QStringLiteral("本期已成功进行了固定资产计提折旧,单击确定将调阅凭证！"));
+        // What the message promises: the finance voucher of the run.
+        if (const int voucher = findFinanceVoucher(m_services, code); voucher > 0)
+            openFinanceVoucher(voucher, u'V');
+    } else {
+        inform(QStringLiteral("本期已成功进行了固定资产计提折旧！"));
+    }
     load();
     return code;
 }

@@ -1,5 +1,6 @@
 #include "modules/assets/TfrmFixBasic.h"
 
+#include "controls/edits/PickOnTyping.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
 
@@ -62,7 +63,8 @@ TfrmFixBasicEdit::TfrmFixBasicEdit(client::TdmClient& dm, const FixBaseList& lis
         }
     };
     connect(rbAdd, &QRadioButton::toggled, this, showAccount);
-    connect(btnAccount, &QPushButton::clicked, this, &TfrmFixBasicEdit::pickAccount);
+    connect(btnAccount, &QPushButton::clicked, this, [this] { pickAccount(edtAccount->text()); });
+    controls::openPickerOnTyping(edtAccount, [this](const QString& typed) { pickAccount(typed); });
     auto* buttons = new QHBoxLayout;
     btnOk = new QPushButton(QStringLiteral("确 定"), this);
     auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
@@ -83,10 +85,10 @@ FixBaseList::Record TfrmFixBasicEdit::record() const
     return r;
 }
 
-void TfrmFixBasicEdit::pickAccount()
+void TfrmFixBasicEdit::pickAccount(const QString& search)
 {
     accounts::TAtypeBase chosen;
-    if (!accounts::SelectAccount(m_dm, QStringLiteral("0000000000"), edtAccount->text(), chosen, 0, false, false, QString(), false, this))
+    if (!accounts::SelectAccount(m_dm, QStringLiteral("0000000000"), search, chosen, 0, false, false, QString(), false, this))
         return;
     m_record.accountId = chosen.dataid;
     m_record.accountName = chosen.wh_mc;

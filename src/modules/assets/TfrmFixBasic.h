@@ -20,7 +20,8 @@ class TfrmFixBasicEdit : public QDialog {
 public:
     TfrmFixBasicEdit(client::TdmClient& dm, const FixBaseList& list, const FixBaseList::Record& record, QWidget* parent = nullptr);
     FixBaseList::Record record() const;
-    void pickAccount();
+    // The account picker, searching for `search` (the field's text from the button).
+    void pickAccount(const QString& search);
     void accept() override;
 
     QLineEdit* edtName = nullptr;

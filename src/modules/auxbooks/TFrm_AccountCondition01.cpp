@@ -1,5 +1,6 @@
 #include "modules/auxbooks/TFrm_AccountCondition01.h"
 
+#include "controls/edits/PickOnTyping.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/auxbooks/ItemAccountAnalysis.h"
 #include "session/AreaContext.h"
@@ -72,6 +73,7 @@ ItemRow addItemRow(QFormLayout* form, QWidget* box, QChar kind, const std::funct
     row.label = new QLabel(itemLabel(kind), box);
     form->addRow(row.label, line);
     QObject::connect(button, &QPushButton::clicked, box, pick);
+    controls::openPickerOnTyping(row.edit, [pick](const QString&) { pick(); });
     return row;
 }
 

@@ -832,6 +832,23 @@ TKindRecordDialog::TKindRecordDialog(client::TdmClient& dm, const RecordKind& ki
         bindField(c.field, w);
         m_extra.insert(c.field, w);
     }
+    // A caption stands left of its field, outside the row: one wider than
+    // the form's left margin was cut at the dialog's edge ("缺省收款期限(天)"
+    // read "省收款期限(天)"). Each form's margin takes its widest caption.
+    QList<QFormLayout*> forms = pageForms;
+    if (main)
+        forms.prepend(main);
+    for (QFormLayout* form : std::as_const(forms)) {
+        int widest = 0;
+        for (int i = 0; i < form->count(); ++i)
+            if (auto* e = dynamic_cast<LabelledEditor*>(form->itemAt(i)->widget()); e && e->EditLabel())
+                widest = std::max(widest, e->EditLabel()->sizeHint().width() + e->LabelSpacing());
+        QMargins margins = form->contentsMargins();
+        if (margins.left() < widest + 2) {
+            margins.setLeft(widest + 2);
+            form->setContentsMargins(margins);
+        }
+    }
     if (!kind.fieldTips.isEmpty() && entry) {
         // "提示：" and the tip of the focused field, on the button face.
         auto* heading = new QPlainTextEdit(QStringLiteral("提示："), pnlEntry);

@@ -825,7 +825,11 @@ bool BillActions::RedReverse()
         showReversalRefusal(*result, out);
         return false;
     }
-    inform(QStringLiteral("［%1］【%2】红冲成功。").arg(windowTitle, m_doc.billNumber()));
+    const QString reversed = QStringLiteral("［%1］【%2】红冲成功。").arg(windowTitle, m_doc.billNumber());
+    inform(reversed);
+    // The status line said the save before: it tells the reversal now.
+    if (confirm)
+        confirm(reversed);
     runHook(hooks.afterRed, Action::Red);
     if (refresh)
         refresh();

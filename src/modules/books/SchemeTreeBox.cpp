@@ -38,10 +38,12 @@ void BookRangeRows::showByPeriod(bool byPeriod) const
 {
     Rb_Period->setChecked(byPeriod);
     Rb_Date->setChecked(!byPeriod);
-    ComBox_SPeriod->setVisible(byPeriod);
-    ComBox_EPeriod->setVisible(byPeriod);
-    DateTime_Start->setVisible(!byPeriod);
-    DateTime_End->setVisible(!byPeriod);
+    // The whole rows: a caption left without its field ("开始时间：" beside
+    // nothing while the periods are shown) reads as a value missing.
+    for (QWidget* w : {static_cast<QWidget*>(ComBox_SPeriod), static_cast<QWidget*>(ComBox_EPeriod)})
+        form ? form->setRowVisible(w, byPeriod) : w->setVisible(byPeriod);
+    for (QWidget* w : {static_cast<QWidget*>(DateTime_Start), static_cast<QWidget*>(DateTime_End)})
+        form ? form->setRowVisible(w, !byPeriod) : w->setVisible(!byPeriod);
 }
 
 void BookRangeRows::show(bool byPeriod, int startPeriod, int endPeriod, const QDate& startDate, const QDate& endDate) const
@@ -68,6 +70,7 @@ void BookRangeRows::read(bool& byPeriod, int& startPeriod, int& endPeriod, QDate
 BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& loginDate)
 {
     BookRangeRows r;
+    r.form = form;
     r.Rb_Period = new QRadioButton(QStringLiteral("按期间查询"), box);
     r.Rb_Date = new QRadioButton(QStringLiteral("按日期查询"), box);
     form->addRow(r.Rb_Period, r.Rb_Date);
@@ -75,8 +78,8 @@ BookRangeRows addBookRangeRows(QFormLayout* form, QWidget* box, const QDate& log
     r.ComBox_EPeriod = bookPeriodBox(box);
     form->addRow(QStringLiteral("开始会计期间："), r.ComBox_SPeriod);
     form->addRow(QStringLiteral("结束会计期间："), r.ComBox_EPeriod);
-    r.DateTime_Start = new QDateEdit(box);
-    r.DateTime_End = new QDateEdit(box);
+    r.DateTime_Start = new QDateEdit(loginDate, box);
+    r.DateTime_End = new QDateEdit(loginDate, box);
     form->addRow(QStringLiteral("开始时间："), r.DateTime_Start);
     form->addRow(QStringLiteral("结束时间："), r.DateTime_End);
     QObject::connect(r.Rb_Period, &QRadioButton::clicked, box, [r] {

@@ -68,6 +68,7 @@ struct BookRangeRows {
     QComboBox* ComBox_EPeriod = nullptr;
     QDateEdit* DateTime_Start = nullptr;
     QDateEdit* DateTime_End = nullptr;
+    QFormLayout* form = nullptr; // the rows' layout: a hidden pair hides its captions too
 
     void showByPeriod(bool byPeriod) const;
     // The range into the rows (the pair of the mode shown) and back.

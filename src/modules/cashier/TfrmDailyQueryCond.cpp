@@ -1,5 +1,6 @@
 #include "modules/cashier/TfrmDailyQueryCond.h"
 
+#include "controls/edits/PickOnTyping.h"
 #include "modules/cashier/CashierWindowTools.h"
 
 #include "common/format/NumberRead.h"
@@ -191,7 +192,8 @@ TfrmDailyQueryCond::TfrmDailyQueryCond(client::TdmClient& dm, int mode, const Da
     bottom->addWidget(btnCancel);
     bottom->addWidget(btnOk);
 
-    connect(btnSubject, &QPushButton::clicked, this, &TfrmDailyQueryCond::pickAccount);
+    connect(btnSubject, &QPushButton::clicked, this, [this] { pickAccount(); });
+    controls::openPickerOnTyping(edtSubject, [this](const QString& typed) { pickAccount(typed); });
     connect(btnSettlementType, &QPushButton::clicked, this, &TfrmDailyQueryCond::pickSettlementType);
     connect(btnOk, &QPushButton::clicked, this, &TfrmDailyQueryCond::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -326,10 +328,10 @@ bool TfrmDailyQueryCond::chooseAccount(const QString& id, const QString& code, c
     return true;
 }
 
-void TfrmDailyQueryCond::pickAccount()
+void TfrmDailyQueryCond::pickAccount(const QString& search)
 {
     accounts::TAtypeBase chosen;
-    if (accounts::SelectAccount(m_dm, QStringLiteral("0000000000"), QString(), chosen, 0, false, false, QString(), false, this))
+    if (accounts::SelectAccount(m_dm, QStringLiteral("0000000000"), search, chosen, 0, false, false, QString(), false, this))
         chooseAccount(chosen.dataid, chosen.aCode, chosen.wh_mc);
     else
         updateOkButton();

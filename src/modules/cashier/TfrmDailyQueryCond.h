@@ -61,7 +61,8 @@ private:
     void loadFromRecord();
     void saveToRecord();
     void updateOkButton();
-    void pickAccount();
+    // The account picker; `search` the text typed into the read-only field.
+    void pickAccount(const QString& search = QString());
     void pickSettlementType();
     bool checkDates();
     QString periodDay(int period, bool last);

@@ -18,6 +18,12 @@ inline QTableWidget* listGrid(const QStringList& headings, QWidget* parent)
     return grid;
 }
 
+// A ticked row's mark in a list's 选择 column (an unticked row shows none).
+inline QString tickMark(bool ticked)
+{
+    return ticked ? QStringLiteral("√") : QString();
+}
+
 inline void setRow(QTableWidget* grid, int r, const QStringList& cells)
 {
     for (int c = 0; c < cells.size(); ++c)

@@ -91,9 +91,8 @@ void TfrmHDSY01::fill()
     for (int r = 0; r < rows.size(); ++r) {
         const ExchangeGainLoss::Row& x = rows[r];
         setRow(MainGrid, r,
-               {QString::number(r + 1), x.ticked ? QStringLiteral("T") : QStringLiteral("F"), x.code, x.name, x.currency,
-                x.rate.normalized().toString(), amountCell(x.foreign), amountCell(x.converted), amountCell(x.home),
-                amountCell(x.difference), x.transferName});
+               {QString::number(r + 1), tickMark(x.ticked), x.code, x.name, x.currency, x.rate.normalized().toString(),
+                amountCell(x.foreign), amountCell(x.converted), amountCell(x.home), amountCell(x.difference), x.transferName});
     }
 }
 
@@ -179,8 +178,8 @@ void TfrmJZSY01::fill()
     for (int r = 0; r < rows.size(); ++r) {
         const ProfitCarryForward::Row& x = rows[r];
         setRow(MainGrid, r,
-               {QString::number(r + 1), x.ticked ? QStringLiteral("T") : QStringLiteral("F"), x.pl.code, x.pl.name,
-                ProfitCarryForward::auxText(x.pl), x.profit.code, x.profit.name, ProfitCarryForward::auxText(x.profit)});
+               {QString::number(r + 1), tickMark(x.ticked), x.pl.code, x.pl.name, ProfitCarryForward::auxText(x.pl), x.profit.code,
+                x.profit.name, ProfitCarryForward::auxText(x.profit)});
     }
 }
 

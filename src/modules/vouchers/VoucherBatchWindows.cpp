@@ -265,9 +265,8 @@ bool TRecordForm::loadList()
         const QString number = voucherTypePrefix(int(rows.fieldByName(u"TS_TYPE").asInteger())) + rows.fieldByName(u"pz_no").asString();
         setRow(Main_Grid, listed,
                {QString::number(listed + 1), rows.fieldByName(u"DATE").asString(), number,
-                rows.fieldByName(u"CHECKE").asString().trimmed().isEmpty() ? QString() : QStringLiteral("√"),
-                rows.fieldByName(u"accte").asString().trimmed().isEmpty() ? QString() : QStringLiteral("√"),
-                rows.fieldByName(u"ZY").asString()});
+                tickMark(!rows.fieldByName(u"CHECKE").asString().trimmed().isEmpty()),
+                tickMark(!rows.fieldByName(u"accte").asString().trimmed().isEmpty()), rows.fieldByName(u"ZY").asString()});
         Main_Grid->item(listed, 0)->setData(Qt::UserRole, int(rows.fieldByName(u"dCODE").asInteger()));
     }
     return true;
@@ -305,10 +304,16 @@ void TRecordForm::next()
         Next_Button->setEnabled(false);
         Return_Label3->hide();
         Return_Label4->hide();
+        // The counts stand on the page from the start: behind the warning, and
+        // after it was declined (nothing done), they are not left blank.
+        const auto showCounts = [this](int changed) {
+            Return_Label1->setText(QStringLiteral("本期共有凭证张数：%1 张").arg(listed));
+            Return_Label2->setText(QStringLiteral("本次操作的凭证张数：%1 张").arg(changed));
+        };
+        showCounts(0);
         const PostingResult r = runPosting(m_client, m_mode, limits());
         if (r.ran) {
-            Return_Label1->setText(QStringLiteral("本期共有凭证张数：%1 张").arg(listed));
-            Return_Label2->setText(QStringLiteral("本次操作的凭证张数：%1 张").arg(r.changed));
+            showCounts(r.changed);
         } else if (r.appCode < 0) {
             // A refused run says why, in red, and asks to check the vouchers.
             Return_Label3->setText(r.message);

@@ -47,6 +47,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -416,6 +417,22 @@ TEST_P(BookWindows, DetailConditionsDialogFillsTheRecordAndKeepsItsSchemes)
         EXPECT_TRUE(dialog.Rb_Period->isChecked());
         EXPECT_EQ(dialog.ComBox_SPeriod->currentText(), QStringLiteral("本月"));
         EXPECT_FALSE(dialog.Butt_Save->isEnabled()) << "the root is selected";
+        // Regression: "开始时间：" and "结束时间：" stood without their fields
+        // while the periods were shown; each pair shows with its captions,
+        // the dates holding the log-in date when first shown.
+        const auto captionShown = [&](QWidget* field) {
+            const auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
+            QWidget* label = form ? form->labelForField(field) : nullptr;
+            return label && label->isVisibleTo(&dialog);
+        };
+        EXPECT_TRUE(captionShown(dialog.ComBox_SPeriod));
+        EXPECT_FALSE(captionShown(dialog.DateTime_Start));
+        EXPECT_FALSE(captionShown(dialog.DateTime_End));
+        dialog.Rb_Date->click();
+        EXPECT_FALSE(captionShown(dialog.ComBox_SPeriod));
+        EXPECT_TRUE(captionShown(dialog.DateTime_Start));
+        EXPECT_EQ(dialog.DateTime_End->date(), dm().login().LoginDate);
+        dialog.Rb_Period->click();
         dialog.Edit_SAtype->setText(QStringLiteral("no such account"));
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -6,6 +6,7 @@
 #include "controls/edits/EmptyDate.h"
 #include "controls/edits/LabelEdits.h"
 #include "controls/edits/LabelLabel.h"
+#include "controls/edits/PickOnTyping.h"
 
 #include "common/format/DateText.h"
 
@@ -13,6 +14,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -339,4 +341,37 @@ TEST(Buttons, HintFiresOnMouseMoveAndOnGroupPress)
     EXPECT_EQ(group->ItemIndex(), 0);
     group->SetItemIndex(-1);
     EXPECT_EQ(group->ItemIndex(), -1);
+}
+
+// Regression: text typed into a read-only pick field (增减科目, a journal's
+// account, a ledger's customer) was dropped silently; a printable key opens
+// the picker with it, other keys and a writable field are left alone.
+TEST(PickOnTyping, APrintableKeyInAReadOnlyFieldOpensThePicker)
+{
+    QLineEdit edit;
+    edit.setReadOnly(true);
+    QStringList opened;
+    ledra::controls::openPickerOnTyping(&edit, [&](const QString& typed) { opened.append(typed); });
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool readOnly;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_1, {}, true, {QStringLiteral("1")}},
+        {Qt::Key_A, {}, true, {QStringLiteral("a")}},
+        {Qt::Key_Tab, {}, true, {}},
+        {Qt::Key_Return, {}, true, {}},
+        {Qt::Key_Left, {}, true, {}},
+        {Qt::Key_C, Qt::ControlModifier, true, {}}, // copying stays copying
+        {Qt::Key_1, {}, false, {}},                 // a writable field takes the text
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        edit.setReadOnly(c.readOnly);
+        QTest::keyClick(&edit, c.key, c.modifiers);
+        EXPECT_EQ(opened, c.expected) << int(c.key);
+    }
+    EXPECT_EQ(edit.text(), QStringLiteral("1")) << "typed where the field is writable";
 }

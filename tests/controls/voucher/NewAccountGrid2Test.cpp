@@ -8,6 +8,7 @@
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
@@ -273,6 +274,19 @@ TEST_F(GridFixture, TabEnterAndDownThroughTheLines)
     EXPECT_EQ(grid.scrollBar()->value(), 8);
 }
 
+TEST_F(GridFixture, TheAccountTypedAfterTabReachesTheEditor)
+{
+    fill({{0, 0}});
+    grid.SetCells_SubjectCode(1, QString());
+    grid.SetCells_Subject(1, QString());
+    click(grid.abstractMemo(1));
+    type(editorEdit(), QStringLiteral("pay"));
+    QTest::keyClick(editorEdit(), Qt::Key_Tab);
+    ASSERT_EQ(grid.Col(), 2);
+    type(QApplication::focusWidget(), QStringLiteral("1001"));
+    EXPECT_EQ(editorEdit()->text(), QStringLiteral("1001"));
+}
+
 TEST_F(GridFixture, RemovingTheFocusedLineKeepsTheCurrentColumn)
 {
     // Fault: disabling the focused amount cell of a line that went away handed
@@ -452,6 +466,21 @@ TEST_F(GridFixture, PaintsCaptionsTotalsAndTheRemarksBand)
     };
     EXPECT_TRUE(darkIn(QRect(20, 10, 70, 20)));                                     // 摘   要
     EXPECT_TRUE(darkIn(grid.debitTotalCell()->geometry().adjusted(60, 5, -3, -5))); // the total's digits
+    // The abstract and account of a line the cursor is not on read as grey
+    // text, not in the style's faint disabled colour.
+    grid.SetCells_Abstract(1, QStringLiteral("收到货款"));
+    image = QImage(grid.size(), QImage::Format_RGB32);
+    grid.render(&image);
+    const auto readableIn = [&](const QWidget* memo) {
+        const QRect r = memo->geometry().adjusted(2, 2, -2, -2); // inside the cell's rules
+        int darkest = 255;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    EXPECT_LT(readableIn(grid.abstractMemo(1)), 128);
+    EXPECT_LT(readableIn(grid.subjectMemo(1)), 128);
 
     grid.SetNewFormat(true);
     grid.SetItem(1, QStringLiteral("项目甲"));

@@ -141,6 +141,14 @@ TEST(VoucherEditWidget, HeaderAndForeignCell)
         for (int y = 2; y < 19 && !captions; ++y)
             captions = image.pixelColor(x, y).blue() > 120 && image.pixelColor(x, y).red() < 100;
     EXPECT_TRUE(captions);
+    // Regression: the digit captions overlapped where the font ignores the
+    // stretch; at any ruler size a caption fits its cell.
+    for (const QSize size : {QSize(120, 21), QSize(172, 26), QSize(90, 30)}) {
+        const QFontMetrics fm(header.captionFont(size));
+        const double cell = size.width() / 12.0;
+        for (const QString& caption : {QStringLiteral("十"), QStringLiteral("亿"), QStringLiteral("分")})
+            EXPECT_LE(fm.horizontalAdvance(caption), cell + 2) << size.width() << "x" << size.height();
+    }
 
     QWidget form;
     TOutMoneyEdit out(&form);

@@ -16,6 +16,10 @@ using controls::XtConfigFile;
 bool GeneralWGridModel::SaveLayout(QString* error)
 {
     CaptureWidths();
+    // A grid without a key has no slot of its own: it neither shares nor
+    // overwrites another unnamed grid's layout.
+    if (m_noteFileName.isEmpty())
+        return true;
     GridLayoutRecord record;
     record.lines = LastFieldList();
     record.allColumns = m_allColumns;
@@ -35,6 +39,8 @@ bool GeneralWGridModel::SaveLayout(QString* error)
 
 void GeneralWGridModel::LoadLayout()
 {
+    if (m_noteFileName.isEmpty())
+        return;
     const std::optional<QByteArray> slot = XtConfigFile(m_layoutFile).readSlot(m_noteFileName);
     if (!slot)
         return;

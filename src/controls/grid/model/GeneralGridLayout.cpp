@@ -9,6 +9,10 @@ namespace ledra::controls {
 bool GeneralGridModel::SaveLayout(QString* error)
 {
     CaptureWidths();
+    // A grid without a key has no slot of its own: it neither shares nor
+    // overwrites another unnamed grid's layout.
+    if (m_noteFileName.isEmpty())
+        return true;
     GridLayoutRecord record;
     record.lines = LastFieldList();
     record.allColumns = m_allColumns;
@@ -28,6 +32,8 @@ bool GeneralGridModel::SaveLayout(QString* error)
 
 void GeneralGridModel::LoadLayout()
 {
+    if (m_noteFileName.isEmpty())
+        return;
     const std::optional<QByteArray> slot = XtConfigFile(m_layoutFile).readSlot(m_noteFileName);
     if (!slot)
         return;

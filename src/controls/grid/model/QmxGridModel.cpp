@@ -557,6 +557,10 @@ void QmxGridModel::ApplyLocateDialog(int viewCol, int range, const QString& text
 bool QmxGridModel::SaveLayout(QString* error)
 {
     StoreWidths();
+    // A grid without a key has no slot of its own: it neither shares nor
+    // overwrites another unnamed grid's layout.
+    if (m_noteFileName.isEmpty())
+        return true;
     LayoutRecordWriter w;
     w.writeInt32(m_visibleColCount);
     for (int d = 0; d < m_visibleColCount; ++d) {
@@ -579,6 +583,8 @@ bool QmxGridModel::SaveLayout(QString* error)
 
 void QmxGridModel::LoadLayout(const ColumnNamesFn& names)
 {
+    if (m_noteFileName.isEmpty())
+        return;
     const std::optional<QByteArray> slot = XtConfigFile(m_layoutFile).readSlot(m_noteFileName);
     if (!slot)
         return;

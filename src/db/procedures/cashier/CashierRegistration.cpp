@@ -71,15 +71,27 @@ void startPeriodBalances(ProcedureCall& call)
 }
 
 // "N_HQ_XJYHation;1": the accounts of the class "@SX_ID" (1 cash, 2 bank)
-// with the opening balance of their journal.
+// with the opening balance of their journal. A journal not given one yet
+// proposes the ledger's balance at the beginning of the cashier's start
+// month (the current period before one is chosen), as the start month's
+// list shows it, rather than 0.
 void bookOpenings(ProcedureCall& call)
 {
     Connection& c = call.connection();
     const int cls = call.integer(u"@SX_ID") == 2 ? 2 : 1;
     const Book b = cls == 1 ? Book::Cash : Book::Bank;
+    const ledger::Calendar cal = ledger::Calendar::load(c);
+    const int month = startMonth(c) > 0 ? startMonth(c) : ledger::BookState::load(c, cal).period;
+    const ledger::PeriodRange* start = cal.period(month);
+    ledger::Balances balances(c, cal.year());
+    BoundQuery stored(c, QStringLiteral("SELECT 1 FROM CAR_QC WHERE Type = :t AND acid = :a"));
     DataPacket rows({textField("dataid"), textField("wh_mc", 60), moneyField("Balance")});
-    for (const BookAccount& a : bookAccounts(c, cls))
-        rows.appendRow({a.acid, a.name, money(openingBalance(c, b, a.acid))});
+    for (const BookAccount& a : bookAccounts(c, cls)) {
+        const bool given = stored.bind(QStringLiteral("t"), int(b)).bind(QStringLiteral("a"), a.acid).exec().next();
+        const qint64 opening = given || !start ? openingBalance(c, b, a.acid)
+                                               : balances.atDate(a.acid, dayText(start->begin.addDays(-1)), ledger::Layers::WithUnposted);
+        rows.appendRow({a.acid, a.name, money(opening)});
+    }
     call.setResult(std::move(rows));
     call.setReturnValue(0);
 }

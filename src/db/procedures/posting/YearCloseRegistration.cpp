@@ -20,8 +20,10 @@ constexpr int kYearClose = 3454; // 年结存
 // 11 the books are not opened, 165 month 12 not closed (in accounting, or
 // on the trade side: its period 12 not carried forward), 162 an unposted
 // voucher or an untaken prepared entry, 163 an income or expense account
-// with a balance. Production (164), the cashier (175) and fixed assets
-// (176) keep no books here, so they have nothing to refuse.
+// with a balance. Production (164) keeps no books here. The cashier's
+// tables (its openings CAR_QC and journals) and the fixed-asset cards
+// (D_Gdmx and their runs) exist, but the year close leaves them as they
+// are: it carries neither, and neither 175 nor 176 is answered.
 int closeTheYear(Connection& c)
 {
     if (readSysValue(c, QStringLiteral("iniover"), SysValueSide::Finance).trimmed() != u"1")

@@ -34,8 +34,8 @@ using fields::str;
 const TreeColumns& partnerTreeColumns()
 {
     static const TreeColumns partners{QStringLiteral("ction"),
-                                      {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("SK_LMT"),
-                                       QStringLiteral("FK_LMT")}};
+                                      {QStringLiteral("ACode"), QStringLiteral("wh_mc"), QStringLiteral("SK_LMT"), QStringLiteral("FK_LMT"),
+                                       QStringLiteral("if_KH")}};
     return partners;
 }
 
@@ -67,6 +67,11 @@ void balances(ProcedureCall& call, bool list)
                      : QList<FieldInfo>{str("ACode", 25), str("wh_mc", 66), dec("APL", M), dec("APD", M), dec("AP", M), dec("FK_lmt", M),
                                         num("child"), str("dataid", 25)});
     for (const TreeTotals::Row& r : rows) {
+        // The customers' query lists customers (and their classes), the
+        // suppliers' suppliers; a partner of the other kind only when the
+        // range's bills gave it such a balance.
+        if (!r.any && (r.record.value(4).toInt() == 1) != c)
+            continue;
         const QVariant up = QVariant::fromValue(r.values[0].rescaled(M)), down = QVariant::fromValue(r.values[1].rescaled(M)),
                        closing = QVariant::fromValue(r.values[2].rescaled(M));
         const QVariant limit = QVariant::fromValue(Decimal(r.record.value(c ? 2 : 3).toLongLong(), M));

@@ -59,7 +59,8 @@ struct BillGoods {
 // with Period; ATotal the increase of a receivable or the decrease of a
 // payable, DTotal the other; Total the move of the statement's balance (the
 // receivable, or the payable for a supplier); the group number; the
-// goods' quantity (QtyReal the same) and invoiced amount.
+// goods' quantity (QtyReal the same; positive for what raised the
+// balance), the bill type's name (ZYdetail) and the invoiced amount.
 void statement(ProcedureCall& call)
 {
     callerOperator(call, u"@Oper_ID");
@@ -86,7 +87,11 @@ void statement(ProcedureCall& call)
         while (rows.next()) {
             ++b.rows;
             b.unit = int(rows.integer(0));
-            b.qty = (b.qty + Decimal(rows.integer(1), Q)).rescaled(Q);
+            // Stock sees a sale as goods going out (a negative quantity); the
+            // statement counts what the bill raised its balance by: a sale's
+            // or a purchase's quantity positive, a return's negative.
+            const Decimal moved(rows.integer(1), Q);
+            b.qty = (customer ? b.qty - moved : b.qty + moved).rescaled(Q);
             b.price = Decimal(rows.integer(2), Q);
             b.invoiced = (b.invoiced + Decimal(rows.integer(3), M)).rescaled(M);
         }
@@ -98,6 +103,13 @@ void statement(ProcedureCall& call)
     else if (order == 3)
         std::stable_sort(moves.begin(), moves.end(), [](const PartnerMove& a, const PartnerMove& b) { return a.number < b.number; });
 
+    // The detail column is headed "单据类型": the bill type's name.
+    QHash<int, QString> typeNames;
+    BoundQuery types(call.connection(), QStringLiteral("SELECT billstyle, Name FROM Xb_billstyle"));
+    types.exec();
+    while (types.next())
+        typeNames.insert(int(types.integer(0)), types.value(1).toString().trimmed());
+
     DataPacket out({str("Date", 10), str("Number", 60), str("ZY", 250), num("dCode"), str("Unit", 20), dec("Qty", Q), dec("Price", Q),
                     dec("ATotal", M), dec("DTotal", M), num("Wldz_zu"), dec("Total", M), num("billstyle"), str("Red_Z", 1),
                     str("ZYdetail", 250), str("tableTag", 10), num("Period"), num("dj_jlid"), str("kp_total", 30), dec("QtyReal", Q)});
@@ -108,8 +120,9 @@ void statement(ProcedureCall& call)
         const Decimal total = customer ? m.net() : (-m.net()).rescaled(M);
         out.appendRow({m.date, m.number, m.summary, m.dcode, b.rows == 1 ? QString::number(b.unit) : QString(), QVariant::fromValue(b.qty),
                        QVariant::fromValue(b.rows == 1 ? b.price : Decimal(0, Q)), QVariant::fromValue(m.debit),
-                       QVariant::fromValue(m.credit), groups.value(m.dcode), QVariant::fromValue(total), m.billstyle, m.redZ, m.summary,
-                       tagOf(side), m.period, m.dcode, b.invoiced.normalized().toString(), QVariant::fromValue(b.qty)});
+                       QVariant::fromValue(m.credit), groups.value(m.dcode), QVariant::fromValue(total), m.billstyle, m.redZ,
+                       typeNames.value(m.billstyle), tagOf(side), m.period, m.dcode, b.invoiced.normalized().toString(),
+                       QVariant::fromValue(b.qty)});
     }
     const int count = int(out.rowCount());
     call.setResult(std::move(out));

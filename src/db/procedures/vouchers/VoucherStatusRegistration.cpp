@@ -85,7 +85,7 @@ DataPacket voucherLineRows(Connection& c, const QString& condition, const QList<
 
 // Audit list: "@cMode" 'R', the lines of the saved vouchers dated
 // "@StartDate".."@endDate" ("" no bound); "@IF_DJSH" "TRUE" includes the
-// audited ones.
+// audited ones; Notes1 the line's auxiliary items.
 DataPacket auditListRows(ProcedureCall& call)
 {
     QString condition = QStringLiteral("1 = 1");
@@ -100,7 +100,21 @@ DataPacket auditListRows(ProcedureCall& call)
     }
     if (call.text(u"@IF_DJSH").trimmed().toUpper() != u"TRUE")
         condition += QStringLiteral(" AND h.CHECKE = ''");
-    return voucherLineRows(call.connection(), condition, binds);
+    DataPacket rows = voucherLineRows(call.connection(), condition, binds);
+    // The list's 辅助核算 column (Notes1) names the line's items: its
+    // department, employee, partner, project and settlement.
+    const int notes1 = rows.fieldIndex(QStringLiteral("Notes1"));
+    DataPacket out(rows.fields());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList row = rows.row(r);
+        QStringList items;
+        for (const char* name : {"deptname", "empname", "partnername", "projectname", "settlename"})
+            if (const QString v = rows.value(r, rows.fieldIndex(QString::fromLatin1(name))).toString().trimmed(); !v.isEmpty())
+                items.append(v);
+        row[notes1] = items.join(u'-');
+        out.appendRow(row);
+    }
+    return out;
 }
 
 } // namespace

@@ -22,7 +22,7 @@ INSERT INTO Xb_xtdata_cw (SubNo, SubName, SubValue) VALUES
     (11, 'menstock', ''),
     (12, 'AdjustTaxTotal', '0'),
     (13, 'billrow', '1000'),
-    (14, 'allrate', '17'),
+    (14, 'allrate', '13'),
     (15, 'BuyPriceDiffer', '0'),
     (16, 'facsaleno', ''),
     (17, 'InitSetup', ''),

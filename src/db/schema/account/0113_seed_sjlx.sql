@@ -85,8 +85,8 @@ INSERT INTO Xb_sjlx (Version, tag, dis_fsName, ParamName) VALUES
 INSERT INTO Xb_sjlx (Version, tag, dis_fsName, ParamName) VALUES
     (1, 75, '', '@Level'),
     (1, 76, '', '@BillDate'),
-    (1, 77, '', '@szNumber'),
-    (1, 78, '', '@szSummary'),
+    (1, 77, '单据编号 ', '@szNumber'),
+    (1, 78, '摘    要 ', '@szSummary'),
     (1, 79, '', '@szzcid2'),
     (1, 80, '', '@szShortName'),
     (1, 81, '', '@szStandard'),
