@@ -161,6 +161,9 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     year::expectRetailKinds(s.counts());
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
+    // The books of the sales, purchases and their returns are the replay's own, not the server's lines.
+    EXPECT_GT(s.counts().vouchersFromBills, 0) << "vouchers of bills booked by the replay itself";
+    RecordProperty("vouchers booked from the bills", s.counts().vouchersFromBills);
     RecordProperty("calls", s.counts().calls);
     RecordProperty("changes", s.counts().changes);
     RecordProperty("deletes", s.counts().deletes);

@@ -103,7 +103,8 @@ struct KillPlan {
 struct YearCounts {
     int bills = 0;
     int vouchers = 0;
-    int reads = 0; // checked reads of the soak
+    int vouchersFromBills = 0; // of them, vouchers of bills the replay booked itself
+    int reads = 0;             // checked reads of the soak
     int calls = 0;
     int changes = 0, deletes = 0, reversals = 0; // of posted bills
     int settlements = 0;                         // bills settled by receipts and payments
@@ -288,7 +289,16 @@ private:
     void takeQueue(const QString& endDate);
     void auditAndPost();
     void readPostedLines(int year);
-    void checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines);
+    // The replay's own voucher of a bill, and the period of the bill's date.
+    struct OwnVoucher {
+        std::vector<FenLine> lines;
+        int period = 0;
+    };
+    std::optional<OwnVoucher> ownVoucher(qint64 dcode, int source, const QString& kind);
+    // tieRounding: what the voucher's rounding puts on the accounts goes to
+    // the account ties (not for the replay's own vouchers, which hold theirs).
+    void compareMonths(QStringList& out);
+    void checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines, bool tieRounding);
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
              ServerConnection* session = nullptr);

@@ -1,0 +1,137 @@
+#include "BillBooks.h"
+
+#include "TradeAccounts.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ledra::year {
+
+namespace trade = test::trade;
+
+namespace {
+
+constexpr std::int64_t kUnits = 10000; // money units to the yuan
+
+std::int64_t units(double yuan)
+{
+    return std::llround(yuan * double(kUnits));
+}
+
+// Debit less credit per account, in the order the lines first name them.
+class Net {
+public:
+    void debit(const QString& account, std::int64_t v) { add(account, v); }
+    void credit(const QString& account, std::int64_t v) { add(account, -v); }
+    std::vector<FenLine> lines(int sign) const
+    {
+        std::vector<FenLine> out;
+        for (const auto& [account, net] : m_net)
+            if (const std::int64_t v = sign * net; v != 0)
+                out.push_back({account, std::max<std::int64_t>(v, 0), std::max<std::int64_t>(-v, 0)});
+        return out;
+    }
+
+private:
+    void add(const QString& account, std::int64_t v)
+    {
+        if (v == 0)
+            return;
+        for (auto& [a, net] : m_net)
+            if (a == account) {
+                net += v;
+                return;
+            }
+        m_net.push_back({account, v});
+    }
+    std::vector<std::pair<QString, std::int64_t>> m_net;
+};
+
+} // namespace
+
+bool booksItself(int billstyle)
+{
+    switch (billstyle) {
+    case 11: // sale
+    case 45: // its return
+    case 34: // purchase
+    case 6:  // its return
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<BookRow> bookRows(const QList<test::BillLine>& lines)
+{
+    std::vector<BookRow> out;
+    for (const test::BillLine& l : lines) {
+        BookRow r;
+        r.account = l.goods.isEmpty() ? l.account : QString();
+        r.amount = l.total >= 0 ? units(l.total) : std::llround(l.qty * l.price * double(kUnits));
+        r.tax = units(l.taxAmount);
+        r.usedType = l.usedType;
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const ReplayBill* original, bool movingAverage)
+{
+    // A reversal books its original's lines the other way round, at the
+    // costs the original had.
+    const ReplayBill& b = bill.reverses != 0 ? (original ? *original : bill) : bill;
+    if (bill.reverses != 0 && !original)
+        return std::nullopt;
+    if (!booksItself(b.billstyle))
+        return std::nullopt;
+    std::size_t goodsRows = 0;
+    for (const BookRow& r : b.rows)
+        goodsRows += r.account.isEmpty() ? 1 : 0;
+    if (goodsRows != b.moves.size() || b.costs.size() != b.moves.size())
+        return std::nullopt;
+    const bool sale = b.billstyle == 11 || b.billstyle == 45;
+    const int f = b.billstyle == 45 || b.billstyle == 6 ? -1 : 1; // a return books its type's lines the other way
+    // Under the moving average the cost of sales and their returns waits
+    // for the month's cost carry-forward.
+    const bool costHere = !movingAverage;
+    Net n;
+    std::size_t move = 0;
+    for (const BookRow& r : b.rows) {
+        if (r.account.isEmpty()) {
+            const std::int64_t cost = std::llabs(b.costs[move++]);
+            const std::int64_t agi = std::llabs(r.amount), hs = std::llabs(r.tax), cj = agi + hs;
+            if (sale) {
+                n.debit(trade::kReceivable, f * cj);
+                n.credit(trade::kIncome, f * agi);
+                n.credit(trade::kOutputTax, f * hs);
+                if (costHere) {
+                    n.debit(trade::kCostOfSales, f * cost);
+                    n.credit(trade::kStock, f * cost);
+                }
+            } else {
+                // A purchase's stock at its amount; a return's at the cost
+                // it leaves at, the rest a cost difference.
+                const std::int64_t stock = f > 0 ? agi : cost;
+                n.debit(trade::kStock, f * stock);
+                n.debit(trade::kCostDifference, f * (agi - stock));
+                n.debit(trade::kInputTax, f * hs);
+                n.credit(trade::kPayable, f * cj);
+            }
+            continue;
+        }
+        if (r.usedType != 2)
+            return std::nullopt; // no other rows on these bills
+        const std::int64_t m = r.amount;
+        if (sale) {
+            n.debit(r.account, f * m);
+            n.credit(trade::kReceivable, f * m);
+        } else {
+            n.debit(trade::kPayable, f * m);
+            n.credit(r.account, f * m);
+        }
+    }
+    return n.lines(bill.reverses != 0 ? -1 : 1);
+}
+
+} // namespace ledra::year
