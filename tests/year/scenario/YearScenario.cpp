@@ -1,6 +1,7 @@
 #include "YearScenario.h"
 
 #include "BillBooks.h"
+#include "MoveComparison.h"
 
 #include "OtherGoodsBills.h"
 #include "OpeningIssues.h"
@@ -1943,6 +1944,8 @@ QStringList YearScenario::compareStockAndPartners()
     // Under cost layers: every layer, in the server's order.
     if (const LayerReplay* layers = m_replay.layers())
         compareLayers(*m_db, *layers, out);
+    // Every bill's moves, their quantities and costs.
+    compareMoves(*m_db, m_replay, m_bookYear, m_replay.layers() != nullptr, out);
     return out;
 }
 
