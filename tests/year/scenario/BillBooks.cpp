@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace ledra::year {
 
@@ -47,6 +48,19 @@ private:
     std::vector<std::pair<QString, std::int64_t>> m_net;
 };
 
+// The bills of account rows: each row on its own account, the money row
+// (usedtype 2) of the types that pay out on the credit and the grid rows
+// on the other side; of the others the other way round.
+bool accountRowsBill(int billstyle)
+{
+    return std::set<int>{3, 35, 36, 77, 93, 100, 101, 164}.count(billstyle) > 0;
+}
+int accountRowSign(int billstyle, int usedType)
+{
+    const bool moneyIn = !std::set<int>{3, 35, 36, 101, 164}.count(billstyle);
+    return (usedType == 2) == moneyIn ? 1 : -1;
+}
+
 } // namespace
 
 bool booksItself(int billstyle)
@@ -56,9 +70,13 @@ bool booksItself(int billstyle)
     case 45: // its return
     case 34: // purchase
     case 6:  // its return
+    case 4:  // receipt
+    case 98: // adjustment of a receivable
+    case 66: // payment
+    case 99: // adjustment of a payable
         return true;
     default:
-        return false;
+        return accountRowsBill(billstyle);
     }
 }
 
@@ -90,12 +108,30 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
         goodsRows += r.account.isEmpty() ? 1 : 0;
     if (goodsRows != b.moves.size() || b.costs.size() != b.moves.size())
         return std::nullopt;
+    Net n;
+    const int sign = bill.reverses != 0 ? -1 : 1;
+    if (accountRowsBill(b.billstyle)) {
+        for (const BookRow& r : b.rows)
+            n.debit(r.account, accountRowSign(b.billstyle, r.usedType) * r.amount);
+        return n.lines(sign);
+    }
+    // Receipts and adjustments of a receivable take their rows off it,
+    // payments and adjustments of a payable off that.
+    if (b.billstyle == 4 || b.billstyle == 98 || b.billstyle == 66 || b.billstyle == 99) {
+        const bool receive = b.billstyle == 4 || b.billstyle == 98;
+        for (const BookRow& r : b.rows) {
+            if (r.usedType != 2)
+                return std::nullopt;
+            n.debit(receive ? r.account : trade::kPayable, r.amount);
+            n.credit(receive ? trade::kReceivable : r.account, r.amount);
+        }
+        return n.lines(sign);
+    }
     const bool sale = b.billstyle == 11 || b.billstyle == 45;
     const int f = b.billstyle == 45 || b.billstyle == 6 ? -1 : 1; // a return books its type's lines the other way
     // Under the moving average the cost of sales and their returns waits
     // for the month's cost carry-forward.
     const bool costHere = !movingAverage;
-    Net n;
     std::size_t move = 0;
     for (const BookRow& r : b.rows) {
         if (r.account.isEmpty()) {
@@ -131,7 +167,7 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
             n.credit(r.account, f * m);
         }
     }
-    return n.lines(bill.reverses != 0 ? -1 : 1);
+    return n.lines(sign);
 }
 
 } // namespace ledra::year
