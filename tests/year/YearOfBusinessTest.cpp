@@ -161,7 +161,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     year::expectRetailKinds(s.counts());
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
-    // The books of the sales, purchases and their returns are the replay's own, not the server's lines.
+    // The vouchers of the bills and by hand are booked by the replay itself, not read from the server.
     EXPECT_GT(s.counts().vouchersFromBills, 0) << "vouchers of bills booked by the replay itself";
     RecordProperty("vouchers booked from the bills", s.counts().vouchersFromBills);
     RecordProperty("calls", s.counts().calls);

@@ -1215,6 +1215,14 @@ void YearScenario::saveHandVoucher(const QString& date, const QList<test::TestLi
         fault(QStringLiteral("%1 of %2 answered %3, and after the restart the set does not hold it").arg(what, date).arg(a.code));
     else if (outcome == CallOutcome::Answered && a.code < 0)
         fault(QStringLiteral("%1 of %2 refused: %3 %4").arg(what, date).arg(a.code).arg(a.message));
+    else {
+        // Its lines into the replay's books as entered (the voucher saved
+        // last is this one: no other call saves vouchers meanwhile).
+        OwnVoucher own{{}, QDate::fromString(date, Qt::ISODate).month()};
+        for (const test::TestLine& l : lines)
+            own.lines.push_back({l.acid, l.dr, l.cr});
+        m_handVouchers[m_db->scalar(QStringLiteral("SELECT MAX(dcode) FROM Pz_sd_lead")).toLongLong()] = std::move(own);
+    }
 }
 
 // The month's income, cost and expense carried to the year's profit by the
@@ -1383,6 +1391,8 @@ void YearScenario::readPostedLines(int year)
 // for it. A bill of such a type the replay cannot book is a fault.
 std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, int source, const QString& kind)
 {
+    if (const auto hand = m_handVouchers.find(dcode); hand != m_handVouchers.end())
+        return hand->second;
     if (source != 1 || kind == u"K")
         return std::nullopt;
     const qint64 key = m_db->scalar(QStringLiteral("SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :p1"), {dcode}).toLongLong();

@@ -103,7 +103,7 @@ struct KillPlan {
 struct YearCounts {
     int bills = 0;
     int vouchers = 0;
-    int vouchersFromBills = 0; // of them, vouchers of bills the replay booked itself
+    int vouchersFromBills = 0; // of them, vouchers the replay booked itself (of bills, by hand)
     int reads = 0;             // checked reads of the soak
     int calls = 0;
     int changes = 0, deletes = 0, reversals = 0; // of posted bills
@@ -329,6 +329,7 @@ private:
     // After a kill: the killed server's database connections ended.
     void waitForKilledBackends();
     QSet<qint64> m_seenVouchers;
+    std::map<qint64, OwnVoucher> m_handVouchers; // the hand vouchers saved, by code: their lines as entered
     int m_bookYear = 2026; // the books' current year
     YearCounts m_counts;
     QStringList m_faults;
