@@ -2,6 +2,7 @@
 
 #include "TradeAccounts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -9,6 +10,9 @@
 namespace ledra::year {
 
 namespace trade = test::trade;
+
+const QString kShippedGoods = QStringLiteral("0000100005");
+const QString kConsignedOutGoods = QStringLiteral("0000100006");
 
 namespace {
 
@@ -61,6 +65,55 @@ int accountRowSign(int billstyle, int usedType)
     return (usedType == 2) == moneyIn ? 1 : -1;
 }
 
+std::size_t goodsRowsOf(const ReplayBill& b)
+{
+    return std::size_t(std::count_if(b.rows.begin(), b.rows.end(), [](const BookRow& r) { return r.account.isEmpty(); }));
+}
+
+// Goods shipped (23, back 29, sold there 24) and consigned out (25, 30, 26):
+// out of stock into the goods with the customers at cost, and sold from
+// there as a sale is. Under the moving average the consignment's cost
+// waits for the month's cost carry-forward, the shipment's does not.
+std::optional<std::vector<FenLine>> partnerGoodsVoucher(const ReplayBill& b, bool movingAverage, int sign)
+{
+    const bool shipped = b.billstyle == 23 || b.billstyle == 29 || b.billstyle == 24;
+    const QString& withCustomers = shipped ? kShippedGoods : kConsignedOutGoods;
+    const bool costHere = shipped || !movingAverage;
+    const bool sold = b.billstyle == 24 || b.billstyle == 26;
+    const int f = b.billstyle == 29 || b.billstyle == 30 ? -1 : 1;
+    if (goodsRowsOf(b) != b.moves.size() || b.costs.size() != b.moves.size())
+        return std::nullopt;
+    Net n;
+    std::size_t move = 0;
+    for (const BookRow& r : b.rows) {
+        if (!r.account.isEmpty()) {
+            // Money received on a settlement; its footer row on the receivable moves nothing.
+            if (!sold || r.usedType != 2)
+                return std::nullopt;
+            if (r.account != trade::kReceivable) {
+                n.debit(r.account, r.amount);
+                n.credit(trade::kReceivable, r.amount);
+            }
+            continue;
+        }
+        const std::int64_t cost = std::llabs(b.costs[move++]);
+        if (sold) {
+            const std::int64_t agi = std::llabs(r.amount), hs = std::llabs(r.tax);
+            n.debit(trade::kReceivable, agi + hs);
+            n.credit(trade::kIncome, agi);
+            n.credit(trade::kOutputTax, hs);
+            if (costHere) {
+                n.debit(trade::kCostOfSales, cost);
+                n.credit(withCustomers, cost);
+            }
+        } else if (costHere) {
+            n.debit(withCustomers, f * cost);
+            n.credit(trade::kStock, f * cost);
+        }
+    }
+    return n.lines(sign);
+}
+
 } // namespace
 
 bool booksItself(int billstyle)
@@ -74,6 +127,12 @@ bool booksItself(int billstyle)
     case 98: // adjustment of a receivable
     case 66: // payment
     case 99: // adjustment of a payable
+    case 23: // shipment, its return 29 and settlement 24
+    case 29:
+    case 24:
+    case 25: // consignment out, its return 30 and settlement 26
+    case 30:
+    case 26:
         return true;
     default:
         return accountRowsBill(billstyle);
@@ -127,6 +186,8 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
         }
         return n.lines(sign);
     }
+    if (std::set<int>{23, 29, 24, 25, 30, 26}.count(b.billstyle))
+        return partnerGoodsVoucher(b, movingAverage, sign);
     const bool sale = b.billstyle == 11 || b.billstyle == 45;
     const int f = b.billstyle == 45 || b.billstyle == 6 ? -1 : 1; // a return books its type's lines the other way
     // Under the moving average the cost of sales and their returns waits

@@ -18,6 +18,9 @@
 
 namespace ledra::year {
 
+// The goods with the customers: shipped (key account 1) and consigned out (4).
+extern const QString kShippedGoods, kConsignedOutGoods;
+
 // The bill types whose vouchers the replay books itself.
 bool booksItself(int billstyle);
 

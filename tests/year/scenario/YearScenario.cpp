@@ -46,9 +46,6 @@ namespace {
 constexpr int kSalesTax = 13; // per cent
 const QString kExpense = QStringLiteral("0000600004");
 const QString kProfit = QStringLiteral("0000400001");
-// The goods with the customers: shipped (key account 1) and consigned out (4).
-const QString kShippedGoods = QStringLiteral("0000100005");
-const QString kConsignedOutGoods = QStringLiteral("0000100006");
 
 QString monthEnd(int year, int month)
 {
