@@ -83,7 +83,50 @@ QString text(const StockFigure& f)
     return QStringLiteral("(%1, %2)").arg(f.qty).arg(moneyUnitsText(f.value));
 }
 
+// The cost each goods row of a sale, purchase or their returns carries
+// (signed as the stock moves): (bill, goods, store) -> cost.
+std::map<MoveKey, std::int64_t> replayRowCosts(const YearReplay& replay)
+{
+    std::map<MoveKey, std::int64_t> out;
+    for (const ReplayBill& b : replay.bills()) {
+        const ReplayBill* original = b.reverses != 0 ? replay.bill(b.reverses) : nullptr;
+        const int billstyle = original ? original->billstyle : b.billstyle;
+        if (billstyle != 11 && billstyle != 45 && billstyle != 34 && billstyle != 6)
+            continue;
+        const std::vector<ReplayMove>& moves = original ? original->moves : b.moves;
+        for (std::size_t i = 0; i < moves.size() && i < b.costs.size(); ++i) {
+            const bool goesOut = moves[i].kind == ReplayMove::Kind::Out || moves[i].kind == ReplayMove::Kind::OutAt;
+            out[{b.key, moves[i].goods, moves[i].store, QString()}] += goesOut ? -b.costs[i] : b.costs[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+void compareRowCosts(test::AccountSetDb& db, const YearReplay& replay, int year, QStringList& out)
+{
+    std::map<MoveKey, std::int64_t> server;
+    db::SqlQuery q(db.c(),
+                   QStringLiteral("SELECT d.dcode, d.scid, d.ccid, SUM(d.cbtotal) FROM dly d JOIN sd_lead h ON h.dcode = d.dcode "
+                                  "WHERE h.Date >= :p1 AND d.scid <> '' AND h.billstyle IN (11, 45, 34, 6) "
+                                  "GROUP BY d.dcode, d.scid, d.ccid"));
+    q.bind(QStringLiteral("p1"), QStringLiteral("%1-01-01").arg(year));
+    q.exec();
+    while (q.next())
+        server[{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), QString()}] = q.value(3).toLongLong();
+    int shown = 0;
+    const std::map<MoveKey, std::int64_t> expected = replayRowCosts(replay);
+    for (const auto& [key, cost] : expected) {
+        const auto it = server.find(key);
+        if ((it == server.end() || it->second != cost) && shown++ < 30)
+            out.append(QStringLiteral("row cost of %1: the replay %2, the server %3")
+                           .arg(text(key), moneyUnitsText(cost), it == server.end() ? QStringLiteral("none") : moneyUnitsText(it->second)));
+    }
+    for (const auto& [key, cost] : server)
+        if (!expected.count(key) && shown++ < 30)
+            out.append(QStringLiteral("row cost of %1: the replay none, the server %2").arg(text(key), moneyUnitsText(cost)));
+}
 
 void compareMoves(test::AccountSetDb& db, const YearReplay& replay, int year, bool layered, QStringList& out)
 {
@@ -99,13 +142,15 @@ void compareMoves(test::AccountSetDb& db, const YearReplay& replay, int year, bo
         expected[key] = f;
     }
     std::map<MoveKey, StockFigure> server;
-    db::SqlQuery q(db.c(), QStringLiteral("SELECT dcode, scid, ccid, dcid, SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE Date >= :p1 "
-                                          "GROUP BY dcode, scid, ccid, dcid"));
+    db::SqlQuery q(db.c(),
+                   QStringLiteral("SELECT dcode, scid, ccid, dcid, SUM(Qty), SUM(cbTotal) FROM kc_mx WHERE Date >= :p1 "
+                                  "GROUP BY dcode, scid, ccid, dcid"));
     q.bind(QStringLiteral("p1"), QStringLiteral("%1-01-01").arg(year));
     q.exec();
     while (q.next()) {
         const QString store = q.value(2).toString();
-        StockFigure& f = server[{q.value(0).toLongLong(), q.value(1).toString(), store, virtualStore(store) ? q.value(3).toString() : QString()}];
+        StockFigure& f =
+            server[{q.value(0).toLongLong(), q.value(1).toString(), store, virtualStore(store) ? q.value(3).toString() : QString()}];
         f.qty += q.value(4).toLongLong() / kQuantityUnit;
         f.value += q.value(5).toLongLong();
     }

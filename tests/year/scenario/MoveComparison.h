@@ -17,4 +17,8 @@ namespace ledra::year {
 // total in); `year` the books' current year (the replay holds its bills).
 void compareMoves(test::AccountSetDb& db, const YearReplay& replay, int year, bool layered, QStringList& out);
 
+// The cost on every goods row of the year's sales, purchases and their
+// returns (and their reversals) as the replay costed it.
+void compareRowCosts(test::AccountSetDb& db, const YearReplay& replay, int year, QStringList& out);
+
 } // namespace ledra::year

@@ -1953,6 +1953,7 @@ QStringList YearScenario::compareStockAndPartners()
         compareLayers(*m_db, *layers, out);
     // Every bill's moves, their quantities and costs.
     compareMoves(*m_db, m_replay, m_bookYear, m_replay.layers() != nullptr, out);
+    compareRowCosts(*m_db, m_replay, m_bookYear, out);
     return out;
 }
 

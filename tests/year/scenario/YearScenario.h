@@ -330,7 +330,7 @@ private:
     void waitForKilledBackends();
     QSet<qint64> m_seenVouchers;
     std::map<qint64, OwnVoucher> m_handVouchers; // the hand vouchers saved, by code: their lines as entered
-    int m_bookYear = 2026; // the books' current year
+    int m_bookYear = 2026;                       // the books' current year
     YearCounts m_counts;
     QStringList m_faults;
 };
