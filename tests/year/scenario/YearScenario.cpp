@@ -2026,6 +2026,12 @@ void YearScenario::compareMonths(QStringList& out)
         last = std::max(last, key.second);
     const auto openings = serverOpenings(*m_db);
     compareMaps(withoutZeros(m_replay.yearOpenings()), openings, QStringLiteral("opening of"), out);
+    // The openings balance (after a year close: what the close carried).
+    std::int64_t unbalanced = 0;
+    for (const auto& [account, amount] : openings)
+        unbalanced += amount;
+    if (unbalanced != 0)
+        out.append(QStringLiteral("the year's openings do not balance: debit less credit %1").arg(moneyUnitsText(unbalanced)));
     compareMaps(byPeriodKey(replay), byPeriodKey(server), QStringLiteral("movement of account/period"), out);
     compareMaps(periodBalances(m_replay.yearOpenings(), replay, last), periodBalances(openings, server, last),
                 QStringLiteral("balance of account/period"), out);
