@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace ledra::year {
@@ -229,6 +230,40 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
         }
     }
     return n.lines(sign);
+}
+
+std::vector<FenLine> costCarryVoucher(const YearReplay& replay, int period)
+{
+    static const std::set<int> carried{9, 11, 12, 13, 16, 25, 26, 30, 45, 57, 141};
+    std::map<QString, std::int64_t> debits, credits;
+    for (const ReplayBill& b : replay.bills()) {
+        if (b.period != period || !carried.count(b.billstyle))
+            continue;
+        const ReplayBill* original = b.reverses != 0 ? replay.bill(b.reverses) : nullptr;
+        const std::vector<ReplayMove>& moves = original ? original->moves : b.moves;
+        // What the rows' costs took out of stock (a row in brings it back).
+        std::int64_t amount = 0;
+        for (std::size_t i = 0; i < moves.size() && i < b.costs.size(); ++i) {
+            using K = ReplayMove::Kind;
+            const K k = moves[i].kind;
+            const bool issued = k == K::Out || k == K::OutAt || k == K::Ship || k == K::Settle || k == K::ShipBack;
+            amount += issued ? b.costs[i] : -b.costs[i];
+        }
+        if (amount == 0)
+            continue;
+        const QString& debit = b.billstyle == 30 ? trade::kStock : b.billstyle == 25 ? kConsignedOutGoods : trade::kCostOfSales;
+        const QString& credit = b.billstyle == 26 || b.billstyle == 30 ? kConsignedOutGoods : trade::kStock;
+        debits[debit] += amount;
+        credits[credit] += amount;
+    }
+    // The debits first, then the credits; an account on both sides is one
+    // line, of its net, where it first comes.
+    Net n;
+    for (const auto& [account, amount] : debits)
+        n.debit(account, amount);
+    for (const auto& [account, amount] : credits)
+        n.credit(account, amount);
+    return n.lines(1);
 }
 
 } // namespace ledra::year

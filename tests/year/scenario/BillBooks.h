@@ -35,4 +35,13 @@ std::vector<BookRow> bookRows(const QList<test::BillLine>& lines);
 // its moves.
 std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const ReplayBill* original, bool movingAverage);
 
+// The month's cost carry-forward under the moving average: the cost of the
+// period's issues (9, 11, 12, 13, 16, 25, 26, 30, 45, 57, 141, reversals
+// with them), as the replay costed their moves, from the stock to the cost
+// of sales (the consignments out 25 to the consigned-out goods, their
+// settlements 26 from those, their returns 30 back into the stock): the
+// debits first, then the credits, each side in account order, an account
+// on both sides one line of its net.
+std::vector<FenLine> costCarryVoucher(const YearReplay& replay, int period);
+
 } // namespace ledra::year

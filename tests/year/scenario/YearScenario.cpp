@@ -1390,6 +1390,12 @@ std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, i
 {
     if (const auto hand = m_handVouchers.find(dcode); hand != m_handVouchers.end())
         return hand->second;
+    // The cost carry-forward of the month (under the moving average; under
+    // layers the costs are on the bills' own vouchers).
+    if (source == 1 && kind == u"K" && m_options.costMode == 0) {
+        const int period = m_db->scalar(QStringLiteral("SELECT Period FROM Pz_sd_lead WHERE dcode = :p1"), {dcode}).toInt();
+        return OwnVoucher{costCarryVoucher(m_replay, period), period};
+    }
     if (source != 1 || kind == u"K")
         return std::nullopt;
     const qint64 key = m_db->scalar(QStringLiteral("SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :p1"), {dcode}).toLongLong();
