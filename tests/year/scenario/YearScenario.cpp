@@ -1226,7 +1226,14 @@ void YearScenario::saveHandVoucher(const QString& date, const QList<test::TestLi
 // books' own carry-forward, checked against the posted balances the replay holds.
 void YearScenario::carryProfitAndLoss()
 {
-    m_books->carryProfitAndLoss(m_replay.accounts());
+    // Its lines as the replay's balances make them go into the replay's books.
+    const auto [voucher, sides] = m_books->carryProfitAndLoss(m_replay.accounts());
+    if (voucher <= 0)
+        return;
+    OwnVoucher own{{}, m_bookingMonth};
+    for (const auto& [account, side] : sides)
+        own.lines.push_back({account, side.first, side.second});
+    m_handVouchers[voucher] = std::move(own);
 }
 
 void YearScenario::carryCostForward(const QString& endDate)
@@ -1487,6 +1494,7 @@ void YearScenario::businessOfMonth(int year, int month)
 
 void YearScenario::bookMonth(int year, int month, bool carryCost)
 {
+    m_bookingMonth = month;
     const QString end = monthEnd(year, month);
     if (carryCost)
         carryCostForward(end);

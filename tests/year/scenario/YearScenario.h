@@ -329,8 +329,11 @@ private:
     // After a kill: the killed server's database connections ended.
     void waitForKilledBackends();
     QSet<qint64> m_seenVouchers;
-    std::map<qint64, OwnVoucher> m_handVouchers; // the hand vouchers saved, by code: their lines as entered
-    int m_bookYear = 2026;                       // the books' current year
+    // The hand vouchers saved and the profit carry-forwards made, by code:
+    // their lines as entered, as the replay's balances make them.
+    std::map<qint64, OwnVoucher> m_handVouchers;
+    int m_bookingMonth = 0; // the month bookMonth books
+    int m_bookYear = 2026;  // the books' current year
     YearCounts m_counts;
     QStringList m_faults;
 };
