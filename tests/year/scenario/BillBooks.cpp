@@ -115,6 +115,31 @@ std::optional<std::vector<FenLine>> partnerGoodsVoucher(const ReplayBill& b, boo
     return n.lines(sign);
 }
 
+// An issue outside trade out of stock at cost to the cost of sales (no
+// bill of the year names a business purpose, whose account it would be);
+// a receipt the other way, from the cost difference. Under the moving
+// average the losses 9 and other issues 141 wait for the cost carry-forward.
+std::optional<std::vector<FenLine>> issueVoucher(const ReplayBill& b, bool movingAverage, int sign)
+{
+    const bool issue = std::set<int>{9, 139, 141, 166, 168}.count(b.billstyle) > 0;
+    const bool costHere = !movingAverage || (b.billstyle != 9 && b.billstyle != 141);
+    if (goodsRowsOf(b) != b.moves.size() || b.costs.size() != b.moves.size())
+        return std::nullopt;
+    Net n;
+    std::size_t move = 0;
+    for (const BookRow& r : b.rows) {
+        if (!r.account.isEmpty())
+            return std::nullopt; // no money on these bills
+        const std::int64_t cost = std::llabs(b.costs[move++]);
+        if (!costHere)
+            continue;
+        const int f = issue ? 1 : -1;
+        n.debit(issue ? trade::kCostOfSales : trade::kCostDifference, f * cost);
+        n.credit(trade::kStock, f * cost);
+    }
+    return n.lines(sign);
+}
+
 } // namespace
 
 bool booksItself(int billstyle)
@@ -122,12 +147,26 @@ bool booksItself(int billstyle)
     switch (billstyle) {
     case 11: // sale
     case 45: // its return
+    case 12: // retail sale
+    case 13: // its return
     case 34: // purchase
     case 6:  // its return
     case 4:  // receipt
     case 98: // adjustment of a receivable
     case 66: // payment
     case 99: // adjustment of a payable
+    case 9: // issues outside trade: a count's loss, gifts and other issues, production's issues
+    case 139:
+    case 141:
+    case 166:
+    case 168:
+    case 14: // and the receipts: a count's gain, gifts and other receipts, production's receipts and returns
+    case 126:
+    case 140:
+    case 162:
+    case 163:
+    case 167:
+    case 169:
     case 23: // shipment, its return 29 and settlement 24
     case 29:
     case 24:
@@ -189,8 +228,10 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
     }
     if (std::set<int>{23, 29, 24, 25, 30, 26}.count(b.billstyle))
         return partnerGoodsVoucher(b, movingAverage, sign);
-    const bool sale = b.billstyle == 11 || b.billstyle == 45;
-    const int f = b.billstyle == 45 || b.billstyle == 6 ? -1 : 1; // a return books its type's lines the other way
+    if (std::set<int>{9, 139, 141, 166, 168, 14, 126, 140, 162, 163, 167, 169}.count(b.billstyle))
+        return issueVoucher(b, movingAverage, sign);
+    const bool sale = b.billstyle == 11 || b.billstyle == 45 || b.billstyle == 12 || b.billstyle == 13;
+    const int f = b.billstyle == 45 || b.billstyle == 13 || b.billstyle == 6 ? -1 : 1; // a return books its type's lines the other way
     // Under the moving average the cost of sales and their returns waits
     // for the month's cost carry-forward.
     const bool costHere = !movingAverage;
@@ -216,6 +257,12 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
                 n.debit(trade::kInputTax, f * hs);
                 n.credit(trade::kPayable, f * cj);
             }
+            continue;
+        }
+        // The oddment taken off a sale lowers the receivable.
+        if (sale && r.usedType == 6) {
+            n.debit(r.account, f * std::llabs(r.amount));
+            n.credit(trade::kReceivable, f * std::llabs(r.amount));
             continue;
         }
         if (r.usedType != 2)

@@ -1109,6 +1109,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             if (!trial.change(p.dcode, again.moves, 0, 0))
                 return;
             trial.setBooked(p.dcode, retail::kTill, again.till);
+            trial.setRows(p.dcode, bookRows(again.lines));
             if (!answered("ProcessBill", test::pmUpdate, again.owner, "change", changed))
                 return;
             m_replay = std::move(trial);

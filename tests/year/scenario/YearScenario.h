@@ -556,6 +556,7 @@ private:
         QVariant owner;
         std::vector<ReplayMove> moves;
         std::int64_t till = 0; // what it takes into the till (a return: what it pays out, negative)
+        QList<test::BillLine> lines;
     };
     RetailAgain retailAgain(const PostedBill& p) const;
 
