@@ -1,5 +1,7 @@
 #include "BillBooks.h"
 
+#include "OtherGoodsBills.h"
+#include "PartnerGoods.h"
 #include "TradeAccounts.h"
 
 #include <algorithm>
@@ -140,6 +142,34 @@ std::optional<std::vector<FenLine>> issueVoucher(const ReplayBill& b, bool movin
     return n.lines(sign);
 }
 
+// An estimate receipt 161: the stock at its amount against the estimated
+// payable (key account 29). A settlement 28 of goods consigned in: the
+// consigned-in goods (key account 5) at the amount, the input tax, against
+// the payable; money paid on it off the payable.
+std::optional<std::vector<FenLine>> estimateOrConsignedInVoucher(const ReplayBill& b, int sign)
+{
+    Net n; // from the rows' amounts alone: no cost of the replay's
+    for (const BookRow& r : b.rows) {
+        if (!r.account.isEmpty()) {
+            if (b.billstyle != 28) // money paid on a settlement is any row of an account
+                return std::nullopt;
+            n.debit(trade::kPayable, r.amount);
+            n.credit(r.account, r.amount);
+            continue;
+        }
+        const std::int64_t agi = std::llabs(r.amount), hs = std::llabs(r.tax);
+        if (b.billstyle == 161) {
+            n.debit(trade::kStock, agi);
+            n.credit(othergoods::kEstimatedPayable, agi);
+        } else {
+            n.debit(partnergoods::kConsignedInGoods, agi);
+            n.debit(trade::kInputTax, hs);
+            n.credit(trade::kPayable, agi + hs);
+        }
+    }
+    return n.lines(sign);
+}
+
 } // namespace
 
 bool booksItself(int billstyle)
@@ -155,7 +185,7 @@ bool booksItself(int billstyle)
     case 98: // adjustment of a receivable
     case 66: // payment
     case 99: // adjustment of a payable
-    case 9: // issues outside trade: a count's loss, gifts and other issues, production's issues
+    case 9:  // issues outside trade: a count's loss, gifts and other issues, production's issues
     case 139:
     case 141:
     case 166:
@@ -167,7 +197,9 @@ bool booksItself(int billstyle)
     case 163:
     case 167:
     case 169:
-    case 23: // shipment, its return 29 and settlement 24
+    case 161: // estimate receipt
+    case 28:  // settlement of goods consigned in
+    case 23:  // shipment, its return 29 and settlement 24
     case 29:
     case 24:
     case 25: // consignment out, its return 30 and settlement 26
@@ -230,6 +262,8 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
         return partnerGoodsVoucher(b, movingAverage, sign);
     if (std::set<int>{9, 139, 141, 166, 168, 14, 126, 140, 162, 163, 167, 169}.count(b.billstyle))
         return issueVoucher(b, movingAverage, sign);
+    if (b.billstyle == 161 || b.billstyle == 28)
+        return estimateOrConsignedInVoucher(b, sign);
     const bool sale = b.billstyle == 11 || b.billstyle == 45 || b.billstyle == 12 || b.billstyle == 13;
     const int f = b.billstyle == 45 || b.billstyle == 13 || b.billstyle == 6 ? -1 : 1; // a return books its type's lines the other way
     // Under the moving average the cost of sales and their returns waits
