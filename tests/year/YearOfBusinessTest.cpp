@@ -212,6 +212,13 @@ void expectSoakLostNothing(year::YearScenario& s, const year::YearCounts& counts
     const QStringList differences = s.compareStockAndPartners();
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
     EXPECT_EQ(s.rebuildFindings(), 0) << s.rebuildReport();
+    // The month booked after the sessions (the cost carried forward, the
+    // queue taken, the vouchers posted): the accounts agree with the replay's own books.
+    s.bookMonth(2026, 1, true);
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
+    const QStringList accounts = s.compareAccounts();
+    EXPECT_TRUE(accounts.isEmpty()) << accounts.size() << " figures differ:\n" << accounts.mid(0, 30).join(u'\n').toStdString();
+    EXPECT_GT(s.counts().vouchersFromBills, 0);
     EXPECT_GT(counts.bills, 20);
     testing::Test::RecordProperty("bills", counts.bills);
     testing::Test::RecordProperty("reads", counts.reads);

@@ -174,41 +174,13 @@ std::optional<std::vector<FenLine>> estimateOrConsignedInVoucher(const ReplayBil
 
 bool booksItself(int billstyle)
 {
-    switch (billstyle) {
-    case 11: // sale
-    case 45: // its return
-    case 12: // retail sale
-    case 13: // its return
-    case 34: // purchase
-    case 6:  // its return
-    case 4:  // receipt
-    case 98: // adjustment of a receivable
-    case 66: // payment
-    case 99: // adjustment of a payable
-    case 9:  // issues outside trade: a count's loss, gifts and other issues, production's issues
-    case 139:
-    case 141:
-    case 166:
-    case 168:
-    case 14: // and the receipts: a count's gain, gifts and other receipts, production's receipts and returns
-    case 126:
-    case 140:
-    case 162:
-    case 163:
-    case 167:
-    case 169:
-    case 161: // estimate receipt
-    case 28:  // settlement of goods consigned in
-    case 23:  // shipment, its return 29 and settlement 24
-    case 29:
-    case 24:
-    case 25: // consignment out, its return 30 and settlement 26
-    case 30:
-    case 26:
-        return true;
-    default:
-        return accountRowsBill(billstyle);
-    }
+    // Sales, retail sales and their returns; purchases, estimates and
+    // their returns; receipts, payments and the adjustments; the issues and
+    // receipts outside trade; the goods shipped and consigned out, their
+    // returns and settlements, the settlements of goods consigned in.
+    static const std::set<int> types{11,  12, 45,  13,  34,  161, 6,   4,   98, 66, 99, 9,  139, 141, 166,
+                                     168, 14, 126, 140, 162, 163, 167, 169, 23, 29, 24, 25, 30,  26,  28};
+    return types.count(billstyle) > 0 || accountRowsBill(billstyle);
 }
 
 std::vector<BookRow> bookRows(const QList<test::BillLine>& lines)

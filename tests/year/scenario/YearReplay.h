@@ -178,13 +178,16 @@ public:
     // account's balance when the year began.
     const std::map<std::pair<QString, int>, std::int64_t>& periodMoves() const { return m_periodMoves; }
     const std::map<QString, std::int64_t>& yearOpenings() const { return m_yearOpenings; }
-    // The other replay's account balances, period moves and openings (the
-    // sessions' books kept from month to month while their bills merge anew).
+    // The other replay's account balances, period moves, openings and the
+    // vouchers' rounding (the sessions' books kept from month to month while
+    // their bills merge anew).
     void takeBooksOf(const YearReplay& other)
     {
         m_accounts = other.m_accounts;
         m_periodMoves = other.m_periodMoves;
         m_yearOpenings = other.m_yearOpenings;
+        m_rounding = other.m_rounding;
+        m_roundingBound = other.m_roundingBound;
     }
     // The books' vouchers are in whole fen while the bills keep four places:
     // what a voucher's rounding put on an account beyond the figures it was

@@ -2092,6 +2092,14 @@ void YearScenario::compareBooks(QStringList& out)
                        .arg(moneyUnitsText(allPayable), moneyUnitsText(-account(test::trade::kPayable))));
 }
 
+QStringList YearScenario::compareAccounts()
+{
+    QStringList out;
+    compareBooks(out);
+    out.append(ledgerProgramDifferences());
+    return out;
+}
+
 QStringList YearScenario::ledgerProgramDifferences()
 {
     QString error;

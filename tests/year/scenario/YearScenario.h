@@ -258,6 +258,9 @@ public:
     QStringList compare();
     // The stock and partner figures only (the books untouched).
     QStringList compareStockAndPartners();
+    // The accounts alone: every account per month and year to date, their
+    // ties to the bills, and `ledger`'s sum of the replay's journal.
+    QStringList compareAccounts();
     // What "P_SYS_RebuildBalances" mode 0 finds: how many, and a line each.
     int rebuildFindings();
     std::string rebuildReport();
