@@ -1,6 +1,8 @@
 // A year of business at a tenth of its size (LEDRA_YEAR_SIZE sets another
-// factor), checked after every month against the independent replay, the
-// balance check and the `ledger` program's sum of the posted vouchers.
+// factor), checked after every month against the independent replay (its
+// own books of the bills, every account per month, every bill's moves and
+// row costs), the balance check and the `ledger` program's sum of the
+// replay's journal.
 #include "KindsOfTheYear.h"
 #include "MonthCheck.h"
 #include "PricedTransfersOfTheYear.h"
@@ -248,8 +250,9 @@ TEST_P(YearOfBusiness, TwoServersOnOneDatabaseLoseNothing)
 
 // Twenty sessions at once for a minute, each posting the year's mix of
 // bills on goods of its own and reading their book stock back: no call
-// fails, every read equals the session's own replay, and the stock and
-// partners at the end equal all the sessions' replays together.
+// fails, every read equals the session's own replay, the stock and
+// partners at the end equal all the sessions' replays together, and the
+// month booked after them agrees account by account with the replay's books.
 TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
 {
     LEDRA_SKIP_UNLESS_ENGINE(GetParam());

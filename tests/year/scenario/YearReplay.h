@@ -4,7 +4,8 @@
 // sharing none of their code: stock quantity and value per goods and store
 // under the moving average (one cost pool per goods over the real stores),
 // the partners' receivables and payables from the bill stream, and every
-// account's balance from the stream of posted voucher lines. Money is in
+// account's balance (per accounting period too) from the vouchers as the
+// replay books them (BillBooks.h; the server's posted lines for the rest). Money is in
 // units of 0.0001, quantities in whole units.
 //
 // The stock is a replay of the bills in posting order: a bill changed in
