@@ -1214,12 +1214,16 @@ void YearScenario::saveHandVoucher(const QString& date, const QList<test::TestLi
     else if (outcome == CallOutcome::Answered && a.code < 0)
         fault(QStringLiteral("%1 of %2 refused: %3 %4").arg(what, date).arg(a.code).arg(a.message));
     else {
-        // Its lines into the replay's books as entered (the voucher saved
-        // last is this one: no other call saves vouchers meanwhile).
+        // Its lines into the replay's books as entered, under the code the
+        // save answered (through a kill: the newest saved voucher, no other
+        // call saving vouchers meanwhile).
         OwnVoucher own{{}, QDate::fromString(date, Qt::ISODate).month()};
         for (const test::TestLine& l : lines)
             own.lines.push_back({l.acid, l.dr, l.cr});
-        m_handVouchers[m_db->scalar(QStringLiteral("SELECT MAX(dcode) FROM Pz_sd_lead")).toLongLong()] = std::move(own);
+        const qint64 dcode = outcome == CallOutcome::Answered && a.code > 0
+            ? a.code
+            : m_db->scalar(QStringLiteral("SELECT MAX(dcode) FROM Pz_sd_lead WHERE Draft = 2")).toLongLong();
+        m_handVouchers[dcode] = std::move(own);
     }
 }
 
@@ -1400,8 +1404,19 @@ std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, i
         return hand->second;
     // The cost carry-forward of the month (under the moving average; under
     // layers the costs are on the bills' own vouchers).
+    // It is the replay's when every bill of the period it carries is one the
+    // replay holds (a test that posts bills of its own beside the year's
+    // leaves it the server's).
     if (source == 1 && kind == u"K" && m_options.costMode == 0) {
         const int period = m_db->scalar(QStringLiteral("SELECT Period FROM Pz_sd_lead WHERE dcode = :p1"), {dcode}).toInt();
+        db::SqlQuery q(m_db->c(),
+                       QStringLiteral("SELECT dcode FROM sd_lead WHERE Draft = 2 AND Period = :p1 AND billstyle IN "
+                                      "(9, 11, 12, 13, 16, 25, 26, 30, 45, 57, 141)"));
+        q.bind(QStringLiteral("p1"), period);
+        q.exec();
+        while (q.next())
+            if (!m_replay.bill(q.value(0).toLongLong()))
+                return std::nullopt;
         return OwnVoucher{costCarryVoucher(m_replay, period), period};
     }
     if (source != 1 || kind == u"K")
