@@ -2,7 +2,7 @@
 
 // The check after every month of a year of business: no call failed or was
 // refused, every figure agrees with the replay, the balance check finds
-// nothing and `ledger` sums the exported vouchers as the server does.
+// nothing and `ledger` sums the replay's journal as the server's balances hold.
 #include "scenario/YearScenario.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // A year of business at a tenth of its size (LEDRA_YEAR_SIZE sets another
-// factor), checked after every month against the independent replay, the
-// balance check and the `ledger` program's sum of the posted vouchers.
+// factor), checked after every month against the independent replay (its
+// own books of the bills, every account per month, every bill's moves and
+// row costs), the balance check and the `ledger` program's sum of the
+// replay's journal.
 #include "KindsOfTheYear.h"
 #include "MonthCheck.h"
 #include "PricedTransfersOfTheYear.h"
@@ -161,6 +163,9 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     year::expectRetailKinds(s.counts());
     RecordProperty("bills", s.counts().bills);
     RecordProperty("vouchers", s.counts().vouchers);
+    // The vouchers of the bills and by hand are booked by the replay itself, not read from the server.
+    EXPECT_GT(s.counts().vouchersFromBills, 0) << "vouchers of bills booked by the replay itself";
+    RecordProperty("vouchers booked from the bills", s.counts().vouchersFromBills);
     RecordProperty("calls", s.counts().calls);
     RecordProperty("changes", s.counts().changes);
     RecordProperty("deletes", s.counts().deletes);
@@ -209,6 +214,13 @@ void expectSoakLostNothing(year::YearScenario& s, const year::YearCounts& counts
     const QStringList differences = s.compareStockAndPartners();
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
     EXPECT_EQ(s.rebuildFindings(), 0) << s.rebuildReport();
+    // The month booked after the sessions (the cost carried forward, the
+    // queue taken, the vouchers posted): the accounts agree with the replay's own books.
+    s.bookMonth(2026, 1, true);
+    EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
+    const QStringList accounts = s.compareAccounts();
+    EXPECT_TRUE(accounts.isEmpty()) << accounts.size() << " figures differ:\n" << accounts.mid(0, 30).join(u'\n').toStdString();
+    EXPECT_GT(s.counts().vouchersFromBills, 0);
     EXPECT_GT(counts.bills, 20);
     testing::Test::RecordProperty("bills", counts.bills);
     testing::Test::RecordProperty("reads", counts.reads);
@@ -238,8 +250,9 @@ TEST_P(YearOfBusiness, TwoServersOnOneDatabaseLoseNothing)
 
 // Twenty sessions at once for a minute, each posting the year's mix of
 // bills on goods of its own and reading their book stock back: no call
-// fails, every read equals the session's own replay, and the stock and
-// partners at the end equal all the sessions' replays together.
+// fails, every read equals the session's own replay, the stock and
+// partners at the end equal all the sessions' replays together, and the
+// month booked after them agrees account by account with the replay's books.
 TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
 {
     LEDRA_SKIP_UNLESS_ENGINE(GetParam());

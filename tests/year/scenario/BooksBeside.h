@@ -35,7 +35,8 @@ public:
     // ids the set gave (a killed call may take an id it leaves unused):
     // equal for two runs of the same year.
     QStringList figures() const;
-    void carryProfitAndLoss(const std::map<QString, std::int64_t>& accounts) { m_profit.carry(accounts); }
+    // The voucher made (0 none) and its lines as the balances make them.
+    std::pair<qint64, VoucherSides> carryProfitAndLoss(const std::map<QString, std::int64_t>& accounts) { return m_profit.carry(accounts); }
 
 private:
     CashierClerk m_cashier;

@@ -5,6 +5,8 @@
 // the bank holds it, a payment on behalf of others only as far as it was
 // collected; a row on a partner's side takes part of what is open there.
 #include "MoneyBills.h"
+
+#include "BillBooks.h"
 #include "PartnerGoods.h"
 #include "YearScenario.h"
 
@@ -422,6 +424,7 @@ bool Clerk::changeMoneyBill(const PostedBill& p, YearReplay& trial, const std::f
         return false;
     for (const auto& [acid, units] : booked)
         trial.setBooked(p.dcode, acid, units);
+    trial.setRows(p.dcode, bookRows(lines));
     QVariantList rows;
     for (const BillLine& l : lines)
         rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));

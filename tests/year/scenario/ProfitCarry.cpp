@@ -60,7 +60,7 @@ void ProfitCarry::setUp(const QString& profitAccount)
     }
 }
 
-void ProfitCarry::carry(const std::map<QString, std::int64_t>& accounts)
+std::pair<qint64, VoucherSides> ProfitCarry::carry(const std::map<QString, std::int64_t>& accounts)
 {
     // Each balance brought to zero, the profit account the opposite of their sum.
     VoucherSides expected;
@@ -73,7 +73,7 @@ void ProfitCarry::carry(const std::map<QString, std::int64_t>& accounts)
         profit += balance;
     }
     if (expected.empty())
-        return;
+        return {};
     if (profit != 0)
         expected[m_profit] = profit > 0 ? std::pair<std::int64_t, std::int64_t>{profit, 0}
                                         : std::pair<std::int64_t, std::int64_t>{0, -profit};
@@ -94,12 +94,12 @@ void ProfitCarry::carry(const std::map<QString, std::int64_t>& accounts)
         m_h, QStringLiteral("profit carry-forward"), true, send, [&] { return (voucher = newest()) > before; },
         QStringLiteral("the profit carry-forward"));
     if (outcome == AreaCallOutcome::Failed)
-        return;
+        return {};
     if (voucher <= 0) {
         fault(QStringLiteral("the profit carry-forward answered %1 (%2)")
                   .arg(voucher)
                   .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrORMessage")).toString()));
-        return;
+        return {};
     }
     ++m_h.counts.profitCarries;
     const VoucherSides got = voucherSides(m_h.db, voucher);
@@ -115,6 +115,7 @@ void ProfitCarry::carry(const std::map<QString, std::int64_t>& accounts)
     for (const auto& [acid, sides] : got)
         if (!expected.count(acid) && sides != std::pair<std::int64_t, std::int64_t>{})
             fault(QStringLiteral("the profit carry-forward %1 has a line on %2 the balances do not make").arg(voucher).arg(acid));
+    return {voucher, expected};
 }
 
 } // namespace ledra::year

@@ -21,7 +21,8 @@ public:
     void setUp(const QString& profitAccount);
     // The carry of the posted balances; a fault when it is refused or its
     // lines are not those the balances make. Nothing when nothing is to carry.
-    void carry(const std::map<QString, std::int64_t>& accounts);
+    // The voucher made (0 none) and the lines the balances make, by account.
+    std::pair<qint64, VoucherSides> carry(const std::map<QString, std::int64_t>& accounts);
 
 private:
     static bool isIncomeOrExpense(const QString& acid);

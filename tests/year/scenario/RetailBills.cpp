@@ -303,6 +303,7 @@ Clerk::RetailAgain Clerk::retailAgain(const PostedBill& p) const
     if (oddment > 0)
         lines.append(oddmentRow(oddment));
     again.till = p.billstyle == 12 ? taxIncluded - oddment : -(taxIncluded - oddment);
+    again.lines = lines;
     QVariantList rows;
     for (const BillLine& l : lines)
         rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));

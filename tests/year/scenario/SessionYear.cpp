@@ -156,8 +156,7 @@ void YearScenario::sessionsBusiness(int year, int month)
     s.businessSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     YearReplay books;
-    for (const auto& [account, balance] : m_replay.accounts())
-        books.postLine(account, balance, 0);
+    books.takeBooksOf(m_replay);
     YearReplay combined;
     for (const auto& desk : s.desks) {
         combined.merge(desk->replay);

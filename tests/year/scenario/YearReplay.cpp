@@ -280,6 +280,8 @@ void YearReplay::closeYear()
     m_openingBatchPositions = m_batchPositions;
     m_openingSerials = m_serials;
     m_bills.clear();
+    m_periodMoves.clear();
+    m_yearOpenings = m_accounts;
     if (m_layers)
         m_layers->closeYear();
 }
@@ -323,6 +325,12 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
     return true;
 }
 
+void YearReplay::setRows(qint64 key, std::vector<BookRow> rows)
+{
+    if (const auto it = find(key); it != m_bills.end())
+        it->rows = std::move(rows);
+}
+
 void YearReplay::setBooked(qint64 key, const QString& account, std::int64_t amount)
 {
     if (const auto it = find(key); it != m_bills.end())
@@ -345,13 +353,16 @@ bool YearReplay::remove(qint64 key)
     return true;
 }
 
-bool YearReplay::reverse(qint64 key, qint64 red)
+bool YearReplay::reverse(qint64 key, qint64 red, int period)
 {
     const ReplayBill* original = bill(key);
     if (!original)
         return false;
     ReplayBill reversal;
     reversal.key = red;
+    reversal.billstyle = original->billstyle;
+    reversal.period = period != 0 ? period : original->period;
+    reversal.rows = original->rows;
     reversal.reverses = key;
     reversal.partner = original->partner;
     reversal.receivable = -original->receivable;
@@ -430,6 +441,10 @@ void YearReplay::merge(const YearReplay& other)
         m_openingBooked[account] += amount;
     for (const auto& [account, balance] : other.m_accounts)
         m_accounts[account] += balance;
+    for (const auto& [key, amount] : other.m_periodMoves)
+        m_periodMoves[key] += amount;
+    for (const auto& [account, amount] : other.m_yearOpenings)
+        m_yearOpenings[account] += amount;
     for (const auto& [account, amount] : other.m_rounding)
         m_rounding[account] += amount;
     for (const auto& [account, bound] : other.m_roundingBound)

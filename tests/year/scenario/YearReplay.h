@@ -4,7 +4,8 @@
 // sharing none of their code: stock quantity and value per goods and store
 // under the moving average (one cost pool per goods over the real stores),
 // the partners' receivables and payables from the bill stream, and every
-// account's balance from the stream of posted voucher lines. Money is in
+// account's balance (per accounting period too) from the vouchers as the
+// replay books them (BillBooks.h; the server's posted lines for the rest). Money is in
 // units of 0.0001, quantities in whole units.
 //
 // The stock is a replay of the bills in posting order: a bill changed in
@@ -88,6 +89,16 @@ struct ReplayMove {
     QStringList serials;
 };
 
+// A row of a bill as its voucher sees it: a goods row (the bill's goods
+// rows are its moves, in order) at its amount before tax and its tax, or
+// a money row (usedType 2; 6 an oddment) of `amount` on `account`.
+struct BookRow {
+    QString account; // '' a goods row
+    std::int64_t amount = 0, tax = 0;
+    int usedType = 1;
+    bool operator==(const BookRow&) const = default;
+};
+
 // A posted bill: its moves (a reversal's are its original's, negated at
 // the cost they had) and what it moved on its partner.
 struct ReplayBill {
@@ -117,6 +128,11 @@ struct ReplayBill {
     qint64 reverses = 0;             // a reversal: its original's key
     bool reversed = false;           // an original that was reversed
     std::vector<std::int64_t> costs; // as costed: each move's cost
+    // What its voucher is made of (BillBooks.h): its type, the accounting
+    // period of its date and its rows (a reversal: its original's).
+    int billstyle = 0;
+    int period = 0;
+    std::vector<BookRow> rows;
     std::int64_t open() const { return (side == 'R' ? receivable : side == 'P' ? payable : 0) - settled; }
 };
 
@@ -134,7 +150,9 @@ public:
     bool remove(qint64 key);
     // What the bill books on an account the month check ties to it, set anew (a changed fee).
     void setBooked(qint64 key, const QString& account, std::int64_t amount);
-    bool reverse(qint64 key, qint64 red);
+    bool reverse(qint64 key, qint64 red, int period = 0);
+    // The bill's rows anew (a change).
+    void setRows(qint64 key, std::vector<BookRow> rows);
     const ReplayBill* bill(qint64 key) const;
     // The year's bills in posting order.
     const std::vector<ReplayBill>& bills() const { return m_bills; }
@@ -150,8 +168,28 @@ public:
     // The partner's open items: key -> open (rows of 0 left out).
     std::map<qint64, std::int64_t> openItems(const QString& partner) const;
 
-    // A posted voucher line (debit and credit in money units).
-    void postLine(const QString& account, std::int64_t debit, std::int64_t credit) { m_accounts[account] += debit - credit; }
+    // A posted voucher line (debit and credit in money units) of the
+    // accounting period `period` of the current year.
+    void postLine(const QString& account, std::int64_t debit, std::int64_t credit, int period)
+    {
+        m_accounts[account] += debit - credit;
+        m_periodMoves[{account, period}] += debit - credit;
+    }
+    // The current year's debit less credit per (account, period), and each
+    // account's balance when the year began.
+    const std::map<std::pair<QString, int>, std::int64_t>& periodMoves() const { return m_periodMoves; }
+    const std::map<QString, std::int64_t>& yearOpenings() const { return m_yearOpenings; }
+    // The other replay's account balances, period moves, openings and the
+    // vouchers' rounding (the sessions' books kept from month to month while
+    // their bills merge anew).
+    void takeBooksOf(const YearReplay& other)
+    {
+        m_accounts = other.m_accounts;
+        m_periodMoves = other.m_periodMoves;
+        m_yearOpenings = other.m_yearOpenings;
+        m_rounding = other.m_rounding;
+        m_roundingBound = other.m_roundingBound;
+    }
     // The books' vouchers are in whole fen while the bills keep four places:
     // what a voucher's rounding put on an account beyond the figures it was
     // made of (a bill's voucher against its queue entry), and how far a
@@ -274,6 +312,8 @@ private:
     std::map<QString, std::int64_t> m_openingBooked;
     std::map<QString, std::pair<std::int64_t, std::int64_t>> m_partners;
     std::map<QString, std::int64_t> m_accounts;
+    std::map<std::pair<QString, int>, std::int64_t> m_periodMoves;
+    std::map<QString, std::int64_t> m_yearOpenings;
     std::map<QString, std::int64_t> m_rounding, m_roundingBound;
     WarehouseReplay m_warehouse;
     KeptIssues m_keptIssues;

@@ -1,5 +1,8 @@
 #include "YearScenario.h"
 
+#include "BillBooks.h"
+#include "MoveComparison.h"
+
 #include "OtherGoodsBills.h"
 #include "OpeningIssues.h"
 
@@ -43,9 +46,6 @@ namespace {
 constexpr int kSalesTax = 13; // per cent
 const QString kExpense = QStringLiteral("0000600004");
 const QString kProfit = QStringLiteral("0000400001");
-// The goods with the customers: shipped (key account 1) and consigned out (4).
-const QString kShippedGoods = QStringLiteral("0000100005");
-const QString kConsignedOutGoods = QStringLiteral("0000100006");
 
 QString monthEnd(int year, int month)
 {
@@ -903,6 +903,9 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
     bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26               ? 'R'
         : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160 || billstyle == 165 ? 'P'
                                                                                                        : bill.side;
+    bill.billstyle = billstyle;
+    bill.period = QDate::fromString(date, Qt::ISODate).month();
+    bill.rows = bookRows(lines);
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
         return;
@@ -1034,7 +1037,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
                 return;
             const int red = answered("ProcessBill", test::pmRed,
                                      test::ownerData(QVariant(), {}, QVariantList{p.dcode, 0, test::kManager, date}), "reversal", redBill);
-            if (red <= 0 || !m_replay.reverse(p.dcode, red))
+            if (red <= 0 || !m_replay.reverse(p.dcode, red, QDate::fromString(date, Qt::ISODate).month()))
                 return;
             releaseSettlements(m_replay, p.dcode); // the reversal releases what it settled
             m_counts.settlingUndone += m_settlementsOf.count(p.dcode) ? 1 : 0;
@@ -1106,6 +1109,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
             if (!trial.change(p.dcode, again.moves, 0, 0))
                 return;
             trial.setBooked(p.dcode, retail::kTill, again.till);
+            trial.setRows(p.dcode, bookRows(again.lines));
             if (!answered("ProcessBill", test::pmUpdate, again.owner, "change", changed))
                 return;
             m_replay = std::move(trial);
@@ -1156,6 +1160,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
                                                                                p.number),
                                                                   rows, QVariantList{p.dcode, p.billstyle, test::kManager, p.date}),
                                                   p.billstyle, p.partner, second);
+            trial.setRows(p.dcode, bookRows(lines));
             if (!answered("ProcessBill", test::pmUpdate, owner, "change", changed))
                 return;
             m_replay = std::move(trial);
@@ -1208,13 +1213,32 @@ void YearScenario::saveHandVoucher(const QString& date, const QList<test::TestLi
         fault(QStringLiteral("%1 of %2 answered %3, and after the restart the set does not hold it").arg(what, date).arg(a.code));
     else if (outcome == CallOutcome::Answered && a.code < 0)
         fault(QStringLiteral("%1 of %2 refused: %3 %4").arg(what, date).arg(a.code).arg(a.message));
+    else {
+        // Its lines into the replay's books as entered, under the code the
+        // save answered (through a kill: the newest saved voucher, no other
+        // call saving vouchers meanwhile).
+        OwnVoucher own{{}, QDate::fromString(date, Qt::ISODate).month()};
+        for (const test::TestLine& l : lines)
+            own.lines.push_back({l.acid, l.dr, l.cr});
+        const qint64 dcode = outcome == CallOutcome::Answered && a.code > 0
+            ? a.code
+            : m_db->scalar(QStringLiteral("SELECT MAX(dcode) FROM Pz_sd_lead WHERE Draft = 2")).toLongLong();
+        m_handVouchers[dcode] = std::move(own);
+    }
 }
 
 // The month's income, cost and expense carried to the year's profit by the
 // books' own carry-forward, checked against the posted balances the replay holds.
 void YearScenario::carryProfitAndLoss()
 {
-    m_books->carryProfitAndLoss(m_replay.accounts());
+    // Its lines as the replay's balances make them go into the replay's books.
+    const auto [voucher, sides] = m_books->carryProfitAndLoss(m_replay.accounts());
+    if (voucher <= 0)
+        return;
+    OwnVoucher own{{}, m_bookingMonth};
+    for (const auto& [account, side] : sides)
+        own.lines.push_back({account, side.first, side.second});
+    m_handVouchers[voucher] = std::move(own);
 }
 
 void YearScenario::carryCostForward(const QString& endDate)
@@ -1322,10 +1346,30 @@ void YearScenario::readPostedLines(int year)
     auto flush = [&] {
         if (current < 0 || lines.isEmpty())
             return;
-        for (const JournalLine& l : lines)
-            m_replay.postLine(l.account, l.debit, l.credit);
-        checkVoucherInFen(current, source, kind, lines);
-        m_journal->addVoucher(date, current, lines);
+        // A bill's voucher the replay books itself from the bill: its
+        // lines, in the bill's own period, go into the books and the
+        // journal in place of the server's.
+        int period = QDate::fromString(date, Qt::ISODate).month();
+        QList<JournalLine> booked = lines;
+        const std::optional<OwnVoucher> own = ownVoucher(current, source, kind);
+        if (own) {
+            period = own->period;
+            booked.clear();
+            for (const FenLine& l : inFen(own->lines))
+                booked.append({l.account, l.debit, l.credit});
+            std::map<QString, std::int64_t> rounding;
+            for (const JournalLine& l : booked)
+                rounding[l.account] += l.debit - l.credit;
+            for (const FenLine& l : own->lines)
+                rounding[l.account] -= l.debit - l.credit;
+            for (const auto& [account, amount] : rounding)
+                m_replay.addRounding(account, amount);
+            ++m_counts.vouchersFromBills;
+        }
+        for (const JournalLine& l : booked)
+            m_replay.postLine(l.account, l.debit, l.credit, period);
+        checkVoucherInFen(current, source, kind, lines, !own);
+        m_journal->addVoucher(date, current, booked);
         m_seenVouchers.insert(current);
         ++m_counts.vouchers;
         lines.clear();
@@ -1351,7 +1395,48 @@ void YearScenario::readPostedLines(int year)
 // put on each account is the rounding the account ties allow for; the
 // cost carry-forward's figures are the books' own, so its lines may lie
 // from them by the rule's bound (half a fen a line of the voucher).
-void YearScenario::checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines)
+// The voucher of a bill whose type the replay books itself: the bill it
+// was made of (the one thing read from the server) and the replay's lines
+// for it. A bill of such a type the replay cannot book is a fault.
+std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, int source, const QString& kind)
+{
+    if (const auto hand = m_handVouchers.find(dcode); hand != m_handVouchers.end())
+        return hand->second;
+    // The cost carry-forward of the month (under the moving average; under
+    // layers the costs are on the bills' own vouchers).
+    // It is the replay's when every bill of the period it carries is one the
+    // replay holds (a test that posts bills of its own beside the year's
+    // leaves it the server's).
+    if (source == 1 && kind == u"K" && m_options.costMode == 0) {
+        const int period = m_db->scalar(QStringLiteral("SELECT Period FROM Pz_sd_lead WHERE dcode = :p1"), {dcode}).toInt();
+        db::SqlQuery q(m_db->c(),
+                       QStringLiteral("SELECT dcode FROM sd_lead WHERE Draft = 2 AND Period = :p1 AND billstyle IN "
+                                      "(9, 11, 12, 13, 16, 25, 26, 30, 45, 57, 141)"));
+        q.bind(QStringLiteral("p1"), period);
+        q.exec();
+        while (q.next())
+            if (!m_replay.bill(q.value(0).toLongLong()))
+                return std::nullopt;
+        return OwnVoucher{costCarryVoucher(m_replay, period), period};
+    }
+    if (source != 1 || kind == u"K")
+        return std::nullopt;
+    const qint64 key = m_db->scalar(QStringLiteral("SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :p1"), {dcode}).toLongLong();
+    const ReplayBill* b = m_replay.bill(key);
+    if (!b)
+        return std::nullopt;
+    const ReplayBill* original = b->reverses != 0 ? m_replay.bill(b->reverses) : nullptr;
+    if (!booksItself(b->billstyle))
+        return std::nullopt;
+    std::optional<std::vector<FenLine>> lines = billVoucher(*b, original, m_options.costMode == 0);
+    if (!lines) {
+        fault(QStringLiteral("the replay cannot book bill %1 (%2) of voucher %3").arg(key).arg(b->billstyle).arg(dcode));
+        return std::nullopt;
+    }
+    return OwnVoucher{std::move(*lines), b->period};
+}
+
+void YearScenario::checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines, bool tieRounding)
 {
     constexpr int kEntered = 5;
     if (source == kEntered || source == 0)
@@ -1397,6 +1482,8 @@ void YearScenario::checkVoucherInFen(qint64 dcode, int source, const QString& ki
         rounding[l.account] += l.debit - l.credit;
     for (const FenLine& l : entry)
         rounding[l.account] -= l.debit - l.credit;
+    if (!tieRounding)
+        return;
     for (const auto& [account, amount] : rounding)
         m_replay.addRounding(account, amount);
 }
@@ -1423,6 +1510,7 @@ void YearScenario::businessOfMonth(int year, int month)
 
 void YearScenario::bookMonth(int year, int month, bool carryCost)
 {
+    m_bookingMonth = month;
     const QString end = monthEnd(year, month);
     if (carryCost)
         carryCostForward(end);
@@ -1893,11 +1981,95 @@ QStringList YearScenario::compareStockAndPartners()
     // Under cost layers: every layer, in the server's order.
     if (const LayerReplay* layers = m_replay.layers())
         compareLayers(*m_db, *layers, out);
+    // Every bill's moves, their quantities and costs.
+    compareMoves(*m_db, m_replay, m_bookYear, m_replay.layers() != nullptr, out);
+    compareRowCosts(*m_db, m_replay, m_bookYear, out);
     return out;
+}
+
+namespace {
+
+// The server's posted movement per (account, period) of the year: debit less credit.
+std::map<std::pair<QString, int>, std::int64_t> serverPeriodMoves(test::AccountSetDb& db, int year)
+{
+    std::map<std::pair<QString, int>, std::int64_t> out;
+    db::SqlQuery q(db.c(), QStringLiteral("SELECT acid, Period, DrAmt - CrAmt FROM Pz_AcBal WHERE Layer = 'P' AND Year = :p1"));
+    q.bind(QStringLiteral("p1"), year);
+    q.exec();
+    while (q.next())
+        if (q.value(2).toLongLong() != 0)
+            out[{q.value(0).toString(), q.value(1).toInt()}] = q.value(2).toLongLong();
+    return out;
+}
+
+std::map<QString, std::int64_t> serverOpenings(test::AccountSetDb& db)
+{
+    std::map<QString, std::int64_t> out;
+    db::SqlQuery q(db.c(), QStringLiteral("SELECT dataid, JF_PR00 - DF_PR00 FROM ation_pz WHERE child = 0"));
+    q.exec();
+    while (q.next())
+        if (q.value(1).toLongLong() != 0)
+            out[q.value(0).toString()] = q.value(1).toLongLong();
+    return out;
+}
+
+// "account/period" keys, and each account's balance at the end of every
+// period up to `last` from its opening and the periods' movements.
+std::map<QString, std::int64_t> byPeriodKey(const std::map<std::pair<QString, int>, std::int64_t>& moves)
+{
+    std::map<QString, std::int64_t> out;
+    for (const auto& [key, amount] : moves)
+        if (amount != 0)
+            out[QStringLiteral("%1/%2").arg(key.first).arg(key.second)] = amount;
+    return out;
+}
+std::map<QString, std::int64_t> periodBalances(const std::map<QString, std::int64_t>& openings,
+                                               const std::map<std::pair<QString, int>, std::int64_t>& moves, int last)
+{
+    std::map<QString, std::int64_t> running = openings;
+    std::map<QString, std::int64_t> out;
+    for (const auto& [key, amount] : moves)
+        running.emplace(key.first, 0);
+    for (int period = 1; period <= last; ++period)
+        for (auto& [account, balance] : running) {
+            const auto it = moves.find({account, period});
+            balance += it == moves.end() ? 0 : it->second;
+            if (balance != 0)
+                out[QStringLiteral("%1/%2").arg(account).arg(period)] = balance;
+        }
+    return out;
+}
+
+} // namespace
+
+// Every account per month: the period's movement and its balance at the
+// period's end, the replay's books (its own vouchers of the bills) against
+// the server's balances; the openings of the year too.
+void YearScenario::compareMonths(QStringList& out)
+{
+    const auto server = serverPeriodMoves(*m_db, m_bookYear);
+    const auto& replay = m_replay.periodMoves();
+    int last = 0;
+    for (const auto& [key, amount] : server)
+        last = std::max(last, key.second);
+    for (const auto& [key, amount] : replay)
+        last = std::max(last, key.second);
+    const auto openings = serverOpenings(*m_db);
+    compareMaps(withoutZeros(m_replay.yearOpenings()), openings, QStringLiteral("opening of"), out);
+    // The openings balance (after a year close: what the close carried).
+    std::int64_t unbalanced = 0;
+    for (const auto& [account, amount] : openings)
+        unbalanced += amount;
+    if (unbalanced != 0)
+        out.append(QStringLiteral("the year's openings do not balance: debit less credit %1").arg(moneyUnitsText(unbalanced)));
+    compareMaps(byPeriodKey(replay), byPeriodKey(server), QStringLiteral("movement of account/period"), out);
+    compareMaps(periodBalances(m_replay.yearOpenings(), replay, last), periodBalances(openings, server, last),
+                QStringLiteral("balance of account/period"), out);
 }
 
 void YearScenario::compareBooks(QStringList& out)
 {
+    compareMonths(out);
 
     // The trial balance from the voucher stream against the server's.
     compareMaps(withoutZeros(m_replay.accounts()), serverBalances(*m_db, m_bookYear), QStringLiteral("account"), out);
@@ -1933,6 +2105,14 @@ void YearScenario::compareBooks(QStringList& out)
     if (!m_replay.ties(test::trade::kPayable, -allPayable))
         out.append(QStringLiteral("payable account: the partners hold %1, the books %2")
                        .arg(moneyUnitsText(allPayable), moneyUnitsText(-account(test::trade::kPayable))));
+}
+
+QStringList YearScenario::compareAccounts()
+{
+    QStringList out;
+    compareBooks(out);
+    out.append(ledgerProgramDifferences());
+    return out;
 }
 
 QStringList YearScenario::ledgerProgramDifferences()

@@ -103,7 +103,8 @@ struct KillPlan {
 struct YearCounts {
     int bills = 0;
     int vouchers = 0;
-    int reads = 0; // checked reads of the soak
+    int vouchersFromBills = 0; // of them, vouchers the replay booked itself (of bills, by hand)
+    int reads = 0;             // checked reads of the soak
     int calls = 0;
     int changes = 0, deletes = 0, reversals = 0; // of posted bills
     int settlements = 0;                         // bills settled by receipts and payments
@@ -257,6 +258,9 @@ public:
     QStringList compare();
     // The stock and partner figures only (the books untouched).
     QStringList compareStockAndPartners();
+    // The accounts alone: every account per month and year to date, their
+    // ties to the bills, and `ledger`'s sum of the replay's journal.
+    QStringList compareAccounts();
     // What "P_SYS_RebuildBalances" mode 0 finds: how many, and a line each.
     int rebuildFindings();
     std::string rebuildReport();
@@ -288,7 +292,16 @@ private:
     void takeQueue(const QString& endDate);
     void auditAndPost();
     void readPostedLines(int year);
-    void checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines);
+    // The replay's own voucher of a bill, and the period of the bill's date.
+    struct OwnVoucher {
+        std::vector<FenLine> lines;
+        int period = 0;
+    };
+    std::optional<OwnVoucher> ownVoucher(qint64 dcode, int source, const QString& kind);
+    // tieRounding: what the voucher's rounding puts on the accounts goes to
+    // the account ties (not for the replay's own vouchers, which hold theirs).
+    void compareMonths(QStringList& out);
+    void checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines, bool tieRounding);
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
              ServerConnection* session = nullptr);
@@ -319,7 +332,11 @@ private:
     // After a kill: the killed server's database connections ended.
     void waitForKilledBackends();
     QSet<qint64> m_seenVouchers;
-    int m_bookYear = 2026; // the books' current year
+    // The hand vouchers saved and the profit carry-forwards made, by code:
+    // their lines as entered, as the replay's balances make them.
+    std::map<qint64, OwnVoucher> m_handVouchers;
+    int m_bookingMonth = 0; // the month bookMonth books
+    int m_bookYear = 2026;  // the books' current year
     YearCounts m_counts;
     QStringList m_faults;
 };
@@ -542,6 +559,7 @@ private:
         QVariant owner;
         std::vector<ReplayMove> moves;
         std::int64_t till = 0; // what it takes into the till (a return: what it pays out, negative)
+        QList<test::BillLine> lines;
     };
     RetailAgain retailAgain(const PostedBill& p) const;
 
