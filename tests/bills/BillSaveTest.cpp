@@ -1693,8 +1693,7 @@ TEST_P(BillSave, TheAuditListClearsAuditRowsByKindAfterItsQuestion)
         item->trigger();
         return messages.all();
     };
-    ASSERT_EQ(list->tlbClear->menu()->actions(),
-              (QList<QAction*>{list->actClearAll, list->actClearWrong, list->actClearFinished}));
+    ASSERT_EQ(list->tlbClear->menu()->actions(), (QList<QAction*>{list->actClearAll, list->actClearWrong, list->actClearFinished}));
 
     EXPECT_EQ(clear(list->actClearWrong, forms::mrCancel), QStringLiteral("请确认是否删除已标错的单据。"));
     EXPECT_EQ(rowsOf(wrong), 1);

@@ -238,7 +238,8 @@ bool BillAuditEngine::ClearAuditItems(QChar kind)
                                        : QString();
     if (question.isEmpty())
         return false;
-    if (forms::ShowMsg(question, QStringLiteral("提示"), forms::TMsgKind::mkConfirmation, forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+    if (forms::ShowMsg(question, QStringLiteral("提示"), forms::TMsgKind::mkConfirmation,
+                       forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
         != forms::mrOk)
         return false;
     try {
