@@ -1652,6 +1652,29 @@ TEST_P(BillSave, AnAuditListStoresAnAuditedPurchaseOrderAsAnOrder)
             b->deleteLater();
 }
 
+// A stored sale shows the text of its business type (业务类型) of the sales
+// bill by its record number; the same record number of another bill type's
+// list is not the sale's, and a sale without one shows nothing.
+TEST_P(BillSave, AStoredSaleShowsTheTextOfItsBusinessType)
+{
+    sql(u"INSERT INTO Xb_OType (billstyle, wh_mc, acid) VALUES (34, '进货业务', '0000100001')"_qs);
+    sql(u"INSERT INTO Xb_OType (billstyle, wh_mc, acid) VALUES (11, '批发业务', '0000100001')"_qs);
+    const int rec = sqlValue(u"SELECT rec FROM Xb_OType WHERE billstyle = 11 AND wh_mc = '批发业务'"_qs).toInt();
+    const int sale = postSale(kCustomer);
+    ASSERT_GT(sale, 0) << messages.all().toStdString();
+    sql(QStringLiteral("UPDATE sd_lead SET IF_DJSH = '%1', zdy2 = '%1' WHERE dcode = %2").arg(rec).arg(sale));
+    TfrmBillParent* w = open(sale);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->document().headText(hfOperatingType), u"批发业务"_qs);
+    EXPECT_EQ(w->document().operatingTypeRec(), rec);
+    sql(QStringLiteral("UPDATE sd_lead SET IF_DJSH = '', zdy2 = '%1' WHERE dcode = %2").arg(rec).arg(sale));
+    TfrmBillParent* none = open(sale);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->document().headText(hfOperatingType), QString());
+    EXPECT_EQ(none->document().operatingTypeRec(), 0);
+    sql(u"DELETE FROM Xb_OType"_qs);
+}
+
 // The drop-down of 删除单据 clears audit rows by kind after its question:
 // cancelled nothing goes; 已标错 takes the rows of the bill marked wrong only,
 // 已完成 those of the posted sale only, 所有 the rest. A bill left in the

@@ -508,6 +508,8 @@ void TfrmBillParent::PickHeaderField(int field)
     m_doc->setHeadValue(field, picked.first().TypeID, picked.first().FullName);
     if (field == hfCustom1)
         m_custom1Rec = picked.first().Rec;
+    if (field == hfOperatingType)
+        m_doc->setOperatingTypeRec(picked.first().Rec);
     m_rowFill->afterHeaderPick(field, picked.first().TypeID);
     if (m_doc->state().noteChange())
         RefreshCommands();
