@@ -15,6 +15,7 @@ class QBoxLayout;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -278,6 +279,10 @@ private:
     void afterRowsTaken(int sourceType, const QString& partnerBefore, const QString& storeBefore, bool linesTaken);
     qsizetype sideLineCount() const; // the batch and serial lines of both grids
     void applyHeadLayout();
+    // The header fields into their places by bill type (placeHeaderFields).
+    void placeHeader();
+    QGridLayout* m_headerGrid = nullptr;
+    QHBoxLayout* m_footerRow = nullptr;
     void showHeader();
     void showTotals();
     // The exit handling of the footer's typed amounts: 抹零 shows 实收金额
