@@ -62,4 +62,5 @@ TEST_P(DataCenterSplitWindow, EveryCenterSplitsItsWindowByDefaultOnEveryResize)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Engines, DataCenterSplitWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), ledra::test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DataCenterSplitWindow, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+                         ledra::test::engineName);

@@ -83,6 +83,9 @@ public:
     bool ForceCloseOrder();
     // 选单: the condition box, the source-bill picker, then the chosen
     // bill's rows into this bill; true when rows were taken.
+    // 选单 of 162, 163 (the ticked production or outsourcing tasks) and 166,
+    // 168 (the material list of a task) through the task picker.
+    bool PickProductionTask();
     bool LoadFromOther();
     // 调用模板 (16): the template picker, then the chosen template's rows
     // into both grids; true when a template was chosen.
