@@ -122,14 +122,22 @@ QHash<QString, SideBalance> employeeReceivables(Connection& c, const QString& be
     // The part of the partners' openings each employee holds.
     BoundQuery openings(c, QStringLiteral("SELECT zcid, CAST(SUM(EskTotal00) AS BIGINT) FROM Ysyf_ZY GROUP BY zcid"));
     addAmounts(openings, out);
-    // The partner periods' snapshots hold no employee: the ledger rows keyed
-    // by the employee up to the end are the employee's maintained moves.
-    BoundQuery moves(c,
-                     QStringLiteral("SELECT zcid, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = 'R' AND zcid <> '' "
-                                    "AND Date <= :d AND Kind <> 'O' GROUP BY zcid"));
-    moves.bind(QStringLiteral("d"), last);
-    addAmounts(moves, out);
+    // The employees' snapshot of the last closed period before the end's,
+    // and the ledger rows keyed by the employee since, up to the end (the
+    // side index finds them by period): no history before the snapshot.
     PostingStore store(c);
+    const qint64 snapshot = store.snapshotPeriodBefore(last, "wl_qm_zy");
+    if (snapshot >= 0) {
+        BoundQuery kept(c, QStringLiteral("SELECT zcid, CAST(SUM(Amount) AS BIGINT) FROM wl_qm_zy WHERE Period = :s AND Side = 'R' "
+                                          "GROUP BY zcid"));
+        kept.bind(QStringLiteral("s"), snapshot);
+        addAmounts(kept, out);
+    }
+    BoundQuery moves(c,
+                     QStringLiteral("SELECT zcid, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = 'R' AND Period > :s "
+                                    "AND Date <= :d AND Kind <> 'O' AND zcid <> '' GROUP BY zcid"));
+    moves.bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last);
+    addAmounts(moves, out);
     addRange(c, store, QStringLiteral("R"), QStringLiteral("zcid"), reportSet, begin, last, out);
     return out;
 }
