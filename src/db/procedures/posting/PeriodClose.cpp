@@ -307,7 +307,7 @@ EmployeeSides closingEmployeeSides(Connection& c, int period, bool fromScratch)
             base = last.integer(0);
     }
     if (base >= 0) {
-        BoundQuery kept(c, QStringLiteral("SELECT zcid, dcid, Side, Amount FROM wl_qm_zy WHERE Period = :p"));
+        BoundQuery kept(c, QStringLiteral("SELECT zcid, dcid, Side, Amount FROM wl_qm_zy WHERE Period = :p AND dcid <> '*'"));
         kept.bind(QStringLiteral("p"), base).exec();
         while (kept.next())
             sides[{kept.text(0), kept.text(1), kept.text(2)}] += kept.integer(3);
@@ -319,6 +319,11 @@ EmployeeSides closingEmployeeSides(Connection& c, int period, bool fromScratch)
     moves.bind(QStringLiteral("b"), base).bind(QStringLiteral("p"), period).exec();
     while (moves.next())
         sides[{moves.text(0), moves.text(1), moves.text(2)}] += moves.integer(3);
+    // Each employee's side over all partners, under the partner "*".
+    EmployeeSides totals;
+    for (const auto& [key, amount] : sides)
+        totals[{std::get<0>(key), kAllPartners, std::get<2>(key)}] += amount;
+    sides.merge(totals);
     for (auto it = sides.begin(); it != sides.end();)
         it = it->second == 0 ? sides.erase(it) : std::next(it);
     return sides;

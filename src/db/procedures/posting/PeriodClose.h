@@ -89,6 +89,9 @@ void snapshotPartners(Connection& c, int period);
 // receivable or payable came to up to the period's end, openings left out:
 // the last snapshot before the period and the moves since, or (from
 // scratch) every move up to the period.
+// Each employee's side over all his partners is kept too, under the
+// partner kAllPartners, which his receivable over all partners reads.
+inline const QString kAllPartners = QStringLiteral("*");
 using EmployeeSides = std::map<std::tuple<QString, QString, QString>, qint64>;
 EmployeeSides closingEmployeeSides(Connection& c, int period, bool fromScratch = false);
 // Writes the employees' snapshot of a period (its rows must be gone).

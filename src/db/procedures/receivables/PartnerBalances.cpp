@@ -128,16 +128,24 @@ QHash<QString, SideBalance> employeeReceivables(Connection& c, const QString& be
     PostingStore store(c);
     const qint64 snapshot = store.snapshotPeriodBefore(last, "wl_qm_zy");
     if (snapshot >= 0) {
-        BoundQuery kept(c, QStringLiteral("SELECT zcid, CAST(SUM(Amount) AS BIGINT) FROM wl_qm_zy WHERE Period = :s AND Side = 'R' "
-                                          "GROUP BY zcid"));
+        // Each employee's receivable over all partners (the partner "*").
+        BoundQuery kept(c, QStringLiteral("SELECT zcid, Amount FROM wl_qm_zy WHERE Period = :s AND Side = 'R' AND dcid = '*'"));
         kept.bind(QStringLiteral("s"), snapshot);
         addAmounts(kept, out);
     }
-    BoundQuery moves(c,
-                     QStringLiteral("SELECT zcid, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = 'R' AND Period > :s "
-                                    "AND Date <= :d AND Kind <> 'O' AND zcid <> '' GROUP BY zcid"));
-    moves.bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last);
-    addAmounts(moves, out);
+    // Summed here and without a condition on the employee, so that the plan
+    // takes the side index (Side, Period) and not the employees' (which
+    // would walk every row an employee ever had).
+    BoundQuery moves(c, QStringLiteral("SELECT zcid, Amount FROM wl_mx WHERE Side = 'R' AND Period > :s AND Date <= :d AND Kind <> 'O'"));
+    moves.bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last).exec();
+    QHash<QString, qint64> since;
+    while (moves.next())
+        if (const QString employee = moves.text(0); !employee.isEmpty())
+            since[employee] += moves.integer(1);
+    for (auto it = since.cbegin(); it != since.cend(); ++it) {
+        SideBalance& b = out[it.key()];
+        b.closing = (b.closing + Decimal(it.value(), M)).rescaled(M);
+    }
     addRange(c, store, QStringLiteral("R"), QStringLiteral("zcid"), reportSet, begin, last, out);
     return out;
 }
