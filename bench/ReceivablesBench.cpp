@@ -70,8 +70,9 @@ db::Connection& receivableBooks(qint64 rows)
             exec(c,
                  QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
                      + QString::number(kEmployees - 1)
-                     + QStringLiteral(") INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc) "
-                                      "SELECT printf('%010d', 300001 + i), '00000', 1, 0, printf('E%03d', i), printf('职员%03d', i) FROM n"));
+                     + QStringLiteral(
+                         ") INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc) "
+                         "SELECT printf('%010d', 300001 + i), '00000', 1, 0, printf('E%03d', i), printf('职员%03d', i) FROM n"));
             exec(c,
                  QStringLiteral("UPDATE wl_mx SET zcid = printf('%010d', 300001 + dcode % ") + QString::number(kEmployees)
                      + QStringLiteral(")"));

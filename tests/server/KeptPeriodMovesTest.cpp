@@ -247,7 +247,8 @@ TEST_P(KeptPeriodMoves, EmployeeReceivablesReadTheClosedPeriodsSnapshotAndTheMov
                                          pairs({{QStringLiteral("@szzcid"), employee}, {QStringLiteral("@Oper_ID"), kManager}}));
     ASSERT_EQ(partners.rowCount(), 1);
     EXPECT_EQ(partners.value(0, partners.fieldIndex(u"dataid")).toString(), kC1);
-    EXPECT_EQ(qint64(partners.value(0, partners.fieldIndex(u"SKTOTAL")).value<Decimal>().unitsAt(Decimal::kMoneyScale)), ledger("9999-12-31"));
+    EXPECT_EQ(qint64(partners.value(0, partners.fieldIndex(u"SKTOTAL")).value<Decimal>().unitsAt(Decimal::kMoneyScale)),
+              ledger("9999-12-31"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KeptPeriodMoves, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

@@ -101,7 +101,8 @@ void employeePartners(ProcedureCall& call)
     SqlQuery last(call.connection(), QStringLiteral("SELECT MAX(Period) FROM wl_qm_zy WHERE zcid = :e"));
     last.bind(QStringLiteral("e"), employee).exec();
     const qint64 snapshot = last.next() && !last.value(0).isNull() ? last.integer(0) : -1;
-    SqlQuery kept(call.connection(), QStringLiteral("SELECT dcid, Side, Amount FROM wl_qm_zy WHERE zcid = :e AND Period = :s AND dcid <> '*'"));
+    SqlQuery kept(call.connection(),
+                  QStringLiteral("SELECT dcid, Side, Amount FROM wl_qm_zy WHERE zcid = :e AND Period = :s AND dcid <> '*'"));
     kept.bind(QStringLiteral("e"), employee).bind(QStringLiteral("s"), snapshot).exec();
     SqlQuery moves(call.connection(),
                    QStringLiteral("SELECT dcid, Side, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE zcid = :e AND Period > :s "
