@@ -8,6 +8,11 @@
 //   it: the closing balance ("Suc_HQ_Curtotal" "ction") and the bills of
 //   the month ("Suc_memo" mode B);
 // - the balances of every partner (10,002) for that month ("Suc_ysyf_lb");
+// - the receivables of the 100 employees who handled the history's bills
+//   (every row keyed by one of them) for that month ("Suc_ysyf_zyzu": the
+//   employees' snapshot of period 2 and the moves since), and one
+//   employee's partners with his receivable and payable now
+//   ("Suc_ysyf_zylb");
 // - the year-to-date increase and decrease of the customer's running
 //   account ("Suc_QC_kcdataYsYF": the closed periods' kept increase and
 //   decrease, the moves since);
@@ -37,6 +42,7 @@ using ledra::bench::kCaller;
 using ledra::bench::kCustomer;
 
 constexpr int kPartners = 10000;
+constexpr int kEmployees = 100;
 const QString kMonthBegin = QStringLiteral("2026-03-01");
 const QString kMonthEnd = QStringLiteral("2026-03-31");
 
@@ -60,6 +66,16 @@ db::Connection& receivableBooks(qint64 rows)
             exec(c,
                  QStringLiteral("UPDATE wl_mx SET dcid = printf('%010d', 200001 + (dcode / 2) % ") + QString::number(kPartners)
                      + QStringLiteral(") WHERE dcode % 2 = 1"));
+            // Every ledger row handled by one of the employees.
+            exec(c,
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
+                     + QString::number(kEmployees - 1)
+                     + QStringLiteral(
+                         ") INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc) "
+                         "SELECT printf('%010d', 300001 + i), '00000', 1, 0, printf('E%03d', i), printf('职员%03d', i) FROM n"));
+            exec(c,
+                 QStringLiteral("UPDATE wl_mx SET zcid = printf('%010d', 300001 + dcode % ") + QString::number(kEmployees)
+                     + QStringLiteral(")"));
             bench::history::maintain(c);
             bench::history::closePeriodTwo(c);
         });
@@ -124,6 +140,21 @@ void allPartnerBalances(benchmark::State& state, qint64 rows)
     });
 }
 
+void employeeReceivables(benchmark::State& state, qint64 rows)
+{
+    run(state, rows, "Suc_ysyf_zyzu", [](db::ProcedureCall& call) {
+        call.setValue(u"@cMode", QStringLiteral("F"));
+        call.setValue(u"@szzcid", QStringLiteral("00000"));
+        call.setValue(u"@szBeginDate", kMonthBegin);
+        call.setValue(u"@szEndDate", kMonthEnd);
+    });
+}
+
+void employeePartners(benchmark::State& state, qint64 rows)
+{
+    run(state, rows, "Suc_ysyf_zylb", [](db::ProcedureCall& call) { call.setValue(u"@szzcid", QStringLiteral("0000300001")); });
+}
+
 void yearToDate(benchmark::State& state, qint64 rows)
 {
     run(state, rows, "Suc_QC_kcdataYsYF", [](db::ProcedureCall& call) {
@@ -176,6 +207,8 @@ int main(int argc, char** argv)
     bench::registerAtHistorySizes({
         {"BM_CustomerMonthLedger", customerMonthLedger},
         {"BM_AllPartnerBalances", allPartnerBalances},
+        {"BM_EmployeeReceivables", employeeReceivables},
+        {"BM_EmployeePartners", employeePartners},
         {"BM_ArapYearToDate", yearToDate},
         {"BM_StockMonthLedger", stockMonthLedger},
     });

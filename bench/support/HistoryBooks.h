@@ -161,7 +161,7 @@ inline void maintain(db::Connection& c)
 // Period 2 closed again over the history written: its snapshots anew.
 inline void closePeriodTwo(db::Connection& c)
 {
-    for (const char* table : {"kc_qm", "kc_cb_qm", "kc_qm_bd", "wl_qm", "wl_qm_ys", "sw_qm"})
+    for (const char* table : {"kc_qm", "kc_cb_qm", "kc_qm_bd", "wl_qm", "wl_qm_ys", "wl_qm_zy", "sw_qm"})
         exec(c, QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
     // Period 1 stays closed: what its bills raised and lowered the partners,
     // as its close keeps it (the snapshots of period 2 are the last; the

@@ -189,6 +189,12 @@ protected:
     // (0 when not posted).
     int postSale(const QString& partner, double price = 10, const QDate& date = {}, const QDate& due = {}, const QString& employee = {})
     {
+        return postSaleOfRows(partner, {price}, date, due, employee);
+    }
+    // The same with one goods row of one unit at each of `prices`.
+    int postSaleOfRows(const QString& partner, const QList<double>& prices, const QDate& date = {}, const QDate& due = {},
+                       const QString& employee = {})
+    {
         db::SqlQuery q(*demo->db,
                        QStringLiteral("SELECT k.scid, k.ccid FROM sckgoods k JOIN gtion g ON g.dataid = k.scid "
                                       "WHERE k.qty >= 500000000 AND g.hz_pz = 0 AND k.ccid NOT LIKE '99999%' "
@@ -208,15 +214,17 @@ protected:
         if (!employee.isEmpty())
             doc.setHeadValue(bills::hfEmployee, employee);
         auto& grid = doc.mainGrid();
-        const QString amount = QString::number(price, 'f', 2);
-        grid.SetCell(doc.formLayout().main.key.idKind, 1, q.text(0));
-        grid.SetCell(311, 1, QStringLiteral("1"));
-        for (int kind : {361, 363, 362})
-            grid.SetCell(kind, 1, amount);
-        grid.SetCell(187, 1, QStringLiteral("1"));
-        grid.SetCell(188, 1, QStringLiteral("0"));
-        for (int kind : {385, 396, 387})
-            grid.SetCell(kind, 1, amount);
+        for (int row = 1; row <= prices.size(); ++row) {
+            const QString amount = QString::number(prices[row - 1], 'f', 2);
+            grid.SetCell(doc.formLayout().main.key.idKind, row, q.text(0));
+            grid.SetCell(311, row, QStringLiteral("1"));
+            for (int kind : {361, 363, 362})
+                grid.SetCell(kind, row, amount);
+            grid.SetCell(187, row, QStringLiteral("1"));
+            grid.SetCell(188, row, QStringLiteral("0"));
+            for (int kind : {385, 396, 387})
+                grid.SetCell(kind, row, amount);
+        }
         doc.state().noteChange();
         EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
         return w->billStatus() == bills::bsPosted ? w->dcode() : 0;

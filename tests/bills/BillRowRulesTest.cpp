@@ -481,7 +481,8 @@ TEST_P(BillRowRulesTest, ADeliverySettlementShowsTheCustomersReceivableAndCounts
 
 // The settled deliveries against the goods with tax and the receivable used:
 // beyond the last ten-thousandth refused, up to it asked with server message
-// 6047 (取消 stops, 确定 is refused with its text), not above it passing.
+// 6047 (取消 stops, 确定 goes on: once 确定 led to a refusal whatever the
+// amounts), not above it passing.
 TEST_P(BillRowRulesTest, ADeliverySettlementSettlingALittleMoreThanItsAmountIsAsked)
 {
     deliverySettlementLayout();
@@ -491,7 +492,6 @@ TEST_P(BillRowRulesTest, ADeliverySettlementSettlingALittleMoreThanItsAmountIsAs
     other().SetDataCell(97, 1, u"777"_qs);
     other().SetDataCell(418, 1, u"60"_qs);
     const QString over = u"结算金额超过了发货单已选择的结算金额,请修改。"_qs;
-    const QString wrong = u"请录入正确的用来结算的应收款。"_qs;
     const QString asked = dm().GetServerMessage(6047);
     ASSERT_FALSE(asked.isEmpty());
     // The goods' total with tax, what the deliveries take, the receivable used.
@@ -507,8 +507,8 @@ TEST_P(BillRowRulesTest, ADeliverySettlementSettlingALittleMoreThanItsAmountIsAs
         {u"49.9999", u"49.99", u"", forms::mrOk, false, {over}},
         {u"49.9999", u"50.01", u"", forms::mrOk, false, {over}},
         {u"49.9999", u"50", u"", forms::mrCancel, false, {asked}},
-        {u"49.9999", u"50", u"", forms::mrOk, false, {asked, wrong}},
-        {u"49.9999", u"60", u"10", forms::mrOk, false, {asked, wrong}},
+        {u"49.9999", u"50", u"", forms::mrOk, true, {asked}},
+        {u"49.9999", u"60", u"10", forms::mrOk, true, {asked}},
         {u"49.9999", u"60", u"10.01", forms::mrOk, false, {over}},
         {u"50", u"50", u"", forms::mrOk, true, {}},
         {u"50", u"60", u"10", forms::mrOk, true, {}},

@@ -35,6 +35,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStatusBar>
@@ -1648,6 +1649,95 @@ TEST_P(BillSave, AnAuditListStoresAnAuditedPurchaseOrderAsAnOrder)
     ASSERT_GT(finished, 0);
     const DataPacket& bills = list->list().Bills;
     EXPECT_EQ(bills.value(list->Bill_GenGrid->Model().DataRowOf(finished) - 1, bills.fieldIndex(u"DRAFT")).toInt(), 2);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TfrmBillParent*>(top); b && b->actions().PostMode == u'A')
+            b->deleteLater();
+}
+
+// A stored sale shows the text of its business type (业务类型) of the sales
+// bill by its record number; the same record number of another bill type's
+// list is not the sale's, and a sale without one shows nothing.
+TEST_P(BillSave, AStoredSaleShowsTheTextOfItsBusinessType)
+{
+    sql(u"INSERT INTO Xb_OType (billstyle, wh_mc, acid) VALUES (34, '进货业务', '0000100001')"_qs);
+    sql(u"INSERT INTO Xb_OType (billstyle, wh_mc, acid) VALUES (11, '批发业务', '0000100001')"_qs);
+    const int rec = sqlValue(u"SELECT rec FROM Xb_OType WHERE billstyle = 11 AND wh_mc = '批发业务'"_qs).toInt();
+    const int sale = postSale(kCustomer);
+    ASSERT_GT(sale, 0) << messages.all().toStdString();
+    sql(QStringLiteral("UPDATE sd_lead SET IF_DJSH = '%1', zdy2 = '%1' WHERE dcode = %2").arg(rec).arg(sale));
+    TfrmBillParent* w = open(sale);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->document().headText(hfOperatingType), u"批发业务"_qs);
+    EXPECT_EQ(w->document().operatingTypeRec(), rec);
+    sql(QStringLiteral("UPDATE sd_lead SET IF_DJSH = '', zdy2 = '%1' WHERE dcode = %2").arg(rec).arg(sale));
+    TfrmBillParent* none = open(sale);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->document().headText(hfOperatingType), QString());
+    EXPECT_EQ(none->document().operatingTypeRec(), 0);
+    sql(u"DELETE FROM Xb_OType"_qs);
+}
+
+// The drop-down of 删除单据 clears audit rows by kind after its question:
+// cancelled nothing goes; 已标错 takes the rows of the bill marked wrong only,
+// 已完成 those of the posted sale only, 所有 the rest. A bill left in the
+// flow without rows is a plain draft again, and the list is read again.
+TEST_P(BillSave, TheAuditListClearsAuditRowsByKindAfterItsQuestion)
+{
+    purchase(10, 5);
+    TwoLevelPurchase setUp(*demo->db, dm().login().LoginOperatorId);
+    auto store = [&](int billstyle, const QString& partner, double qty) {
+        TfrmBillParent* w = newBill(billstyle);
+        enterBill(*w, partner, goods, qty, 5);
+        EXPECT_TRUE(w->SaveCurrentBill()) << messages.all().toStdString();
+        EXPECT_EQ(w->billStatus(), bsInAudit);
+        return w->dcode();
+    };
+    const int waiting = store(34, kSupplier, 10);
+    const int wrong = store(34, kSupplier, 3);
+    demo->db->execute(QStringLiteral("UPDATE J_dj_waitaud SET AUDITSTATUS = 2 WHERE dCODE = %1").arg(wrong));
+    demo->db->execute(QStringLiteral("UPDATE sd_lead SET Draft = 6 WHERE dcode = %1").arg(wrong));
+    const int sale = store(11, kCustomer, 2);
+
+    forms::TConditions conditions;
+    conditions.set(btCMode, QStringLiteral("W"));
+    QPointer<TfrmVchAuditProcess> list = OpenAuditList(dm(), conditions);
+    ASSERT_TRUE(list);
+    auto guard = qScopeGuard([&] { delete list.data(); });
+    list->Bill_GenGrid->Model().SetCurrentRow(listRow(*list, sale));
+    list->SelectBill();
+    list->Audit_GenGrid->Model().SetCurrentRow(1);
+    list->RunAuditAction(u'D');
+    const int posted = sqlValue(QStringLiteral("SELECT PostedTo FROM sd_lead WHERE dcode = :p1"), {sale}).toInt();
+    ASSERT_GT(posted, 0) << messages.all().toStdString();
+
+    auto rowsOf = [&](int d) { return sqlValue(QStringLiteral("SELECT COUNT(*) FROM J_dj_waitaud WHERE dCODE = :p1"), {d}).toInt(); };
+    auto state = [&](int d) { return sqlValue(QStringLiteral("SELECT Draft FROM sd_lead WHERE dcode = :p1"), {d}).toInt(); };
+    auto clear = [&](QAction* item, int answer) {
+        messages.shown.clear();
+        messages.answers = {answer};
+        item->trigger();
+        return messages.all();
+    };
+    ASSERT_EQ(list->tlbClear->menu()->actions(), (QList<QAction*>{list->actClearAll, list->actClearWrong, list->actClearFinished}));
+
+    EXPECT_EQ(clear(list->actClearWrong, forms::mrCancel), QStringLiteral("请确认是否删除已标错的单据。"));
+    EXPECT_EQ(rowsOf(wrong), 1);
+    EXPECT_EQ(clear(list->actClearWrong, forms::mrOk), QStringLiteral("请确认是否删除已标错的单据。 | 清除成功！"));
+    EXPECT_EQ(rowsOf(wrong), 0);
+    EXPECT_EQ(state(wrong), 1) << "a plain draft again";
+    EXPECT_EQ(listRow(*list, wrong), 0) << "the list read again";
+    EXPECT_EQ(rowsOf(waiting), 2);
+    EXPECT_EQ(rowsOf(posted), 1);
+
+    EXPECT_EQ(clear(list->actClearFinished, forms::mrOk), QStringLiteral("请确认是否删除已完成的单据。 | 清除成功！"));
+    EXPECT_EQ(rowsOf(posted), 0);
+    EXPECT_EQ(rowsOf(waiting), 2);
+    EXPECT_EQ(state(waiting), 4);
+
+    EXPECT_EQ(clear(list->actClearAll, forms::mrOk), QStringLiteral("请确认是否删除所有的单据。 | 清除成功！"));
+    EXPECT_EQ(rowsOf(waiting), 0);
+    EXPECT_EQ(state(waiting), 1);
+    EXPECT_EQ(list->list().Bills.rowCount(), 0);
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* b = qobject_cast<TfrmBillParent*>(top); b && b->actions().PostMode == u'A')
             b->deleteLater();

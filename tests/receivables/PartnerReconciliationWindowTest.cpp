@@ -134,6 +134,58 @@ TEST_P(PartnerReconciliationWindow, ACustomersStatementWithMonthRowsTotalsAndASt
               -1);
 }
 
+// A sale of two goods rows is listed by its rows, each with its unit,
+// quantity, price and goods, its amount its share of the bill's move (the
+// rows add up to the bill); a group set for this row only stays with the
+// row, one set for the bill reaches every row of it.
+TEST_P(PartnerReconciliationWindow, ABillIsListedByItsGoodsRowsAndGroupedByRowOrByBill)
+{
+    const QDate first = periodStart();
+    ASSERT_TRUE(first.isValid());
+    const QString customer = newCustomer(QStringLiteral("对账明细客户"));
+    const int sale = postSaleOfRows(customer, {30, 70}, first.addDays(2));
+    ASSERT_GT(sale, 0) << messages.all().toStdString();
+    const int receipt = postReceipt(customer, first.addDays(3), {{sale, 40}});
+    ASSERT_GT(receipt, 0) << messages.all().toStdString();
+    const QString unit =
+        sqlValue(QStringLiteral("SELECT g.unit_mc1 FROM dly d JOIN gtion g ON g.dataid = d.scid WHERE d.dcode = :p1 AND d.scid <> ''"),
+                 {sale})
+            .toString();
+
+    receivables::TfrmWLDZ w(dm(), u'C', customer);
+    w.Conditions.set(btDateBegin, day(first));
+    w.Conditions.set(btDateEnd, day(first.addDays(27)));
+    ASSERT_EQ(w.RunStatement(), 3) << messages.all().toStdString();
+    const auto& m = w.GrdMain->Model();
+    constexpr int kUnit = 6, kQty = 311, kPrice = 361, kDetail = 171;
+    auto num = [&](int kind, int r) { return QString::number(m.GetDataCell(kind, r).toDouble(), 'f', 2); };
+    QStringList rows;
+    for (int r = 1; r <= 3; ++r)
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                    .arg(m.GetDataCell(kDcode, r).toInt() == sale ? u"S"_qs : u"R"_qs, m.GetDataCell(kUnit, r).trimmed(), num(kQty, r),
+                         num(kPrice, r), m.GetDataCell(kDetail, r).trimmed(), num(kAmount1, r), num(kBalance, r));
+    EXPECT_EQ(rows,
+              (QStringList{u"S|"_qs + unit + u"|1.00|30.00|销售单|30.00|30.00"_qs, u"S|"_qs + unit + u"|1.00|70.00|销售单|70.00|100.00"_qs,
+                           u"R||0.00|0.00|收款单|0.00|60.00"_qs}));
+    EXPECT_EQ(m.GetDataCell(kNumber, 4),
+              QStringLiteral("%1月").arg(sqlValue(u"SELECT Period FROM sd_lead WHERE dcode = :p1"_qs, {sale}).toInt()));
+    EXPECT_EQ(num(kAmount1, 5), u"100.00"_qs) << "the total row: the bill's move";
+
+    auto groups = [&] {
+        QStringList out;
+        for (int r = 1; r <= 3; ++r)
+            out << m.GetDataCell(kGroup, r).trimmed();
+        return out;
+    };
+    w.GrdMain->Model().SetCurrentRow(2);
+    ASSERT_TRUE(w.SetGroup(5, true)) << messages.all().toStdString();
+    EXPECT_EQ(groups(), (QStringList{u"0"_qs, u"5"_qs, u"0"_qs})) << "this row only";
+    w.GrdMain->Model().SetCurrentRow(1);
+    ASSERT_TRUE(w.SetGroup(8, false)) << messages.all().toStdString();
+    EXPECT_EQ(groups(), (QStringList{u"8"_qs, u"8"_qs, u"0"_qs})) << "every row of the bill";
+    EXPECT_EQ(sqlValue(u"SELECT COUNT(*) FROM Wldz_zu_mx WHERE Side = 'R' AND ZU = 8"_qs).toInt(), 2);
+}
+
 // A supplier of the demonstration business: 金额1 is what raised the
 // payable, 金额2 what lowered it, and the balance runs to the payable at
 // the end date from the one before the first row.

@@ -407,6 +407,34 @@ TEST_P(BillAuditProcess, WaitingItemsAreDeletedByTheirMakerAndFinishedOnesByAnAu
     EXPECT_EQ(stock(), 10);
 }
 
+// Clearing the audit rows by kind touches every operator's bills: the
+// set-up's function (3095) is asked, not the audit list's; a kind the
+// clearing does not know is refused.
+TEST_P(BillAuditProcess, ClearingAuditRowsNeedsTheSetUpsRight)
+{
+    setUp(2);
+    const int d = storeForAudit();
+    auto clear = [&](ServerConnection& s, const char* kind) {
+        try {
+            return QString::number(
+                execProc(s, QStringLiteral("Suc_Dj_AuditClear;1"), pairs({{QStringLiteral("@cKind"), QString::fromLatin1(kind)}}))
+                    .result.toInt());
+        } catch (const ServerError& e) {
+            return e.message();
+        }
+    };
+    EXPECT_EQ(clear(*first, "A"), QStringLiteral("您没有使用「业务流程控制设置」的权限。"));
+    EXPECT_EQ(rows(d).size(), 2);
+    db->grant(kFirst, 3095);
+    EXPECT_EQ(clear(*first, "X"), QStringLiteral("清除审核单据只有 A（所有的）、E（已标错的）和 F（已完成的）三种。"));
+    EXPECT_EQ(clear(*first, "E"), u"0"_qs);
+    EXPECT_EQ(rows(d).size(), 2) << "not marked wrong";
+    EXPECT_EQ(clear(*first, "a"), u"0"_qs);
+    EXPECT_TRUE(rows(d).isEmpty());
+    EXPECT_EQ(state(d), 1) << "a plain draft its maker can store again";
+    EXPECT_EQ(checkFlow(*clerk, d), 1);
+}
+
 // The set-up: levels get their numbers and ids from the server, auditors
 // join and leave levels once, and the bills in the flow follow: a new
 // auditor can act on the bills waiting at his level, and a bill left

@@ -194,6 +194,63 @@ TEST_P(KeptPeriodMoves, PeriodsClosedByAnOlderProgramAreReadFromTheMovesUntilKep
     everyRangeAnswersAsTheMoves("periods 1 and 2 kept by the close");
 }
 
+// The employee receivables read the employees' snapshot of the last closed
+// period and the moves since: through a close, a bill of the next period
+// and one dated back into the closed period, each employee's receivable
+// and his partners' figures answer what his ledger rows sum to (read here
+// straight from wl_mx), and the balance check finds the snapshot kept
+// (the fixture's tear-down).
+TEST_P(KeptPeriodMoves, EmployeeReceivablesReadTheClosedPeriodsSnapshotAndTheMovesSince)
+{
+    const QString employee = QStringLiteral("0000000099");
+    auto scalar = [&](const QString& sql, const QVariantList& params) { return db->scalar(sql, params).toLongLong(); };
+    db->exec(QStringLiteral("INSERT INTO etion (dataid, Pid, Lel, child, aCode, wh_mc) VALUES (:p1, '00000', 1, 0, 'E99', '对账职员')"),
+             {employee});
+    auto sellBy = [&](double qty, const char* date) {
+        QVariantList head = headPacket(11, QString::fromLatin1(date), kC1).toList();
+        for (QVariant& e : head)
+            if (QVariantList element = e.toList(); element.at(0).toString() == u"@zcid") {
+                element[1] = employee;
+                e = element;
+            }
+        return process(pmSave, ownerData(head, {rowPacket(11, QString::fromLatin1(date), kC1, {kP, qty, 9})})).result.toInt();
+    };
+    ASSERT_GT(post(34, kS1, {{kP, 20, 5}}, QStringLiteral("2026-01-05")), 0);
+    ASSERT_GT(sellBy(3, "2026-01-20"), 0);
+    closeThrough("2026-01-31");
+    ASSERT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM wl_qm_zy WHERE Period = 1 AND zcid = :p1"), {employee}), 0);
+    ASSERT_GT(sellBy(2, "2026-02-10"), 0);
+    ASSERT_GT(sellBy(1, "2026-01-25"), 0) << "dated back into the closed period";
+
+    auto ledger = [&](const char* until) {
+        return scalar(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM wl_mx WHERE zcid = :p1 AND Side = 'R' AND Kind <> 'O' "
+                                     "AND Date <= :p2"),
+                      {employee, QString::fromLatin1(until)});
+    };
+    auto receivable = [&](const char* from, const char* until) {
+        const DataPacket rows = openProc(*c, QStringLiteral("Suc_ysyf_zylb1"),
+                                         pairs({{QStringLiteral("@cMode"), QStringLiteral("F")},
+                                                {QStringLiteral("@szzcid"), QStringLiteral("00000")},
+                                                {QStringLiteral("@Oper_ID"), kManager},
+                                                {QStringLiteral("@szBeginDate"), QString::fromLatin1(from)},
+                                                {QStringLiteral("@szEndDate"), QString::fromLatin1(until)}}));
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.value(r, rows.fieldIndex(u"dataid")).toString() == employee)
+                return qint64(rows.value(r, rows.fieldIndex(u"AR")).value<Decimal>().unitsAt(Decimal::kMoneyScale));
+        return qint64(0);
+    };
+    EXPECT_EQ(ledger("2026-01-31"), 4 * 9 * kMoney);
+    EXPECT_EQ(receivable("2026-01-01", "2026-01-31"), ledger("2026-01-31")) << "an end in the closed period";
+    EXPECT_EQ(receivable("2026-02-01", "2026-02-28"), ledger("2026-02-28"));
+    EXPECT_EQ(receivable("2026-02-01", "2026-02-28"), 6 * 9 * kMoney);
+    const DataPacket partners = openProc(*c, QStringLiteral("Suc_ysyf_zylb"),
+                                         pairs({{QStringLiteral("@szzcid"), employee}, {QStringLiteral("@Oper_ID"), kManager}}));
+    ASSERT_EQ(partners.rowCount(), 1);
+    EXPECT_EQ(partners.value(0, partners.fieldIndex(u"dataid")).toString(), kC1);
+    EXPECT_EQ(qint64(partners.value(0, partners.fieldIndex(u"SKTOTAL")).value<Decimal>().unitsAt(Decimal::kMoneyScale)),
+              ledger("9999-12-31"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, KeptPeriodMoves, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

@@ -13,6 +13,9 @@ const QString kOutsourcing = QStringLiteral("0000100008");       // 1408
 
 class PostingConsignment : public PostingAccountsFixture {
 protected:
+    // A consignment opening of 2 X (cost 10, 30 at price) with C1, one of
+    // them settled after the books open under the cost method `mode`.
+    void openingPositionIsCounted(const char* mode);
     void SetUp() override
     {
         PostingAccountsFixture::SetUp();
@@ -505,11 +508,25 @@ TEST_P(PostingConsignment, UnsettledDeliveries)
     EXPECT_EQ(unsettled(*session, 0, "2026-03-01"), QStringList{kX + QStringLiteral(" 2 0 0 12 24")});
 }
 
-// Under cost layers a partner's opening position is part of what the
-// readers show: the position at a date and the balance a period starts from.
+// A partner's opening position is part of what the readers show, under
+// cost layers and under the moving average alike (opening the books makes
+// it a position of its own under both): the position at a date and the
+// balance a period starts from. The readers once counted it under cost
+// layers only, so under the moving average the settlement of an opening
+// took the position below zero.
 TEST_P(PostingConsignment, AnOpeningPositionCountsUnderCostLayers)
 {
-    setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
+    openingPositionIsCounted("3");
+}
+
+TEST_P(PostingConsignment, AnOpeningPositionCountsUnderTheMovingAverage)
+{
+    openingPositionIsCounted("0");
+}
+
+void PostingConsignment::openingPositionIsCounted(const char* mode)
+{
+    setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(mode));
     setValue(QStringLiteral("iniover"), QStringLiteral("0"));
     auto run = [&](const char* procedure, std::initializer_list<std::pair<QString, QVariant>> inputs) {
         return execProc(*c, QString::fromLatin1(procedure), pairs(inputs)).result.toInt();

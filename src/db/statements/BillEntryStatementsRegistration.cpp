@@ -39,6 +39,8 @@ void registerBillEntryStatements(Catalogues& c)
          "SELECT i.billstyle, i.aCode AS PrjaCode, i.wh_mc AS Prjwh_mc, COALESCE(a.wh_mc, '') AS ationname, i.acid FROM xt_dj_zdy i "
          "LEFT JOIN ation_pz a ON a.dataid = i.acid WHERE i.billstyle = :billstyle AND i.direct <> :direct ORDER BY i.aCode",
          "the items a row of a custom bill type may pick, with the full name of each item's account");
+    read("BillEntry.OperatingTypeText", "SELECT wh_mc AS MEMO FROM Xb_OType WHERE billstyle = :billstyle AND rec = :rec",
+         "the text of a business type of a bill type by its record number");
     read("BillEntry.EmployeeDepartment", "SELECT Department FROM etion WHERE dataid = :id", "the department of an employee");
     read("BillEntry.StockAccount", "SELECT COUNT(*) FROM xb_sp_pro WHERE Pacid = :id",
          "whether an account is the stock account of a goods property");

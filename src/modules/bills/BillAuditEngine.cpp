@@ -229,6 +229,30 @@ bool BillAuditEngine::DeleteAuditItem(QChar listKind)
     }
 }
 
+bool BillAuditEngine::ClearAuditItems(QChar kind)
+{
+    const QChar k = kind.toUpper();
+    const QString question = k == u'A' ? QStringLiteral("请确认是否删除所有的单据。")
+        : k == u'E'                    ? QStringLiteral("请确认是否删除已标错的单据。")
+        : k == u'F'                    ? QStringLiteral("请确认是否删除已完成的单据。")
+                                       : QString();
+    if (question.isEmpty())
+        return false;
+    if (forms::ShowMsg(question, QStringLiteral("提示"), forms::TMsgKind::mkConfirmation,
+                       forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+        != forms::mrOk)
+        return false;
+    try {
+        if (m_dm.ExecProc(QStringLiteral("Suc_Dj_AuditClear;1"), {QStringLiteral("@cKind")}, {QString(k)}) < 0)
+            return false;
+    } catch (const ServerError& e) {
+        inform(e.message());
+        return false;
+    }
+    inform(QStringLiteral("清除成功！"));
+    return true;
+}
+
 int BillAuditEngine::Execute()
 {
     if (Mode != auditmode::kFinish && (!LoadLevelStates() || !CheckAction()))

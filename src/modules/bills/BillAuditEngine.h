@@ -69,6 +69,10 @@ public:
     // a bill waiting for audit, with its draft; 'W' the auditor's: a
     // finished one, with the draft left by its post), the refusal told.
     bool DeleteAuditItem(QChar listKind);
+    // After its question, clears the audit rows of every bill ('A'), of the
+    // bills marked wrong ('E') or of the finished ones ('F'); true after
+    // "清除成功！", false when not confirmed or refused (told).
+    bool ClearAuditItems(QChar kind);
     // 'U' / 'C': the operator audited / marked AuditLevel himself; 'D' and
     // 'R' true; other letters false.
     bool IsOwnAction(QChar mode);

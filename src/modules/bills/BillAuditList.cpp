@@ -194,6 +194,16 @@ int BillAuditList::DeleteBills(const QList<BillToDelete>& bills)
     return deleted;
 }
 
+bool BillAuditList::ClearItems(QChar kind)
+{
+    if (!m_engine.ClearAuditItems(kind))
+        return false;
+    QuietReload = true;
+    if (LoadBills())
+        LoadAuditRows(0);
+    return true;
+}
+
 void BillAuditList::OnBillNotice(int event, int outcome)
 {
     if (event == forms::notice::kAuditReload && outcome == forms::notice::kSucceeded) {

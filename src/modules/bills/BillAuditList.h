@@ -73,6 +73,9 @@ public:
         int dcode = 0;
     };
     int DeleteBills(const QList<BillToDelete>& bills);
+    // The engine's clearing of the audit rows by kind ('A' all, 'E' marked
+    // wrong, 'F' finished); the lists are read again after it.
+    bool ClearItems(QChar kind);
 
     // The bill window's notices: 8 a bill was saved (reload), 9 the outcome
     // of the post from the list.

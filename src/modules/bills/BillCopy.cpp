@@ -92,6 +92,44 @@ int nextFreeRow(GeneralWGridModel& grid, int keyKind, int from)
     return r;
 }
 
+int TakeProductionTasks(BillDocument& doc, const client::ClientDataSet& rows, const QVariantList& ids)
+{
+    GeneralWGridModel& grid = doc.mainGrid();
+    grid.ClearData();
+    const std::vector<int> fields = BillDocument::layoutFields(doc.layout().Columns, rows);
+    const int idField = rows.data().fieldIndex(u"ID");
+    const int key = doc.formLayout().main.key.idKind;
+    int row = 1, taken = 0;
+    for (qsizetype r = 0; r < rows.recordCount() && taken < ids.size(); ++r) {
+        if (rows.data().value(r, idField).toLongLong() != ids.at(taken).toLongLong())
+            continue;
+        row = nextFreeRow(grid, key, row);
+        BillDocument::writeLayoutRow(grid, doc.layout().Columns, rows, r, row, fields, false);
+        grid.SetDataCell(172, row, rows.data().value(r, idField).toString());
+        grid.RefreshRow(row);
+        ++taken;
+    }
+    grid.RenderView();
+    return taken;
+}
+
+int TakeMaterialRows(BillDocument& doc, const client::ClientDataSet& rows)
+{
+    GeneralWGridModel& grid = doc.mainGrid();
+    grid.ClearData();
+    const TBillColumns& columns = doc.layout().Columns;
+    const std::vector<int> fields = BillDocument::layoutFields(columns, rows);
+    const int count = rows.recordCount();
+    if (grid.RowCount() < count + 1)
+        grid.SetRowCount(count + 1);
+    for (int r = 0; r < count; ++r) {
+        BillDocument::writeLayoutRow(grid, columns, rows, r, r + 1, fields, false, [&](int n) { return columns[size_t(n)].SJ_dq != 0; });
+        grid.RefreshRow(r + 1);
+    }
+    grid.RenderView();
+    return count;
+}
+
 bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2)
 {
     const QStringList names{QStringLiteral("@nbillstyle1"), QStringLiteral("@nbillstyle2"), QStringLiteral("@nColNo"),

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QtCore/QSet>
+#include <QtCore/QVariantList>
 
 #include <optional>
 
 namespace ledra::client {
+class ClientDataSet;
 class TdmClient;
-}
+} // namespace ledra::client
 namespace ledra::billgrid {
 class GeneralWGridModel;
 }
@@ -32,6 +34,16 @@ bool CheckColumnNumbers(client::TdmClient& dm, int billstyle1, int billstyle2);
 
 bool LoadRowsFromBill(client::TdmClient& dm, BillDocument& doc, int sourceBillstyle, int sourceDcode,
                       const std::optional<QSet<int>>& selected = std::nullopt);
+
+// The tasks an acceptance bill (162, 163) takes: of the listed tasks
+// `rows`, those whose ID is in `ids` (the picker's ticks, in list order),
+// each into the next free row of the main grid by its layout columns, with
+// the task's ID in kind 172. The main grid is emptied first. The number of
+// rows written.
+int TakeProductionTasks(BillDocument& doc, const client::ClientDataSet& rows, const QVariantList& ids);
+// The rows of a material list a material issue (166, 168) takes: each
+// record into rows 1, 2, ... of the emptied main grid by its layout columns.
+int TakeMaterialRows(BillDocument& doc, const client::ClientDataSet& rows);
 
 // The first row of the grid from `from` on whose key is empty (the grid
 // grows by a row when there is none).

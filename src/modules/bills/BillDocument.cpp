@@ -3,7 +3,9 @@
 #include "modules/bills/BillFeeAllocation.h"
 #include "modules/bills/BillCustomItems.h"
 
+#include "protocol/client/ServerConnection.h"
 #include "session/TdmClient.h"
+#include "session/messages/Messages.h"
 #include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
 #include "common/format/NumberRead.h"
@@ -286,6 +288,27 @@ int BillDocument::showBill(int dcode)
     return 0;
 }
 
+void BillDocument::showOperatingTypeText()
+{
+    if (headValue(hfOperatingType).trimmed().isEmpty())
+        m_operatingTypeRec = 0;
+    else if (m_operatingTypeRec == 0) // the picker's id is the record number
+        m_operatingTypeRec = StrToIntSafe(headValue(hfOperatingType));
+    if (!inSet(m_billstyle, BillTypeSet::OperatingType))
+        return;
+    ClientDataSet memo;
+    try {
+        if (m_dm.OpenSQLData(QStringLiteral("BillEntry.OperatingTypeText"), memo,
+                             {{QStringLiteral("billstyle"), m_billstyle}, {QStringLiteral("rec"), m_operatingTypeRec}})) {
+            memo.first();
+            m_headText.at(size_t(hfOperatingType)) = memo.fieldByName(u"MEMO").asString().trimmed();
+        }
+    } catch (const ServerError&) {
+        forms::ShowMsg(QStringLiteral("提取[%1]的%2失败。").arg(BillKindName(m_billstyle), m_form.head[hfOperatingType].caption), QString(),
+                       forms::TMsgKind::mkError, forms::TMsgButton::mbtOK);
+    }
+}
+
 void BillDocument::readHeader(const ClientDataSet& h, int& draft, bool& red, bool& redCancelled, bool& orderDone)
 {
     auto text = [&](QStringView name) { return h.hasField(name) ? h.fieldByName(name).asString().trimmed() : QString(); };
@@ -309,6 +332,7 @@ void BillDocument::readHeader(const ClientDataSet& h, int& draft, bool& red, boo
     setHeadValue(hfNumber, text(u"Number"));
     setHeadValue(hfSummary, text(u"ZY"));
     setHeadValue(hfOperatingType, text(u"IF_DJSH"));
+    showOperatingTypeText();
     if (!m_isOrder && m_form.head[hfDetailType].visible)
         setHeadValue(hfDetailType, QString::number(integer(u"TS_Type")));
     if (m_form.head[hfSetCost].visible) {

@@ -102,6 +102,15 @@ public:
     QString headValue(int field) const { return m_headValue.at(size_t(field)); }
     QString headText(int field) const { return m_headText.at(size_t(field)); }
     void setHeadValue(int field, const QString& value, const QString& text = {});
+    // The record number of the business type (业务类型) picked or stored
+    // (the bill keeps it in zdy2; its account in IF_DJSH).
+    int operatingTypeRec() const { return m_operatingTypeRec; }
+    void setOperatingTypeRec(int rec) { m_operatingTypeRec = rec; }
+    // ShowOperatingTypeText: without a business type its record number is
+    // 0; for the types that show one, its text is the memo (Xb_OType.wh_mc)
+    // of the bill type and record number (kept when there is none). A read
+    // that fails is told ("提取[%s]的%s失败。") and changes nothing.
+    void showOperatingTypeText();
     QString billNumber() const { return headValue(hfNumber); }
     QString makerId() const { return m_makerId; }
     QString makerName() const { return m_makerName; }

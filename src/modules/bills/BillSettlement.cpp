@@ -308,14 +308,13 @@ bool checkDeliverySettledAmount(client::TdmClient& dm, const BillDocument& doc)
     }
     if (over <= 0)
         return true;
-    // The deliveries take a little more than the goods and the receivable used.
-    if (forms::ShowMsg(dm.GetServerMessage(6047), QString(), forms::TMsgKind::mkConfirmation,
-                       forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
-        != forms::mrOk)
-        return false;
-    // Going on needs the amounts equal, and they are not.
-    inform(QStringLiteral("请录入正确的用来结算的应收款。"));
-    return false;
+    // The deliveries take the last ten-thousandth more than the goods and
+    // the receivable used (a rounding remainder of the lines' amounts): the
+    // question "…是否继续？" lets the user accept it. Going on only for equal
+    // amounts, as once written, could never pass here.
+    return forms::ShowMsg(dm.GetServerMessage(6047), QString(), forms::TMsgKind::mkConfirmation,
+                          forms::TMsgButton::mbtOK | forms::TMsgButton::mbtCancel)
+        == forms::mrOk;
 }
 
 bool checkSettlementSplit(const BillDocument& doc, bool showMessages)

@@ -67,8 +67,8 @@ bool offerDeliveryAllocation(client::TdmClient& dm, BillDocument& doc);
 // A delivery settlement settles what its goods and the receivable used
 // (应收结算金额) come to: the listed bills' 金额2 together must be that amount
 // (else "结算金额超过了发货单已选择的结算金额,请修改。"); when they exceed it by
-// the last ten-thousandth, server message 6047 asks, and 确定 is refused with
-// "请录入正确的用来结算的应收款。" (取消 stops without it).
+// the last ten-thousandth, server message 6047 asks whether to go on: 确定
+// goes on, 取消 stops.
 bool checkDeliverySettledAmount(client::TdmClient& dm, const BillDocument& doc);
 
 // CheckSettlementSplit: something is allocated in the second grid and the

@@ -18,6 +18,7 @@
 #include "session/messages/Messages.h"
 #include "modules/bills/BillEntry.h"
 #include "modules/bills/BillHeaderLock.h"
+#include "modules/bills/BillHeaderPlacement.h"
 #include "modules/bills/BillLoader.h"
 #include "modules/bills/BillTypeSets.h"
 #include "session/AreaContext.h"
@@ -128,6 +129,8 @@ void TfrmBillParent::buildControls()
     footer->setObjectName(QStringLiteral("pnlFooter"));
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(4, 2, 4, 2);
+    m_headerGrid = grid;
+    m_footerRow = footerRow;
     int place = 0;
     for (int i = 0; i < kBillTitleCount; ++i) {
         if (!kFieldNames[i])
@@ -303,6 +306,31 @@ void TfrmBillParent::applyHeadLayout()
     }
     MainGrid->setVisible(form.main.visible);
     grpOther->setVisible(form.other.visible);
+    placeHeader();
+}
+
+void TfrmBillParent::placeHeader()
+{
+    const BillFormLayout& form = m_doc->formLayout();
+    const QList<HeaderPlace> places = placeHeaderFields(
+        m_doc->billstyle(), [&](int field) { return form.head[size_t(field)].visible; }, services().dataModule().SysOption(26));
+    for (const HeaderPlace& p : places)
+        if (QWidget* box = m_fields[size_t(p.field)].box) {
+            m_headerGrid->removeWidget(box);
+            m_footerRow->removeWidget(box);
+        }
+    int footerPlace = 0;
+    for (const HeaderPlace& p : places) {
+        QWidget* box = m_fields[size_t(p.field)].box;
+        if (!box)
+            continue;
+        const bool shown = !box->isHidden();
+        if (p.footer)
+            m_footerRow->insertWidget(footerPlace++, box);
+        else
+            m_headerGrid->addWidget(box, p.row, p.column);
+        box->setVisible(shown); // a move to another panel hides a widget
+    }
 }
 
 void TfrmBillParent::showHeader()
@@ -508,6 +536,8 @@ void TfrmBillParent::PickHeaderField(int field)
     m_doc->setHeadValue(field, picked.first().TypeID, picked.first().FullName);
     if (field == hfCustom1)
         m_custom1Rec = picked.first().Rec;
+    if (field == hfOperatingType)
+        m_doc->setOperatingTypeRec(picked.first().Rec);
     m_rowFill->afterHeaderPick(field, picked.first().TypeID);
     if (m_doc->state().noteChange())
         RefreshCommands();

@@ -15,6 +15,7 @@ class QBoxLayout;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -82,6 +83,9 @@ public:
     bool ForceCloseOrder();
     // 选单: the condition box, the source-bill picker, then the chosen
     // bill's rows into this bill; true when rows were taken.
+    // 选单 of 162, 163 (the ticked production or outsourcing tasks) and 166,
+    // 168 (the material list of a task) through the task picker.
+    bool PickProductionTask();
     bool LoadFromOther();
     // 调用模板 (16): the template picker, then the chosen template's rows
     // into both grids; true when a template was chosen.
@@ -278,6 +282,10 @@ private:
     void afterRowsTaken(int sourceType, const QString& partnerBefore, const QString& storeBefore, bool linesTaken);
     qsizetype sideLineCount() const; // the batch and serial lines of both grids
     void applyHeadLayout();
+    // The header fields into their places by bill type (placeHeaderFields).
+    void placeHeader();
+    QGridLayout* m_headerGrid = nullptr;
+    QHBoxLayout* m_footerRow = nullptr;
     void showHeader();
     void showTotals();
     // The exit handling of the footer's typed amounts: 抹零 shows 实收金额

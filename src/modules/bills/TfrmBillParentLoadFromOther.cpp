@@ -12,6 +12,7 @@
 #include "modules/bills/BillTracking.h"
 #include "modules/bills/BillTypeSets.h"
 #include "modules/bills/TfrmGetBillByVchType.h"
+#include "modules/bills/TfrmGetProduceTLD.h"
 #include "session/ClientTables.h"
 #include "session/TdmClient.h"
 
@@ -20,6 +21,16 @@
 #include <QtWidgets/QToolBar>
 
 namespace ledra::bills {
+
+namespace {
+
+// The acceptance and material-issue bills take from production tasks.
+bool takesProductionTasks(int billstyle)
+{
+    return billstyle == 162 || billstyle == 163 || billstyle == 166 || billstyle == 168;
+}
+
+} // namespace
 
 void TfrmBillParent::buildLoadFromOtherCommand()
 {
@@ -36,7 +47,7 @@ void TfrmBillParent::refreshLoadFromOtherCommand(const BillCommands& k)
     // The types with a single source bill type, and the warehouse bills that choose one.
     const bool offered = sourceBillRule(billstyle(), m_doc->sourceBillstyle()).has_value()
         || !warehouseSourceChoices(billstyle(), services().dataModule().SysOption(98)).isEmpty()
-        || (feeAllocationSourceType(billstyle()) != 0 && m_doc->formLayout().other.visible);
+        || (feeAllocationSourceType(billstyle()) != 0 && m_doc->formLayout().other.visible) || takesProductionTasks(billstyle());
     acLoadFromOther->setVisible(k.loadFromOther.visible && offered);
     // A sale or purchase whose rows later bills took keeps its rows (the header lock).
     const bool rowsKept = (billstyle() == 11 || billstyle() == 34) && m_doc->rowsTaken();
@@ -49,6 +60,8 @@ bool TfrmBillParent::LoadFromOther()
     client::TdmClient& dm = services().dataModule();
     if (feeAllocationSourceType(billstyle()) != 0)
         return loadFeeAllocationGoods();
+    if (takesProductionTasks(billstyle()))
+        return PickProductionTask();
     std::optional<SourceBillRule> rule = sourceBillRule(billstyle(), m_doc->sourceBillstyle());
     // A warehouse bill takes from the type the user chooses.
     if (const QList<int> choices = warehouseSourceChoices(billstyle(), dm.SysOption(98)); !rule && !choices.isEmpty()) {
@@ -152,6 +165,26 @@ void TfrmBillParent::afterRowsTaken(int sourceType, const QString& partnerBefore
             edit->setFocus();
             return;
         }
+}
+
+// The acceptance bills take the ticked tasks, the material issues the
+// material list of a task, through the task picker.
+bool TfrmBillParent::PickProductionTask()
+{
+    client::TdmClient& dm = services().dataModule();
+    const int b = billstyle();
+    const bool acceptance = b == 162 || b == 163;
+    Conditions.set(btCMode, b == 162 ? QStringLiteral("SCRWD") : b == 163 ? QStringLiteral("WWJGRWD") : QStringLiteral("TLD"));
+    Conditions.set(btCustom25, b);
+    client::ClientDataSet rows(QStringLiteral("cdsGetRecordSet"));
+    if (!SelectProductionTask(dm, Conditions, rows, this))
+        return false;
+    const int taken = acceptance ? TakeProductionTasks(*m_doc, rows, Conditions.value(btCustom30).toList())
+                                 : TakeMaterialRows(*m_doc, rows);
+    m_doc->state().noteChange();
+    showTotals();
+    RefreshCommands();
+    return taken > 0;
 }
 
 // The fee bills take the goods of one posted purchase (or outsourced

@@ -15,6 +15,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
@@ -168,6 +169,17 @@ TfrmVchAuditProcess::TfrmVchAuditProcess(client::TdmClient& dm, QChar kind, QWid
     tlbRemark = command("tlbRemark", QStringLiteral("审核标错"), [this] { RunAuditAction(auditmode::kMarkWrong); });
     tlbUnRemark = command("tlbUnRemark", QStringLiteral("取消标错"), [this] { RunAuditAction(auditmode::kCancelMark); });
     tlbClear = command("tlbClear", QStringLiteral("删除单据"), [this] { DeleteSelected(); });
+    auto* clearMenu = new QMenu(this);
+    auto clearItem = [&](const char* name, const QString& caption, QChar kind) {
+        QAction* a = clearMenu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, kind] { m_list.ClearItems(kind); });
+        return a;
+    };
+    actClearAll = clearItem("actClearAll", QStringLiteral("删除所有的单据"), u'A');
+    actClearWrong = clearItem("actClearWrong", QStringLiteral("删除已标错的单据"), u'E');
+    actClearFinished = clearItem("actClearFinished", QStringLiteral("删除已完成的单据"), u'F');
+    tlbClear->setMenu(clearMenu);
     tlbQCond = command("tlbQCond", QStringLiteral("查询条件"), [this] { AskConditions(); });
     // 打印 prints the bill list (the window's first grid) under the window's caption.
     auto* print = new QToolButton(ToolBar);

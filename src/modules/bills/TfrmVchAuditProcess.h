@@ -41,6 +41,9 @@ public:
     QLabel *lblBillNumber = nullptr, *lblVchType = nullptr, *lblAuditOrder = nullptr, *lblAuditStatus = nullptr;
     QAction *tlbAudit = nullptr, *tlbUnAudit = nullptr, *tlbRemark = nullptr, *tlbUnRemark = nullptr, *tlbClear = nullptr,
             *tlbQCond = nullptr, *tlbHelp = nullptr, *tlbClose = nullptr;
+    // The drop-down of 删除单据: clearing the audit rows of every bill, of the
+    // bills marked wrong, of the finished ones.
+    QAction *actClearAll = nullptr, *actClearWrong = nullptr, *actClearFinished = nullptr;
 
 private:
     void showBills();

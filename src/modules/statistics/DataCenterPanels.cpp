@@ -8,8 +8,13 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <QtCore/QEvent>
+
+#include <cmath>
 
 namespace ledra::statistics {
 
@@ -177,6 +182,53 @@ void TfrmDataView::RunQuery()
         m_rows.open(DataPacket());
     MainGrid->LoadFromDataSet(m_rows.data());
     MainGrid->ApplyFieldList();
+}
+
+namespace {
+
+// Sets the split when a splitter has taken its new size (the window's
+// resize comes before its layout has sized the splitters).
+class CenterSplit : public QObject {
+public:
+    CenterSplit(QWidget& window, const QWidget& headBar, QSplitter& vertical, QSplitter& bottom)
+        : QObject(&window)
+        , m_window(window)
+        , m_head(headBar)
+        , m_vertical(vertical)
+        , m_bottom(bottom)
+    {
+        vertical.installEventFilter(this);
+        bottom.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize)
+            return false;
+        if (watched == &m_vertical) {
+            const int top = int(std::nearbyint((m_window.height() - m_head.height()) / 2.0)) + 20;
+            m_vertical.setSizes({top, std::max(0, m_vertical.height() - m_vertical.handleWidth() - top)});
+        } else if (watched == &m_bottom) {
+            const int left = std::max(0, int(std::nearbyint(m_bottom.width() / 2.0)) - 5);
+            m_bottom.setSizes({left, std::max(0, m_bottom.width() - m_bottom.handleWidth() - left)});
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    const QWidget& m_head;
+    QSplitter& m_vertical;
+    QSplitter& m_bottom;
+};
+
+} // namespace
+
+void keepCenterSplit(QWidget& window, const QWidget& headBar, QSplitter& vertical, QSplitter& bottom)
+{
+    vertical.setObjectName(QStringLiteral("Splitter1"));
+    bottom.setObjectName(QStringLiteral("Splitter2"));
+    new CenterSplit(window, headBar, vertical, bottom);
 }
 
 } // namespace ledra::statistics

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMenu;
+class QSplitter;
 class QToolButton;
 
 namespace ledra::client {
@@ -82,5 +83,13 @@ QToolButton* centerButton(QWidget* parent, const char* name, const QString& text
 
 // The dates a center and its panels start with: the current year.
 void setCurrentYear(client::TdmClient& dm, forms::TConditions& conditions);
+
+// The default split of a center, set again on every resize (a split the
+// user dragged stays until then): the upper part (`vertical`'s first) half
+// the window's height below its head bar, rounded with halves to even,
+// plus 20, the lower part the rest; each of the two panels (`bottom`'s)
+// half the lower part's width less 5, rounded, the right one the rest.
+// Names the splitters "Splitter1" and "Splitter2".
+void keepCenterSplit(QWidget& window, const QWidget& headBar, QSplitter& vertical, QSplitter& bottom);
 
 } // namespace ledra::statistics

@@ -165,6 +165,7 @@ TfrmClientDataC::TfrmClientDataC(client::TdmClient& dm, bool customers, QWidget*
         p->SetNumberNo(20);
     }
     layout->addWidget(split);
+    keepCenterSplit(*this, *headBar, *split, *bottom);
     LoadSummary();
 }
 

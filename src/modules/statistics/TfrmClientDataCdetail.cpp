@@ -16,8 +16,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cmath>
-
 namespace ledra::statistics {
 
 using namespace ledra::controls;
@@ -303,25 +301,16 @@ TfrmClientDataCdetail::TfrmClientDataCdetail(client::TdmClient& dm, const QStrin
     top->addLayout(bar);
     auto* cardGrid = buildCard(*PanelTop, lines, card);
     top->addLayout(cardGrid);
-    PanelBottom = new QSplitter(Qt::Horizontal, split);
+    auto* bottom = new QSplitter(Qt::Horizontal, split);
+    PanelBottom = bottom;
     leftPanel = new TfrmClientDataCViewDetail(dm, customers, PanelBottom);
     rightPanel = new TfrmClientDataCViewDetail(dm, customers, PanelBottom);
     layout->addWidget(split);
+    keepCenterSplit(*this, *PanelTopTop, *split, *bottom);
     LoadCard();
     for (TfrmClientDataCViewDetail* p : {leftPanel, rightPanel}) {
         p->szBtypeID = m_customer;
         p->RunQuery();
-    }
-}
-
-void TfrmClientDataCdetail::resizeEvent(QResizeEvent* e)
-{
-    TfrmMDIParent::resizeEvent(e);
-    // The upper part 20 pixels higher than the lower one, halves to even.
-    if (auto* split = qobject_cast<QSplitter*>(PanelTop ? PanelTop->parentWidget() : nullptr)) {
-        const int free = height() - PanelTopTop->height();
-        const int half = int(std::nearbyint(free / 2.0));
-        split->setSizes({half + 20, half});
     }
 }
 

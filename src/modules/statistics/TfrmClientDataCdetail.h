@@ -61,9 +61,6 @@ public:
     QMenu* PmuDataCenter = nullptr;
     QMenu* pmuBill = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     client::TdmClient& m_dm;
     QString m_customer;

@@ -203,6 +203,7 @@ TfrmPtypeCenter::TfrmPtypeCenter(client::TdmClient& dm, QWidget* parent)
         p->RunQuery();
     }
     layout->addWidget(split);
+    keepCenterSplit(*this, *headBar, *split, *bottom);
     // The business menu's items come from the account set (a refused read leaves it empty).
     loadRelatedMenu(dm, QStringLiteral("A5"), *pmuBill);
     LoadSummary();

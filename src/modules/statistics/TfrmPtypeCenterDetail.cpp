@@ -181,6 +181,7 @@ TfrmPtypeCenterDetail::TfrmPtypeCenterDetail(client::TdmClient& dm, const QStrin
     leftPanel = new TfrmPtypeDetailCView(dm, bottom);
     rightPanel = new TfrmPtypeDetailCView(dm, bottom);
     layout->addWidget(split);
+    keepCenterSplit(*this, *headBar, *split, *bottom);
     LoadCard();
     for (TfrmPtypeDetailCView* p : {leftPanel, rightPanel}) {
         p->szBtypeID = m_goods;

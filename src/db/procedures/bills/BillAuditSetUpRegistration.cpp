@@ -61,12 +61,14 @@ std::optional<Level> levelOf(Connection& c, int billstyle, int id)
     return Level{q.value(0).toInt(), q.value(1).toInt()};
 }
 
-// Each unfinished bill of the type whose rows changed: its state from what
-// is left; without rows it is a plain draft again.
+// Each unfinished bill of the type (of every type for 0) whose rows
+// changed: its state from what is left; without rows it is a plain draft
+// again.
 void settleBillsOf(Connection& c, int billstyle)
 {
-    BoundQuery bills(c, QStringLiteral("SELECT dcode FROM sd_lead WHERE billstyle = :b AND Draft IN (4, 5, 6) AND PostedTo = 0"));
-    bills.bind(QStringLiteral("b"), billstyle).exec();
+    BoundQuery bills(c,
+                     QStringLiteral("SELECT dcode FROM sd_lead WHERE (:b = 0 OR billstyle = :b2) AND Draft IN (4, 5, 6) AND PostedTo = 0"));
+    bills.bind(QStringLiteral("b"), billstyle).bind(QStringLiteral("b2"), billstyle).exec();
     QList<qint64> codes;
     while (bills.next())
         codes.append(bills.value(0).toLongLong());
@@ -347,10 +349,41 @@ CallRight setUpRight(const ProcedureCall& call)
     return CallRight{.changes = mode != u"B" && mode != u"R", .functionRight = kSetUpRight};
 }
 
+// The audit list's clearing of audit rows by kind: 'A' every row, 'E' the
+// rows of the bills marked wrong, 'F' the rows of the finished ones (a
+// posted bill's, or a posted draft's whose rows stayed with it: an order's,
+// a finish that never came). A bill still in the flow whose rows went is a
+// plain draft again, so that its maker can store it into the flow anew
+// rather than leave it waiting for an audit that has no rows.
+void clearAuditRows(ProcedureCall& call)
+{
+    Connection& c = call.connection();
+    const QString kind = call.text(u"@cKind").trimmed().toUpper();
+    QString where; // 'A': none
+    if (kind == u"E")
+        where = QStringLiteral(" WHERE dCODE IN (SELECT dcode FROM sd_lead WHERE Draft = 6 AND PostedTo = 0)");
+    else if (kind == u"F")
+        where = QStringLiteral(" WHERE dCODE IN (SELECT dcode FROM sd_lead WHERE Draft = 2 OR (PostedTo <> 0 AND Draft IN (4, 5, 6)))");
+    else if (kind != u"A")
+        throw DbError(QStringLiteral("清除审核单据只有 A（所有的）、E（已标错的）和 F（已完成的）三种。"));
+    BoundQuery(c, QStringLiteral("DELETE FROM J_dj_waitaud") + where).exec();
+    settleBillsOf(c, 0);
+    call.setReturnValue(0);
+}
+
 } // namespace
 
 void registerBillAuditSetUp(Catalogues& c)
 {
+    c.procedures.add({.name = QStringLiteral("Suc_Dj_AuditClear;1"),
+                      .params = {text("@cKind", 1)},
+                      .body = clearAuditRows,
+                      .description = QStringLiteral("clears the audit rows of every bill (A), of the bills marked wrong (E) or of the "
+                                                    "finished ones (F); bills left in the flow without rows are plain drafts again"),
+                      .readOnly = false,
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      // Rows of every operator's bills: the set-up's function.
+                      .rightOfCall = [](const ProcedureCall&) { return CallRight{.changes = true, .functionRight = kSetUpRight}; }});
     c.procedures.add({.name = QStringLiteral("Suc_dj_audit_pz;1"),
                       .params = {text("@cMode", 1), integer("@billstyle"), integer("@lMode"), integer("@zdy1"), integer("@zdy2"),
                                  text("@zdy3", 30), decimal("@dTotal", 4, param::In), text("@szzcId", 25), text("@Oper_ID", 25)},

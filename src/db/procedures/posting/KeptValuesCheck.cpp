@@ -295,6 +295,30 @@ void checkPartnerSnapshots(Connection& c, bool repair, Differences& out)
     }
 }
 
+// wl_qm_zy of every closed trade period against every move keyed by an
+// employee up to its end; a sum of 0 needs no row. Repaired from scratch.
+void checkEmployeeSnapshots(Connection& c, bool repair, Differences& out)
+{
+    const SnapshotPeriods periods = snapshotPeriods(c, {"wl_qm_zy"});
+    for (const int p : periods.periods) {
+        const EmployeeSides computed = periods.closed(p) ? closingEmployeeSides(c, p, true) : EmployeeSides{};
+        EmployeeSides stored;
+        BoundQuery q(c, QStringLiteral("SELECT zcid, dcid, Side, Amount FROM wl_qm_zy WHERE Period = :p"));
+        q.bind(QStringLiteral("p"), p).exec();
+        while (q.next())
+            stored[{q.text(0), q.text(1), q.text(2)}] += q.integer(3);
+        const bool differs = compareByKey(
+            stored, computed, "wl_qm_zy",
+            [&](const auto& k) { return QStringLiteral("period %1 %2 %3 %4").arg(p).arg(std::get<0>(k), std::get<1>(k), std::get<2>(k)); },
+            [](qint64 v) { return Decimal(v, M).toString(); }, out);
+        if (repair && differs) {
+            BoundQuery(c, QStringLiteral("DELETE FROM wl_qm_zy WHERE Period = :p")).bind(QStringLiteral("p"), p).exec();
+            if (periods.closed(p))
+                snapshotEmployees(c, p, true);
+        }
+    }
+}
+
 // wl_qm_ys of every closed trade period against what its bills raised and
 // lowered (partnerPeriodMoves); a partner of neither needs no row.
 void checkPartnerPeriodMoves(Connection& c, bool repair, Differences& out)
@@ -721,6 +745,7 @@ void checkKeptValues(Connection& c, bool repair, const PostedBills& posted, Data
     checkStockPeriodMoves(c, repair, out);
     checkPhysicalSnapshots(c, repair, out);
     checkPartnerSnapshots(c, repair, out);
+    checkEmployeeSnapshots(c, repair, out);
     checkPartnerPeriodMoves(c, repair, out);
     checkBillStates(c, out);
     checkAllocations(c, out);

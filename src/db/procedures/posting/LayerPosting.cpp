@@ -357,6 +357,18 @@ void addSnapshotDeltas(Connection& c, qint64 dcode, int period, int jxcPeriod)
                 "INSERT INTO wl_qm (Period, dcid, Side, Amount) SELECT :p, dcid, Side, SUM(Amount) FROM wl_mx WHERE dcode = :d GROUP BY dcid, Side "
                 "ON CONFLICT (Period, dcid, Side) DO UPDATE SET Amount = wl_qm.Amount + excluded.Amount"));
         partners.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery employees(
+            c,
+            QStringLiteral("INSERT INTO wl_qm_zy (Period, zcid, dcid, Side, Amount) SELECT :p, zcid, dcid, Side, SUM(Amount) FROM wl_mx "
+                           "WHERE dcode = :d AND Side IN ('R', 'P') AND Kind <> 'O' AND zcid <> '' GROUP BY zcid, dcid, Side "
+                           "ON CONFLICT (Period, zcid, dcid, Side) DO UPDATE SET Amount = wl_qm_zy.Amount + excluded.Amount"));
+        employees.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
+        BoundQuery employeeTotals(
+            c,
+            QStringLiteral("INSERT INTO wl_qm_zy (Period, zcid, dcid, Side, Amount) SELECT :p, zcid, '*', Side, SUM(Amount) FROM wl_mx "
+                           "WHERE dcode = :d AND Side IN ('R', 'P') AND Kind <> 'O' AND zcid <> '' GROUP BY zcid, Side "
+                           "ON CONFLICT (Period, zcid, dcid, Side) DO UPDATE SET Amount = wl_qm_zy.Amount + excluded.Amount"));
+        employeeTotals.bind(QStringLiteral("p"), p).bind(QStringLiteral("d"), dcode).exec();
         BoundQuery physical(
             c,
             QStringLiteral(

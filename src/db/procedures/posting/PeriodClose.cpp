@@ -211,7 +211,7 @@ int carryVouchersRefusal(Connection& c, const CallerInfo& caller, int period)
 
 void dropSnapshots(Connection& c, int period)
 {
-    for (const char* table : {"kc_qm", "kc_cb_qm", "kc_qm_bd", "wl_qm", "wl_qm_ys", "sw_qm"})
+    for (const char* table : {"kc_qm", "kc_cb_qm", "kc_qm_bd", "wl_qm", "wl_qm_ys", "wl_qm_zy", "sw_qm"})
         BoundQuery(c, QStringLiteral("DELETE FROM %1 WHERE Period = :p").arg(QLatin1StringView(table)))
             .bind(QStringLiteral("p"), period)
             .exec();
@@ -294,6 +294,51 @@ void snapshotPartners(Connection& c, int period)
                 .bind(QStringLiteral("s"), key.second)
                 .bind(QStringLiteral("a"), amount)
                 .exec();
+}
+
+EmployeeSides closingEmployeeSides(Connection& c, int period, bool fromScratch)
+{
+    EmployeeSides sides;
+    qint64 base = -1;
+    if (!fromScratch) {
+        BoundQuery last(c, QStringLiteral("SELECT MAX(Period) FROM wl_qm_zy WHERE Period < :p"));
+        last.bind(QStringLiteral("p"), period).exec();
+        if (last.next() && !last.value(0).isNull())
+            base = last.integer(0);
+    }
+    if (base >= 0) {
+        BoundQuery kept(c, QStringLiteral("SELECT zcid, dcid, Side, Amount FROM wl_qm_zy WHERE Period = :p AND dcid <> '*'"));
+        kept.bind(QStringLiteral("p"), base).exec();
+        while (kept.next())
+            sides[{kept.text(0), kept.text(1), kept.text(2)}] += kept.integer(3);
+    }
+    // The periods' rows since (the side index finds them by period).
+    BoundQuery moves(c,
+                     QStringLiteral("SELECT zcid, dcid, Side, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side IN ('R', 'P') "
+                                    "AND Period > :b AND Period <= :p AND Kind <> 'O' AND zcid <> '' GROUP BY zcid, dcid, Side"));
+    moves.bind(QStringLiteral("b"), base).bind(QStringLiteral("p"), period).exec();
+    while (moves.next())
+        sides[{moves.text(0), moves.text(1), moves.text(2)}] += moves.integer(3);
+    // Each employee's side over all partners, under the partner "*".
+    EmployeeSides totals;
+    for (const auto& [key, amount] : sides)
+        totals[{std::get<0>(key), kAllPartners, std::get<2>(key)}] += amount;
+    sides.merge(totals);
+    for (auto it = sides.begin(); it != sides.end();)
+        it = it->second == 0 ? sides.erase(it) : std::next(it);
+    return sides;
+}
+
+void snapshotEmployees(Connection& c, int period, bool fromScratch)
+{
+    BoundQuery insert(c, QStringLiteral("INSERT INTO wl_qm_zy (Period, zcid, dcid, Side, Amount) VALUES (:p, :e, :d, :s, :a)"));
+    for (const auto& [key, amount] : closingEmployeeSides(c, period, fromScratch))
+        insert.bind(QStringLiteral("p"), period)
+            .bind(QStringLiteral("e"), std::get<0>(key))
+            .bind(QStringLiteral("d"), std::get<1>(key))
+            .bind(QStringLiteral("s"), std::get<2>(key))
+            .bind(QStringLiteral("a"), amount)
+            .exec();
 }
 
 namespace {
@@ -553,6 +598,7 @@ int closeTradePeriod(Connection& c, const Progress& progress)
     report(progress, 1, kSteps);
     crashPoint("close:after-stock-snapshot");
     snapshotPartners(c, period);
+    snapshotEmployees(c, period);
     addPartnerPeriodMoves(c, period);
     snapshotPhysicalStock(c, period);
     report(progress, 2, kSteps);

@@ -84,6 +84,19 @@ PartnerSides closingPartnerSides(Connection& c, int period);
 // non-zero sides of closingPartnerSides.
 void snapshotPartners(Connection& c, int period);
 
+// The employees' part of the partner ledger at the end of a period
+// (wl_qm_zy): (zcid, dcid, Side) -> what the rows keyed by an employee on a
+// receivable or payable came to up to the period's end, openings left out:
+// the last snapshot before the period and the moves since, or (from
+// scratch) every move up to the period.
+// Each employee's side over all his partners is kept too, under the
+// partner kAllPartners, which his receivable over all partners reads.
+inline const QString kAllPartners = QStringLiteral("*");
+using EmployeeSides = std::map<std::tuple<QString, QString, QString>, qint64>;
+EmployeeSides closingEmployeeSides(Connection& c, int period, bool fromScratch = false);
+// Writes the employees' snapshot of a period (its rows must be gone).
+void snapshotEmployees(Connection& c, int period, bool fromScratch = false);
+
 // What a trade period's bills raised and lowered each partner's receivable
 // and payable (wl_qm_ys): dcid -> (Added, Lowered), each side in its own
 // sense, the raising types (sales, purchases and their returns) and the

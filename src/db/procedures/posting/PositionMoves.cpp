@@ -2,7 +2,6 @@
 
 #include "db/engine/Connection.h"
 #include "db/procedures/posting/BoundQuery.h"
-#include "db/procedures/system/SysValues.h"
 
 namespace ledra::db {
 
@@ -64,11 +63,9 @@ QList<PositionMove> positionMoves(Connection& c, const QString& store, const QSt
 
 QList<PositionOpening> positionOpenings(Connection& c, const QString& store, const QString& goods, const QString& partner)
 {
-    // Opening the books makes the positions' openings layers of their own;
-    // the moving average keeps none (StockOpenings), so they hold nothing.
-    const int costMode = leadingInteger(readSysValue(c, QStringLiteral("usesamecostmode"), SysValueSide::Trade));
-    if (costMode < 1 || costMode > 3)
-        return {};
+    // Opening the books makes the positions' openings positions of their own
+    // under every cost method (StockOpenings: layers of their own, or stock
+    // rows with their own average), so the readers count them under all.
     BoundQuery
         q(c,
           QStringLiteral(

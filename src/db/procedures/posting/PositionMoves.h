@@ -31,8 +31,8 @@ QList<PositionMove> positionMoves(Connection& c, const QString& store, const QSt
                                   const QString& to);
 
 // A partner's opening position of a goods in a virtual store (the opening
-// stock of the store): its quantity, cost and amount at price. Under cost
-// layers only: the moving average opens the books without positions.
+// stock of the store): its quantity, cost and amount at price, under every
+// cost method.
 struct PositionOpening {
     QString scid, dcid;
     Decimal qty{0, Decimal::kQuantityScale}, amount{0, Decimal::kMoneyScale}, cost{0, Decimal::kMoneyScale};

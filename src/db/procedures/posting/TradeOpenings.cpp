@@ -198,7 +198,7 @@ void rebuildSystem(Connection& c, const RebuildChoices& choices)
     // Every posted bill with its effects, and the snapshots of the periods
     // closed since the opening period.
     for (const char* table : {"kc_mx", "sw_mx", "D_djxlh", "wl_mx", "Mflow_Gather", "J_Fhjs_dj", "J_Dj_fy", "J_FYtoMx", "kc_qm", "kc_cb_qm",
-                              "kc_qm_bd", "wl_qm", "wl_qm_ys", "sw_qm", "dly"})
+                              "kc_qm_bd", "wl_qm", "wl_qm_ys", "wl_qm_zy", "sw_qm", "dly"})
         deleteAll(c, table);
     deleteAll(c, "sd_lead", "Draft IN (2, 3)");
     if (!choices.keepLastPrices) {

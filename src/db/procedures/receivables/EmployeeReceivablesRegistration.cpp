@@ -96,14 +96,23 @@ void employeePartners(ProcedureCall& call)
         f.openingR = openings.integer(1);
         f.openingP = openings.integer(2);
     }
+    // The employee's part of the last closed period's snapshot and his
+    // ledger rows since: no history before the snapshot.
+    SqlQuery last(call.connection(), QStringLiteral("SELECT MAX(Period) FROM wl_qm_zy WHERE zcid = :e"));
+    last.bind(QStringLiteral("e"), employee).exec();
+    const qint64 snapshot = last.next() && !last.value(0).isNull() ? last.integer(0) : -1;
+    SqlQuery kept(call.connection(),
+                  QStringLiteral("SELECT dcid, Side, Amount FROM wl_qm_zy WHERE zcid = :e AND Period = :s AND dcid <> '*'"));
+    kept.bind(QStringLiteral("e"), employee).bind(QStringLiteral("s"), snapshot).exec();
     SqlQuery moves(call.connection(),
-                   QStringLiteral("SELECT dcid, Side, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE zcid = :e "
+                   QStringLiteral("SELECT dcid, Side, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE zcid = :e AND Period > :s "
                                   "AND Side IN ('R', 'P') AND Kind <> 'O' GROUP BY dcid, Side"));
-    moves.bind(QStringLiteral("e"), employee).exec();
-    while (moves.next()) {
-        Figures& f = byPartner[moves.text(0)];
-        (moves.text(1) == u"R" ? f.r : f.p) += moves.integer(2);
-    }
+    moves.bind(QStringLiteral("e"), employee).bind(QStringLiteral("s"), snapshot).exec();
+    for (SqlQuery* q : {&kept, &moves})
+        while (q->next()) {
+            Figures& f = byPartner[q->text(0)];
+            (q->text(1) == u"R" ? f.r : f.p) += q->integer(2);
+        }
     DataPacket out({str("ACODE", 50), str("wh_mc", 66), str("DH_DZ", 66), dec("SKTOTAL", M), dec("FKTOTAL", M), dec("qichuin", M),
                     dec("qichuout", M), dec("TOTAL", M), str("dataid", 25)});
     SqlQuery partner(call.connection(), QStringLiteral("SELECT ACode, wh_mc, DH_DZ FROM ction WHERE dataid = :p"));

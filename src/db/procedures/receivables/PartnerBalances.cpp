@@ -122,14 +122,30 @@ QHash<QString, SideBalance> employeeReceivables(Connection& c, const QString& be
     // The part of the partners' openings each employee holds.
     BoundQuery openings(c, QStringLiteral("SELECT zcid, CAST(SUM(EskTotal00) AS BIGINT) FROM Ysyf_ZY GROUP BY zcid"));
     addAmounts(openings, out);
-    // The partner periods' snapshots hold no employee: the ledger rows keyed
-    // by the employee up to the end are the employee's maintained moves.
-    BoundQuery moves(c,
-                     QStringLiteral("SELECT zcid, CAST(SUM(Amount) AS BIGINT) FROM wl_mx WHERE Side = 'R' AND zcid <> '' "
-                                    "AND Date <= :d AND Kind <> 'O' GROUP BY zcid"));
-    moves.bind(QStringLiteral("d"), last);
-    addAmounts(moves, out);
+    // The employees' snapshot of the last closed period before the end's,
+    // and the ledger rows keyed by the employee since, up to the end (the
+    // side index finds them by period): no history before the snapshot.
     PostingStore store(c);
+    const qint64 snapshot = store.snapshotPeriodBefore(last, "wl_qm_zy");
+    if (snapshot >= 0) {
+        // Each employee's receivable over all partners (the partner "*").
+        BoundQuery kept(c, QStringLiteral("SELECT zcid, Amount FROM wl_qm_zy WHERE Period = :s AND Side = 'R' AND dcid = '*'"));
+        kept.bind(QStringLiteral("s"), snapshot);
+        addAmounts(kept, out);
+    }
+    // Summed here and without a condition on the employee, so that the plan
+    // takes the side index (Side, Period) and not the employees' (which
+    // would walk every row an employee ever had).
+    BoundQuery moves(c, QStringLiteral("SELECT zcid, Amount FROM wl_mx WHERE Side = 'R' AND Period > :s AND Date <= :d AND Kind <> 'O'"));
+    moves.bind(QStringLiteral("s"), snapshot).bind(QStringLiteral("d"), last).exec();
+    QHash<QString, qint64> since;
+    while (moves.next())
+        if (const QString employee = moves.text(0); !employee.isEmpty())
+            since[employee] += moves.integer(1);
+    for (auto it = since.cbegin(); it != since.cend(); ++it) {
+        SideBalance& b = out[it.key()];
+        b.closing = (b.closing + Decimal(it.value(), M)).rescaled(M);
+    }
     addRange(c, store, QStringLiteral("R"), QStringLiteral("zcid"), reportSet, begin, last, out);
     return out;
 }
