@@ -1,7 +1,9 @@
 #include "modules/assets/AssetCard.h"
 
+#include "common/assets/AssetValueRules.h"
 #include "common/assets/Depreciation.h"
 #include "common/format/NumberFormat.h"
+#include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/dataset/QueryDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
@@ -121,6 +123,63 @@ bool chooseDepreciationAccount(forms::FrameworkServices& services, AssetCardFiel
     return true;
 }
 
+bool chooseDepreciationAccountByEnter(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+{
+    bool costOrExpense = false;
+    for (const char* project : {"ZHICHU_ID", "COST_ID"}) {
+        const QString classId = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
+        costOrExpense = costOrExpense || (!classId.isEmpty() && id.startsWith(classId));
+    }
+    if (!costOrExpense) {
+        fields.depreciationAccount.clear();
+        fields.depreciationAccountName.clear();
+        return refused(QStringLiteral("你必须选择成本类或费用类科目。"));
+    }
+    if (!chooseAccountItems(services, id, id == fields.depreciationAccount, fields.accountItems))
+        return false;
+    fields.depreciationAccount = id;
+    fields.depreciationAccountName = text;
+    return true;
+}
+
+bool chooseCostOrExpenseAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+{
+    bool allowed = id.startsWith(QStringLiteral("00006"));
+    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "Financial_Expenses_ID"}) {
+        const QString expense = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
+        allowed = allowed || (!expense.isEmpty() && id.left(10) == expense.left(10));
+    }
+    if (!allowed) {
+        fields.depreciationAccount.clear();
+        fields.depreciationAccountName.clear();
+        return refused(QStringLiteral("你必须选择成本类或费用类科目？"));
+    }
+    fields.depreciationAccount = id;
+    fields.depreciationAccountName = text;
+    return true;
+}
+
+bool salvageRateLeft(QString& rate)
+{
+    // In money units (10^-4), as the server reads the rate.
+    const QString refusal = salvageRateRefusal(std::llround(StrToFloat6(rate) * 10000.0));
+    if (refusal.isEmpty())
+        return true;
+    rate.clear();
+    return refused(refusal);
+}
+
+bool lifeLeft(const QString& method, QString& life)
+{
+    if (life.trimmed().isEmpty())
+        return true;
+    const QString refusal = lifeMonthsRefusal(method, StrToIntSafe(life));
+    if (refusal.isEmpty())
+        return true;
+    life.clear();
+    return refused(refusal);
+}
+
 AssetCard::AssetCard(forms::FrameworkServices& services, qint64 id, bool readOnly, bool opening)
     : m_services(services)
     , m_id(id)
@@ -206,7 +265,20 @@ bool AssetCard::firstChecks()
     if (f.method != kStraightLine && m_services.dataModule().ReadSysValueCW(QStringLiteral("FixAndCW")).trimmed() == u"0"
         && f.depreciationAccount.isEmpty())
         return refused(QStringLiteral("折旧科目不能为空,请选择折旧科目！"));
-    return true;
+    return m_id != 0 || codeLeft(f.code);
+}
+
+bool AssetCard::codeTaken(const QString& code) const
+{
+    client::ClientDataSet found(QStringLiteral("cdsCode"));
+    return m_services.dataModule().OpenSQLData(QStringLiteral("AssetCard.CodeTaken"), found, {{QStringLiteral("code"), code.trimmed()}});
+}
+
+bool AssetCard::codeLeft(const QString& code) const
+{
+    if (m_id != 0 || code.trimmed().isEmpty() || !codeTaken(code))
+        return true;
+    return refused(QStringLiteral("固定资产编号已存在请重新输入！"));
 }
 
 bool AssetCard::secondChecks()

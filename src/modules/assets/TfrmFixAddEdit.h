@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace ledra::assets {
 
+class FixBaseField;
 class SubEquipmentGrid;
 
 // The asset card window: its fields over AssetCard, the monthly rate and
@@ -27,9 +28,12 @@ public:
     void bbYesClick();
     // The depreciation account chosen (chooseDepreciationAccount), shown.
     bool chooseAccount(const QString& id, const QString& text);
+    // The account chosen by Enter in its field (chooseDepreciationAccountByEnter), shown.
+    bool chooseAccountByEnter(const QString& id, const QString& text);
 
     QLineEdit *mkUserCode = nullptr, *mkfullName = nullptr, *mkGG = nullptr, *mkHW = nullptr;
-    QComboBox *cbxType = nullptr, *cbxDept = nullptr, *cbxMode = nullptr, *cbxState = nullptr, *cbxDeptype = nullptr;
+    QComboBox *cbxDept = nullptr, *cbxDeptype = nullptr;
+    FixBaseField *mkTypeName = nullptr, *mkAddMinus = nullptr, *mkState = nullptr;
     QLineEdit *mkOriTotal = nullptr, *mkHisdep = nullptr, *REditLess = nullptr, *mkNetValue = nullptr, *mkPvalrate = nullptr,
               *mkPvalue = nullptr, *mkPMonth = nullptr, *mkAMonth = nullptr, *mkAccount = nullptr;
     QDateEdit* dtpDate = nullptr;
@@ -38,16 +42,17 @@ public:
     QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr, *btnVoucher = nullptr;
     SubEquipmentGrid* subGrid = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The life rule of the declining methods on the life field.
+    void lifeLeftField();
     void toFields();
     void fromFields();
     void recalc();
     AssetCard m_card;
 };
-
-// A combo box of a base list (FixBaseList's kind and filter; the id as the
-// item's data), the record `chosen` selected.
-void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen);
 
 // A combo box of the departments a card may name (their record numbers as
 // the items' data), the department `chosen` selected.
