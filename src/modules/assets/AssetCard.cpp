@@ -71,16 +71,6 @@ QVariantMap loadedAccountItems(client::TdmClient& dm, const client::ClientDataSe
     return items;
 }
 
-bool depreciationExpenseAccount(forms::FrameworkServices& services, const QString& accountId)
-{
-    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}) {
-        const QString expense = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
-        if (!expense.isEmpty() && accountId.left(10) == expense.left(10))
-            return true;
-    }
-    return false;
-}
-
 bool chooseAccountItems(forms::FrameworkServices& services, const QString& accountId, bool sameAccount, QVariantMap& items)
 {
     client::DataModuleServices calls(services.dataModule());
@@ -109,18 +99,45 @@ AccountItemValues accountItemValues(const QVariantMap& items)
     return v;
 }
 
-bool chooseDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+namespace {
+
+// The account a picker chose, taken when its rule allows it (with the
+// auxiliary items of the account when asked); a refused one empties the
+// fields' account after the refusal.
+bool takeDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text,
+                             bool allowed, const QString& refusal, bool withItems)
 {
-    if (!depreciationExpenseAccount(services, id)) {
+    if (!allowed) {
         fields.depreciationAccount.clear();
         fields.depreciationAccountName.clear();
-        return refused(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"));
+        return refused(refusal);
     }
-    if (!chooseAccountItems(services, id, id == fields.depreciationAccount, fields.accountItems))
+    if (withItems && !chooseAccountItems(services, id, id == fields.depreciationAccount, fields.accountItems))
         return false;
     fields.depreciationAccount = id;
     fields.depreciationAccountName = text;
     return true;
+}
+
+// Whether the first 10 characters of the id are one of the key accounts.
+bool oneOfKeyAccounts(forms::FrameworkServices& services, const QString& id, std::initializer_list<const char*> projects)
+{
+    for (const char* project : projects) {
+        const QString key = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
+        if (!key.isEmpty() && id.left(10) == key.left(10))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool chooseDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+{
+    return takeDepreciationAccount(services, fields, id, text,
+                                   oneOfKeyAccounts(services, id,
+                                                    {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}),
+                                   QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"), true);
 }
 
 bool chooseDepreciationAccountByEnter(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
@@ -130,33 +147,14 @@ bool chooseDepreciationAccountByEnter(forms::FrameworkServices& services, AssetC
         const QString classId = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
         costOrExpense = costOrExpense || (!classId.isEmpty() && id.startsWith(classId));
     }
-    if (!costOrExpense) {
-        fields.depreciationAccount.clear();
-        fields.depreciationAccountName.clear();
-        return refused(QStringLiteral("你必须选择成本类或费用类科目。"));
-    }
-    if (!chooseAccountItems(services, id, id == fields.depreciationAccount, fields.accountItems))
-        return false;
-    fields.depreciationAccount = id;
-    fields.depreciationAccountName = text;
-    return true;
+    return takeDepreciationAccount(services, fields, id, text, costOrExpense, QStringLiteral("你必须选择成本类或费用类科目。"), true);
 }
 
 bool chooseCostOrExpenseAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
 {
-    bool allowed = id.startsWith(QStringLiteral("00006"));
-    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "Financial_Expenses_ID"}) {
-        const QString expense = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
-        allowed = allowed || (!expense.isEmpty() && id.left(10) == expense.left(10));
-    }
-    if (!allowed) {
-        fields.depreciationAccount.clear();
-        fields.depreciationAccountName.clear();
-        return refused(QStringLiteral("你必须选择成本类或费用类科目？"));
-    }
-    fields.depreciationAccount = id;
-    fields.depreciationAccountName = text;
-    return true;
+    const bool allowed = id.startsWith(QStringLiteral("00006"))
+        || oneOfKeyAccounts(services, id, {"Business_Expense_ID", "Overhead_Expenses_ID", "Financial_Expenses_ID"});
+    return takeDepreciationAccount(services, fields, id, text, allowed, QStringLiteral("你必须选择成本类或费用类科目？"), false);
 }
 
 bool salvageRateLeft(QString& rate)

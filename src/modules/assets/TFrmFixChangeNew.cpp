@@ -1,6 +1,5 @@
 #include "modules/assets/TFrmFixChangeNew.h"
 
-#include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/AssetPrint.h"
 #include "modules/assets/SubEquipmentGrid.h"
@@ -77,10 +76,8 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     account->addWidget(sbMub);
     form->addRow(QStringLiteral("对应折旧科目:"), account);
     connect(sbMub, &QPushButton::clicked, this, [this] {
-        accounts::TAtypeBase chosen;
-        if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkDepatype->text(), chosen, 0, false, false,
-                                    QString(), false, this))
-            chooseAccount(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
+        if (const auto chosen = pickChartAccount(services().dataModule(), mkDepatype->text(), false, this))
+            chooseAccount(chosen->first, chosen->second);
     });
     // The value rules on leaving a field, as on the asset card.
     connect(mkPvalrate, &QLineEdit::editingFinished, this, [this] {
@@ -151,10 +148,8 @@ bool TfrmFixChangeCard::eventFilter(QObject* watched, QEvent* event)
         const bool enter = event->type() == QEvent::KeyPress
             && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
         if (enter || event->type() == QEvent::MouseButtonDblClick) {
-            accounts::TAtypeBase chosen;
-            if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkDepatype->text(), chosen, 0, false, false,
-                                        QString(), enter, this))
-                chooseAccountInField(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
+            if (const auto chosen = pickChartAccount(services().dataModule(), mkDepatype->text(), enter, this))
+                chooseAccountInField(chosen->first, chosen->second);
             return true;
         }
     }

@@ -53,6 +53,14 @@ void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen)
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
 }
 
+std::optional<std::pair<QString, QString>> pickChartAccount(client::TdmClient& dm, const QString& text, bool search, QWidget* parent)
+{
+    accounts::TAtypeBase chosen;
+    if (!accounts::SelectAccount(dm, QStringLiteral("0000000000"), text, chosen, 0, false, false, QString(), search, parent))
+        return std::nullopt;
+    return std::pair{chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed()};
+}
+
 SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent)
 {
     const int rows = StrToIntSafe(dm.ReadSysValueCW(QStringLiteral("billrow")));
@@ -177,10 +185,8 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
         mkAccount->installEventFilter(this);
     }
     connect(btnAccount, &QPushButton::clicked, this, [this] {
-        accounts::TAtypeBase chosen;
-        if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkAccount->text(), chosen, 0, false, false,
-                                    QString(), false, this))
-            chooseAccount(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
+        if (const auto chosen = pickChartAccount(services().dataModule(), mkAccount->text(), false, this))
+            chooseAccount(chosen->first, chosen->second);
     });
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixAddEdit::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -282,10 +288,8 @@ bool TfrmFixAddEdit::eventFilter(QObject* watched, QEvent* event)
     if (watched == mkAccount && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            accounts::TAtypeBase chosen;
-            if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkAccount->text(), chosen, 0, false, false,
-                                        QString(), true, this))
-                chooseAccountByEnter(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
+            if (const auto chosen = pickChartAccount(services().dataModule(), mkAccount->text(), true, this))
+                chooseAccountByEnter(chosen->first, chosen->second);
             return true;
         }
     }

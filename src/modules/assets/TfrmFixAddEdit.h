@@ -4,6 +4,8 @@
 #include "modules/assets/AssetCard.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QKeyEvent;
@@ -59,6 +61,11 @@ private:
 void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen);
 // The sub-equipment grid of a card, its rows from the finance value "billrow".
 SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent);
+
+// The account picker over the chart from a card field's text (searching
+// from it when `search`, else listing it): the chosen account's id and its
+// shown text (code, a blank, name); nothing when none was chosen.
+std::optional<std::pair<QString, QString>> pickChartAccount(client::TdmClient& dm, const QString& text, bool search, QWidget* parent);
 
 // The keys of an editing card: Enter moves to the next field, Escape asks
 // "是否保存才编辑的基本信息？" (OK runs `save`, Cancel closes the card); true
