@@ -10,6 +10,8 @@
 #include "db/procedures/posting/EitherRight.h"
 #include "db/procedures/system/SysValues.h"
 
+#include <utility>
+
 namespace ledra::db {
 namespace {
 
@@ -235,18 +237,13 @@ void registerAccountSetSetup(Catalogues& c)
                       .description = QStringLiteral("the set-up's switch of option 73"),
                       .readOnly = false,
                       .functionRight = kSetUpRight});
-    c.statements.add(
-        {.name = QStringLiteral("ShowIniConfig.PurchaseCostColumn"),
-         .sql = kPurchaseCostColumnSql,
-         .description = QStringLiteral("the set-up shows (1) or hides (0) the purchase bill's tax-rate column by the cost method"),
-         .readOnly = false,
-         .functionRight = kSetUpRight});
-    c.statements.add(
-        {.name = QStringLiteral("ShowSysConfig.PurchaseCostColumn"),
-         .sql = kPurchaseCostColumnSql,
-         .description = QStringLiteral("the configuration shows (1) or hides (0) the purchase bill's tax-rate column by the cost method"),
-         .readOnly = false,
-         .functionRight = kOptionsRight});
+    // The same statement for each window that sets the cost method, under its right.
+    for (const auto& [window, right] : {std::pair{"ShowIniConfig", kSetUpRight}, std::pair{"ShowSysConfig", kOptionsRight}})
+        c.statements.add({.name = QLatin1StringView(window) + QStringLiteral(".PurchaseCostColumn"),
+                          .sql = kPurchaseCostColumnSql,
+                          .description = QStringLiteral("shows (1) or hides (0) the purchase bill's tax-rate column by the cost method"),
+                          .readOnly = false,
+                          .functionRight = right});
 }
 
 } // namespace ledra::db
