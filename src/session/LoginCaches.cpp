@@ -41,6 +41,12 @@ void TdmClient::LoadBillStyleNames()
     }
 }
 
+void TdmClient::LoadModuleKind()
+{
+    const auto installed = [this](const char* name) { return ReadSysValue(QString::fromLatin1(name)).trimmed() == u"1"; };
+    m_moduleKind = installed("SYS_HH21_IN") ? 1 : installed("SYS_CW_IN") ? 2 : installed("SYS_SC_IN") ? 4 : 3;
+}
+
 void TdmClient::LoadAccountSetCaches()
 {
     LoadStringLibrary();

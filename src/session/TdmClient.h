@@ -166,7 +166,10 @@ public:
     // The text library of the current account set: from the cache file when
     // its content version matches the server's, else from the server (and
     // the cache rewritten). Throws UserError when the cache cannot be written.
-    void LoadStringLibrary();
+    // Without the cache file (the report program): always from the server,
+    // no file written.
+    enum class LibraryCache : quint8 { File, None };
+    void LoadStringLibrary(LibraryCache cache = LibraryCache::File);
     // The cache file of the current server and account set.
     QString stringLibraryCacheFile() const;
     QString GetLibStringByName(const QString& name);
@@ -206,6 +209,10 @@ public:
     void LoadButtonTypes() { m_tables.FillButtonTypes(); }
     void LoadUITexts() { m_tables.FillUITexts(); }
     void LoadBillStyleNames();
+    // The installed modules of the account set from the system values
+    // "SYS_HH21_IN" (1), "SYS_CW_IN" (2), "SYS_SC_IN" (4), else 3.
+    void LoadModuleKind();
+    int ModuleKind() const { return m_moduleKind; }
     // The loads of an account-set selection, in their order.
     void LoadAccountSetCaches();
     bool LoadKeySubjects();
@@ -279,6 +286,7 @@ private:
     bool m_inCall = false;
     ClientTables m_tables;
     LoginValues m_login;
+    int m_moduleKind = 3;
 };
 
 } // namespace ledra::client

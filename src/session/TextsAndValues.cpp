@@ -29,28 +29,32 @@ QString TdmClient::stringLibraryCacheFile() const
         + QStringLiteral(".Dat");
 }
 
-void TdmClient::LoadStringLibrary()
+void TdmClient::LoadStringLibrary(LibraryCache cache)
 {
-    // The server's content version of the library: it changes whenever a
-    // text does, so an edited text is never missed the way a row count
-    // would miss it. A server that cannot tell gets the library fetched.
-    QString serverVersion;
-    try {
-        ClientDataSet version(QStringLiteral("cdsStrVersion"));
-        if (OpenSQLData(QString::fromUtf16(stmt::StringLibraryVersion), version))
-            serverVersion = version.fieldByName(u"ContentVersion").asString();
-    } catch (const ServerError&) {
-        serverVersion.clear();
-    }
-
-    const QString cacheFile = stringLibraryCacheFile();
     ClientDataSet rows(QStringLiteral("cdsStrlb"));
-    QString cachedVersion;
-    const bool cached = rows.loadFromFile(cacheFile, &cachedVersion) && rows.hasField(u"stringno") && rows.hasField(u"strings");
-    if (!cached || serverVersion.isEmpty() || cachedVersion != serverVersion) {
-        OpenProcByKinds(QStringLiteral("Xt_HQ_ALstr"), {kVersionKind}, {m_login.TextVersion}, rows);
-        if (!rows.saveToFile(cacheFile, serverVersion))
-            throw UserError(QStringLiteral("不能写入文本库缓存文件 %1。").arg(cacheFile));
+    const auto fromServer = [&] { OpenProcByKinds(QStringLiteral("Xt_HQ_ALstr"), {kVersionKind}, {m_login.TextVersion}, rows); };
+    if (cache == LibraryCache::None) {
+        fromServer();
+    } else {
+        // The server's content version of the library: it changes whenever a
+        // text does, so an edited text is never missed the way a row count
+        // would miss it. A server that cannot tell gets the library fetched.
+        QString serverVersion;
+        try {
+            ClientDataSet version(QStringLiteral("cdsStrVersion"));
+            if (OpenSQLData(QString::fromUtf16(stmt::StringLibraryVersion), version))
+                serverVersion = version.fieldByName(u"ContentVersion").asString();
+        } catch (const ServerError&) {
+            serverVersion.clear();
+        }
+        const QString cacheFile = stringLibraryCacheFile();
+        QString cachedVersion;
+        const bool cached = rows.loadFromFile(cacheFile, &cachedVersion) && rows.hasField(u"stringno") && rows.hasField(u"strings");
+        if (!cached || serverVersion.isEmpty() || cachedVersion != serverVersion) {
+            fromServer();
+            if (!rows.saveToFile(cacheFile, serverVersion))
+                throw UserError(QStringLiteral("不能写入文本库缓存文件 %1。").arg(cacheFile));
+        }
     }
     const ClientField number = rows.fieldByName(u"stringno");
     const ClientField text = rows.fieldByName(u"strings");

@@ -104,6 +104,9 @@ TEST_P(SystemConfigWindow, TheAccountingSettingsAreStoredWithTheBillOptionsWhile
         EXPECT_EQ(sysValue("vtGroupNo"), QStringLiteral("2"));
         EXPECT_EQ(sysValue("usesamecostmode"), QStringLiteral("3"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gtion WHERE cbsf <> 3")), QStringLiteral("0"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT display FROM J_Dj_col WHERE billstyle = 34 AND SJ_dq = 0 AND columnno = 35")),
+                  QStringLiteral("0"))
+            << "specific identification hides the purchase bill's tax-rate column";
         EXPECT_EQ(sysValue("billrow"), QStringLiteral("300"));
         EXPECT_EQ(ReadConfig(dm().programFolder(), u"FaceType"), QStringLiteral("2"));
 

@@ -91,6 +91,25 @@ TEST(AssetCard, MonthlyValuesAsTheCardShowsThem)
 
 namespace {
 
+// Picks the record shown under that name (an asset: that code) through the
+// field's picker window, as a user does: the button, the row, "选中".
+void pickBase(assets::FixBaseField* field, const QString& name)
+{
+    whenModal<assets::TfrmFixBasic>([name](assets::TfrmFixBasic& picker) {
+        EXPECT_TRUE(picker.btnSelect->isVisible());
+        EXPECT_FALSE(picker.btnPrint->isVisible());
+        for (int r = 0; r < picker.grid->rowCount(); ++r)
+            if (picker.grid->item(r, 1) && picker.grid->item(r, 1)->text() == name) {
+                picker.grid->setCurrentCell(r, 0);
+                picker.btnSelect->click();
+                return;
+            }
+        ADD_FAILURE() << "no " << name.toStdString() << " to pick";
+        picker.reject();
+    });
+    field->button->click();
+}
+
 class AssetDepreciation : public LoggedInClientTest {
 protected:
     void SetUp() override
@@ -301,6 +320,65 @@ TEST_P(AssetDepreciation, BaseListsThroughTheirWindow)
     ASSERT_EQ(window.list().records().size(), 1);
     EXPECT_EQ(window.grid->item(0, 1)->text(), "机器设备");
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Base WHERE mode = 1")), 1);
+    EXPECT_TRUE(window.btnPrint->isVisibleTo(&window));
+    EXPECT_FALSE(window.btnSelect->isVisibleTo(&window)) << "the list window picks nothing";
+
+    // 打印 of each kind: its own template, the caption in the head, the list as the body.
+    QStringList designed;
+    int printed = 0;
+    print::interaction().printerAvailable = [] { return false; };
+    print::interaction().choosePrinter = [&](QWidget*, QPrinter&) {
+        ++printed;
+        return false;
+    };
+    print::interaction().editTemplate = [&](QWidget*, const QString& name, const DataPacket& head, const DataPacket& body) {
+        const auto cell = [](const DataPacket& p, int column) {
+            return p.rowCount() > 0 && column < p.fieldCount() ? p.value(0, column).toString().trimmed() : QStringLiteral("-");
+        };
+        designed << name + u'|' + cell(head, 0) + u'|' + cell(body, 1);
+        return false;
+    };
+    const auto reset = qScopeGuard([] { print::resetInteraction(); });
+    for (const QChar kind : {u'C', u'A', u'U'}) {
+        assets::TfrmFixBasic list(dm(), kind);
+        list.printClick(u'G');
+        list.btnPrint->click();
+    }
+    EXPECT_EQ(designed,
+              (QStringList{QStringLiteral("固定资产基础资料(资产类别)|固定资产类别|机器设备"),
+                           QStringLiteral("固定资产基础资料(增减方式)|固定资产增减方式|购入"),
+                           QStringLiteral("固定资产基础资料(使用状况)|固定资产使用状况|-")}))
+        << "no state: no body row";
+    EXPECT_EQ(printed, 3);
+
+    // The picker: 选中 instead of 打印, the filter's rows, the record handed back.
+    assets::TfrmFixBasic decreases(dm(), u'A', true, 1);
+    EXPECT_TRUE(decreases.btnSelect->isVisibleTo(&decreases));
+    EXPECT_FALSE(decreases.btnPrint->isVisibleTo(&decreases));
+    EXPECT_TRUE(decreases.btnAdd->isVisibleTo(&decreases));
+    ASSERT_EQ(decreases.list().records().size(), 1);
+    EXPECT_EQ(decreases.grid->item(0, 1)->text(), "报废");
+    decreases.grid->setCurrentCell(3, 0);
+    EXPECT_FALSE(decreases.btnSelect->isEnabled()) << "an empty row";
+    decreases.grid->setCurrentCell(0, 0);
+    QTest::keyClick(&decreases, Qt::Key_Return);
+    EXPECT_EQ(decreases.result(), QDialog::Accepted);
+    EXPECT_EQ(decreases.choice().name, "报废");
+    EXPECT_EQ(decreases.choice().id, QString::number(modes.records().at(1).id));
+    // The assets: their codes and names, nothing to add or change.
+    assets::TfrmFixBasic cards(dm(), u'N', true, 0);
+    EXPECT_EQ(cards.windowTitle(), "请选择固定资产名称");
+    EXPECT_FALSE(cards.btnAdd->isVisibleTo(&cards));
+    EXPECT_FALSE(cards.btnDelete->isVisibleTo(&cards));
+    ASSERT_EQ(cards.list().records().size(), 1);
+    EXPECT_EQ(cards.grid->item(0, 1)->text(), "GD-001");
+    EXPECT_EQ(cards.grid->item(0, 2)->text(), "车床");
+    cards.btnSelect->click();
+    EXPECT_EQ(cards.choice().code, "GD-001");
+    EXPECT_EQ(cards.choice().id, QString::number(lathe));
+    assets::TfrmFixBasic left(dm(), u'C', true, 0);
+    left.btnExit->click();
+    EXPECT_TRUE(left.choice().id.isEmpty()) << "closed without a choice";
 }
 
 TEST_P(AssetDepreciation, WorkloadsAreEnteredAsWholeUnits)
@@ -494,7 +572,7 @@ TEST_P(AssetDepreciation, TheCardWindowShowsItsMonthlyValuesAndSaves)
     window.mkUserCode->setText(QStringLiteral("GD-004"));
     window.mkfullName->setText(QStringLiteral("刨床"));
     window.cbxDept->setCurrentIndex(window.cbxDept->findText(QStringLiteral("销售部")));
-    window.cbxMode->setCurrentIndex(window.cbxMode->findText(QStringLiteral("购入")));
+    pickBase(window.mkAddMinus, QStringLiteral("购入"));
     window.cbxDeptype->setCurrentIndex(window.cbxDeptype->findText(QStringLiteral("双倍余额递减法")));
     QTest::keyClicks(window.mkOriTotal, QStringLiteral("10000"));
     QTest::keyClicks(window.mkPvalrate, QStringLiteral("4"));
@@ -507,7 +585,7 @@ TEST_P(AssetDepreciation, TheCardWindowShowsItsMonthlyValuesAndSaves)
     EXPECT_TRUE(messages.all().contains(QStringLiteral("使用状况不能为空,请选择使用状况！"))) << messages.all().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Gdmx WHERE Acode = 'GD-004'")), 0);
 
-    window.cbxState->setCurrentIndex(window.cbxState->findText(QStringLiteral("在用")));
+    pickBase(window.mkState, QStringLiteral("在用"));
     window.card().fields.depreciationAccount = acct::k6602; // as the account picker chose it
     window.bbYes->click();
     EXPECT_EQ(window.result(), QDialog::Accepted) << messages.all().toStdString();
@@ -515,6 +593,96 @@ TEST_P(AssetDepreciation, TheCardWindowShowsItsMonthlyValuesAndSaves)
     EXPECT_EQ(value(QStringLiteral("SELECT Monthdep FROM D_Gdmx WHERE Acode = 'GD-004'")), 3333300);
     EXPECT_EQ(value(QStringLiteral("SELECT Month_Rate FROM D_Gdmx WHERE Acode = 'GD-004'")), 33300);
     EXPECT_GT(value(QStringLiteral("SELECT Acc_code FROM D_Gdmx WHERE Acode = 'GD-004'")), 0) << "its addition voucher";
+}
+
+// Each value rule as its field is left: the salvage rate, the life of the
+// declining methods (the rules the server keeps for every stored card), the
+// code of a new card, and the account Enter finds.
+TEST_P(AssetDepreciation, TheCardChecksEachValueOnLeavingItsField)
+{
+    ASSERT_GT(exec(QStringLiteral("G_new_base1"), {{"@szDbName", "U"}, {"@szwh_mc", "在用"}, {"@lntype", 0}}), 0);
+    assets::TfrmFixAddEdit window(dm(), 0, false, false);
+    struct Case {
+        const char* what;
+        QLineEdit* field;
+        const char* method;
+        const char* typed;
+        const char16_t* told; // nullptr: nothing said
+    };
+    const Case cases[] = {
+        {"a rate above 100", window.mkPvalrate, "平均年限法", "150", u"预计净残值率不能大于100！"},
+        {"a rate of 100", window.mkPvalrate, "平均年限法", "100", nullptr},
+        {"a life not a multiple of 12", window.mkPMonth, "双倍余额递减法", "30",
+         u"在双倍余额递减法、年数总和法中你输入的使用月份应能被12整除！"},
+        {"a life below 24", window.mkPMonth, "年数总和法", "18", u"在双倍余额递减法,年数总和法中你输入的使用月份应大于等于24！"},
+        {"a life of 36", window.mkPMonth, "双倍余额递减法", "36", nullptr},
+        {"the straight line takes any life", window.mkPMonth, "平均年限法", "30", nullptr},
+    };
+    for (const Case& c : cases) {
+        window.mkPMonth->clear();
+        window.cbxDeptype->setCurrentIndex(window.cbxDeptype->findText(QString::fromUtf8(c.method)));
+        messages.shown.clear();
+        c.field->setText(QString::fromLatin1(c.typed));
+        emit c.field->editingFinished();
+        EXPECT_EQ(messages.last(), c.told ? QString::fromUtf16(c.told) : QString()) << c.what;
+        EXPECT_EQ(c.field->text(), c.told ? QString() : QString::fromLatin1(c.typed)) << c.what;
+    }
+    window.mkPMonth->setText(QStringLiteral("30"));
+    messages.shown.clear();
+    window.cbxDeptype->setCurrentIndex(window.cbxDeptype->findText(QStringLiteral("年数总和法")));
+    EXPECT_EQ(messages.last(), QStringLiteral("在双倍余额递减法、年数总和法中你输入的使用月份应能被12整除！"))
+        << "a method chosen after the life";
+    EXPECT_EQ(window.mkPMonth->text(), QString());
+
+    // The lathe has GD-001: leaving the code says so, and so does OK.
+    messages.shown.clear();
+    window.mkUserCode->setText(QStringLiteral("GD-001"));
+    emit window.mkUserCode->editingFinished();
+    EXPECT_EQ(messages.last(), QStringLiteral("固定资产编号已存在请重新输入！"));
+    window.mkUserCode->setText(QStringLiteral("GD-009"));
+    messages.shown.clear();
+    emit window.mkUserCode->editingFinished();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.all().toStdString();
+    window.mkUserCode->setText(QStringLiteral("GD-001"));
+    window.mkfullName->setText(QStringLiteral("铣床"));
+    window.cbxDept->setCurrentIndex(window.cbxDept->findText(QStringLiteral("销售部")));
+    pickBase(window.mkState, QStringLiteral("在用"));
+    window.mkOriTotal->setText(QStringLiteral("5000"));
+    window.mkPMonth->setText(QStringLiteral("60"));
+    window.cbxDeptype->setCurrentIndex(0);
+    messages.shown.clear();
+    window.bbYes->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("固定资产编号已存在请重新输入！")) << messages.all().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM D_Gdmx WHERE Acode = 'GD-001'")), 1);
+
+    // Enter in the account field: a cost or expense class account only.
+    run(QStringLiteral("UPDATE Pz_KMDB SET acid = '00006' WHERE dbxm_mcEn = 'ZHICHU_ID'"));
+    run(QStringLiteral("UPDATE Pz_KMDB SET acid = '00005' WHERE dbxm_mcEn = 'COST_ID'"));
+    dm().LoadKeySubjects();
+    EXPECT_FALSE(window.chooseAccountByEnter(acct::k1001, QStringLiteral("1001 现金")));
+    EXPECT_EQ(messages.last(), QStringLiteral("你必须选择成本类或费用类科目。"));
+    EXPECT_EQ(window.mkAccount->text(), QString());
+    EXPECT_TRUE(window.card().fields.depreciationAccount.isEmpty());
+    EXPECT_TRUE(window.chooseAccountByEnter(acct::k6601, QStringLiteral("6601 销售费用"))) << messages.all().toStdString();
+    EXPECT_EQ(window.card().fields.depreciationAccount, acct::k6601) << "an expense the button's list would refuse";
+    EXPECT_EQ(window.mkAccount->text(), QStringLiteral("6601 销售费用"));
+
+    // The change card keeps the same rules.
+    assets::TfrmFixChangeCard change(dm(), lathe);
+    change.mkPvalrate->setText(QStringLiteral("101"));
+    emit change.mkPvalrate->editingFinished();
+    EXPECT_EQ(messages.last(), QStringLiteral("预计净残值率不能大于100！"));
+    EXPECT_EQ(change.mkPvalrate->text(), QString());
+    change.mkPMonth->setText(QStringLiteral("20"));
+    emit change.mkPMonth->editingFinished();
+    EXPECT_EQ(messages.last(), QStringLiteral("在双倍余额递减法,年数总和法中你输入的使用月份应大于等于24！"));
+    EXPECT_EQ(change.mkPMonth->text(), QString());
+    // Its field's own path takes the cost class and three expense accounts, no auxiliary dialog.
+    EXPECT_FALSE(change.chooseAccountInField(acct::k1001, QStringLiteral("1001 现金")));
+    EXPECT_EQ(messages.last(), QStringLiteral("你必须选择成本类或费用类科目？"));
+    EXPECT_EQ(change.mkDepatype->text(), QString());
+    EXPECT_TRUE(change.chooseAccountInField(acct::k6602, QStringLiteral("6602 管理费用")));
+    EXPECT_EQ(change.change().fields().depreciationAccount, acct::k6602);
 }
 
 // The additions list of January holds the lathe; each check of "修改" and
@@ -572,13 +740,11 @@ TEST_P(AssetDepreciation, TheDecreasesListShowsAndCancelsADecrease)
     ASSERT_GT(list.run(), 0) << messages.all().toStdString();
     // The list opens on the window of a new decrease.
     whenModal<assets::TfrmFixDecEdit>([&](assets::TfrmFixDecEdit& d) {
-        const int index = d.cbxAsset->findText(QStringLiteral("GD-001"));
-        d.cbxAsset->setCurrentIndex(index);
-        emit d.cbxAsset->activated(index);
+        pickBase(d.mkAsset, QStringLiteral("GD-001"));
         EXPECT_EQ(d.edtName->text(), "车床") << messages.all().toStdString();
         d.bbYes->click();
         EXPECT_TRUE(messages.all().contains(QStringLiteral("请选择增减方式！"))) << messages.all().toStdString();
-        d.cbxMode->setCurrentIndex(d.cbxMode->findData(scrapped));
+        pickBase(d.mkMode, QStringLiteral("报废"));
         d.edtReason->setText(QStringLiteral("损坏"));
         d.bbYes->click();
         EXPECT_EQ(d.result(), QDialog::Accepted) << messages.all().toStdString();
@@ -607,9 +773,10 @@ TEST_P(AssetDepreciation, TheDecreasesListShowsAndCancelsADecrease)
     bool readOnly = false;
     whenModal<assets::TfrmFixDecEdit>([&](assets::TfrmFixDecEdit& d) {
         readOnly = d.decrease().readOnly();
-        EXPECT_EQ(d.cbxAsset->currentText(), "GD-001");
+        EXPECT_EQ(d.mkAsset->name(), "GD-001");
         EXPECT_EQ(d.edtReason->text(), "损坏");
-        EXPECT_EQ(d.cbxMode->currentText(), "报废");
+        EXPECT_EQ(d.mkMode->name(), "报废");
+        EXPECT_EQ(d.mkMode->id(), scrapped);
         d.bbYes->click(); // read-only: only closes
     });
     window->MainGridDblClick(0);

@@ -14,6 +14,7 @@
 #include "modules/desktop/TfrmDraw.h"
 #include "modules/desktop/TfrmInputBoxes.h"
 #include "controls/edits/BtnEdit.h"
+#include "controls/grid/GeneralGrid.h"
 #include "modules/desktop/EventLog.h"
 #include "modules/desktop/GraphFace.h"
 #include "modules/desktop/TfrmGraphFace.h"
@@ -400,7 +401,7 @@ TEST_P(DesktopWithServer, TheLogExportsToAFileAndClearsExactlyWhatWasExported)
     client::SysEventLogWrite(dm(), QStringLiteral("事件乙"));
     SysEventLog log(dm());
     ASSERT_EQ(log.query(), 0);
-    const qsizetype listed = log.rows().rowCount();
+    const qsizetype listed = log.rowCount();
     ASSERT_GE(listed, 2);
     const QString path = client->folder.file(QStringLiteral("a.txt.txt"));
     ASSERT_TRUE(log.exportTo(path));
@@ -424,8 +425,8 @@ TEST_P(DesktopWithServer, TheLogExportsToAFileAndClearsExactlyWhatWasExported)
     EXPECT_TRUE(QFile::exists(log.exportFile())) << log.exportFile().toStdString();
     EXPECT_TRUE(message.endsWith(log.exportFile()));
     QStringList left;
-    for (qsizetype r = 0; r < log.rows().rowCount(); ++r)
-        left.append(log.rows().value(r, log.rows().fieldIndex(u"EVENT")).toString());
+    for (qsizetype r = 0; r < log.rowCount(); ++r)
+        left.append(log.cell(r, u"EVENT").toString());
     EXPECT_EQ(left, (QStringList{QStringLiteral("清除前写入"), dm().GetServerMessage(8005)}));
 
     // Nothing listed: nothing written, nothing cleared, the last file named.
@@ -437,7 +438,41 @@ TEST_P(DesktopWithServer, TheLogExportsToAFileAndClearsExactlyWhatWasExported)
     log.beginDate.clear();
     log.endDate.clear();
     ASSERT_EQ(log.query(), 0);
-    EXPECT_EQ(log.rows().rowCount(), 2);
+    EXPECT_EQ(log.rowCount(), 2);
+}
+
+// The log grows without bound: the window lists it a page at a time, and
+// an export still writes every listed event, numbered on across the pages.
+TEST_P(DesktopWithServer, TheLogListsInPagesAndExportsEveryPage)
+{
+    constexpr int kEvents = 1234;
+    test::runOnAccountSet(*client, QStringLiteral("DELETE FROM Xt_SysLog"));
+    test::runOnAccountSet(*client,
+                          QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO Xt_SysLog (LogDate, HOSTNAME, etionID, etion, EVENT) "
+                                         "SELECT '2024-01-05 10:00:00', 'pc1', '0000000001', '管理员', 'e' || i FROM n")
+                              .arg(kEvents));
+    auto* window = new TfrmSysEnventLog(dm());
+    const auto closing = qScopeGuard([window] { window->close(); });
+    window->show();
+    ASSERT_TRUE(window->cdsGetRecordSet.paged());
+    ASSERT_TRUE(window->Main_GenGrid->Model().Paged());
+    EXPECT_EQ(window->logic().rowCount(), kEvents);
+    EXPECT_EQ(window->cdsGetRecordSet.pages()->pagesRead(), 1) << "only the page shown is read";
+    ASSERT_LT(window->cdsGetRecordSet.pages()->pageRows(), kEvents);
+
+    const QString chosen = client->folder.file(QStringLiteral("all"));
+    window->exportTo(chosen);
+    EXPECT_EQ(messages.last(), dm().GetServerMessage(8004));
+    QFile file(chosen + QStringLiteral(".txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = cp936::decode(file.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), kEvents + 3);
+    for (int n : {1, 500, 501, kEvents}) {
+        const QStringList fields = lines.at(n + 1).split(u'\t');
+        EXPECT_EQ(fields.value(1), QString::number(n));
+        EXPECT_EQ(fields.value(6), QStringLiteral("e%1").arg(n));
+    }
 }
 
 TEST_P(DesktopWithServer, TheInputBoxesRefuseAMissingPriceAndGiveBackWhatWasTyped)
@@ -477,7 +512,7 @@ TEST_P(DesktopWithServer, TheLogWindowAddsTxtToTheChosenName)
     auto* window = new TfrmSysEnventLog(dm());
     QPointer<TfrmSysEnventLog> alive(window);
     window->show();
-    ASSERT_GT(window->logic().rows().rowCount(), 0);
+    ASSERT_GT(window->logic().rowCount(), 0);
     const QString chosen = client->folder.file(QStringLiteral("a.txt"));
     window->exportTo(chosen);
     EXPECT_TRUE(QFile::exists(chosen + QStringLiteral(".txt")));
@@ -495,7 +530,7 @@ TEST_P(DesktopWithServer, TheLogsDatesComeFromTheConditionBoxAndARefusedListingS
     auto* window = new TfrmSysEnventLog(dm());
     const auto closing = qScopeGuard([window] { window->close(); });
     window->show();
-    ASSERT_GT(window->logic().rows().rowCount(), 0);
+    ASSERT_GT(window->logic().rowCount(), 0);
     window->logic().beginDate = QStringLiteral("2000-01-01");
     window->logic().endDate = QStringLiteral("2000-01-02");
     bool asked = false;
@@ -507,19 +542,19 @@ TEST_P(DesktopWithServer, TheLogsDatesComeFromTheConditionBoxAndARefusedListingS
     EXPECT_TRUE(asked);
     EXPECT_EQ(window->logic().beginDate, QStringLiteral("2000-01-01"));
     EXPECT_EQ(window->logic().endDate, QStringLiteral("2000-01-02"));
-    EXPECT_EQ(window->logic().rows().rowCount(), 0) << "nothing was logged in 2000";
+    EXPECT_EQ(window->logic().rowCount(), 0) << "nothing was logged in 2000";
 
     window->logic().beginDate.clear();
     window->logic().endDate.clear();
     window->Query();
-    const qsizetype listed = window->cdsGetRecordSet.data().rowCount();
+    const qsizetype listed = window->cdsGetRecordSet.recordCount();
     ASSERT_GT(listed, 0);
     messages.shown.clear();
     window->logic().beginDate = QStringLiteral("abc");
     window->Query();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.last().contains(u"abc")) << messages.last().toStdString();
-    EXPECT_EQ(window->cdsGetRecordSet.data().rowCount(), listed);
+    EXPECT_EQ(window->cdsGetRecordSet.recordCount(), listed);
 }
 
 TEST_P(DesktopWithServer, TheWelcomeWindowStopsShowingOnlyWhenTicked)

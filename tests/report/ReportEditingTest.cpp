@@ -117,11 +117,88 @@ TEST_F(ReportEditingTest, CellsShiftAlongTheirRowOrColumnOnly)
 
 TEST_F(ReportEditingTest, CopiedCellsPasteAsTheyShow)
 {
-    EXPECT_EQ(CopyCells(page(), {0, 0, 1, 1}), QStringLiteral("r0c0\tr0c1\nr1c0\tr1c1"));
+    EXPECT_EQ(CopyCells(page(), {0, 0, 1, 1}), QStringLiteral("r0c0\tr0c1\r\nr1c0\tr1c1\r\n"));
     PasteCells(book.history, 5, 0, QStringLiteral("a\tb\r\nc\t12\r\n"));
     EXPECT_EQ(page().cell(6, 0)->text, QStringLiteral("b"));
     EXPECT_TRUE(page().cell(6, 1)->isNumber) << "a number pastes as a number";
     EXPECT_FALSE(page().hasCell(5, 2)) << "the last line break adds no row";
+}
+
+// The book's own form: a copied range comes back with its cells' kinds,
+// key codes, display texts, styles and merged areas; a key cell's content
+// stays behind in both forms; read-only targets keep theirs.
+TEST_F(ReportEditingTest, TheBooksOwnFormCarriesTheSheetsForm)
+{
+    ApplyCellStyle(book.history, {0, 0, 1, 0}, CellStyleChanges{.hAlign = 2, .bold = true});
+    page().setKind(1, 0, ckFormula);
+    page().cellObject(1, 0).displayText = QStringLiteral("[1001]期末");
+    page().setKind(0, 1, ckKey);
+    page().cellObject(0, 1).keyCode = 7;
+    page().cellObject(0, 1).text = QStringLiteral("KEY");
+    page().setText(1, 1, QStringLiteral("12.5"));
+    page().mergedRanges().push_back({0, 2, 1, 2});
+    const CellRange copied{0, 0, 1, 2};
+    EXPECT_EQ(CopyCells(page(), copied), QStringLiteral("r0c0\t[1001]期末\r\n\t12.5\r\nr2c0\tr2c1\r\n")) << "no key text";
+    const QByteArray form = CopyCellsForm(page(), copied);
+    EXPECT_FALSE(form.contains("KEY"));
+    ASSERT_TRUE(form.endsWith(QByteArray("\r\n\0", 3)));
+
+    ASSERT_EQ(PasteCellsForm(book.history, 4, 6, form), PasteOutcome::Pasted);
+    EXPECT_EQ(book.history.UndoNames().value(0), QStringLiteral("粘贴"));
+    const ReportCell* formula = page().cell(5, 6);
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->kind, ckFormula);
+    EXPECT_EQ(formula->displayText, QStringLiteral("[1001]期末"));
+    EXPECT_EQ(page().shownText(5, 6), QStringLiteral("[1001]期末"));
+    EXPECT_TRUE(book.styleOf(*page().cell(4, 6)).font->bold);
+    EXPECT_EQ(book.styleOf(*formula).hAlign, 2);
+    EXPECT_EQ(page().cell(4, 6)->text, QStringLiteral("r0c0"));
+    EXPECT_TRUE(page().cell(5, 7)->isNumber);
+    EXPECT_EQ(page().cell(5, 7)->number, 12.5);
+    EXPECT_TRUE(page().cell(4, 7)->text.isEmpty()) << "the key cell held its place, not its content";
+    EXPECT_EQ(page().cell(4, 8)->text, QStringLiteral("r2c0"));
+    EXPECT_EQ(page().cell(4, 8)->style, nullptr) << "a default style stays the default";
+    EXPECT_EQ(page().mergedRanges().back(), (CellRange{4, 8, 5, 8}));
+    book.history.Undo();
+    EXPECT_FALSE(page().hasCell(5, 6));
+
+    // Equal styles of the copied cells share one object at the target.
+    ApplyCellStyle(book.history, {0, 3, 1, 3}, CellStyleChanges{.italic = true});
+    ASSERT_NE(page().cell(0, 3)->style, page().cell(1, 3)->style);
+    ASSERT_EQ(PasteCellsForm(book.history, 7, 10, CopyCellsForm(page(), {0, 3, 1, 3})), PasteOutcome::Pasted);
+    EXPECT_EQ(page().cell(7, 10)->style, page().cell(8, 10)->style);
+    EXPECT_TRUE(book.styleOf(*page().cell(8, 10)).font->italic);
+
+    // A key code and kind come back as copied.
+    page().setKind(2, 0, ckKey);
+    page().cellObject(2, 0).keyCode = 9;
+    page().setKind(2, 0, ckNormal); // editable again, its key code kept
+    ASSERT_EQ(PasteCellsForm(book.history, 6, 0, CopyCellsForm(page(), {2, 0, 2, 0})), PasteOutcome::Pasted);
+    EXPECT_EQ(page().cell(6, 0)->keyCode, 9);
+
+    // Over a merged area at the target: nothing pasted.
+    const QString before = dump(page());
+    EXPECT_EQ(PasteCellsForm(book.history, 1, 4, form), PasteOutcome::OverMergedArea);
+    EXPECT_EQ(dump(page()), before);
+    EXPECT_EQ(PasteCellsForm(book.history, 0, 0, form.left(30)), PasteOutcome::Refused) << "a cut-off form";
+    EXPECT_EQ(dump(page()), before);
+
+    // A read-only target keeps its content and its entry is passed over.
+    page().setKind(9, 1, ckFixed);
+    page().cellObject(9, 1).text = QStringLiteral("固定");
+    ASSERT_EQ(PasteCellsForm(book.history, 9, 0, form), PasteOutcome::Pasted);
+    EXPECT_EQ(page().cell(9, 1)->text, QStringLiteral("固定"));
+    EXPECT_EQ(page().cell(9, 2)->text, QStringLiteral("r2c0"));
+    EXPECT_EQ(PasteCellsForm(book.history, 9, 1, form), PasteOutcome::Refused) << "a read-only top-left cell";
+    EXPECT_EQ(PasteCells(book.history, 9, 1, QStringLiteral("x")), PasteOutcome::Refused);
+    EXPECT_EQ(page().cell(9, 1)->text, QStringLiteral("固定"));
+
+    // A data page copies nothing.
+    TcxSSBookSheet& data = book.addSheet(QStringLiteral("1月"));
+    data.setText(0, 0, QStringLiteral("x"));
+    data.setDataPage(true);
+    EXPECT_TRUE(CopyCells(data, {0, 0, 0, 0}).isEmpty());
+    EXPECT_TRUE(CopyCellsForm(data, {0, 0, 0, 0}).isEmpty());
 }
 
 TEST_F(ReportEditingTest, RowsAndColumnsShiftWithTheirSizesAndMergedRanges)

@@ -520,6 +520,49 @@ TEST_P(SystemConfiguration, OptionsCompanyDataAndBillOptionsAreStoredUnderTheirR
     EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("allrate")}).result.toString().trimmed(), QStringLiteral("13"));
 }
 
+// The configuration window is opened by 账套选项: its page 其他 stores the
+// code lengths, the voucher words and the cost method under that right
+// alone, as the first-use set-up does under its own; specific
+// identification hides the purchase bill's tax-rate column (number 35).
+TEST_P(SystemConfiguration, TheAccountingSettingsNeedOnlyTheRightOfTheOptions)
+{
+    db->exec(QStringLiteral("UPDATE Xb_xtdata_cw SET SubValue = '0' WHERE lower(SubName) = 'iniover'")); // not opened yet
+    db->addOperator(kBuyer, QStringLiteral("007"), QStringLiteral("会计"), QStringLiteral("会计-1"));
+    db->grant(kBuyer, 3005); // 账套选项 only
+    auto clerk = openSession(*server, kBuyer, QStringLiteral("会计-1"));
+    const auto statement = [&](ServerConnection& s, const char* name, int shown) {
+        return refusal(s, u"AS_Execute",
+                       {QStringLiteral("pv_qry_Execute"), QString::fromLatin1(name),
+                        QVariantList{element(QStringLiteral("shown"), shown, 3), element(QStringLiteral("shown2"), shown, 3)}, QVariant()});
+    };
+    const auto taxColumn = [&] {
+        return db
+            ->scalar(QStringLiteral("SELECT display * 10 + visible FROM J_Dj_col WHERE billstyle = 34 AND SJ_dq = 0 AND columnno = 35"))
+            .toInt();
+    };
+    ASSERT_EQ(taxColumn(), 11);
+    EXPECT_EQ(refused(*clerk, QStringLiteral("j_AtypeLenManager"),
+                      {{QStringLiteral("@btCustom01"), QStringLiteral("5")}, {QStringLiteral("@btCustom02"), QStringLiteral("3")}}),
+              QString());
+    EXPECT_EQ(refusal(*clerk, u"SetSysValue", {QStringLiteral("vtGroupNo"), QStringLiteral("2")}), QString());
+    EXPECT_EQ(refused(*clerk, QStringLiteral("Jb_XG_cbsf"), {{QStringLiteral("@szOrder11"), QStringLiteral("3")}}), QString());
+    EXPECT_EQ(statement(*clerk, "ShowSysConfig.PurchaseCostColumn", 0), QString());
+    EXPECT_EQ(taxColumn(), 0);
+    EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("AcIDLength5")}).result.toString().trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("vtGroupNo")}).result.toString().trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(c->call(u"GetSysValue", {QStringLiteral("usesamecostmode")}).result.toString().trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(statement(*clerk, "ShowIniConfig.PurchaseCostColumn", 1), QStringLiteral("您没有使用「账套初始设置」的权限。"))
+        << "the set-up's own statement keeps its right";
+    EXPECT_EQ(statement(*c, "ShowIniConfig.PurchaseCostColumn", 1), QString());
+    EXPECT_EQ(taxColumn(), 11);
+
+    db->addOperator(QStringLiteral("0000000077"), QStringLiteral("008"), QStringLiteral("出纳"), QStringLiteral("出纳-1"));
+    db->grant(QStringLiteral("0000000077"), 3006);
+    auto cashier = openSession(*server, QStringLiteral("0000000077"), QStringLiteral("出纳-1"));
+    EXPECT_EQ(refused(*cashier, QStringLiteral("Jb_XG_cbsf"), {{QStringLiteral("@szOrder11"), QStringLiteral("0")}}),
+              QStringLiteral("您没有使用「账套选项」的权限。"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SystemConfiguration, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });
 

@@ -12,6 +12,14 @@ void registerAssetStatements(Catalogues& c)
          .sql = QStringLiteral("SELECT Rec, dataid, wh_mc FROM department WHERE deled = 0 AND child = 0 AND Rec <> 0 ORDER BY ACode, Rec"),
          .description = QStringLiteral("the departments an asset card may name, with their record numbers"),
          .readOnly = true});
+    c.statements.add({.name = QStringLiteral("FixBase.Assets"),
+                      .sql = QStringLiteral("SELECT dcode, Acode, wh_mc FROM D_Gdmx WHERE Deled <> 1 AND IsBaseInfo = 0 ORDER BY dcode"),
+                      .description = QStringLiteral("the asset cards on the books (their base rows), for the asset picker"),
+                      .readOnly = true});
+    c.statements.add({.name = QStringLiteral("AssetCard.CodeTaken"),
+                      .sql = QStringLiteral("SELECT dcode FROM D_Gdmx WHERE Acode = :code AND Deled <> 1"),
+                      .description = QStringLiteral("the card on the books with a code, as the card's store refuses a second one"),
+                      .readOnly = true});
     c.statements.add({.name = QStringLiteral("AssetList.ModesWithoutAccount"),
                       .sql = QStringLiteral("SELECT COUNT(*) AS n FROM D_Base WHERE mode = 2 AND ntype = 0 AND TRIM(acid) = ''"),
                       .description = QStringLiteral("the addition modes that name no account"),
@@ -32,11 +40,7 @@ void registerAssetStatements(Catalogues& c)
                                             "WHERE d.dcode = :id AND d.Acc_code <> 0 AND v.MS_zt = 2 AND TRIM(v.CHECKE) <> ''"),
                       .description = QStringLiteral("whether a decrease's voucher is audited"),
                       .readOnly = true});
-    // The decrease window: the cards it may name, and one decrease record.
-    c.statements.add({.name = QStringLiteral("AssetDecrease.Assets"),
-                      .sql = QStringLiteral("SELECT dcode, Acode, wh_mc FROM D_Gdmx WHERE Deled = 0 ORDER BY Acode"),
-                      .description = QStringLiteral("the asset cards on the books"),
-                      .readOnly = true});
+    // The decrease window: one decrease record.
     c.statements.add({.name = QStringLiteral("AssetDecrease.Record"),
                       .sql = QStringLiteral(
                           "SELECT d.F_code, d.Acc_code, g.Acode, g.wh_mc, d.Date, d.Notes, d.A_minus, COALESCE(b.wh_mc, '') AS modeName "

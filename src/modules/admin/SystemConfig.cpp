@@ -219,9 +219,9 @@ bool SystemConfig::saveOtherPage(const AccountingSettings& settings, const QStri
                 if (settings.costEntry == 0 || settings.costEntry == 1) {
                     m_dm.ExecProc(QStringLiteral("Jb_XG_cbsf"), {QStringLiteral("@szOrder11")},
                                   {settings.costEntry == 0 ? QStringLiteral("0") : QStringLiteral("3")});
-                    // Specific identification hides the purchase bill's column at place 35.
+                    // Specific identification hides the purchase bill's tax-rate column.
                     const int shown = settings.costEntry == 1 ? 0 : 1;
-                    m_dm.RunSQL(QStringLiteral("ShowIniConfig.PurchaseCostColumn"),
+                    m_dm.RunSQL(QStringLiteral("ShowSysConfig.PurchaseCostColumn"),
                                 {{QStringLiteral("shown"), shown}, {QStringLiteral("shown2"), shown}});
                 }
             }

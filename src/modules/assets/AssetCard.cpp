@@ -1,7 +1,9 @@
 #include "modules/assets/AssetCard.h"
 
+#include "common/assets/AssetValueRules.h"
 #include "common/assets/Depreciation.h"
 #include "common/format/NumberFormat.h"
+#include "common/format/NumberRead.h"
 #include "common/routines/NumberParsers.h"
 #include "controls/dataset/QueryDataSet.h"
 #include "forms/base/core/FrameworkServices.h"
@@ -69,16 +71,6 @@ QVariantMap loadedAccountItems(client::TdmClient& dm, const client::ClientDataSe
     return items;
 }
 
-bool depreciationExpenseAccount(forms::FrameworkServices& services, const QString& accountId)
-{
-    for (const char* project : {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}) {
-        const QString expense = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
-        if (!expense.isEmpty() && accountId.left(10) == expense.left(10))
-            return true;
-    }
-    return false;
-}
-
 bool chooseAccountItems(forms::FrameworkServices& services, const QString& accountId, bool sameAccount, QVariantMap& items)
 {
     client::DataModuleServices calls(services.dataModule());
@@ -107,18 +99,83 @@ AccountItemValues accountItemValues(const QVariantMap& items)
     return v;
 }
 
-bool chooseDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+namespace {
+
+// The account a picker chose, taken when its rule allows it (with the
+// auxiliary items of the account when asked); a refused one empties the
+// fields' account after the refusal.
+bool takeDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text,
+                             bool allowed, const QString& refusal, bool withItems)
 {
-    if (!depreciationExpenseAccount(services, id)) {
+    if (!allowed) {
         fields.depreciationAccount.clear();
         fields.depreciationAccountName.clear();
-        return refused(QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"));
+        return refused(refusal);
     }
-    if (!chooseAccountItems(services, id, id == fields.depreciationAccount, fields.accountItems))
+    if (withItems && !chooseAccountItems(services, id, id == fields.depreciationAccount, fields.accountItems))
         return false;
     fields.depreciationAccount = id;
     fields.depreciationAccountName = text;
     return true;
+}
+
+// Whether the first 10 characters of the id are one of the key accounts.
+bool oneOfKeyAccounts(forms::FrameworkServices& services, const QString& id, std::initializer_list<const char*> projects)
+{
+    for (const char* project : projects) {
+        const QString key = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
+        if (!key.isEmpty() && id.left(10) == key.left(10))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool chooseDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+{
+    return takeDepreciationAccount(services, fields, id, text,
+                                   oneOfKeyAccounts(services, id,
+                                                    {"Business_Expense_ID", "Overhead_Expenses_ID", "ZHIZAO_ID", "QTYWZC_ID"}),
+                                   QStringLiteral("你必须选择管理费用、营业费用、制造费用或者其他业务支出科目！"), true);
+}
+
+bool chooseDepreciationAccountByEnter(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+{
+    bool costOrExpense = false;
+    for (const char* project : {"ZHICHU_ID", "COST_ID"}) {
+        const QString classId = services.dataModule().GetProjectSubjectId(QString::fromLatin1(project)).trimmed();
+        costOrExpense = costOrExpense || (!classId.isEmpty() && id.startsWith(classId));
+    }
+    return takeDepreciationAccount(services, fields, id, text, costOrExpense, QStringLiteral("你必须选择成本类或费用类科目。"), true);
+}
+
+bool chooseCostOrExpenseAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text)
+{
+    const bool allowed = id.startsWith(QStringLiteral("00006"))
+        || oneOfKeyAccounts(services, id, {"Business_Expense_ID", "Overhead_Expenses_ID", "Financial_Expenses_ID"});
+    return takeDepreciationAccount(services, fields, id, text, allowed, QStringLiteral("你必须选择成本类或费用类科目？"), false);
+}
+
+bool salvageRateLeft(QString& rate)
+{
+    // In money units (10^-4), as the server reads the rate.
+    const QString refusal = salvageRateRefusal(std::llround(StrToFloat6(rate) * 10000.0));
+    if (refusal.isEmpty())
+        return true;
+    rate.clear();
+    return refused(refusal);
+}
+
+bool lifeLeft(const QString& method, QString& life)
+{
+    if (life.trimmed().isEmpty())
+        return true;
+    const QString refusal = lifeMonthsRefusal(method, StrToIntSafe(life));
+    if (refusal.isEmpty())
+        return true;
+    life.clear();
+    return refused(refusal);
 }
 
 AssetCard::AssetCard(forms::FrameworkServices& services, qint64 id, bool readOnly, bool opening)
@@ -206,7 +263,20 @@ bool AssetCard::firstChecks()
     if (f.method != kStraightLine && m_services.dataModule().ReadSysValueCW(QStringLiteral("FixAndCW")).trimmed() == u"0"
         && f.depreciationAccount.isEmpty())
         return refused(QStringLiteral("折旧科目不能为空,请选择折旧科目！"));
-    return true;
+    return m_id != 0 || codeLeft(f.code);
+}
+
+bool AssetCard::codeTaken(const QString& code) const
+{
+    client::ClientDataSet found(QStringLiteral("cdsCode"));
+    return m_services.dataModule().OpenSQLData(QStringLiteral("AssetCard.CodeTaken"), found, {{QStringLiteral("code"), code.trimmed()}});
+}
+
+bool AssetCard::codeLeft(const QString& code) const
+{
+    if (m_id != 0 || code.trimmed().isEmpty() || !codeTaken(code))
+        return true;
+    return refused(QStringLiteral("固定资产编号已存在请重新输入！"));
 }
 
 bool AssetCard::secondChecks()

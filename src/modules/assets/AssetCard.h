@@ -61,6 +61,30 @@ AccountItemValues accountItemValues(const QVariantMap& items);
 // True when the account was taken.
 bool chooseDepreciationAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text);
 
+// The depreciation account chosen by Enter in its field (the picker
+// searching from the typed text): refused unless its id begins with the
+// expense class ("ZHICHU_ID") or the cost class ("COST_ID"), the fields'
+// account emptied and "你必须选择成本类或费用类科目。" shown; otherwise as
+// chooseDepreciationAccount after its own rule.
+bool chooseDepreciationAccountByEnter(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text);
+
+// The change card's depreciation account chosen by Enter or a double click
+// in its field: the first 10 characters of the id one of
+// "Business_Expense_ID", "Overhead_Expenses_ID", "Financial_Expenses_ID",
+// or an account of the cost class ("00006"); else the account emptied and
+// "你必须选择成本类或费用类科目？" shown. No auxiliary dialog on this path.
+bool chooseCostOrExpenseAccount(forms::FrameworkServices& services, AssetCardFields& fields, const QString& id, const QString& text);
+
+// The value rules of a card field once it is left (the rules the server
+// applies to every stored card, AssetValueRules): the refusal is shown and
+// the field's text emptied; true when the text stands.
+// The salvage rate: at most 100 (the text read as a number, empty 0).
+bool salvageRateLeft(QString& rate);
+// The life under the double declining balance and the sum of the years'
+// digits methods: at least 24 months, a multiple of 12 (an empty life is
+// not checked here; the save asks for one).
+bool lifeLeft(const QString& method, QString& life);
+
 // A sub-equipment cell (0 name, 1 model, 2 unit, 3 quantity, 4 amount, 5
 // date of use, 6 notes) as it reads once left: quantity and amount in their
 // shortest text (amount at cents), the date as "yyyy/MM/dd" (not a date:
@@ -97,6 +121,13 @@ public:
     // false with its message (none yet, not received, the card changed
     // since it was loaded).
     bool viewVoucher();
+    // Whether another card on the books has the code (trimmed); a new
+    // card's code must be its own ("固定资产编号已存在请重新输入！").
+    bool codeTaken(const QString& code) const;
+    // Leaving the code of a new card: false, with the message, when the
+    // code is taken.
+    bool codeLeft(const QString& code) const;
+
     // The card's sub-equipment written anew (the stored rows removed, then
     // each row with a name in order; a refused row ends the rows).
     void writeSubEquipment();

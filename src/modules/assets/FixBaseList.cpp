@@ -2,13 +2,11 @@
 
 #include "forms/base/core/FrameworkServices.h"
 #include "session/ClientDataSet.h"
+#include "session/TdmClient.h"
 #include "modules/assets/AssetMessages.h"
 #include "session/messages/Messages.h"
 
 namespace ledra::assets {
-namespace {
-
-} // namespace
 
 FixBaseList::FixBaseList(forms::FrameworkServices& services, QChar kind, int filter)
     : m_services(services)
@@ -24,8 +22,22 @@ QString FixBaseList::caption(QChar kind)
         return QStringLiteral("固定资产类别");
     case u'A':
         return QStringLiteral("固定资产增减方式");
+    case u'N':
+        return QStringLiteral("请选择固定资产名称");
     default:
         return QStringLiteral("固定资产使用状况");
+    }
+}
+
+QString FixBaseList::printTemplate(QChar kind)
+{
+    switch (kind.toUpper().unicode()) {
+    case u'C':
+        return QStringLiteral("固定资产基础资料(资产类别)");
+    case u'A':
+        return QStringLiteral("固定资产基础资料(增减方式)");
+    default:
+        return QStringLiteral("固定资产基础资料(使用状况)");
     }
 }
 
@@ -42,6 +54,15 @@ bool FixBaseList::load()
 {
     m_records.clear();
     client::ClientDataSet rows(QStringLiteral("cdsBase"));
+    if (m_kind == u'N') {
+        // The asset cards on the books, for the pickers that name an asset.
+        m_services.dataModule().OpenSQLData(QStringLiteral("FixBase.Assets"), rows);
+        for (rows.first(); !rows.eof(); rows.next())
+            m_records.append({.id = rows.fieldByName(u"dcode").asInteger(),
+                              .name = rows.fieldByName(u"wh_mc").asString().trimmed(),
+                              .code = rows.fieldByName(u"Acode").asString().trimmed()});
+        return true;
+    }
     if (m_services.ServerOpenProc(QStringLiteral("G_HQ_base"), {QStringLiteral("@szDbName")}, {QString(m_kind)}, rows) == -1)
         return false;
     for (rows.first(); !rows.eof(); rows.next()) {

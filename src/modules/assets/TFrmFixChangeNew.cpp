@@ -1,12 +1,12 @@
 #include "modules/assets/TFrmFixChangeNew.h"
 
-#include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/AssetPrint.h"
 #include "modules/assets/SubEquipmentGrid.h"
 #include "modules/assets/TFixChangeHistoryNew.h"
 #include "modules/assets/TFrmFixListNew.h"
 #include "modules/assets/TfrmFixAddEdit.h"
+#include "modules/assets/TfrmFixBasic.h"
 #include "session/TdmClient.h"
 
 #include <QtGui/QKeyEvent>
@@ -52,8 +52,9 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     cbxDept = new QComboBox(pnlEntry);
     form->addRow(QStringLiteral("所属部门:"), cbxDept);
     fillDepartmentCombo(cbxDept, dm, f.departmentRec);
-    cbxState = new QComboBox(pnlEntry);
-    form->addRow(QStringLiteral("使用状况:"), cbxState);
+    mkState = new FixBaseField(dm, u'U', 0, pnlEntry);
+    mkState->set(f.stateId, f.stateName);
+    form->addRow(QStringLiteral("使用状况:"), mkState);
     mkOriTotal = edit(QStringLiteral("入账原值:"), f.initialValue);
     mkPvalrate = edit(QStringLiteral("预计净残值率%:"), f.salvageRate);
     mkPvalue = edit(QStringLiteral("预计净残值:"), f.salvageValue);
@@ -75,12 +76,23 @@ TfrmFixChangeCard::TfrmFixChangeCard(client::TdmClient& dm, qint64 asset, QWidge
     account->addWidget(sbMub);
     form->addRow(QStringLiteral("对应折旧科目:"), account);
     connect(sbMub, &QPushButton::clicked, this, [this] {
-        accounts::TAtypeBase chosen;
-        if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkDepatype->text(), chosen, 0, false, false,
-                                    QString(), false, this))
-            chooseAccount(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
+        if (const auto chosen = pickChartAccount(services().dataModule(), mkDepatype->text(), false, this))
+            chooseAccount(chosen->first, chosen->second);
     });
-    fillBaseCombo(cbxState, services(), u'U', -1, f.stateId);
+    // The value rules on leaving a field, as on the asset card.
+    connect(mkPvalrate, &QLineEdit::editingFinished, this, [this] {
+        QString rate = mkPvalrate->text();
+        if (!salvageRateLeft(rate))
+            mkPvalrate->setText(rate);
+    });
+    const auto lifeRule = [this] {
+        QString life = mkPMonth->text();
+        if (!lifeLeft(cbxDeptype->currentText(), life))
+            mkPMonth->setText(life);
+    };
+    connect(mkPMonth, &QLineEdit::editingFinished, this, lifeRule);
+    connect(cbxDeptype, &QComboBox::currentTextChanged, this, lifeRule);
+    mkDepatype->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
     bbYes = new QPushButton(QStringLiteral("保存(&S)"), pnlEntry);
     bbCancel = new QPushButton(QStringLiteral("退出"), pnlEntry);
@@ -105,7 +117,8 @@ void TfrmFixChangeCard::bbYesClick()
     f.departmentRec = cbxDept->currentData().toLongLong();
     f.departmentName = cbxDept->currentText();
     f.subEquipment = subGrid->rows();
-    f.stateId = cbxState->currentData().toLongLong();
+    f.stateId = mkState->id();
+    f.stateName = mkState->name();
     f.initialValue = mkOriTotal->text();
     f.salvageRate = mkPvalrate->text();
     f.salvageValue = mkPvalue->text();
@@ -126,6 +139,28 @@ void TfrmFixChangeCard::keyPressEvent(QKeyEvent* e)
     const bool enterMoves = focusWidget() != subGrid && !qobject_cast<QPushButton*>(focusWidget());
     if (!cardKeyTaken(*this, e, enterMoves, [this] { bbYesClick(); }))
         TfrmDialogParent::keyPressEvent(e);
+}
+
+bool TfrmFixChangeCard::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter searches the chart from the field's text, a double click lists it.
+    if (watched == mkDepatype) {
+        const bool enter = event->type() == QEvent::KeyPress
+            && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (enter || event->type() == QEvent::MouseButtonDblClick) {
+            if (const auto chosen = pickChartAccount(services().dataModule(), mkDepatype->text(), enter, this))
+                chooseAccountInField(chosen->first, chosen->second);
+            return true;
+        }
+    }
+    return TfrmDialogParent::eventFilter(watched, event);
+}
+
+bool TfrmFixChangeCard::chooseAccountInField(const QString& id, const QString& text)
+{
+    const bool taken = chooseCostOrExpenseAccount(services(), m_change.fields(), id, text);
+    mkDepatype->setText(m_change.fields().depreciationAccountName);
+    return taken;
 }
 
 bool TfrmFixChangeCard::chooseAccount(const QString& id, const QString& text)

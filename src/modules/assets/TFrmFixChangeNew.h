@@ -14,6 +14,7 @@ class QToolButton;
 
 namespace ledra::assets {
 
+class FixBaseField;
 class SubEquipmentGrid;
 
 // The change card ("固定资产变更") over AssetChange: the values a change
@@ -29,8 +30,12 @@ public:
     void bbYesClick();
     // The depreciation account chosen (chooseDepreciationAccount), shown.
     bool chooseAccount(const QString& id, const QString& text);
+    // The account chosen by Enter or a double click in its field
+    // (chooseCostOrExpenseAccount), shown.
+    bool chooseAccountInField(const QString& id, const QString& text);
 
-    QComboBox *cbxDept = nullptr, *cbxState = nullptr, *cbxDeptype = nullptr;
+    QComboBox *cbxDept = nullptr, *cbxDeptype = nullptr;
+    FixBaseField* mkState = nullptr;
     QLineEdit* mkDepatype = nullptr;
     QPushButton* sbMub = nullptr;
     SubEquipmentGrid* subGrid = nullptr;
@@ -41,6 +46,7 @@ public:
 protected:
     // Enter moves on; Escape asks whether to save (OK saves, Cancel closes).
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AssetChange m_change;

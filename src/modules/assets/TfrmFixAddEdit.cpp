@@ -7,8 +7,8 @@
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/AssetPrint.h"
-#include "modules/assets/FixBaseList.h"
 #include "modules/assets/SubEquipmentGrid.h"
+#include "modules/assets/TfrmFixBasic.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
@@ -26,16 +26,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace ledra::assets {
-
-void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen)
-{
-    FixBaseList list(services, kind, filter);
-    list.load();
-    box->addItem(QString(), 0);
-    for (const FixBaseList::Record& r : list.records())
-        box->addItem(r.name, r.id);
-    box->setCurrentIndex(std::max(0, box->findData(chosen)));
-}
 
 bool cardKeyTaken(QDialog& card, QKeyEvent* e, bool enterMoves, const std::function<void()>& save)
 {
@@ -61,6 +51,14 @@ void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen)
         for (departments.first(); !departments.eof(); departments.next())
             box->addItem(departments.fieldByName(u"wh_mc").asString().trimmed(), departments.fieldByName(u"Rec").asInteger());
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
+}
+
+std::optional<std::pair<QString, QString>> pickChartAccount(client::TdmClient& dm, const QString& text, bool search, QWidget* parent)
+{
+    accounts::TAtypeBase chosen;
+    if (!accounts::SelectAccount(dm, QStringLiteral("0000000000"), text, chosen, 0, false, false, QString(), search, parent))
+        return std::nullopt;
+    return std::pair{chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed()};
 }
 
 SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent)
@@ -100,13 +98,20 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
         form->addRow(caption, c);
         return c;
     };
+    // Categories, addition modes and usage states are picked from their lists.
+    const auto baseField = [&](const QString& caption, QChar kind, int filter) {
+        auto* field = new FixBaseField(dm, kind, filter, pnlEntry);
+        field->setPickable(!readOnly);
+        form->addRow(caption, field);
+        return field;
+    };
     mkUserCode = edit(QStringLiteral("固定资产编号:"), 25);
     mkfullName = edit(QStringLiteral("固定资产名称:"), 50);
-    cbxType = combo(QStringLiteral("固定资产类别:"));
+    mkTypeName = baseField(QStringLiteral("固定资产类别:"), u'C', 0);
     mkGG = edit(QStringLiteral("规格型号:"), 50);
     cbxDept = combo(QStringLiteral("所属部门:"));
-    cbxMode = combo(QStringLiteral("增减方式:"));
-    cbxState = combo(QStringLiteral("使用状况:"));
+    mkAddMinus = baseField(QStringLiteral("增减方式:"), u'A', 0);
+    mkState = baseField(QStringLiteral("使用状况:"), u'U', 0);
     mkOriTotal = edit(QStringLiteral("入账原值:"), 20);
     mkHisdep = edit(QStringLiteral("累计折旧:"), 20);
     chkNoDepreciation = new QCheckBox(QStringLiteral("不记提折旧"), pnlEntry);
@@ -152,19 +157,36 @@ TfrmFixAddEdit::TfrmFixAddEdit(client::TdmClient& dm, qint64 id, bool readOnly, 
     layout->addLayout(buttons);
 
     const AssetCardFields& f = m_card.fields;
-    fillBaseCombo(cbxType, services(), u'C', -1, f.categoryId);
-    fillBaseCombo(cbxMode, services(), u'A', 0, f.modeId);
-    fillBaseCombo(cbxState, services(), u'U', -1, f.stateId);
     fillDepartmentCombo(cbxDept, dm, f.departmentRec);
     toFields();
     for (QLineEdit* e : {mkOriTotal, mkHisdep, REditLess, mkPvalrate, mkPvalue, mkPMonth, mkAMonth})
         connect(e, &QLineEdit::textEdited, this, &TfrmFixAddEdit::recalc);
-    connect(cbxDeptype, &QComboBox::currentTextChanged, this, &TfrmFixAddEdit::recalc);
+    connect(cbxDeptype, &QComboBox::currentTextChanged, this, [this] {
+        lifeLeftField();
+        recalc();
+    });
+    // The value rules on leaving a field (none on a read-only card).
+    if (!readOnly) {
+        connect(mkPvalrate, &QLineEdit::editingFinished, this, [this] {
+            QString rate = mkPvalrate->text();
+            if (!salvageRateLeft(rate)) {
+                mkPvalrate->setText(rate);
+                recalc();
+            }
+        });
+        connect(mkPMonth, &QLineEdit::editingFinished, this, [this] {
+            lifeLeftField();
+            recalc();
+        });
+        connect(mkUserCode, &QLineEdit::editingFinished, this, [this] {
+            if (!m_card.codeLeft(mkUserCode->text()))
+                mkUserCode->setFocus();
+        });
+        mkAccount->installEventFilter(this);
+    }
     connect(btnAccount, &QPushButton::clicked, this, [this] {
-        accounts::TAtypeBase chosen;
-        if (accounts::SelectAccount(services().dataModule(), QStringLiteral("0000000000"), mkAccount->text(), chosen, 0, false, false,
-                                    QString(), false, this))
-            chooseAccount(chosen.dataid, chosen.aCode.trimmed() + u' ' + chosen.wh_mc.trimmed());
+        if (const auto chosen = pickChartAccount(services().dataModule(), mkAccount->text(), false, this))
+            chooseAccount(chosen->first, chosen->second);
     });
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixAddEdit::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -195,6 +217,9 @@ void TfrmFixAddEdit::toFields()
     mkPMonth->setText(f.life);
     mkAMonth->setText(f.used);
     mkAccount->setText(f.depreciationAccountName);
+    mkTypeName->set(f.categoryId, f.categoryName);
+    mkAddMinus->set(f.modeId, f.modeName);
+    mkState->set(f.stateId, f.stateName);
     subGrid->setRows(f.subEquipment);
     dtpDate->setDate(f.entryDate);
     chkNoDepreciation->setChecked(!f.depreciate);
@@ -208,14 +233,14 @@ void TfrmFixAddEdit::fromFields()
     f.name = mkfullName->text();
     f.model = mkGG->text();
     f.location = mkHW->text();
-    f.categoryId = cbxType->currentData().toLongLong();
-    f.categoryName = cbxType->currentText();
+    f.categoryId = mkTypeName->id();
+    f.categoryName = mkTypeName->name();
     f.departmentRec = cbxDept->currentData().toLongLong();
     f.departmentName = cbxDept->currentText();
-    f.modeId = cbxMode->currentData().toLongLong();
-    f.modeName = cbxMode->currentText();
-    f.stateId = cbxState->currentData().toLongLong();
-    f.stateName = cbxState->currentText();
+    f.modeId = mkAddMinus->id();
+    f.modeName = mkAddMinus->name();
+    f.stateId = mkState->id();
+    f.stateName = mkState->name();
     f.initialValue = mkOriTotal->text();
     f.accumulated = mkHisdep->text();
     f.impairment = REditLess->text();
@@ -246,6 +271,36 @@ void TfrmFixAddEdit::recalc()
     const MonthlyTexts month = m_card.monthly();
     mkMonthrate->setText(month.rate);
     mkMonthdep->setText(month.amount);
+}
+
+void TfrmFixAddEdit::lifeLeftField()
+{
+    if (m_card.readOnly())
+        return;
+    QString life = mkPMonth->text();
+    if (!lifeLeft(cbxDeptype->currentText(), life))
+        mkPMonth->setText(life);
+}
+
+bool TfrmFixAddEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the account field searches the chart from what it shows.
+    if (watched == mkAccount && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (const auto chosen = pickChartAccount(services().dataModule(), mkAccount->text(), true, this))
+                chooseAccountByEnter(chosen->first, chosen->second);
+            return true;
+        }
+    }
+    return TfrmDialogParent::eventFilter(watched, event);
+}
+
+bool TfrmFixAddEdit::chooseAccountByEnter(const QString& id, const QString& text)
+{
+    const bool taken = chooseDepreciationAccountByEnter(services(), m_card.fields, id, text);
+    mkAccount->setText(m_card.fields.depreciationAccountName);
+    return taken;
 }
 
 bool TfrmFixAddEdit::chooseAccount(const QString& id, const QString& text)

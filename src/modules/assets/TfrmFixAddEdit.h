@@ -4,6 +4,8 @@
 #include "modules/assets/AssetCard.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QKeyEvent;
@@ -15,6 +17,7 @@ class QPushButton;
 
 namespace ledra::assets {
 
+class FixBaseField;
 class SubEquipmentGrid;
 
 // The asset card window: its fields over AssetCard, the monthly rate and
@@ -27,9 +30,12 @@ public:
     void bbYesClick();
     // The depreciation account chosen (chooseDepreciationAccount), shown.
     bool chooseAccount(const QString& id, const QString& text);
+    // The account chosen by Enter in its field (chooseDepreciationAccountByEnter), shown.
+    bool chooseAccountByEnter(const QString& id, const QString& text);
 
     QLineEdit *mkUserCode = nullptr, *mkfullName = nullptr, *mkGG = nullptr, *mkHW = nullptr;
-    QComboBox *cbxType = nullptr, *cbxDept = nullptr, *cbxMode = nullptr, *cbxState = nullptr, *cbxDeptype = nullptr;
+    QComboBox *cbxDept = nullptr, *cbxDeptype = nullptr;
+    FixBaseField *mkTypeName = nullptr, *mkAddMinus = nullptr, *mkState = nullptr;
     QLineEdit *mkOriTotal = nullptr, *mkHisdep = nullptr, *REditLess = nullptr, *mkNetValue = nullptr, *mkPvalrate = nullptr,
               *mkPvalue = nullptr, *mkPMonth = nullptr, *mkAMonth = nullptr, *mkAccount = nullptr;
     QDateEdit* dtpDate = nullptr;
@@ -38,22 +44,28 @@ public:
     QPushButton *btnAccount = nullptr, *bbYes = nullptr, *bbCancel = nullptr, *BitBtn2 = nullptr, *btnVoucher = nullptr;
     SubEquipmentGrid* subGrid = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The life rule of the declining methods on the life field.
+    void lifeLeftField();
     void toFields();
     void fromFields();
     void recalc();
     AssetCard m_card;
 };
 
-// A combo box of a base list (FixBaseList's kind and filter; the id as the
-// item's data), the record `chosen` selected.
-void fillBaseCombo(QComboBox* box, forms::FrameworkServices& services, QChar kind, int filter, qint64 chosen);
-
 // A combo box of the departments a card may name (their record numbers as
 // the items' data), the department `chosen` selected.
 void fillDepartmentCombo(QComboBox* box, client::TdmClient& dm, qint64 chosen);
 // The sub-equipment grid of a card, its rows from the finance value "billrow".
 SubEquipmentGrid* makeSubEquipmentGrid(client::TdmClient& dm, forms::FrameworkServices& services, bool readOnly, QWidget* parent);
+
+// The account picker over the chart from a card field's text (searching
+// from it when `search`, else listing it): the chosen account's id and its
+// shown text (code, a blank, name); nothing when none was chosen.
+std::optional<std::pair<QString, QString>> pickChartAccount(client::TdmClient& dm, const QString& text, bool search, QWidget* parent);
 
 // The keys of an editing card: Enter moves to the next field, Escape asks
 // "是否保存才编辑的基本信息？" (OK runs `save`, Cancel closes the card); true

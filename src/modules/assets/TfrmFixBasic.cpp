@@ -3,6 +3,9 @@
 #include "controls/edits/PickOnTyping.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
+#include "modules/assets/AssetPrint.h"
+
+#include <QtGui/QKeyEvent>
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -106,9 +109,15 @@ void TfrmFixBasicEdit::accept()
 }
 
 TfrmFixBasic::TfrmFixBasic(client::TdmClient& dm, QChar kind, QWidget* parent)
+    : TfrmFixBasic(dm, kind, false, -1, parent)
+{
+}
+
+TfrmFixBasic::TfrmFixBasic(client::TdmClient& dm, QChar kind, bool picker, int filter, QWidget* parent)
     : TfrmDialogParent(dm, parent)
     , m_dm(dm)
-    , m_list(services(), kind)
+    , m_list(services(), kind, picker ? filter : -1)
+    , m_picker(picker)
 {
     setObjectName(QStringLiteral("frmFixBasic"));
     setWindowTitle(FixBaseList::caption(kind));
@@ -118,6 +127,7 @@ TfrmFixBasic::TfrmFixBasic(client::TdmClient& dm, QChar kind, QWidget* parent)
     QStringList columns = {QStringLiteral("行号")};
     columns += k == u'C' ? QStringList{QStringLiteral("类别名称")}
         : k == u'A'      ? QStringList{QStringLiteral("名称"), QStringLiteral("方式"), QStringLiteral("科目")}
+        : k == u'N'      ? QStringList{QStringLiteral("资产编号"), QStringLiteral("资产名称")}
                          : QStringList{QStringLiteral("名称")};
     grid = new QTableWidget(0, int(columns.size()), pnlEntry);
     grid->setObjectName(QStringLiteral("grid"));
@@ -127,28 +137,49 @@ TfrmFixBasic::TfrmFixBasic(client::TdmClient& dm, QChar kind, QWidget* parent)
     grid->verticalHeader()->hide();
     layout->addWidget(grid);
     auto* buttons = new QHBoxLayout;
-    btnAdd = new QPushButton(QStringLiteral("添加(&A)"), pnlEntry);
-    btnModify = new QPushButton(QStringLiteral("修改(&M)"), pnlEntry);
-    btnDelete = new QPushButton(QStringLiteral("删除(&D)"), pnlEntry);
-    btnExit = new QPushButton(QStringLiteral("退出(&X)"), pnlEntry);
-    btnAdd->setToolTip(QStringLiteral("新建基本信息"));
-    btnModify->setToolTip(QStringLiteral("修改基本信息"));
-    btnDelete->setToolTip(QStringLiteral("删除基本信息"));
-    for (QPushButton* b : {btnAdd, btnModify, btnDelete, btnExit})
+    const auto button = [&](const QString& caption, const QString& hint) {
+        auto* b = new QPushButton(caption, pnlEntry);
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
         buttons->addWidget(b);
+        return b;
+    };
+    btnAdd = button(QStringLiteral("添加(&A)"), QStringLiteral("新建基本信息"));
+    btnModify = button(QStringLiteral("修改(&M)"), QStringLiteral("修改基本信息"));
+    btnDelete = button(QStringLiteral("删除(&D)"), QStringLiteral("删除基本信息"));
+    btnPrint = button(QStringLiteral("打印(&P)"), QStringLiteral("打印"));
+    btnSelect = button(QStringLiteral("选中(&S)"), QStringLiteral("选择当前记录"));
+    btnExit = button(QStringLiteral("退出(&X)"), QStringLiteral("退出"));
     layout->addLayout(buttons);
+    btnPrint->setVisible(!picker);
+    btnSelect->setVisible(picker);
+    // The assets are listed to be picked, never kept here.
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete})
+        b->setVisible(k != u'N');
     connect(btnAdd, &QPushButton::clicked, this, &TfrmFixBasic::addClick);
     connect(btnModify, &QPushButton::clicked, this, &TfrmFixBasic::modifyClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmFixBasic::deleteClick);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { printClick(); });
+    connect(btnSelect, &QPushButton::clicked, this, &TfrmFixBasic::selectClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { modifyClick(); });
-    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        const bool onRecord = row >= 0 && row < m_list.records().size();
-        btnModify->setEnabled(onRecord);
-        btnDelete->setEnabled(onRecord);
-    });
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { m_picker ? selectClick() : modifyClick(); });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { enableRowButtons(); });
     m_list.load();
     fill();
+    if (!m_list.records().isEmpty())
+        grid->setCurrentCell(0, 0);
+}
+
+bool TfrmFixBasic::onRecord() const
+{
+    const int row = grid->currentRow();
+    return row >= 0 && row < m_list.records().size();
+}
+
+void TfrmFixBasic::enableRowButtons()
+{
+    for (QPushButton* b : {btnModify, btnDelete, btnSelect})
+        b->setEnabled(onRecord());
 }
 
 void TfrmFixBasic::fill()
@@ -158,15 +189,42 @@ void TfrmFixBasic::fill()
     grid->clearContents();
     for (int i = 0; i < records.size(); ++i) {
         const FixBaseList::Record& r = records.at(i);
-        QStringList cells = {QString::number(i + 1), r.name};
+        QStringList cells = {QString::number(i + 1)};
+        cells += m_list.kind() == u'N' ? QStringList{r.code, r.name} : QStringList{r.name};
         if (m_list.kind() == u'A')
             cells += {FixBaseList::directionText(r.flag), r.accountName};
         for (int c = 0; c < cells.size(); ++c)
             grid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
     }
-    const bool onRecord = grid->currentRow() >= 0 && grid->currentRow() < records.size();
-    btnModify->setEnabled(onRecord);
-    btnDelete->setEnabled(onRecord);
+    enableRowButtons();
+}
+
+void TfrmFixBasic::printClick(QChar mode)
+{
+    printAssetGrid(FixBaseList::printTemplate(m_list.kind()), captionHead(FixBaseList::caption(m_list.kind())), *grid, mode);
+}
+
+void TfrmFixBasic::selectClick()
+{
+    if (!m_picker || !onRecord())
+        return;
+    const FixBaseList::Record& r = m_list.records().at(grid->currentRow());
+    m_choice = {r.code, r.name, QString::number(r.id)};
+    accept();
+}
+
+void TfrmFixBasic::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter) {
+        m_picker ? selectClick() : modifyClick();
+        return;
+    }
+    if (!m_picker && m_list.kind() != u'N' && (e->key() == Qt::Key_Insert || e->key() == Qt::Key_Delete)) {
+        e->key() == Qt::Key_Insert ? addClick() : deleteClick();
+        return;
+    }
+    TfrmDialogParent::keyPressEvent(e);
 }
 
 bool TfrmFixBasic::edit(FixBaseList::Record record, int row)
@@ -212,6 +270,78 @@ void ShowFixBasic(client::TdmClient& dm, QChar kind)
 {
     TfrmFixBasic window(dm, kind);
     window.exec();
+}
+
+TFixBaseChoice SelectFixBase(client::TdmClient& dm, QChar kind, int filter, QWidget* parent)
+{
+    TfrmFixBasic window(dm, kind, true, filter, parent);
+    window.exec();
+    return window.choice();
+}
+
+FixBaseField::FixBaseField(client::TdmClient& dm, QChar kind, int filter, QWidget* parent)
+    : QWidget(parent)
+    , m_dm(dm)
+    , m_kind(kind)
+    , m_filter(filter)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    edit = new QLineEdit(this);
+    edit->setReadOnly(true); // only the picker fills it
+    button = new QPushButton(QStringLiteral("..."), this);
+    button->setAutoDefault(false);
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    edit->installEventFilter(this);
+    connect(button, &QPushButton::clicked, this, [this] { pick(); });
+}
+
+QString FixBaseField::name() const
+{
+    return edit->text();
+}
+
+void FixBaseField::set(qint64 id, const QString& name)
+{
+    m_id = id;
+    edit->setText(name);
+}
+
+void FixBaseField::setPickable(bool pickable)
+{
+    m_pickable = pickable;
+    button->setEnabled(pickable);
+}
+
+bool FixBaseField::pick()
+{
+    if (!m_pickable)
+        return false;
+    const TFixBaseChoice c = SelectFixBase(m_dm, m_kind, m_filter, this);
+    if (c.id.isEmpty())
+        return false;
+    set(c.id.toLongLong(), m_kind == u'N' ? c.code : c.name); // an asset shows its code
+    emit chosen();
+    return true;
+}
+
+bool FixBaseField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            pick();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                pick();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ledra::assets

@@ -1,6 +1,7 @@
 #include "modules/assets/TfrmFixDecEdit.h"
 
 #include "modules/assets/TfrmFixAddEdit.h"
+#include "modules/assets/TfrmFixBasic.h"
 #include "session/ClientDataSet.h"
 #include "session/TdmClient.h"
 
@@ -26,18 +27,20 @@ TfrmFixDecEdit::TfrmFixDecEdit(client::TdmClient& dm, qint64 record, bool readOn
     auto* layout = new QVBoxLayout(pnlEntry);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    cbxAsset = new QComboBox(pnlEntry);
+    // The asset and the decrease mode are picked from their lists.
+    mkAsset = new FixBaseField(dm, u'N', 0, pnlEntry);
     edtName = new QLineEdit(pnlEntry);
     edtName->setReadOnly(true);
     dtpDate = new QDateEdit(m_decrease.date, pnlEntry);
     dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    cbxMode = new QComboBox(pnlEntry);
+    mkMode = new FixBaseField(dm, u'A', 1, pnlEntry);
+    mkMode->set(m_decrease.modeId, m_decrease.modeName);
     edtReason = new QLineEdit(m_decrease.reason, pnlEntry);
     edtReason->setMaxLength(200);
-    form->addRow(QStringLiteral("资产编号:"), cbxAsset);
+    form->addRow(QStringLiteral("资产编号:"), mkAsset);
     form->addRow(QStringLiteral("资产名称:"), edtName);
     form->addRow(QStringLiteral("减少日期:"), dtpDate);
-    form->addRow(QStringLiteral("减少方式:"), cbxMode);
+    form->addRow(QStringLiteral("减少方式:"), mkMode);
     form->addRow(QStringLiteral("清理原因:"), edtReason);
     auto* buttons = new QHBoxLayout;
     bbYes = new QPushButton(QStringLiteral("保存"), pnlEntry);
@@ -48,37 +51,28 @@ TfrmFixDecEdit::TfrmFixDecEdit(client::TdmClient& dm, qint64 record, bool readOn
     layout->addLayout(buttons);
 
     // An existing decrease keeps its asset; a new one chooses from the cards on the books.
-    cbxAsset->addItem(QString(), 0);
     if (record != 0) {
-        cbxAsset->addItem(m_decrease.code(), m_decrease.asset());
-        cbxAsset->setCurrentIndex(1);
+        mkAsset->set(m_decrease.asset(), m_decrease.code());
         edtName->setText(m_decrease.name());
-        cbxAsset->setEnabled(false);
-    } else {
-        client::ClientDataSet cards(QStringLiteral("cdsAssets"));
-        if (dm.OpenSQLData(QStringLiteral("AssetDecrease.Assets"), cards))
-            for (cards.first(); !cards.eof(); cards.next())
-                cbxAsset->addItem(cards.fieldByName(u"Acode").asString().trimmed(), cards.fieldByName(u"dcode").asInteger());
+        mkAsset->setPickable(false);
     }
-    fillBaseCombo(cbxMode, services(), u'A', 1, m_decrease.modeId);
-    for (QWidget* w : {static_cast<QWidget*>(dtpDate), static_cast<QWidget*>(cbxMode)})
-        w->setEnabled(!readOnly);
+    dtpDate->setEnabled(!readOnly);
+    mkMode->setPickable(!readOnly);
     edtReason->setReadOnly(readOnly);
-    connect(cbxAsset, &QComboBox::activated, this, &TfrmFixDecEdit::assetChosen);
+    connect(mkAsset, &FixBaseField::chosen, this, [this] { assetChosen(mkAsset->id()); });
     connect(bbYes, &QPushButton::clicked, this, &TfrmFixDecEdit::bbYesClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmFixDecEdit::assetChosen(int index)
+void TfrmFixDecEdit::assetChosen(qint64 asset)
 {
-    const qint64 asset = cbxAsset->itemData(index).toLongLong();
     if (asset != 0 && m_decrease.chooseAsset(asset)) {
+        mkAsset->set(asset, m_decrease.code());
         edtName->setText(m_decrease.name());
         return;
     }
     // Refused (after its message): the choice before stays.
-    const int before = cbxAsset->findData(m_decrease.asset());
-    cbxAsset->setCurrentIndex(std::max(0, before));
+    mkAsset->set(m_decrease.asset(), m_decrease.code());
 }
 
 void TfrmFixDecEdit::bbYesClick()
@@ -88,8 +82,8 @@ void TfrmFixDecEdit::bbYesClick()
         return;
     }
     m_decrease.date = dtpDate->date();
-    m_decrease.modeId = cbxMode->currentData().toLongLong();
-    m_decrease.modeName = m_decrease.modeId != 0 ? cbxMode->currentText() : QString();
+    m_decrease.modeId = mkMode->id();
+    m_decrease.modeName = m_decrease.modeId != 0 ? mkMode->name() : QString();
     m_decrease.reason = edtReason->text();
     if (!m_decrease.save())
         return;

@@ -3,12 +3,13 @@
 #include "forms/base/TfrmDialogParent.h"
 #include "modules/assets/AssetDecrease.h"
 
-class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
 namespace ledra::assets {
+
+class FixBaseField;
 
 // What the decrease window saved (record id 0: nothing).
 struct TFixDecreaseResult {
@@ -30,13 +31,13 @@ public:
     const TFixDecreaseResult& outcome() const { return m_result; }
     void bbYesClick();
 
-    QComboBox *cbxAsset = nullptr, *cbxMode = nullptr;
+    FixBaseField *mkAsset = nullptr, *mkMode = nullptr;
     QLineEdit *edtName = nullptr, *edtReason = nullptr;
     QDateEdit* dtpDate = nullptr;
     QPushButton *bbYes = nullptr, *bbCancel = nullptr;
 
 private:
-    void assetChosen(int index);
+    void assetChosen(qint64 asset);
     AssetDecrease m_decrease;
     TFixDecreaseResult m_result;
 };

@@ -17,58 +17,93 @@ const QString kProcedure = QStringLiteral("Jb_HQ_RZ");
 const QStringList kColumns = {QStringLiteral("ID"),    QStringLiteral("DATE"),  QStringLiteral("HOSTNAME"),
                               QStringLiteral("etion"), QStringLiteral("EVENT"), QStringLiteral("etionID")};
 
-QString cell(const DataPacket& rows, qsizetype row, const QString& field)
+QString cellText(const DataPacket& rows, qsizetype row, const QString& field)
 {
     const int i = rows.fieldIndex(field);
     return i < 0 ? QString() : rows.value(row, i).toString();
+}
+
+QString exportHead()
+{
+    return QStringLiteral("系统日志导出\r\n")
+        + QStringLiteral("\t\t%1\t\t%2\t\t%3\t%4\t%5\t%6\r\r\n")
+              .arg(kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]);
+}
+
+// The export lines of the rows, numbered on from `ordinal`.
+QString exportLines(const DataPacket& rows, qsizetype ordinal)
+{
+    QString text;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        text += u'\t' + QString::number(ordinal + r);
+        for (const QString& column : kColumns)
+            text += u'\t' + cellText(rows, r, column);
+        text += QStringLiteral("\r\r\n");
+    }
+    return text;
 }
 
 } // namespace
 
 QByteArray eventLogExportText(const DataPacket& rows)
 {
-    QString text = QStringLiteral("系统日志导出\r\n");
-    text += QStringLiteral("\t\t%1\t\t%2\t\t%3\t%4\t%5\t%6\r\r\n")
-                .arg(kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5]);
-    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
-        text += u'\t' + QString::number(r + 1);
-        for (const QString& column : kColumns)
-            text += u'\t' + cell(rows, r, column);
-        text += QStringLiteral("\r\r\n");
-    }
-    return cp936::encode(text);
+    return cp936::encode(exportHead() + exportLines(rows, 1));
 }
 
 int SysEventLog::query()
 {
-    client::ClientDataSet set;
-    const int code = m_dm.OpenProcData(kProcedure,
-                                       {QStringLiteral("@cMode"), QStringLiteral("@zdy2"), QStringLiteral("@zdy3"),
-                                        QStringLiteral("@szStrings")},
-                                       {QStringLiteral("R"), beginDate, endDate, eventText}, set);
-    m_rows = code >= 0 ? set.data() : DataPacket();
+    m_rows.close();
+    const int code = m_dm.OpenProcPages(kProcedure,
+                                        {QStringLiteral("@cMode"), QStringLiteral("@zdy2"), QStringLiteral("@zdy3"),
+                                         QStringLiteral("@szStrings")},
+                                        {QStringLiteral("R"), beginDate, endDate, eventText}, m_rows);
+    if (code < 0)
+        m_rows.close();
     m_lastExportedId = -1; // a clearing covers what was exported of this listing only
     return code;
 }
 
+qsizetype SysEventLog::rowCount() const
+{
+    return m_rows.paged() ? m_rows.pages()->rowCount() : 0;
+}
+
+QVariant SysEventLog::cell(qsizetype row, QStringView field) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const auto& pages = m_rows.pages();
+    const int column = pages->fieldIndex(field);
+    return column < 0 ? QVariant() : pages->value(row, column);
+}
+
 bool SysEventLog::exportTo(const QString& path, QString* error)
 {
-    if (m_rows.rowCount() == 0) {
+    if (rowCount() == 0) {
         if (error)
             *error = QStringLiteral("没有可以导出的日志。");
         return false;
     }
-    // Written whole or not at all: a half-written export never stands for the log.
+    // Written whole or not at all: a half-written export never stands for
+    // the log. The listing is written a page at a time.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(eventLogExportText(m_rows)) < 0 || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly) && file.write(cp936::encode(exportHead())) >= 0;
+    qint64 lastId = 0;
+    controls::PagedDataSet& pages = *m_rows.pages();
+    const qsizetype pageCount = (pages.rowCount() + pages.pageRows() - 1) / pages.pageRows();
+    for (qsizetype p = 0; written && p < pageCount; ++p) {
+        const DataPacket& page = pages.page(p);
+        for (qsizetype r = 0; r < page.rowCount(); ++r)
+            lastId = std::max(lastId, cellText(page, r, QStringLiteral("ID")).toLongLong());
+        written = file.write(cp936::encode(exportLines(page, p * pages.pageRows() + 1))) >= 0;
+    }
+    if (!written || !file.commit()) {
         if (error)
             *error = QStringLiteral("不能写入文件 %1：%2").arg(path, file.errorString());
         return false;
     }
     m_exportFile = path;
-    m_lastExportedId = 0;
-    for (qsizetype r = 0; r < m_rows.rowCount(); ++r)
-        m_lastExportedId = std::max(m_lastExportedId, cell(m_rows, r, QStringLiteral("ID")).toLongLong());
+    m_lastExportedId = lastId;
     eventText = m_dm.GetServerMessage(8005);
     client::SysEventLogWrite(m_dm, eventText);
     return true;
@@ -83,7 +118,7 @@ QString SysEventLog::clearingFileName(const QDateTime& now)
 
 QString SysEventLog::exportAndClear(const QDateTime& now, QString* error)
 {
-    if (m_rows.rowCount() > 0) {
+    if (rowCount() > 0) {
         const QString path = clearingFileName(now);
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!exportTo(path, error))

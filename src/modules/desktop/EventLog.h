@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/DataPacket.h"
+#include "session/ClientDataSet.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -30,9 +31,13 @@ public:
     QString endDate;
     QString eventText; // after an export: server message 8005
 
-    // Lists the range; the server's return code.
+    // Lists the range; the server's return code. The log grows without
+    // bound: the server keeps the listing and it is read a page at a time.
     int query();
-    const DataPacket& rows() const { return m_rows; }
+    const client::ClientDataSet& rows() const { return m_rows; }
+    qsizetype rowCount() const;
+    // A cell of a listed row (the page that holds it is read when needed).
+    QVariant cell(qsizetype row, QStringView field) const;
 
     // Writes the listed rows to the file (replaced when it exists) and logs
     // the export. False when there is nothing listed or the file cannot be
@@ -51,7 +56,7 @@ public:
 
 private:
     client::TdmClient& m_dm;
-    DataPacket m_rows;
+    client::ClientDataSet m_rows;
     QString m_exportFile;
     qint64 m_lastExportedId = -1;
 };

@@ -164,7 +164,7 @@ void IniConfig::saveSteps(const IniConfigValues& v)
     m_dm.WriteSysValue(QStringLiteral("AdminName"), v.adminName);
     m_dm.WriteSysValue(QStringLiteral("AdminID"), v.adminId);
     m_dm.WriteSysValue(QStringLiteral("vtGroupNo"), QString::number(v.voucherGroupEntry + 1));
-    // The purchase bill's column at place 35 follows the method chosen (none chosen: as it is).
+    // The purchase bill's tax-rate column follows the method chosen (none chosen: as it is).
     if (v.costEntry == 0 || v.costEntry == 1) {
         const int shown = v.costEntry == 1 ? 0 : 1;
         m_dm.RunSQL(QStringLiteral("ShowIniConfig.PurchaseCostColumn"),

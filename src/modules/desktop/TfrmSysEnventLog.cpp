@@ -34,7 +34,7 @@ TfrmSysEnventLog::TfrmSysEnventLog(client::TdmClient& dm, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     FunctionCaption = QStringLiteral("系统日志");
     ProcName = QStringLiteral("Jb_HQ_RZ");
-    // The log grows without bound: the grid reads it a page at a time.
+    // The log grows without bound: the listing reads it a page at a time.
     QueryInPages = true;
     auto* layout = new QVBoxLayout(pnlEntry);
     Main_GenGrid = new controls::TGeneralGrid(pnlEntry);
@@ -86,7 +86,13 @@ void TfrmSysEnventLog::Query()
         information(forms::queryRefusalText(code, forms::RefusalStyle::Dialog, services()));
         return;
     }
-    cdsGetRecordSet.open(m_log.rows());
+    showListing();
+}
+
+void TfrmSysEnventLog::showListing()
+{
+    // The grid shows the listing in paged mode: only the pages it draws are read.
+    cdsGetRecordSet = m_log.rows();
     ShowQueryData();
 }
 
@@ -119,7 +125,7 @@ void TfrmSysEnventLog::exportTo(const QString& chosenName)
 
 void TfrmSysEnventLog::btnExPortClick()
 {
-    if (m_log.rows().rowCount() == 0)
+    if (m_log.rowCount() == 0)
         return;
     const QString name = QFileDialog::getSaveFileName(this, QString(),
                                                       QDir(m_dm.programFolder()).filePath(QStringLiteral("data/exportLog")),
@@ -138,8 +144,7 @@ void TfrmSysEnventLog::clearExported()
         return;
     }
     information(message);
-    cdsGetRecordSet.open(m_log.rows());
-    ShowQueryData();
+    showListing();
 }
 
 void TfrmSysEnventLog::btnClearClick()

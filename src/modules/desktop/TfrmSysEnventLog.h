@@ -37,6 +37,7 @@ public:
     void btnDateClick();
 
 private:
+    void showListing();
     void btnExPortClick();
     void btnClearClick();
 

@@ -93,6 +93,15 @@ bool connectFromArguments(client::TdmClient& dm, const ReportArguments& args, co
         throw UserError(QStringLiteral("传入的登录日期“%1”不是有效的日期。").arg(args.value(9)));
     login.LoginOperatorName = args.value(7);
     login.LoginOperatorId = args.value(8);
+    // The caches of the log-in, the text library read anew each time (the
+    // report program keeps no cache file of it) and first: the button types
+    // and interface texts take their captions from it.
+    dm.LoadStringLibrary(client::TdmClient::LibraryCache::None);
+    dm.LoadBasicTypeAttrs();
+    dm.LoadButtonTypes();
+    dm.LoadUITexts();
+    dm.LoadBillStyleNames();
+    dm.LoadModuleKind();
     return true;
 }
 

@@ -41,10 +41,11 @@ struct StartupUi {
     std::function<QString(const QString& relay, const QString& alias, const QString& password)> lookupServerAddress;
 };
 
-// Connects to the server of the command line, moves to the account set and
+// Connects to the server of the command line, moves to the account set,
 // logs in with the token the client passed as value 4 (connection mode
-// other than "1"). True when connected and logged in; every failure shows
-// its message first.
+// other than "1") and loads the log-in caches (base kinds, button types,
+// text library, interface texts, bill type names, module kind). True when
+// connected and logged in; every failure shows its message first.
 bool connectFromArguments(client::TdmClient& dm, const ReportArguments& args, const StartupUi& ui);
 
 // The accounting period of the log-in date, which a statement opened from

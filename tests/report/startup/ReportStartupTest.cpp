@@ -7,6 +7,7 @@
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,12 @@ TEST_P(ReportStartup, ConnectsAndLogsInOnceWithTheClientsToken)
     EXPECT_EQ(dm.login().LoginOperatorName, QStringLiteral("管理员"));
     EXPECT_EQ(dm.login().LoginDate, QDate(2026, 12, 17));
     EXPECT_EQ(dm.call(u"CheckLimit", {kManager, 1}).result, QVariant(true)); // logged in
+    // The log-in caches are loaded; the text library without a cache file.
+    EXPECT_FALSE(dm.GetLibString(1025).isEmpty());
+    EXPECT_EQ(dm.tables().buttonType(3).Caption, dm.GetLibString(1025));
+    EXPECT_FALSE(dm.tables().billStyleName(11).isEmpty());
+    EXPECT_FALSE(QFile::exists(dm.stringLibraryCacheFile())) << dm.stringLibraryCacheFile().toStdString();
+    EXPECT_EQ(dm.ModuleKind(), 3) << "no module's value set in the account set";
 
     // The same token a second time: connected, but not logged in.
     client::TdmClient again(folder.path());

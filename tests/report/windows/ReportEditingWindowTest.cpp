@@ -12,6 +12,10 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTableView>
 
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -68,6 +72,28 @@ TEST(ReportEditingWindow, AnEditIsUndoneAndRedoneFromTheEditMenu)
     EXPECT_EQ(w.book().history.UndoNames().value(0), QStringLiteral("粘贴"));
     w.undo();
     EXPECT_FALSE(w.book().sheet(0).hasCell(3, 4) && !w.book().sheet(0).cell(3, 4)->text.isEmpty());
+
+    // Inside the program the clipboard carries the sheet's own form: a
+    // formula cell pastes as a formula cell with its display text; other
+    // programs get the text.
+    w.book().sheet(0).setKind(2, 1, ckFormula);
+    w.book().sheet(0).cellObject(2, 1).displayText = QStringLiteral("[1001]期末");
+    w.select({1, 1, 2, 1});
+    w.copySelection();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(kBookClipboardFormat)));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("货币资金\t[1001]期末\r\n"));
+    w.select({3, 6, 3, 6});
+    w.paste();
+    ASSERT_NE(w.book().sheet(0).cell(4, 6), nullptr);
+    EXPECT_EQ(w.book().sheet(0).cell(4, 6)->kind, ckFormula);
+    EXPECT_EQ(w.book().sheet(0).cell(4, 6)->displayText, QStringLiteral("[1001]期末"));
+    w.undo();
+    QGuiApplication::clipboard()->setText(QStringLiteral("外部\t文本\r\n"));
+    w.paste();
+    EXPECT_EQ(w.book().sheet(0).cell(4, 6)->text, QStringLiteral("文本")) << "text from another program";
+    EXPECT_EQ(w.book().sheet(0).cell(4, 6)->kind, ckNormal);
+    w.undo();
+    w.book().sheet(0).setKind(2, 1, ckNormal);
 
     // Bold, then rows 2-3 deleted after the question (No keeps them).
     w.select({1, 1, 1, 2});

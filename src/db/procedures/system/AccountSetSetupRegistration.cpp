@@ -7,7 +7,10 @@
 #include "db/engine/SqlQuery.h"
 #include "db/procedures/accounts/ChartRules.h"
 #include "db/procedures/common/ProcedureHelpers.h"
+#include "db/procedures/posting/EitherRight.h"
 #include "db/procedures/system/SysValues.h"
+
+#include <utility>
 
 namespace ledra::db {
 namespace {
@@ -16,6 +19,19 @@ using param::integer;
 using param::text;
 
 constexpr int kSetUpRight = 3001; // 账套初始设置
+// The configuration window's page 其他 sets the cost method and the code
+// lengths too (while the books are not opened).
+constexpr int kOptionsRight = 3005; // 账套选项
+
+CallRight setUpOrOptions(const ProcedureCall& call)
+{
+    return eitherRight(call, kSetUpRight, kOptionsRight);
+}
+
+// Specific identification hides the purchase bill's (34) tax-rate column,
+// column number 35 of the main grid.
+const QString kPurchaseCostColumnSql = QStringLiteral(
+    "UPDATE J_Dj_col SET display = :shown, visible = :shown2 WHERE billstyle = 34 AND SJ_dq = 0 AND columnno = 35");
 
 // The tables a window may read whole, each in its key order. A name is
 // never put into a statement unless it is on this list.
@@ -201,8 +217,8 @@ void registerAccountSetSetup(Catalogues& c)
                       .params = {text("@szOrder11", 10)},
                       .body = setCostMethod,
                       .description = QStringLiteral("sets the cost method of every goods (0 or 3) while the account set is not opened"),
-                      .functionRight = kSetUpRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = setUpOrOptions});
     c.procedures.add(
         {.name = QStringLiteral("X_Changeation_pz"),
          .params = {text("@prm_TradeID", 10)},
@@ -214,20 +230,20 @@ void registerAccountSetSetup(Catalogues& c)
                       .params = {text("@btCustom01", 10), text("@btCustom02", 10)},
                       .body = setLevelLength,
                       .description = QStringLiteral("sets the code length of an account level, checked against the accounts of that level"),
-                      .functionRight = kSetUpRight,
-                      .commitRule = CommitRule::returnAtLeast(0)});
+                      .commitRule = CommitRule::returnAtLeast(0),
+                      .rightOfCall = setUpOrOptions});
     c.statements.add({.name = QStringLiteral("ShowIniConfig.SaveOption73"),
                       .sql = QStringLiteral("UPDATE Xb_syscon SET Stats = :stats WHERE conid = 73"),
                       .description = QStringLiteral("the set-up's switch of option 73"),
                       .readOnly = false,
                       .functionRight = kSetUpRight});
-    // Specific identification hides the purchase bill's column at place 35.
-    c.statements.add(
-        {.name = QStringLiteral("ShowIniConfig.PurchaseCostColumn"),
-         .sql = QStringLiteral("UPDATE J_Dj_col SET display = :shown, visible = :shown2 WHERE billstyle = 34 AND col_ord = 35"),
-         .description = QStringLiteral("shows (1) or hides (0) the purchase bill's column at place 35 by the cost method"),
-         .readOnly = false,
-         .functionRight = kSetUpRight});
+    // The same statement for each window that sets the cost method, under its right.
+    for (const auto& [window, right] : {std::pair{"ShowIniConfig", kSetUpRight}, std::pair{"ShowSysConfig", kOptionsRight}})
+        c.statements.add({.name = QLatin1StringView(window) + QStringLiteral(".PurchaseCostColumn"),
+                          .sql = kPurchaseCostColumnSql,
+                          .description = QStringLiteral("shows (1) or hides (0) the purchase bill's tax-rate column by the cost method"),
+                          .readOnly = false,
+                          .functionRight = right});
 }
 
 } // namespace ledra::db

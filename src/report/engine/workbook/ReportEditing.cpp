@@ -2,7 +2,11 @@
 
 #include "report/engine/workbook/SheetBook.h"
 
+#include <QtCore/QDataStream>
+#include <QtCore/QIODevice>
+
 #include <array>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -15,7 +19,8 @@ bool sameContent(const SheetContent& a, const SheetContent& b)
         return false;
     for (auto i = a.cells.begin(), j = b.cells.begin(); i != a.cells.end(); ++i, ++j)
         if (i->first != j->first || i->second.text != j->second.text || i->second.kind != j->second.kind
-            || i->second.style != j->second.style || i->second.displayText != j->second.displayText)
+            || i->second.style != j->second.style || i->second.displayText != j->second.displayText
+            || i->second.keyCode != j->second.keyCode)
             return false;
     auto sameHeaders = [](const std::map<int, HeaderItem>& x, const std::map<int, HeaderItem>& y) {
         for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
@@ -337,30 +342,267 @@ void SetColumnWidth(TReportHistory& h, const CellRange& range, int width)
 
 QString CopyCells(const TcxSSBookSheet& page, const CellRange& range)
 {
-    QStringList lines;
+    if (page.dataPage())
+        return {};
+    QString text;
     for (int row = range.top; row <= range.bottom; ++row) {
         QStringList cells;
-        for (int col = range.left; col <= range.right; ++col)
-            cells << page.shownText(col, row);
-        lines << cells.join(u'\t');
+        for (int col = range.left; col <= range.right; ++col) {
+            const ReportCell* c = page.cell(col, row);
+            cells << (c && c->kind == ckKey ? QString() : page.shownText(col, row));
+        }
+        text += cells.join(u'\t') + QStringLiteral("\r\n");
     }
-    return lines.join(u'\n');
+    return text;
 }
 
-void PasteCells(TReportHistory& h, int col, int row, const QString& text)
+namespace {
+
+// The entry layout is little-endian, as the form always was.
+void putText(QDataStream& out, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    out << qint32(bytes.size());
+    out.writeRawData(bytes.constData(), int(bytes.size()));
+}
+
+QString takeText(QDataStream& in)
+{
+    qint32 size = 0;
+    in >> size;
+    if (size < 0 || size > (1 << 24) || in.status() != QDataStream::Ok) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return {};
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    if (in.readRawData(bytes.data(), size) != size)
+        in.setStatus(QDataStream::ReadPastEnd);
+    return QString::fromUtf8(bytes);
+}
+
+// The style part of a cell entry.
+void putStyle(QDataStream& out, const CellStyle& st)
+{
+    out << quint16(st.formatIndex) << quint8(st.hAlign) << quint8(st.vAlign) << quint8(st.wordWrap) << quint8(0) << quint8(st.fill)
+        << quint16(st.brushFg) << quint16(st.brushBg);
+    putText(out, st.font->name);
+    const quint8 fontStyle = quint8((st.font->bold ? 1 : 0) | (st.font->italic ? 2 : 0) | (st.font->underline ? 4 : 0)
+                                    | (st.font->strikeOut ? 8 : 0));
+    out << quint16(st.font->colorIndex) << fontStyle << quint8(st.font->charset) << quint8(st.font->size);
+    for (const CellEdge& e : st.edges)
+        out << quint8(e.lineStyle) << quint16(e.colorIndex);
+    out << quint8(st.locked ? 1 : 0);
+}
+
+QByteArray styleBytes(const CellStyle& st)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    putStyle(out, st);
+    return bytes;
+}
+
+QByteArray cellEntry(const TcxSpreadSheetBook& book, const ReportCell* cell)
+{
+    static const ReportCell kEmpty;
+    // A key cell's content stays on its page.
+    const ReportCell& c = cell && cell->kind != ckKey ? *cell : kEmpty;
+    QByteArray entry;
+    QDataStream out(&entry, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    putStyle(out, book.styleOf(c));
+    out << quint8(c.isNumber ? 2 : 0);
+    if (c.isNumber)
+        out << c.number;
+    putText(out, c.text);
+    putText(out, c.displayText);
+    out << c.kind << c.keyCode;
+    return entry;
+}
+
+struct PastedCell {
+    CellStyle style;
+    ReportCell cell;
+};
+
+std::optional<PastedCell> readEntry(QDataStream& in)
+{
+    PastedCell p;
+    CellStyle& st = p.style;
+    auto font = std::make_shared<CellFont>();
+    quint16 format = 0, fg = 0, bg = 0, fontColor = 0;
+    quint8 hAlign = 0, vAlign = 0, wrap = 0, spare = 0, fill = 0, fontStyle = 0, charset = 0, size = 0;
+    in >> format >> hAlign >> vAlign >> wrap >> spare >> fill >> fg >> bg;
+    font->name = takeText(in);
+    in >> fontColor >> fontStyle >> charset >> size;
+    for (CellEdge& e : st.edges) {
+        quint8 line = 0;
+        quint16 color = 0;
+        in >> line >> color;
+        e = {line, color};
+    }
+    quint8 flags = 0, valueKind = 0;
+    in >> flags >> valueKind;
+    double number = 0;
+    if (valueKind == 2)
+        in >> number;
+    QByteArray compiled;
+    if (valueKind == 1) { // a formula of another engine: its references cannot be placed here
+        quint16 length = 0;
+        in >> length;
+        compiled.resize(length);
+        in.readRawData(compiled.data(), length);
+    }
+    p.cell.text = takeText(in);
+    p.cell.displayText = takeText(in);
+    in >> p.cell.kind >> p.cell.keyCode;
+    if (in.status() != QDataStream::Ok || fill > quint8(FillStyle::fsThinThickCrossHatch))
+        return std::nullopt;
+    if (valueKind == 1)
+        p.cell.text = QStringLiteral("#REF!");
+    p.cell.isNumber = valueKind == 2;
+    p.cell.number = number;
+    font->colorIndex = fontColor;
+    font->bold = fontStyle & 1;
+    font->italic = fontStyle & 2;
+    font->underline = fontStyle & 4;
+    font->strikeOut = fontStyle & 8;
+    font->charset = charset;
+    font->size = size;
+    st.font = std::move(font);
+    st.formatIndex = format;
+    st.hAlign = hAlign;
+    st.vAlign = vAlign;
+    st.wordWrap = wrap != 0;
+    st.locked = flags & 1;
+    st.fill = FillStyle(fill);
+    st.brushFg = fg;
+    st.brushBg = bg;
+    return p;
+}
+
+bool overlaps(const CellRange& a, const CellRange& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+} // namespace
+
+QByteArray CopyCellsForm(const TcxSSBookSheet& page, const CellRange& range)
+{
+    if (page.dataPage())
+        return {};
+    QByteArray form;
+    QDataStream out(&form, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << qint32(range.left) << qint32(range.top) << qint32(range.right) << qint32(range.bottom);
+    std::vector<CellRange> merged;
+    for (const CellRange& m : page.mergedRanges())
+        if (m.left >= range.left && m.right <= range.right && m.top >= range.top && m.bottom <= range.bottom)
+            merged.push_back(m);
+    out << qint32(merged.size());
+    for (const CellRange& m : merged)
+        out << qint32(m.left) << qint32(m.top) << qint32(m.right) << qint32(m.bottom);
+    eachCell(range, [&](int col, int row) {
+        const QByteArray entry = cellEntry(*page.book(), page.cell(col, row));
+        out << qint32(entry.size());
+        out.writeRawData(entry.constData(), int(entry.size()));
+    });
+    out.writeRawData("\r\n", 3); // with the terminating zero
+    return form;
+}
+
+PasteOutcome PasteCells(TReportHistory& h, int col, int row, const QString& text)
 {
     QString body = text;
     body.remove(u'\r');
     if (body.endsWith(u'\n'))
         body.chop(1);
+    PasteOutcome outcome = PasteOutcome::Refused;
     h.Do(QStringLiteral("粘贴"), [&](TcxSSBookSheet& page) {
+        const TcxSpreadSheetBook& book = *page.book();
+        if (page.dataPage() || book.isCellReadOnly(page, col, row))
+            return;
+        outcome = PasteOutcome::Pasted;
         const QStringList lines = body.split(u'\n');
         for (int r = 0; r < lines.size(); ++r) {
             const QStringList cells = lines[r].split(u'\t');
             for (int c = 0; c < cells.size(); ++c)
-                page.setText(col + c, row + r, cells[c]);
+                if (!book.isCellReadOnly(page, col + c, row + r))
+                    page.setText(col + c, row + r, cells[c]);
         }
     });
+    return outcome;
+}
+
+PasteOutcome PasteCellsForm(TReportHistory& h, int col, int row, const QByteArray& form)
+{
+    QDataStream in(form);
+    in.setByteOrder(QDataStream::LittleEndian);
+    qint32 left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    in >> left >> top >> right >> bottom >> count;
+    const qint64 columns = qint64(right) - left + 1, rows = qint64(bottom) - top + 1;
+    if (in.status() != QDataStream::Ok || columns < 1 || rows < 1 || columns * rows > (1 << 20) || count < 0 || count > (1 << 16))
+        return PasteOutcome::Refused;
+    std::vector<CellRange> merged;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 l = 0, t = 0, r = 0, b = 0;
+        in >> l >> t >> r >> b;
+        if (l < left || r > right || t < top || b > bottom || l > r || t > b)
+            return PasteOutcome::Refused;
+        merged.push_back({col + l - left, row + t - top, col + r - left, row + b - top});
+    }
+    std::vector<PastedCell> cells;
+    for (qint64 i = 0; i < columns * rows; ++i) {
+        qint32 size = 0;
+        in >> size;
+        if (size < 0 || size > (1 << 20) || in.status() != QDataStream::Ok)
+            return PasteOutcome::Refused;
+        QByteArray entry(size, Qt::Uninitialized);
+        if (in.readRawData(entry.data(), size) != size)
+            return PasteOutcome::Refused;
+        QDataStream entryIn(entry);
+        entryIn.setByteOrder(QDataStream::LittleEndian);
+        std::optional<PastedCell> cell = readEntry(entryIn);
+        if (!cell)
+            return PasteOutcome::Refused;
+        cells.push_back(std::move(*cell));
+    }
+    const CellRange target{col, row, int(col + columns - 1), int(row + rows - 1)};
+    PasteOutcome outcome = PasteOutcome::Refused;
+    h.Do(QStringLiteral("粘贴"), [&](TcxSSBookSheet& page) {
+        const TcxSpreadSheetBook& book = *page.book();
+        if (page.dataPage() || book.isCellReadOnly(page, col, row))
+            return;
+        for (const CellRange& m : page.mergedRanges())
+            if (overlaps(m, target)) {
+                outcome = PasteOutcome::OverMergedArea;
+                return;
+            }
+        outcome = PasteOutcome::Pasted;
+        // Equal styles share one object (the file writes one format per
+        // object); the book's default style stays the default.
+        const QByteArray defaultStyle = styleBytes(*book.defaultStyle());
+        std::map<QByteArray, StyleRef> styles;
+        std::size_t next = 0;
+        eachCell(target, [&](int c, int r) {
+            PastedCell& p = cells[next++];
+            if (book.isCellReadOnly(page, c, r))
+                return; // its entry is passed over
+            const QByteArray key = styleBytes(p.style);
+            if (key != defaultStyle) {
+                StyleRef& style = styles[key];
+                if (!style)
+                    style = std::make_shared<const CellStyle>(p.style);
+                p.cell.style = style;
+            }
+            page.cellObject(c, r) = p.cell;
+        });
+        for (const CellRange& m : merged)
+            page.mergedRanges().push_back(m);
+    });
+    return outcome;
 }
 
 void ApplyBorderPreset(TReportHistory& h, const CellRange& range, int preset)

@@ -7,6 +7,7 @@
 
 #include "report/engine/book/SpreadSheetBook.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -77,11 +78,30 @@ void InsertCells(TReportHistory& h, const CellRange& range, int mode);
 void DeleteCells(TReportHistory& h, const CellRange& range, int mode);
 void SetRowHeight(TReportHistory& h, const CellRange& range, int height);  // "行高"
 void SetColumnWidth(TReportHistory& h, const CellRange& range, int width); // "列宽"
-// The selection's shown texts, tab between cells, a line per row (what
-// copying puts on the clipboard).
+// The two forms copying puts on the clipboard (a data page copies
+// nothing). The text form: the selection's shown texts, a tab between
+// cells, "\r\n" after each row; for other programs.
 QString CopyCells(const TcxSSBookSheet& page, const CellRange& range);
-// Texts of that form written from the cell on: "粘贴".
-void PasteCells(TReportHistory& h, int col, int row, const QString& text);
+// The book's own form (kBookClipboardFormat): the range, its merged areas
+// and an entry per cell, column by column (style, value, text, display
+// text, kind, key code). A key cell keeps its place with an empty entry and
+// an empty text, so that its content is in neither form and the cells after
+// it paste where they were.
+QByteArray CopyCellsForm(const TcxSSBookSheet& page, const CellRange& range);
+// The clipboard format name of the book's own form ("ExpressSpreadSheet 1.0",
+// registered under that name on Windows).
+inline constexpr char kBookClipboardFormat[] = "application/x-qt-windows-mime;value=\"ExpressSpreadSheet 1.0\"";
+
+// Pasting at a cell: "粘贴". Nothing is pasted when the cell is read-only;
+// read-only target cells are skipped. The text form fills the texts cell by
+// cell; the book's own form places the copied cells with their styles,
+// kinds, key codes and display texts, and their merged areas.
+enum class PasteOutcome { Pasted, Refused, OverMergedArea };
+PasteOutcome PasteCells(TReportHistory& h, int col, int row, const QString& text);
+// OverMergedArea (nothing pasted): the copied range would cover a merged
+// area of the target ("合并单元格不能复制格式。"); Refused: not the book's form
+// or a read-only target.
+PasteOutcome PasteCellsForm(TReportHistory& h, int col, int row, const QByteArray& form);
 // Presets 0..11 of the border drop-down.
 void ApplyBorderPreset(TReportHistory& h, const CellRange& range, int preset); // "设置边框"
 

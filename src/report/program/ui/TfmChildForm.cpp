@@ -8,6 +8,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QItemSelectionModel>
+#include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
@@ -493,7 +494,15 @@ void TfmChildForm::clearSelection()
 
 void TfmChildForm::copySelection()
 {
-    QGuiApplication::clipboard()->setText(CopyCells(m_book->sheet(m_book->activePage()), selection()));
+    // A data page copies nothing; the format page puts the book's own form
+    // (for this program) and the text (for others) on the clipboard.
+    const TcxSSBookSheet& page = m_book->sheet(m_book->activePage());
+    if (page.dataPage())
+        return;
+    auto* data = new QMimeData;
+    data->setText(CopyCells(page, selection()));
+    data->setData(QString::fromLatin1(kBookClipboardFormat), CopyCellsForm(page, selection()));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void TfmChildForm::cutSelection()
@@ -507,7 +516,14 @@ void TfmChildForm::paste()
     if (m_book->activePage() != 0)
         return;
     const CellRange r = selection();
-    PasteCells(m_book->history, r.left, r.top, QGuiApplication::clipboard()->text());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString bookForm = QString::fromLatin1(kBookClipboardFormat);
+    if (data && data->hasFormat(bookForm)) {
+        if (PasteCellsForm(m_book->history, r.left, r.top, data->data(bookForm)) == PasteOutcome::OverMergedArea)
+            forms::SystemMessageBox(QStringLiteral("合并单元格不能复制格式。"), kCaption, forms::SystemIcon::Information);
+    } else if (data) {
+        PasteCells(m_book->history, r.left, r.top, data->text());
+    }
     edited();
 }
 
