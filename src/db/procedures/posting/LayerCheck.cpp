@@ -361,18 +361,11 @@ private:
             const PostedBillRow& p = m_posted.rows[std::size_t(h.firstRow + i)];
             if (p.scid.isEmpty())
                 continue;
-            CostRow r;
-            r.scid = p.scid;
-            r.ccid = p.ccid;
-            r.ccid2 = p.ccid2;
-            r.qty = p.qty.abs();
-            r.amount = p.total.abs();
-            r.valueChange = family->moves == Moves::Fee ? p.total.abs() : p.total;
-            r.agiTotal = p.agiTotal.abs();
-            r.rowCost = p.cbTotal.abs();
-            r.rowUnit = p.cbPrice;
-            r.usedType = p.usedType;
-            r.partner = p.dcid;
+            CostRow r = replayCostRow(p);
+            // The batch as the moves name it; a fee's share raises its layer.
+            r.batch.clear();
+            if (family->moves == Moves::Fee)
+                r.valueChange = p.total.abs();
             takeBatches(p, r);
             namedUnitCost(p, r);
             if (p.sourceRow > 0) {
