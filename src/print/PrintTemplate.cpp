@@ -107,7 +107,8 @@ QByteArray templateToJson(const PrintTemplate& tpl)
                      {QStringLiteral("columns"), columns},
                      {QStringLiteral("totalRow"), tpl.totalRow},
                      {QStringLiteral("carryRows"), tpl.carryRows},
-                     {QStringLiteral("pageNumbers"), tpl.pageNumbers}};
+                     {QStringLiteral("pageNumbers"), tpl.pageNumbers},
+                     {QStringLiteral("repeatColumns"), tpl.repeatColumns}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -177,6 +178,7 @@ std::optional<PrintTemplate> templateFromJson(const QByteArray& json, QString* e
     tpl.totalRow = root.value(u"totalRow").toBool(true);
     tpl.carryRows = root.value(u"carryRows").toBool(false);
     tpl.pageNumbers = root.value(u"pageNumbers").toBool(true);
+    tpl.repeatColumns = std::clamp(root.value(u"repeatColumns").toInt(0), 0, 50);
     return tpl;
 }
 

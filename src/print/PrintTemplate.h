@@ -73,6 +73,11 @@ struct PrintTemplate {
     bool totalRow = true;    // a closing "合计" row when a column has a total
     bool carryRows = false;  // "承前页" at the top of pages 2.., "过次页" at the foot of all but the last
     bool pageNumbers = true; // "第 n 页 共 m 页" at the foot of every page
+    // 0: columns wider than the page are narrowed to fit it. n > 0: they
+    // are printed in bands of whole columns, each band a page of its own
+    // beside the others of the same rows, the first n columns (the keys of
+    // a row) on every band.
+    int repeatColumns = 0;
     bool operator==(const PrintTemplate&) const = default;
 
     bool hasTotals() const;

@@ -70,6 +70,9 @@ ExportSheet exportSheetOf(const ReportLayout& layout, const QString& templateNam
         headings.append(ExportCell{c.title.isEmpty() ? c.field : c.title, false, 0, true});
     sheet.rows.append(headings);
     for (int p = 0; p < layout.pageCount(); ++p) {
+        // A sheet holds every column: the rows once, not once per band.
+        if (layout.pages()[p].band != 0)
+            continue;
         for (const LayoutRow& r : layout.pages()[p].rows) {
             if (r.kind == LayoutRow::Kind::BroughtForward || r.kind == LayoutRow::Kind::CarriedForward)
                 continue;

@@ -81,9 +81,17 @@ ReportLayout::ReportLayout(PrintTemplate tpl, DataPacket head, DataPacket body)
     double sum = 0;
     for (const ColumnSpec& c : m_tpl.columns)
         sum += c.width;
-    const double scale = sum > available ? available / sum : 1.0;
+    const bool banded = m_tpl.repeatColumns > 0 && sum > available;
+    const double scale = sum > available && !banded ? available / sum : 1.0;
     for (const ColumnSpec& c : m_tpl.columns)
         m_widths.push_back(c.width * scale);
+    if (banded) {
+        splitIntoBands(available);
+    } else {
+        m_bands.emplace_back();
+        for (int c = 0; c < int(m_tpl.columns.size()); ++c)
+            m_bands.back().push_back(c);
+    }
 
     m_geo.titleHeight = m_tpl.titleFont.pointSize * kPointMm * 1.8;
     m_geo.headRowHeight = m_tpl.headFont.pointSize * kPointMm * 1.7;
@@ -122,6 +130,46 @@ void ReportLayout::computeTotals()
             s.prefix.push_back(running);
         }
     }
+}
+
+// Bands of whole columns that fit the printable width beside the repeated
+// key columns; a column wider than the room left is narrowed to it.
+void ReportLayout::splitIntoBands(double available)
+{
+    const int count = int(m_tpl.columns.size());
+    const int keys = std::min(m_tpl.repeatColumns, count);
+    double keyWidth = 0;
+    for (int c = 0; c < keys; ++c)
+        keyWidth += m_widths[std::size_t(c)];
+    // Keys wider than half the page are narrowed to half of it.
+    if (keyWidth > available / 2) {
+        const double scale = available / 2 / keyWidth;
+        for (int c = 0; c < keys; ++c)
+            m_widths[std::size_t(c)] *= scale;
+        keyWidth = available / 2;
+    }
+    const double room = available - keyWidth;
+    std::vector<int> band;
+    double used = 0;
+    auto close = [&] {
+        std::vector<int> columns;
+        for (int c = 0; c < keys; ++c)
+            columns.push_back(c);
+        columns.insert(columns.end(), band.begin(), band.end());
+        m_bands.push_back(std::move(columns));
+        band.clear();
+        used = 0;
+    };
+    for (int c = keys; c < count; ++c) {
+        double& w = m_widths[std::size_t(c)];
+        w = std::min(w, room);
+        if (!band.empty() && used + w > room + 1e-9)
+            close();
+        band.push_back(c);
+        used += w;
+    }
+    if (!band.empty() || m_bands.empty())
+        close();
 }
 
 void ReportLayout::paginate()
@@ -177,6 +225,16 @@ void ReportLayout::paginate()
             page.rows.append({LayoutRow::Kind::CarriedForward, -1});
         m_pages.append(page);
     } while (true);
+    // Each page of rows once per band, the bands of the same rows together.
+    if (m_bands.size() > 1) {
+        QList<LayoutPage> banded;
+        for (const LayoutPage& rowsPage : std::as_const(m_pages))
+            for (int b = 0; b < int(m_bands.size()); ++b) {
+                banded.append(rowsPage);
+                banded.back().band = b;
+            }
+        m_pages = std::move(banded);
+    }
 }
 
 QString ReportLayout::titleText() const
@@ -249,7 +307,8 @@ QString ReportLayout::rowText(int page, const LayoutRow& row, int column) const
     case LayoutRow::Kind::Data:
         return cellText(row.bodyRow, column);
     case LayoutRow::Kind::BroughtForward:
-        upTo = page == 0 ? -1 : m_pages[page - 1].lastBodyRow;
+        // The rows before this page's: the page of the same band before it.
+        upTo = page < int(m_bands.size()) ? -1 : m_pages[page - int(m_bands.size())].lastBodyRow;
         caption = kBroughtForwardText;
         break;
     case LayoutRow::Kind::CarriedForward:
@@ -263,7 +322,7 @@ QString ReportLayout::rowText(int page, const LayoutRow& row, int column) const
     }
     if (m_tpl.columns[column].total)
         return runningTotalText(upTo, column);
-    return column == 0 ? caption.toString() : QString();
+    return column == m_bands[std::size_t(m_pages[page].band)].front() ? caption.toString() : QString();
 }
 
 void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
@@ -320,16 +379,17 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
     QPen pen(Qt::black);
     pen.setWidthF(0.2 * sx);
     painter.setPen(pen);
+    const std::vector<int>& columns = m_bands[std::size_t(page.band)];
     double tableWidth = 0;
-    for (double w : m_widths)
-        tableWidth += w;
+    for (int c : columns)
+        tableWidth += m_widths[std::size_t(c)];
     const double tableTop = y;
     // The ruling is drawn as whole lines (one per row and one per column
     // edge), not as a frame per cell: a tenth of the drawing work.
     auto drawRow = [&](const std::function<QString(int)>& cell, const std::function<Qt::Alignment(int)>& align) {
         painter.drawLine(QPointF(left * sx, y * sy), QPointF((left + tableWidth) * sx, y * sy));
         double x = left;
-        for (int c = 0; c < int(m_widths.size()); ++c) {
+        for (int c : columns) {
             text(rect(x, y, m_widths[std::size_t(c)], m_geo.bodyRowHeight), align(c), cell(c));
             x += m_widths[std::size_t(c)];
         }
@@ -356,8 +416,8 @@ void ReportLayout::renderPage(QPainter& painter, int pageIndex) const
     painter.drawLine(QPointF(left * sx, y * sy), QPointF((left + tableWidth) * sx, y * sy));
     double edge = left;
     painter.drawLine(QPointF(edge * sx, tableTop * sy), QPointF(edge * sx, y * sy));
-    for (double w : m_widths) {
-        edge += w;
+    for (int c : columns) {
+        edge += m_widths[std::size_t(c)];
         painter.drawLine(QPointF(edge * sx, tableTop * sy), QPointF(edge * sx, y * sy));
     }
 

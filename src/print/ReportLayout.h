@@ -28,6 +28,7 @@ struct LayoutRow {
 struct LayoutPage {
     QList<LayoutRow> rows;
     qsizetype lastBodyRow = -1; // the last data row on this page or before it
+    int band = 0;               // the band of columns it prints (ReportLayout::bandColumns)
 };
 
 inline constexpr QStringView kBroughtForwardText = u"承前页";
@@ -55,8 +56,12 @@ public:
     QString runningTotalText(qsizetype bodyRow, int column) const;
     // The text a row of a page prints in a column.
     QString rowText(int page, const LayoutRow& row, int column) const;
-    // Column widths in millimetres, scaled down to fit the printable width.
+    // Column widths in millimetres, scaled down to fit the printable width
+    // (not scaled when the columns print in bands).
     const std::vector<double>& columnWidths() const { return m_widths; }
+    // The template columns of each band, in order: one band of every column
+    // unless the template repeats its key columns on bands of their own.
+    const std::vector<std::vector<int>>& bandColumns() const { return m_bands; }
 
     // Paints one page (0-based) on the painter's device.
     void renderPage(QPainter& painter, int page) const;
@@ -70,6 +75,7 @@ private:
         double titleHeight = 0, headRowHeight = 0, bodyRowHeight = 0;
         int rowsAbove = 0, rowsBelow = 0;
     };
+    void splitIntoBands(double available);
     void paginate();
     void computeTotals();
     QString formatSum(const Decimal& sum, int column) const;
@@ -79,6 +85,7 @@ private:
     DataPacket m_body;
     std::vector<int> m_bodyField; // body field of each template column, -1 when missing
     std::vector<double> m_widths;
+    std::vector<std::vector<int>> m_bands;
     QSizeF m_pageMm;
     Geometry m_geo;
     int m_rowsPerPage = 1;

@@ -277,8 +277,23 @@ TEST_P(AccountBalanceTest, WindowFillsDrillsDownAndPrints)
     const QString pdf = dir.file(QStringLiteral("balance.pdf"));
     ASSERT_TRUE(window->print(pdf)) << messages.all().toStdString();
     const QString text = test::pdfText(pdf, 1, 1);
-    for (const char* shown : {"2211", "应付职工薪酬", "小计", "800", "科目余额账--数量金额式", "余额数量"})
+    for (const char* shown : {"2211", "应付职工薪酬", "小计", "800", "科目余额账--数量金额式"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    // The quantity mode prints what it shows, its unit prices and the
+    // period's and year's quantities too, legible on as many pages as it
+    // takes, each band of columns with the account's code and name.
+    const QString all = test::pdfText(pdf);
+    for (const char* caption : {"期初单价", "本借数量", "本贷数量", "累借数量", "累贷数量", "余额数量", "余额单价"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(caption))) << caption;
+    expectPrintedWhole(grid, pdf, {QStringLiteral("科目编码"), QStringLiteral("科目名称")});
+    // The whole chart in every mode.
+    ASSERT_TRUE(window->FillBalanceTable(wholeChart()));
+    for (const QString& mode : {QStringLiteral("金额式"), QStringLiteral("数量金额式")}) {
+        window->DisMode_Box->setCurrentText(mode);
+        const QString chartPdf = dir.file(mode + QStringLiteral(".pdf"));
+        ASSERT_TRUE(window->print(chartPdf)) << messages.all().toStdString();
+        EXPECT_GT(expectPrintedWhole(grid, chartPdf, {QStringLiteral("科目编码"), QStringLiteral("科目名称")}), 1) << mode.toStdString();
+    }
 }
 
 // The quantities, unit prices and foreign amounts of a row as the balance

@@ -7,6 +7,7 @@
 #include "modules/analyses/AccountReconciliation.h"
 #include "modules/analyses/TfrmATypeWldz.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtWidgets/QLabel>
 
@@ -105,6 +106,18 @@ TEST_P(AccountReconciliationTest, WindowOpensByNameOnTheRangeAsked)
     EXPECT_EQ(grid.item(0, 7)->text(), QStringLiteral("3"));
     EXPECT_EQ(grid.item(0, 8)->text(), QStringLiteral("300.00")) << "the group's balance, its magnitude in red";
     EXPECT_EQ(grid.item(0, 8)->foreground().color(), QColor(Qt::red));
+    // The print: what the grid shows, the group's balance with its sign,
+    // the blank rows below the lines left out.
+    test::TempDir dir;
+    print::setTemplateFolder(dir.file(QStringLiteral("template")));
+    QDir().mkpath(dir.file(QStringLiteral("template")));
+    const QString pdf = dir.file(QStringLiteral("wldz.pdf"));
+    ASSERT_TRUE(window->print(pdf)) << messages.all().toStdString();
+    expectPrintedWhole(grid, pdf, {QStringLiteral("日期"), QStringLiteral("编号"), QStringLiteral("摘要")});
+    const QString printed = test::pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("组内余额")) && printed.contains(QStringLiteral("-300.00"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("\n 20 "))) << "no row numbers of blank rows";
+    print::setTemplateFolder(QString());
     grid.setCurrentCell(0, 1);
     ASSERT_TRUE(window->openVoucher());
     EXPECT_EQ(asked.last(), QStringLiteral("OpenVoucherEntry"));

@@ -6,6 +6,7 @@
 #include "bills/BillFixture.h"
 #include "modules/analyses/AccountBalance.h"
 #include "print/PrintReport.h"
+#include "print/PrintSample.h"
 #include "session/AreaContext.h"
 #include "support/LedgerBooks.h"
 
@@ -63,6 +64,36 @@ protected:
             client::setAreaRoutineRunner({});
             print::setTemplateFolder(QString());
         });
+    }
+    // A grid's print reads whole: every caption and every cell in view is on
+    // some page (a red amount with its sign), nothing is cut short, and the
+    // key columns' captions head every page. The pages printed.
+    static int expectPrintedWhole(const QTableWidget& grid, const QString& pdf, const QStringList& keys)
+    {
+        // Blanks as the PDF's text gives them back are no part of a cell.
+        const auto packed = [](QString t) { return t.remove(u' '); };
+        const QString text = test::pdfText(pdf);
+        const QString all = packed(text);
+        const QStringList pages = all.split(u'\f', Qt::SkipEmptyParts);
+        EXPECT_FALSE(all.contains(u'…')) << "a text cut short\n" << text.toStdString();
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            if (grid.isColumnHidden(c))
+                continue;
+            const QString caption = packed(grid.horizontalHeaderItem(c) ? grid.horizontalHeaderItem(c)->text() : QString());
+            EXPECT_TRUE(all.contains(caption)) << caption.toStdString() << "\n" << all.toStdString();
+            for (int r = 0; r < grid.rowCount(); ++r) {
+                const QTableWidgetItem* item = grid.item(r, c);
+                if (!item || item->text().trimmed().isEmpty())
+                    continue;
+                const QString cell = packed(item->foreground().color() == Qt::red ? u'-' + item->text() : item->text());
+                EXPECT_TRUE(all.contains(cell)) << caption.toStdString() << " row " << r << ": " << cell.toStdString();
+            }
+        }
+        for (const QString& page : pages)
+            if (!page.trimmed().isEmpty())
+                for (const QString& key : keys)
+                    EXPECT_TRUE(page.contains(key)) << key.toStdString() << " on every page\n" << page.toStdString();
+        return int(pages.size());
     }
     int period = 0;
     QString from, to;

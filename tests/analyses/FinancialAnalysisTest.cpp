@@ -284,5 +284,89 @@ TEST_P(FinancialAnalysisTest, CashFlowItemsOfTheMonth)
     EXPECT_EQ(shipped->grdMain->item(7, col)->text(), shipped->grdMain->item(4, col)->text()) << "no investing or financing items";
 }
 
+// The items on each chart the first-use set-up offers: the demonstration
+// set's first-level accounts recoded to the 商品流通企业 (1) and the 工业企业
+// (2) chart, the set's industry switched, give every account item the
+// values it has on the 2006 chart (5). An account without a counterpart on
+// a chart gets a code no item names on both sides of the comparison.
+TEST_P(FinancialAnalysisTest, TheItemsOfEveryChartOfTheSetUp)
+{
+    struct Chart {
+        int industry;
+        QList<std::pair<const char*, const char*>> codes; // 2006 code -> the chart's, "" none
+    };
+    const QList<Chart> charts{{1,
+                               {{"1001", "1001"}, {"1002", "1002"}, {"1012", "1009"}, {"1121", "1111"}, {"1122", "1131"}, {"1123", "1151"},
+                                {"1221", "1133"}, {"1231", "1141"}, {"1321", "1271"}, {"1402", "1201"}, {"1404", "1232"}, {"1405", "1243"},
+                                {"1406", "1261"}, {"1408", "1251"}, {"1411", "1231"}, {"1601", "1501"}, {"1602", "1502"}, {"1603", "1505"},
+                                {"1604", "1603"}, {"1701", "1801"}, {"1801", "1901"}, {"1901", "1911"}, {"2001", "2101"}, {"2201", "2111"},
+                                {"2202", "2121"}, {"2203", "2131"}, {"2211", "2151"}, {"2221", "2171"}, {"2231", "2191"}, {"2232", "2161"},
+                                {"2241", "2181"}, {"4001", "3101"}, {"4002", "3111"}, {"4101", "3121"}, {"4103", "3131"}, {"4104", "3141"},
+                                {"5001", "4101"}, {"5101", "4105"}, {"6001", "5101"}, {"6051", "5102"}, {"6111", "5201"}, {"6301", "5301"},
+                                {"6401", "5401"}, {"6402", "5405"}, {"6403", "5402"}, {"6601", "5501"}, {"6602", "5502"}, {"6603", "5503"},
+                                {"6701", ""},     {"6711", "5601"}, {"6801", "5701"}}},
+                              {2, {{"1001", "101"}, {"1002", "102"}, {"1012", "109"}, {"1121", "112"}, {"1122", "113"}, {"1123", "115"},
+                                   {"1221", "119"}, {"1231", "114"}, {"1321", ""},    {"1402", "121"}, {"1404", "131"}, {"1405", "137"},
+                                   {"1406", ""},    {"1408", "133"}, {"1411", "129"}, {"1601", "161"}, {"1602", "165"}, {"1603", ""},
+                                   {"1604", "171"}, {"1701", "181"}, {"1801", "191"}, {"1901", "195"}, {"2001", "201"}, {"2201", "202"},
+                                   {"2202", "203"}, {"2203", "204"}, {"2211", "211"}, {"2221", "221"}, {"2231", "231"}, {"2232", "223"},
+                                   {"2241", "209"}, {"4001", "301"}, {"4002", "311"}, {"4101", "313"}, {"4103", "321"}, {"4104", "322"},
+                                   {"5001", "401"}, {"5101", "405"}, {"6001", "501"}, {"6051", "511"}, {"6111", "531"}, {"6301", "541"},
+                                   {"6401", "502"}, {"6402", "512"}, {"6403", "504"}, {"6601", "503"}, {"6602", "521"}, {"6603", "522"},
+                                   {"6701", ""},    {"6711", "542"}, {"6801", "551"}}}};
+    const QList<int> items{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
+    const QString industry = sqlValue(u"SELECT SubValue FROM Xb_xtdata_cw WHERE SubName = 'TradeAtype'"_s).toString();
+    // The first-level accounts by code, recoded by their ids.
+    QHash<QString, QString> idOf;
+    {
+        db::SqlQuery q(*demo->db, u"SELECT aCode, dataid FROM ation_pz WHERE lel = 2"_s);
+        q.exec();
+        while (q.next())
+            idOf.insert(q.text(0), q.text(1));
+    }
+    const auto recode = [&](const QString& code, const QString& to) {
+        db::SqlQuery q(*demo->db, u"UPDATE ation_pz SET aCode = :to WHERE dataid = :id"_s);
+        q.bind(u"to"_s, to).bind(u"id"_s, idOf.value(code)).exec();
+    };
+    const auto setIndustry = [&](const QString& code) {
+        db::SqlQuery q(*demo->db, u"UPDATE Xb_xtdata_cw SET SubValue = :v WHERE SubName = 'TradeAtype'"_s);
+        q.bind(u"v"_s, code).exec();
+    };
+    const auto values = [&] {
+        QList<double> out;
+        for (const int item : items) {
+            const ItemAnswer month = askItem(item, period), year = askItem(item, FinancialAnalysis::kYearFromServer);
+            EXPECT_EQ(month.comment, 0) << "item " << item;
+            out << month.value << year.value;
+        }
+        return out;
+    };
+    for (const Chart& chart : charts) {
+        SCOPED_TRACE(chart.industry);
+        // Restores the 2006 codes and the industry, also after a failure.
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [old, now] : chart.codes)
+                recode(QString::fromLatin1(old), QString::fromLatin1(old));
+            setIndustry(industry);
+        });
+        for (const auto& [old, now] : chart.codes) {
+            ASSERT_TRUE(idOf.contains(QString::fromLatin1(old))) << old;
+            if (!*now)
+                recode(QString::fromLatin1(old), u"9"_s + QLatin1StringView(old));
+        }
+        const QList<double> expected = values();
+        ASSERT_NE(expected[0], 0) << "the fixture's cash in the current assets";
+        for (const auto& [old, now] : chart.codes)
+            if (*now)
+                recode(QString::fromLatin1(old), QString::fromLatin1(now));
+        setIndustry(QString::number(chart.industry));
+        const QList<double> got = values();
+        for (int i = 0; i < items.size(); ++i) {
+            EXPECT_NEAR(got[2 * i], expected[2 * i], 0.00001) << "item " << items[i] << " of the month";
+            EXPECT_NEAR(got[2 * i + 1], expected[2 * i + 1], 0.00001) << "item " << items[i] << " of the year";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FinancialAnalysisTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -278,10 +278,12 @@ TEST_P(MultiColumnLedgerTest, TheEditorTheConditionsAndTheWindow)
     const QString pdf = dir.file(QStringLiteral("dl.pdf"));
     ASSERT_TRUE(window.print(u'G', pdf)) << messages.all().toStdString();
     const QString text = test::pdfText(pdf, 1, 1);
-    // The head as the window shows it (the many columns of the liability
-    // leaves squeeze the body's cells on the default layout).
+    // The head as the window shows it, and the body on the ledger's own
+    // layout: the many columns of the liability leaves in bands of legible
+    // columns, each with the line's date, voucher and summary.
     for (const QString& shown : {QStringLiteral("多栏账簿"), QStringLiteral("会计科目"), QStringLiteral("查询期间")})
         EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+    expectPrintedWhole(grid, pdf, {QStringLiteral("凭证号"), QStringLiteral("摘要")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MultiColumnLedgerTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),

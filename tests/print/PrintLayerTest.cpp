@@ -131,6 +131,59 @@ TEST(PrintLayout, EveryRowOnceAndTheCarrySumsMatchAcrossPages)
     }
 }
 
+// Columns wider than the page print in bands with the key columns on every
+// band: each page of rows once per band, every row once per band, the
+// carry sums taken from the same band's page before; the template file
+// keeps the setting; without it the columns are narrowed to one page.
+TEST(PrintLayout, WideColumnsPrintInBandsWithTheKeysOnEveryBand)
+{
+    TempDir dir;
+    const DataPacket head = sampleHead();
+    const DataPacket body = sampleBody(60);
+    PrintTemplate tpl = carryTemplate(head, body);
+    for (ColumnSpec& c : tpl.columns)
+        c.width = 80; // five columns of 80 mm on a portrait page of 180
+    tpl.repeatColumns = 2;
+    const auto roundTrip = templateFromJson(templateToJson(tpl));
+    ASSERT_TRUE(roundTrip);
+    EXPECT_EQ(roundTrip->repeatColumns, 2);
+    const ReportLayout layout(*roundTrip, head, body);
+    const std::vector<std::vector<int>> bands{{0, 1, 2}, {0, 1, 3}, {0, 1, 4}};
+    ASSERT_EQ(layout.bandColumns(), bands);
+    EXPECT_NEAR(layout.columnWidths()[0] + layout.columnWidths()[1], 90, 0.001) << "the keys narrowed to half the page";
+    EXPECT_EQ(layout.columnWidths()[4], 80) << "a band's own columns keep their width";
+    ASSERT_EQ(layout.pageCount() % 3, 0);
+    ASSERT_GE(layout.pageCount(), 6) << "two pages of rows";
+    const int amount = 4;
+    QList<qsizetype> next(3, 0);
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        const LayoutPage& page = layout.pages()[p];
+        EXPECT_EQ(page.band, p % 3) << "the bands of the same rows together";
+        for (const LayoutRow& row : page.rows) {
+            if (row.kind == LayoutRow::Kind::Data)
+                EXPECT_EQ(row.bodyRow, next[page.band]++);
+            if (row.kind == LayoutRow::Kind::BroughtForward && page.band == 2)
+                EXPECT_EQ(layout.rowText(p, row, amount), sampleAmountSum(int(layout.pages()[p - 3].lastBodyRow) + 1));
+            if (row.kind != LayoutRow::Kind::Data)
+                EXPECT_FALSE(layout.rowText(p, row, 0).isEmpty()) << "the caption in the band's first column";
+        }
+    }
+    EXPECT_EQ(next, (QList<qsizetype>{60, 60, 60})) << "every row once per band";
+
+    const QString pdf = dir.file(QStringLiteral("bands.pdf"));
+    QString error;
+    ASSERT_TRUE(writePdf(pdf, layout, QStringLiteral("销售单"), &error)) << error.toStdString();
+    const QString third = pdfText(pdf, 3, 3);
+    EXPECT_TRUE(third.contains(QStringLiteral("商品001")) && third.contains(QStringLiteral("金额"))) << third.toStdString();
+    EXPECT_FALSE(third.contains(QStringLiteral("单价"))) << "another band's column";
+    EXPECT_FALSE(pdfText(pdf).contains(u'…')) << "nothing cut short";
+
+    tpl.repeatColumns = 0;
+    const ReportLayout narrowed(tpl, head, body);
+    EXPECT_EQ(narrowed.bandColumns().size(), 1u);
+    EXPECT_LT(narrowed.columnWidths()[4], 80) << "without bands the columns are narrowed";
+}
+
 TEST(PrintTemplateFile, RoundTripAndBadTemplatesFallBackToTheDefaultWithAMessage)
 {
     TemplateFolder folder;

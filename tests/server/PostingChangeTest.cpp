@@ -101,9 +101,14 @@ TEST_P(PostingChange, AChangedPurchasePriceReCostsTheLaterSale)
 // last prices are the changed bill's.
 TEST_P(PostingChange, ALastPurchaseChangedAtTheSamePriceKeepsItAsTheLastPrice)
 {
-    // One goods a cost method: its stock is kept under that method only.
+    // Each cost method on a set of its own (a set's method is chosen before
+    // its books open; the balance check replays the bills by it).
     for (const auto& [mode, goods] : {std::pair{"0", kQ}, std::pair{"3", kX}}) {
         SCOPED_TRACE(mode);
+        if (goods != kQ) {
+            TearDown();
+            SetUp();
+        }
         setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(mode));
         ASSERT_GT(buy(goods, 10, 5), 0);
         const int last = buy(goods, 10, 7);
@@ -138,6 +143,9 @@ TEST_P(PostingChange, AReversalTakesTheLastPricesFromTheLatestLiveRowByPostingOr
     EXPECT_EQ(price("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2", kP, kS1), 7 * kQty);
     EXPECT_EQ(price("SELECT zjPrice FROM gtion WHERE dataid = :p1", kP), 7 * kQty);
 
+    // Cost layers on a set of their own (a set's method is chosen before its books open).
+    TearDown();
+    SetUp();
     setValue(QStringLiteral("usesamecostmode"), QStringLiteral("3"));
     ASSERT_GT(buy(kX, 10, 5), 0);
     ASSERT_GT(sell(kX, 2, 10), 0);

@@ -69,6 +69,9 @@ protected:
         return db->scalar(QStringLiteral("SELECT COUNT(*) FROM xb_xlhno WHERE scid = :p1"), {goods}).toLongLong();
     }
 
+    void takeAcrossTwoLayers(const char* mode, const QString& goods, qint64 cost, const QList<Stock>& left);
+    void expectTheReplayFindsLayersTakenAgainstTheMethod(const char* mode, const QString& goods, bool oldestFirst, const char* cost);
+
     // Every row of batch goods into or out of a real store names its batch,
     // whatever the cost mode: without one it is refused and moves nothing.
     void expectBatchRequired()
@@ -502,27 +505,94 @@ TEST_P(PostingLayers, AFeeDraftKeepsItsFeeItemsAndPostsThem)
 
 // Three layers 10 @ 5.00, 10 @ 6.00, 10 @ 7.00; a sale of 15 takes the
 // oldest (FIFO) or the newest (LIFO) first, across two layers.
-TEST_P(PostingLayers, FifoAndLifoTakeAcrossTwoLayers)
+// Each method on a set of its own (the method is the set's, chosen before
+// its books open): the balance check replays the bills by it.
+void PostingLayers::takeAcrossTwoLayers(const char* mode, const QString& goods, qint64 cost, const QList<Stock>& left)
 {
-    struct Case {
-        const char* mode;
-        QString goods;
-        qint64 cost;
-        QList<Stock> left;
+    setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(mode));
+    ASSERT_GT(buy(goods, 10, 5), 0);
+    ASSERT_GT(buy(goods, 10, 6), 0);
+    ASSERT_GT(buy(goods, 10, 7), 0);
+    const int sale = sell(goods, 15);
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rowCost(sale, goods).first, cost);
+    EXPECT_EQ(layers(goods), left);
+    EXPECT_EQ(rebuildDifferences(), 0);
+}
+
+TEST_P(PostingLayers, FifoTakesAcrossTwoLayers)
+{
+    takeAcrossTwoLayers("1", kY, -800000, {{0, 0}, {5 * kQty, 300000}, {10 * kQty, 700000}});
+}
+
+TEST_P(PostingLayers, LifoTakesAcrossTwoLayers)
+{
+    takeAcrossTwoLayers("2", kZ, -1000000, {{10 * kQty, 500000}, {5 * kQty, 300000}, {0, 0}});
+}
+
+// The balance check replays the layers. Three layers at 5, 6 and 7; a sale
+// of 15 whose moves took 10 of the layer the method takes last and then 5
+// of the middle one, every stored stock value agreeing with those moves so
+// that the invariants hold: as if the sale had named the first layer's unit
+// cost, the method takes the rest from its own first layer, not from the
+// middle one. The replay finds the sale's moves, its row's cost as the
+// method makes it, the layers.
+void PostingLayers::expectTheReplayFindsLayersTakenAgainstTheMethod(const char* mode, const QString& goods, bool oldestFirst,
+                                                                    const char* cost)
+{
+    setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(mode));
+    for (const int price : {5, 6, 7})
+        ASSERT_GT(buy(goods, 10, price), 0);
+    const int sale = sell(goods, 15);
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(rebuildDifferences(), 0) << "as posted";
+    QList<qint64> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.append(db->scalar(QStringLiteral("SELECT ID FROM sckgoods WHERE scid = :p1 ORDER BY ID LIMIT 1 OFFSET %1").arg(i), {goods})
+                       .toLongLong());
+    // M the layer the method takes first, N the one it takes last.
+    const qint64 m = oldestFirst ? ids[0] : ids[2], n = oldestFirst ? ids[2] : ids[0];
+    const qint64 pm = oldestFirst ? 5 : 7, pn = oldestFirst ? 7 : 5;
+    const auto takeFirst = [&](qint64 layer, qint64 price, qint64 from) {
+        db->exec(QStringLiteral("UPDATE kc_mx SET Orderid = :p1, cbTotal = :p2 WHERE dcode = :p3 AND Orderid = :p4"),
+                 {layer, -10 * price * 10000, sale, from});
+        db->exec(QStringLiteral("UPDATE sckgoods SET qty = 0, total = 0, price = 0 WHERE ID = :p1"), {layer});
+        const qint64 kept = layer == m ? n : m, keptPrice = layer == m ? pn : pm;
+        db->exec(QStringLiteral("UPDATE sckgoods SET qty = :p1, total = :p2, price = :p3 WHERE ID = :p4"),
+                 {10 * kQty, 10 * keptPrice * 10000, keptPrice * kQty, kept});
+        db->exec(QStringLiteral("UPDATE dly SET cbtotal = :p1 WHERE dcode = :p2 AND scid = :p3"),
+                 {-(10 * price + 30) * 10000, sale, goods});
+        db->exec(QStringLiteral("UPDATE sckgoods_cb SET qty = :p1, total = :p2 WHERE scid = :p3"),
+                 {15 * kQty, (30 + 10 * keptPrice) * 10000, goods});
     };
-    for (const Case& k : {Case{"1", kY, -800000, {{0, 0}, {5 * kQty, 300000}, {10 * kQty, 700000}}},
-                          Case{"2", kZ, -1000000, {{10 * kQty, 500000}, {5 * kQty, 300000}, {0, 0}}}}) {
-        SCOPED_TRACE(k.mode);
-        setValue(QStringLiteral("usesamecostmode"), QString::fromLatin1(k.mode));
-        ASSERT_GT(buy(k.goods, 10, 5), 0);
-        ASSERT_GT(buy(k.goods, 10, 6), 0);
-        ASSERT_GT(buy(k.goods, 10, 7), 0);
-        const int sale = sell(k.goods, 15);
-        ASSERT_GT(sale, 0);
-        EXPECT_EQ(rowCost(sale, k.goods).first, k.cost);
-        EXPECT_EQ(layers(k.goods), k.left);
-        EXPECT_EQ(rebuildDifferences(), 0);
+    takeFirst(n, pn, m);
+    const DataPacket answer = openProc(*c, QStringLiteral("P_SYS_RebuildBalances;1"), pairs({{QStringLiteral("@lMode"), 0}}));
+    bool moveFound = false, rowFound = false, layerFound = false;
+    for (qsizetype r = 0; r < answer.rowCount(); ++r) {
+        const QString table = answer.value(r, 0).toString(), key = answer.value(r, 1).toString();
+        const bool replayed = key.contains(u"replayed");
+        if (!replayed)
+            EXPECT_TRUE(table != u"kc_mx" && table != u"sckgoods" && table != u"sckgoods_cb")
+                << "the stock's invariants hold: " << balanceCheckReport(answer);
+        moveFound = moveFound || (replayed && table == u"kc_mx" && key.startsWith(QStringLiteral("dcode %1 ").arg(sale)));
+        rowFound = rowFound || (replayed && table == u"dly" && answer.value(r, 3).toString() == QLatin1StringView(cost));
+        layerFound = layerFound || (replayed && table == u"sckgoods");
     }
+    EXPECT_TRUE(moveFound && rowFound && layerFound) << balanceCheckReport(answer);
+
+    // As the method took them again: nothing left to find.
+    takeFirst(m, pm, n);
+    EXPECT_EQ(rebuildDifferences(), 0) << balanceCheckReport(*c);
+}
+
+TEST_P(PostingLayers, TheBalanceCheckReplaysFifo)
+{
+    expectTheReplayFindsLayersTakenAgainstTheMethod("1", kY, true, "-95.0000");
+}
+
+TEST_P(PostingLayers, TheBalanceCheckReplaysLifo)
+{
+    expectTheReplayFindsLayersTakenAgainstTheMethod("2", kZ, false, "-85.0000");
 }
 
 // The stock price adjustment and the estimate receipt belong to the moving

@@ -53,6 +53,7 @@ constexpr Catalogue kCatalogues[] = {
     {"ation_pz_template", CatalogueRows::Refreshed},
     {"ation_pz_template_attr", CatalogueRows::Refreshed},
     {"ation_pz_template_key", CatalogueRows::Refreshed},
+    {"T_CW_FAItemChart", CatalogueRows::Refreshed},
     {"Suc_dj_TitleDetailType", CatalogueRows::Added},
     {"SysData", CatalogueRows::Added},
     {"Xb_xtdata_cw", CatalogueRows::Added},

@@ -573,7 +573,9 @@ bool TFrmDLASonCol::print(QChar choice, const QString& outputFile)
                                             forms::PrintHeadEntry(QStringLiteral("月份"), Label_Month->text()),
                                             forms::PrintHeadEntry(QStringLiteral("单位"),
                                                                   m_dm.ReadSysValueCW(QStringLiteral("companyfullname")))};
-    return books::printTable(QStringLiteral("多栏账"), head, books::gridCopy(*AGrid_Main), choice.isNull() ? u'G' : choice, outputFile);
+    // The date, voucher and summary of a line on each band of columns.
+    return books::printWideTable(QStringLiteral("多栏账"), head, books::shownGridCopy(*AGrid_Main), 4, choice.isNull() ? u'G' : choice,
+                                 outputFile);
 }
 
 TFrmDLASonCol* ShowMultiColumnLedger(client::TdmClient& dm)

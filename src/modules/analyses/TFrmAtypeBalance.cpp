@@ -333,21 +333,10 @@ bool TFrmAtypeBalance::print(const QString& outputFile)
                                             forms::PrintHeadEntry(QStringLiteral("月份"), Label_Month->text()),
                                             forms::PrintHeadEntry(QStringLiteral("单位"),
                                                                   m_dm.ReadSysValueCW(QStringLiteral("companyfullname")))};
-    QList<QStringList> table = books::gridCopy(*AGrid_Balance);
-    // The columns in view only (the account id and the hidden quantities are
-    // no print columns). The default layout fits the quantity mode's opening
-    // and closing quantities beside the amounts, not its eighteen columns:
-    // the unit prices and the period's and year's quantities wait for the
-    // balance table's own print templates.
-    const auto printed = [&](int c) {
-        static constexpr int kScreenOnly[] = {OpenPrice, PeriodDrQty, PeriodCrQty, YearDrQty, YearCrQty, ClosePrice};
-        return !AGrid_Balance->isColumnHidden(c) && std::find(std::begin(kScreenOnly), std::end(kScreenOnly), c) == std::end(kScreenOnly);
-    };
-    for (QStringList& row : table)
-        for (int c = Count - 1; c >= 0; --c)
-            if (!printed(c))
-                row.removeAt(c);
-    return books::printTable(QStringLiteral("科目余额账--") + DisMode_Box->currentText(), head, std::move(table), u'G', outputFile);
+    // Every column of the mode in view, the code and name of the account on
+    // each band of columns.
+    return books::printWideTable(QStringLiteral("科目余额账--") + DisMode_Box->currentText(), head, books::shownGridCopy(*AGrid_Balance), 2,
+                                 u'G', outputFile);
 }
 
 TFrmAtypeBalance* ShowAccountBalance(client::TdmClient& dm)

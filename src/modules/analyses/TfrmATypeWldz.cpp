@@ -185,7 +185,8 @@ bool TfrmATypeWldz::print(const QString& outputFile)
                                             forms::PrintHeadEntry(QStringLiteral("会计科目"), account),
                                             forms::PrintHeadEntry(QStringLiteral("此前余额"), before),
                                             forms::PrintHeadEntry(QStringLiteral("日期"), m_start + QStringLiteral("至") + m_end)};
-    return books::printTable(QStringLiteral("科目往来对帐"), head, books::gridCopy(*MainGrid), u'G', outputFile);
+    // The line's number, date, voucher and summary on each band of columns.
+    return books::printWideTable(QStringLiteral("科目往来对帐"), head, books::shownGridCopy(*MainGrid), 4, u'G', outputFile);
 }
 
 TfrmATypeWldz* ShowAccountReconciliation(client::TdmClient& dm, const QString& acid, int scope)

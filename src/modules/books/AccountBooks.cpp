@@ -6,6 +6,7 @@
 #include "common/misc/AccountTexts.h"
 #include "common/misc/CellGridRoutines.h"
 #include "common/numeric/Decimal.h"
+#include "common/text/Cp936.h"
 #include "controls/accountgrid/model/AccountGridModel.h"
 #include "forms/print/FormPrint.h"
 #include "print/PrintReport.h"
@@ -812,8 +813,99 @@ QList<QStringList> gridCopy(const QTableWidget& grid)
     return table;
 }
 
-bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
-                const QString& outputFile, bool financeBody)
+QList<QStringList> shownGridCopy(const QTableWidget& grid)
+{
+    QList<int> columns;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (!grid.isColumnHidden(c))
+            columns.append(c);
+    QList<QStringList> table;
+    QStringList captions;
+    for (const int c : columns)
+        captions.append(grid.horizontalHeaderItem(c) ? grid.horizontalHeaderItem(c)->text() : QString());
+    table.append(captions);
+    qsizetype filled = 1;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList row;
+        bool any = false;
+        for (const int c : columns) {
+            const QTableWidgetItem* item = grid.item(r, c);
+            QString text = item ? item->text() : QString();
+            const QString plain = QString(text).remove(u',').trimmed();
+            if (item && item->foreground().color() == Qt::red && !plain.isEmpty() && !plain.startsWith(u'-') && Decimal::parse(plain))
+                text.prepend(u'-');
+            any = any || !text.trimmed().isEmpty();
+            row.append(text);
+        }
+        table.append(row);
+        if (any)
+            filled = table.size();
+    }
+    table.resize(filled);
+    return table;
+}
+
+namespace {
+
+// About 1.9 mm a byte of text at 9 points (a Chinese character two bytes,
+// a digit one), with room for the cell's padding.
+constexpr double kWideBodyPoints = 9;
+constexpr double kMmPerByte = 1.9;
+
+double wideColumnWidth(const DataPacket& body, int column)
+{
+    qsizetype bytes = cp936::byteLength(body.fields()[column].name);
+    for (int r = 0; r < body.rowCount(); ++r)
+        bytes = std::max(bytes, cp936::byteLength(body.value(r, column).toString()));
+    return std::clamp(double(bytes) * kMmPerByte + 3, 10.0, 90.0);
+}
+
+// A stored layout of these very columns keeps its settings (the user may
+// have adjusted them), a column widened where a text of this print would
+// not fit; one of other columns (a multi-column ledger of another
+// definition), or none, is made anew.
+void writeWideTableTemplate(const QString& templateName, const DataPacket& body, int keyColumns)
+{
+    const QString path = print::templateFilePath(print::templateFolder(), templateName);
+    QString error;
+    if (auto stored = print::loadTemplateFile(path, &error)) {
+        QStringList storedFields, bodyFields;
+        for (const print::ColumnSpec& c : stored->columns)
+            storedFields.append(c.field);
+        for (const FieldInfo& f : body.fields())
+            bodyFields.append(f.name);
+        storedFields.sort();
+        bodyFields.sort();
+        if (storedFields == bodyFields) {
+            bool widened = false;
+            for (print::ColumnSpec& c : stored->columns) {
+                const double needed = wideColumnWidth(body, body.fieldIndex(c.field));
+                if (c.width < needed) {
+                    c.width = needed;
+                    widened = true;
+                }
+            }
+            if (widened)
+                print::saveTemplateFile(path, *stored, &error);
+            return;
+        }
+    }
+    print::PrintTemplate tpl = print::defaultTemplate(templateName, forms::PrintHeadData(), body);
+    tpl.page.landscape = true;
+    tpl.bodyFont.pointSize = kWideBodyPoints;
+    tpl.repeatColumns = keyColumns;
+    // The tables carry their own sums rows.
+    tpl.totalRow = false;
+    for (int c = 0; c < int(tpl.columns.size()) && c < body.fieldCount(); ++c) {
+        tpl.columns[c].width = wideColumnWidth(body, c);
+        tpl.columns[c].total = false;
+    }
+    print::saveTemplateFile(path, tpl, &error);
+}
+
+// keyColumns > 0: on the wide table's own layout.
+bool printTableOn(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
+                  const QString& outputFile, bool financeBody, int keyColumns)
 {
     try {
         if (financeBody)
@@ -821,6 +913,8 @@ bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>&
         else
             forms::PrintBodyFromSupGrid(RowsCellGrid(std::move(table)), false);
         forms::SetPrintHead(int(head.size()), head);
+        if (keyColumns > 0)
+            writeWideTableTemplate(templateName, forms::PrintBodyData(), keyColumns);
         if (!outputFile.isEmpty())
             return forms::RunReport(templateName, print::pmPdf, outputFile);
         if (choice == u'P')
@@ -836,6 +930,20 @@ bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>&
         forms::ShowMsg(e.message(), QStringLiteral("提示"), forms::TMsgKind::mkInformation, forms::TMsgButton::mbtOK);
         return false;
     }
+}
+
+} // namespace
+
+bool printWideTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, int keyColumns,
+                    QChar choice, const QString& outputFile)
+{
+    return printTableOn(templateName, head, std::move(table), choice, outputFile, false, std::max(1, keyColumns));
+}
+
+bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
+                const QString& outputFile, bool financeBody)
+{
+    return printTableOn(templateName, head, std::move(table), choice, outputFile, financeBody, 0);
 }
 
 QAction* addPrintChoiceAction(QToolBar& toolBar, QChar& lastChoice, const std::function<void(QChar)>& print, const QString& templateCaption)

@@ -270,6 +270,10 @@ QList<PrintColumn> generalLedgerPrintColumns();
 QList<QStringList> bookPrintCopy(controls::AccountGridModel& grid, const QList<PrintColumn>& columns);
 // A plain grid's headings and cells as a table to print.
 QList<QStringList> gridCopy(const QTableWidget& grid);
+// What a plain grid shows, as a table to print: its columns in view, its
+// rows up to the last that holds a text, and a red amount (the grid shows
+// a negative amount red without its sign) with its sign.
+QList<QStringList> shownGridCopy(const QTableWidget& grid);
 // A table (row 0 the captions) printed with its head under a template
 // name: choice 'P' the template editor, 'V' the preview, 'G' the print;
 // with an output file a PDF into it. False after the message of a print
@@ -277,6 +281,13 @@ QList<QStringList> gridCopy(const QTableWidget& grid);
 // takes the last data row for the totals when it reads as one.
 bool printTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, QChar choice,
                 const QString& outputFile = {}, bool financeBody = false);
+// printTable on a wide table's own layout, written once under the template
+// name for the template editor to adjust: landscape, each column as wide
+// as its widest text, numbers to the right, and, when the columns do not
+// fit across a page, bands of columns on pages of their own with the first
+// `keyColumns` (what tells the rows apart) on every band.
+bool printWideTable(const QString& templateName, const QList<forms::TPrintHeadItem>& head, QList<QStringList> table, int keyColumns,
+                    QChar choice, const QString& outputFile = {});
 
 // A book window's "打  印" on its toolbar: it runs the last choice of its
 // menu ("打   印" 'G', "打印预览" 'V', "模板编辑" 'P'; `lastChoice`, none at

@@ -9,6 +9,8 @@
 
 #include "forms/print/FormPrint.h"
 
+#include <QtCore/QEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
@@ -355,7 +357,40 @@ TAtypePrintSelectForm::TAtypePrintSelectForm(client::TdmClient& dm, QChar kind, 
     connect(ok, &QPushButton::clicked, this, &TAtypePrintSelectForm::confirm);
     connect(Main_Grid, &QTableWidget::cellDoubleClicked, this, &TAtypePrintSelectForm::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Main_Grid->verticalHeader()->setMinimumSectionSize(1);
+    Main_Grid->horizontalHeader()->setMinimumSectionSize(1);
+    // The proportions follow the list's size.
+    Main_Grid->installEventFilter(this);
     resize(420, 360);
+}
+
+void TAtypePrintSelectForm::layOutList()
+{
+    const int height = Main_Grid->height(), width = Main_Grid->width();
+    Main_Grid->verticalHeader()->setDefaultSectionSize(std::max(1, height * 17 / 150));
+    Main_Grid->horizontalHeader()->setDefaultSectionSize(std::max(1, width * 24 / 85));
+    const int parts[] = {12, 28, 36};
+    for (int c = 0; c < 3; ++c)
+        Main_Grid->setColumnWidth(c, std::max(1, width * parts[c] / 85));
+}
+
+bool TAtypePrintSelectForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Main_Grid && event->type() == QEvent::Resize)
+        layOutList();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAtypePrintSelectForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred on the screen.
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    layOutList();
 }
 
 bool TAtypePrintSelectForm::listAccounts()
@@ -437,6 +472,7 @@ bool TAtypePrintSelectForm::confirm()
 bool TAtypePrintSelectForm::execute()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    layOutList();
     const bool listed = listAccounts();
     QApplication::restoreOverrideCursor();
     if (!listed)

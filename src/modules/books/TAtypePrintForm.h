@@ -96,6 +96,9 @@ public:
     bool confirm();
     // The list, then the dialog modally; false (no dialog) when the list was refused.
     bool execute();
+    // The list's proportions: rows 17/150 of its height, the three columns
+    // 12/85, 28/85 and 36/85 of its width (any other 24/85), whole pixels.
+    void layOutList();
     // Where a listed account is printed (the print window unless replaced).
     std::function<void(const BookPrintSettings& account)> openPrintWindow;
 
@@ -103,6 +106,10 @@ public:
     QTableWidget* Main_Grid = nullptr;
     QLabel* Atype_Label = nullptr;
     QPushButton* Select_Button = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     client::TdmClient& m_dm;

@@ -42,6 +42,7 @@
 #include <QtCore/QTimer>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -963,6 +964,18 @@ TEST_P(BookWindows, BookPrintSelectionListsTheKindsAndPrintsTheCoverOfTheAccount
 
     books::TAtypePrintSelectForm select(dm(), u'D');
     EXPECT_EQ(select.windowTitle(), QStringLiteral("账表打印选择框"));
+    // The list's proportions, kept when the dialog is resized.
+    for (const QSize size : {QSize(420, 360), QSize(600, 520)}) {
+        select.resize(size);
+        select.show();
+        QApplication::processEvents();
+        const int w = select.Main_Grid->width(), h = select.Main_Grid->height();
+        EXPECT_EQ(select.Main_Grid->columnWidth(0), w * 12 / 85) << w;
+        EXPECT_EQ(select.Main_Grid->columnWidth(1), w * 28 / 85) << w;
+        EXPECT_EQ(select.Main_Grid->columnWidth(2), w * 36 / 85) << w;
+        EXPECT_EQ(select.Main_Grid->verticalHeader()->defaultSectionSize(), h * 17 / 150) << h;
+    }
+    select.hide();
     EXPECT_TRUE(select.Detail_Button->isChecked());
     EXPECT_FALSE(select.Select_Button->isEnabled());
     ASSERT_TRUE(select.listAccounts());
@@ -1013,7 +1026,13 @@ TEST_P(BookWindows, BookPrintSelectionListsTheKindsAndPrintsTheCoverOfTheAccount
     // A journal account printed from the list is the account of the cover after it.
     books::TAtypePrintSelectForm journals(dm(), u'C');
     QStringList opened;
-    journals.openPrintWindow = [&](const books::BookPrintSettings& a) { opened << a.code + a.name + a.direction; };
+    // The list again after the print window closes: a name changed meanwhile shows.
+    const QString cashName = sqlValue(QStringLiteral("SELECT wh_mc FROM ation_pz WHERE aCode = '1001'")).toString();
+    auto renameBack = qScopeGuard([&] { sql(QStringLiteral("UPDATE ation_pz SET wh_mc = '%1' WHERE aCode = '1001'").arg(cashName)); });
+    journals.openPrintWindow = [&](const books::BookPrintSettings& a) {
+        opened << a.code + a.name + a.direction;
+        sql(QStringLiteral("UPDATE ation_pz SET wh_mc = '现金（改）' WHERE aCode = '1001'"));
+    };
     ASSERT_TRUE(journals.listAccounts());
     journals.fillList();
     const auto journalRow = [&](const QString& code) { return rowIn(journals, code); };
@@ -1022,6 +1041,7 @@ TEST_P(BookWindows, BookPrintSelectionListsTheKindsAndPrintsTheCoverOfTheAccount
     EXPECT_TRUE(journals.confirm());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().startsWith(QStringLiteral("1001"))) << opened.first().toStdString();
+    EXPECT_EQ(journals.Main_Grid->item(journalRow(QStringLiteral("1001")), 2)->text(), QStringLiteral("现金（改）"));
     journals.Other_Button->setChecked(true);
     journals.Main_Grid->setCurrentCell(0, 0);
     journals.confirm();

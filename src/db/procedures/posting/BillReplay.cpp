@@ -147,24 +147,31 @@ void BillReplay::run(const PostedBills& posted, const Refused& refused)
             ReplayRow& r = bill.rows.emplace_back();
             r.position = int(i);
             r.id = p.id;
-            r.cost.scid = p.scid;
-            r.cost.ccid = p.ccid;
-            r.cost.ccid2 = p.ccid2;
-            r.cost.batch = p.batchGoods ? p.batch : QString();
-            r.cost.qty = p.qty.abs();
-            r.cost.amount = p.total.abs();
-            r.cost.valueChange = p.total;
-            r.cost.agiTotal = p.agiTotal.abs();
+            r.cost = replayCostRow(p);
             r.storedCost = p.cbTotal;
-            r.cost.rowCost = p.cbTotal.abs();
-            r.cost.rowUnit = p.cbPrice;
-            r.cost.usedType = p.usedType;
             r.sourceRow = p.sourceRow;
-            r.cost.partner = p.dcid;
         }
         if (!replayBill(bill, refused))
             return;
     }
+}
+
+CostRow replayCostRow(const PostedBillRow& p)
+{
+    CostRow c;
+    c.scid = p.scid;
+    c.ccid = p.ccid;
+    c.ccid2 = p.ccid2;
+    c.batch = p.batchGoods ? p.batch : QString();
+    c.qty = p.qty.abs();
+    c.amount = p.total.abs();
+    c.valueChange = p.total;
+    c.agiTotal = p.agiTotal.abs();
+    c.rowCost = p.cbTotal.abs();
+    c.rowUnit = p.cbPrice;
+    c.usedType = p.usedType;
+    c.partner = p.dcid;
+    return c;
 }
 
 void BillReplay::loadOriginal(qint64 dcode)

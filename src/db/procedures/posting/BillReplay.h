@@ -82,6 +82,11 @@ private:
     QHash<qint64, QList<StockMove>> m_billMoves;
 };
 
+// A posted goods row as the costing takes it: its goods, stores, partner,
+// quantity and amounts, and the cost and unit cost it was stored with.
+struct PostedBillRow;
+CostRow replayCostRow(const PostedBillRow& p);
+
 // The stock row of a key in the book: a warehouse row, or a partner's
 // position (a virtual store's row with its partner).
 StockValue& stockRowOf(StockBook& book, const QString& scid, const QString& ccid, const QString& dcid, const QString& batch);

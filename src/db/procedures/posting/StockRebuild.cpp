@@ -37,6 +37,7 @@ public:
         checkPhysicalStock(m_c, repair, m_rows);
         if (s.costMode != 0) {
             checkLayers(m_c, repair, m_rows);
+            replayLayers(m_c, s.costMode, m_posted, m_rows);
             return;
         }
         m_book.negativeStock = s.negativeStock;

@@ -10,6 +10,7 @@
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/operators/Rights.h"
 #include "db/procedures/reports/ReportValues.h"
+#include "db/procedures/system/SysValues.h"
 #include "db/procedures/vouchers/VoucherLists.h"
 
 namespace ledra::db {
@@ -68,10 +69,15 @@ struct ItemDefinition {
     QStringList accounts;
 };
 
+// The item over the set's own chart: the codes of its industry
+// ("TradeAtype") where the chart's codes differ, else the item's own.
 ItemDefinition itemOf(Connection& c, int itemNo)
 {
-    SqlQuery q(c, QStringLiteral("SELECT Report, Name, Kind, Accounts, Source FROM T_CW_FAItem WHERE ItemNo = :n"));
-    q.bind(QStringLiteral("n"), itemNo).exec();
+    const int industry = leadingInteger(readSysValue(c, QStringLiteral("TradeAtype"), SysValueSide::Finance));
+    SqlQuery q(c,
+               QStringLiteral("SELECT i.Report, i.Name, i.Kind, COALESCE(ch.Accounts, i.Accounts), i.Source FROM T_CW_FAItem i "
+                              "LEFT JOIN T_CW_FAItemChart ch ON ch.ItemNo = i.ItemNo AND ch.TradeID = :t WHERE i.ItemNo = :n"));
+    q.bind(QStringLiteral("t"), industry).bind(QStringLiteral("n"), itemNo).exec();
     ItemDefinition d;
     if (!q.next())
         return d;
