@@ -391,19 +391,25 @@ void BM_BooksAccountBalanceProcedure(benchmark::State& state)
     }
 }
 
+// The detail ledger's lines of an account for March, with unposted vouchers.
+std::unique_ptr<db::ProcedureCall> detailLedgerOfMarch(Books& b, const QString& acid)
+{
+    return test::runProcedure(*b.c, QStringLiteral("Pz_HQ_KMDiary;1"),
+                              {{QStringLiteral("@cMode"), QStringLiteral("D")},
+                               {QStringLiteral("@Sacid"), acid},
+                               {QStringLiteral("@Eacid"), QStringLiteral("111111111111111111111111111111")},
+                               {QStringLiteral("@StartDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@EndDate"), QStringLiteral("2026-03-31")},
+                               {QStringLiteral("@laccte"), 1}});
+}
+
 // One leaf's detail ledger for March: its lines and its opening.
 void BM_BooksDetailLedgerMonth(benchmark::State& state)
 {
     Books& b = booksWithLines(state.range(0));
     const QString leaf = b.leaves.first();
     for (auto _ : state) {
-        auto lines = test::runProcedure(*b.c, QStringLiteral("Pz_HQ_KMDiary;1"),
-                                        {{QStringLiteral("@cMode"), QStringLiteral("D")},
-                                         {QStringLiteral("@Sacid"), leaf},
-                                         {QStringLiteral("@Eacid"), QStringLiteral("111111111111111111111111111111")},
-                                         {QStringLiteral("@StartDate"), QStringLiteral("2026-03-01")},
-                                         {QStringLiteral("@EndDate"), QStringLiteral("2026-03-31")},
-                                         {QStringLiteral("@laccte"), 1}});
+        auto lines = detailLedgerOfMarch(b, leaf);
         auto opening = test::runProcedure(*b.c, QStringLiteral("PZ_HQ_Qctotal;1"),
                                           {{QStringLiteral("@prm_select"), QStringLiteral("ation_pz")},
                                            {QStringLiteral("@prm_acid"), leaf},
@@ -442,13 +448,7 @@ void BM_BooksDetailLedgerParentMonth(benchmark::State& state)
     Books& b = booksWithLines(state.range(0));
     qsizetype shown = 0;
     for (auto _ : state) {
-        auto lines = test::runProcedure(*b.c, QStringLiteral("Pz_HQ_KMDiary;1"),
-                                        {{QStringLiteral("@cMode"), QStringLiteral("D")},
-                                         {QStringLiteral("@Sacid"), QStringLiteral("0000100001")},
-                                         {QStringLiteral("@Eacid"), QStringLiteral("111111111111111111111111111111")},
-                                         {QStringLiteral("@StartDate"), QStringLiteral("2026-03-01")},
-                                         {QStringLiteral("@EndDate"), QStringLiteral("2026-03-31")},
-                                         {QStringLiteral("@laccte"), 1}});
+        auto lines = detailLedgerOfMarch(b, QStringLiteral("0000100001"));
         shown = lines->result().rowCount();
     }
     state.counters["rows_shown"] = double(shown);
