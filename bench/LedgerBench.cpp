@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <random>
@@ -200,10 +201,24 @@ Books& emptyBooks()
 }
 
 // A book of `lineCount` saved lines written straight into the line table
-// (vouchers of 10 lines, dated the 15th of each month in turn), the
-// balances rebuilt from them; each size is made once per run. (A shared
-// 100,000 / 1,000,000-line helper for bench/support is under way; until it
-// lands this one serves the ledger's benchmarks.)
+// (vouchers of 10 lines, dated the 15th of a month), the balances rebuilt
+// from them; each size is made once per run. March holds the same lines
+// in every book (the 100,000-line book's twelfth: kMonthVouchers, the
+// first vouchers drawn), the rest of the book goes round the other eleven
+// months: a bigger book is more history, not a bigger month, so that a
+// reader of March measures what history costs it. (A shared 100,000 /
+// 1,000,000-line helper for bench/support is under way; until it lands
+// this one serves the ledger's benchmarks.)
+constexpr qint64 kMonthVouchers = 100000 / 10 / 12;
+
+int periodOfVoucher(qint64 v)
+{
+    if (v < kMonthVouchers)
+        return 3;
+    const int other = int((v - kMonthVouchers) % 11); // 0..10: the months other than March
+    return other < 2 ? other + 1 : other + 2;
+}
+
 Books& booksWithLines(qint64 lineCount)
 {
     static std::map<qint64, Books*> made;
@@ -212,9 +227,10 @@ Books& booksWithLines(qint64 lineCount)
     auto* books = new Books;
     db::Connection& c = *books->c;
     QRandomGenerator rng(7);
+    std::array<int, 13> numbers{}; // the last voucher number of each period
     db::inTransaction(c, [&] {
         for (qint64 v = 0; v < lineCount / 10; ++v) {
-            const int period = int(1 + v % 12);
+            const int period = periodOfVoucher(v);
             const QString date = QStringLiteral("2026-%1-15").arg(period, 2, 10, QLatin1Char('0'));
             db::SqlQuery(c,
                          QStringLiteral(
@@ -222,7 +238,7 @@ Books& booksWithLines(qint64 lineCount)
                 .bind(QStringLiteral("d"), 1000000 + v)
                 .bind(QStringLiteral("p"), period)
                 .bind(QStringLiteral("date"), date)
-                .bind(QStringLiteral("n"), int(v / 12 + 1))
+                .bind(QStringLiteral("n"), ++numbers[std::size_t(period)])
                 .exec();
             const QList<test::TestLine> lines = books->voucher(rng);
             for (int i = 0; i < lines.size(); ++i) {
@@ -375,19 +391,25 @@ void BM_BooksAccountBalanceProcedure(benchmark::State& state)
     }
 }
 
+// The detail ledger's lines of an account for March, with unposted vouchers.
+std::unique_ptr<db::ProcedureCall> detailLedgerOfMarch(Books& b, const QString& acid)
+{
+    return test::runProcedure(*b.c, QStringLiteral("Pz_HQ_KMDiary;1"),
+                              {{QStringLiteral("@cMode"), QStringLiteral("D")},
+                               {QStringLiteral("@Sacid"), acid},
+                               {QStringLiteral("@Eacid"), QStringLiteral("111111111111111111111111111111")},
+                               {QStringLiteral("@StartDate"), QStringLiteral("2026-03-01")},
+                               {QStringLiteral("@EndDate"), QStringLiteral("2026-03-31")},
+                               {QStringLiteral("@laccte"), 1}});
+}
+
 // One leaf's detail ledger for March: its lines and its opening.
 void BM_BooksDetailLedgerMonth(benchmark::State& state)
 {
     Books& b = booksWithLines(state.range(0));
     const QString leaf = b.leaves.first();
     for (auto _ : state) {
-        auto lines = test::runProcedure(*b.c, QStringLiteral("Pz_HQ_KMDiary;1"),
-                                        {{QStringLiteral("@cMode"), QStringLiteral("D")},
-                                         {QStringLiteral("@Sacid"), leaf},
-                                         {QStringLiteral("@Eacid"), QStringLiteral("111111111111111111111111111111")},
-                                         {QStringLiteral("@StartDate"), QStringLiteral("2026-03-01")},
-                                         {QStringLiteral("@EndDate"), QStringLiteral("2026-03-31")},
-                                         {QStringLiteral("@laccte"), 1}});
+        auto lines = detailLedgerOfMarch(b, leaf);
         auto opening = test::runProcedure(*b.c, QStringLiteral("PZ_HQ_Qctotal;1"),
                                           {{QStringLiteral("@prm_select"), QStringLiteral("ation_pz")},
                                            {QStringLiteral("@prm_acid"), leaf},
@@ -395,6 +417,41 @@ void BM_BooksDetailLedgerMonth(benchmark::State& state)
         benchmark::DoNotOptimize(lines->result().rowCount());
         benchmark::DoNotOptimize(opening->value(u"@prm_qicyue"));
     }
+}
+
+// The general ledger of a first-level account (50 leaves): its row of
+// openings and the posted movement of each month, and the account list
+// of the window ('B', levels 1..2).
+void BM_BooksGeneralLedger(benchmark::State& state)
+{
+    Books& b = booksWithLines(state.range(0));
+    for (auto _ : state) {
+        auto list = test::runProcedure(*b.c, QStringLiteral("Pz_HQ_KMZZ;1"),
+                                       {{QStringLiteral("@cMode"), QStringLiteral("B")},
+                                        {QStringLiteral("@lSAtype"), QStringLiteral("")},
+                                        {QStringLiteral("@lEAtype"), QStringLiteral("")},
+                                        {QStringLiteral("@lSClass"), 1},
+                                        {QStringLiteral("@lEClass"), 2},
+                                        {QStringLiteral("@lLast"), 0}});
+        auto row = test::runProcedure(*b.c, QStringLiteral("Pz_HQ_KMZZ;1"),
+                                      {{QStringLiteral("@cMode"), QStringLiteral("C")},
+                                       {QStringLiteral("@szacid"), QStringLiteral("0000100001")}});
+        benchmark::DoNotOptimize(list->result().rowCount());
+        benchmark::DoNotOptimize(row->result().rowCount());
+    }
+}
+
+// The detail ledger of a first-level account (50 leaves) for March: the
+// lines of every account below it, each account one seek.
+void BM_BooksDetailLedgerParentMonth(benchmark::State& state)
+{
+    Books& b = booksWithLines(state.range(0));
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        auto lines = detailLedgerOfMarch(b, QStringLiteral("0000100001"));
+        shown = lines->result().rowCount();
+    }
+    state.counters["rows_shown"] = double(shown);
 }
 
 // ledger-cli's balance report over the same vouchers (written once as its
@@ -482,6 +539,8 @@ void BM_VoucherSearchFirstPage(benchmark::State& state)
 BENCHMARK(BM_BooksTrialBalanceProcedure)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BooksAccountBalanceProcedure)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BooksDetailLedgerMonth)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BooksDetailLedgerParentMonth)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BooksGeneralLedger)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoucherSearchFirstPage)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LedgerCliBalance)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -136,6 +136,51 @@ void BM_PagesOfTenRowBill(benchmark::State& state)
     pagesByTree(state, *bench().c, tenRowBills(1));
 }
 
+// Another session's commit between two bills of this one, as on a server
+// with many clerks: argument 0 another session's 10-row bill (its goods
+// drawn as this one's: the kept reads of its goods go, the rest hold),
+// 1 another session's bare 10-row insert (a commit that names no goods:
+// every kept read goes), 2 none (the bills back to back, the baseline).
+// Both sessions first post 512 bills each (untimed), so that what they
+// keep has every goods; the other session's work is not timed. The
+// instructions of this session's bills alone: callgrind with
+// --toggle-collect='*postOne*' (a fixed count of bills, so that runs
+// compare).
+std::unique_ptr<db::Connection> otherSession; // ends before the books
+
+void postOther(db::Connection& other, const QVariant& bill)
+{
+    db::processBillTransaction(other, kCaller, 0, false, bill);
+}
+
+void BM_PostTenRowBillOtherSessionBetween(benchmark::State& state)
+{
+    Bench& b = bench();
+    if (!otherSession)
+        otherSession = b.set->engine().connect(b.set->name());
+    db::Connection* other = otherSession.get();
+    const std::vector<QVariant> bills = tenRowBills(5), others = tenRowBills(6);
+    for (size_t i = 0; i < bills.size(); ++i) {
+        postOther(*b.c, bills[i]);
+        postOther(*other, others[i]);
+    }
+    std::mt19937 random(3);
+    size_t n = 0;
+    for (auto _ : state) {
+        if (state.range(0) < 2) {
+            state.PauseTiming();
+            if (state.range(0) == 0)
+                postOther(*other, others[n % others.size()]);
+            else
+                bench::bareTenRowInsert(*other, random);
+            state.ResumeTiming();
+        }
+        if (!postOne(state, *b.c, bills[n++ % bills.size()]))
+            break;
+    }
+    state.counters["bills_per_s"] = benchmark::Counter(double(n), benchmark::Counter::kIsRate);
+}
+
 void BM_BareTenRowInsert(benchmark::State& state)
 {
     Bench& b = bench();
@@ -453,6 +498,7 @@ void BM_LayerListOf10000StockBatches(benchmark::State& state)
 
 BENCHMARK(BM_BareTenRowInsert)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_PostTenRowBill)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PostTenRowBillOtherSessionBetween)->Arg(2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_ChangeFirstOf10000Bills)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StockBalanceCurrent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StockBalanceAsOf)->Unit(benchmark::kMicrosecond);
@@ -469,6 +515,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    otherSession.reset();
     b.reset();
     cb.reset();
     lb.reset();

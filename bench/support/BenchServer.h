@@ -17,10 +17,16 @@ namespace ledra::bench {
 
 inline const QString kServerPassword = QStringLiteral("bench-password");
 
+inline std::unique_ptr<test::ServerProcess>& benchServerSlot()
+{
+    static std::unique_ptr<test::ServerProcess> s;
+    return s;
+}
+
 // The program's server; `fill` and `password` count on the first call only.
 inline test::ServerProcess& benchServer(const std::function<void(db::Connection&)>& fill = {}, const QString& password = kServerPassword)
 {
-    static std::unique_ptr<test::ServerProcess> s;
+    std::unique_ptr<test::ServerProcess>& s = benchServerSlot();
     static std::once_flag once;
     std::call_once(once, [&] {
         s = std::make_unique<test::ServerProcess>(
@@ -32,6 +38,13 @@ inline test::ServerProcess& benchServer(const std::function<void(db::Connection&
         }
     });
     return *s;
+}
+
+// Stops the server and drops its account set while the engine's own
+// process-wide state still stands (before main returns).
+inline void stopBenchServer()
+{
+    benchServerSlot().reset();
 }
 
 // A client of the server logged in as the manager.

@@ -210,6 +210,60 @@ TEST_P(BookReaders, OpeningOfABookIsTheBalanceAtTheDayOnTheAccountsSide)
     EXPECT_EQ(diary(QStringLiteral("D"), k2211, QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), 1)->result().rowCount(), 4);
 }
 
+// The readers of an account's lines in a date range read the lines of the
+// account and of every account below it, and no other: a leaf, a parent
+// (each account of the chart under it), an id the chart does not hold (the
+// ids beginning with it), the opening inside a period and the
+// reconciliation alike. 1002 gets a second leaf beside 100201; 1001 is
+// 1002's neighbour, with an id that shares all but its last character.
+TEST_P(BookReaders, AnAccountsLinesAreThoseOfItAndEveryAccountBelowIt)
+{
+    const QString k100202 = QStringLiteral("000010000200002");
+    exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
+                        "VALUES (:p1, :p2, 3, 0, '100202', '二号户', '二号户', 'd')"),
+         {k100202, k1002});
+    exec(QStringLiteral("UPDATE ation_pz SET child = child + 1 WHERE dataid = :p1"), {k1002});
+    save(QStringLiteral("2026-01-05"), {{k100201, 1000000, 0}, {k2211, 0, 1000000}});
+    save(QStringLiteral("2026-01-06"), {{k100202, 2000000, 0}, {k1001, 0, 2000000}});
+    save(QStringLiteral("2026-01-20"), {{k1001, 500000, 0}, {k2211, 0, 500000}});
+    save(QStringLiteral("2026-02-03"), {{k100202, 40000, 0}, {k2211, 0, 40000}});
+    const QString from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-01-31");
+    const struct {
+        QString acid;
+        bool inChart;
+        QList<qint64> debits; // the lines' debits in date order
+    } cases[] = {
+        {k1002, true, {1000000, 2000000}},
+        {k100202, true, {2000000}},
+        {k100201, true, {1000000}},
+        {k1001, true, {0, 500000}},
+        {QStringLiteral("000010000"), false, {1000000, 2000000, 0, 500000}}, // 1001, 1002 and below
+        {QStringLiteral("0000100009"), false, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.acid.toStdString());
+        auto lines = diary(QStringLiteral("D"), k.acid, from, to, 1);
+        const DataPacket& rows = lines->result();
+        QList<qint64> debits;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            debits.append(cell(rows, r, "JF_Ttotal"));
+        EXPECT_EQ(debits, k.debits);
+        auto reconciled = runProcedure(*c, QStringLiteral("Pz_AtypeWldz;1"),
+                                       {{QStringLiteral("@szAcID"), k.acid},
+                                        {QStringLiteral("@StartDate"), from},
+                                        {QStringLiteral("@EndDate"), to},
+                                        {QStringLiteral("@Account"), 1}});
+        if (k.inChart) // (the reconciliation refuses an id the chart does not hold)
+            EXPECT_EQ(reconciled->result().rowCount(), k.debits.size());
+    }
+    // Inside the period the opening sums the lines up to the day: 1002's
+    // two leaves, not 1001.
+    EXPECT_EQ(units(qctotal(QStringLiteral("ation_pz"), k1002, QStringLiteral("2026/01/06"))->value(u"@prm_qicyue")), 3000000);
+    EXPECT_EQ(units(qctotal(QStringLiteral("ation_pz"), k1002, QStringLiteral("2026/01/05"))->value(u"@prm_qicyue")), 1000000);
+    EXPECT_EQ(units(qctotal(QStringLiteral("ation_pz"), k1001, QStringLiteral("2026/01/19"))->value(u"@prm_qicyue")), -2000000);
+    EXPECT_EQ(units(qctotal(QStringLiteral("ation_pz"), k1002, QStringLiteral("2026/02/10"))->value(u"@prm_qicyue")), 3040000);
+}
+
 // 1001 opening 400.00; posted P1 Dr 300.00 Cr 100.00, P2 Dr 400.00,
 // P3 Dr 500.00 Cr 200.00.
 TEST_P(BookReaders, TrialBalanceGivesEveryPeriodsBalanceAndMovement)

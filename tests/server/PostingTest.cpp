@@ -379,5 +379,32 @@ TEST_P(Posting, ConcurrentSalesOfOneGoodsCostOneAfterTheOther)
     EXPECT_EQ(pool(kP), (Stock{poolQty, poolTotal}));
 }
 
+// Two clerks post the same goods in turn, each on a session of its own. A
+// session keeps what it read for its next bill across the other's commits
+// for the goods the other did not post only: the other's goods are read
+// again, and everything after a commit that was no posting (a goods
+// record changed from outside).
+TEST_P(Posting, TwoClerksPostingInTurnEachCostFromWhatTheOtherLeft)
+{
+    auto other = openSession(*server, kManager);
+    ASSERT_GT(buy(kP, 10, 5), 0);
+    ASSERT_GT(buy(kQ, 10, 5), 0);
+    ASSERT_GT(post(34, kS1, {{kP, 10, 7, -1, kW1}}, QStringLiteral("2026-03-10"), nullptr, other.get()), 0);
+    const int saleP = sell(kP, 20); // all of P at the average the other's purchase made
+    ASSERT_GT(saleP, 0);
+    EXPECT_EQ(rowCost(saleP, kP).first, -120 * kMoney);
+    EXPECT_EQ(pool(kP), (Stock{0, 0}));
+    const int saleQ = sell(kQ, 4);
+    ASSERT_GT(saleQ, 0);
+    EXPECT_EQ(rowCost(saleQ, kQ).first, -20 * kMoney);
+    ASSERT_GT(post(11, kC1, {{kQ, 3, 10}}, QStringLiteral("2026-03-11"), nullptr, other.get()), 0);
+    ASSERT_GT(sell(kQ, 3), 0);
+    EXPECT_EQ(pool(kQ), (Stock{0, 0})) << "10 - 4 - 3 - 3";
+    EXPECT_EQ(warehouse(kQ, kW1), (Stock{0, 0}));
+    ASSERT_GT(buy(kX, 1, 5), 0);
+    db->exec(QStringLiteral("UPDATE gtion SET deled = 1 WHERE dataid = :p1"), {kX});
+    EXPECT_LT(buy(kX, 1, 5), 0) << "a deleted goods is refused";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Posting, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
                          [](const auto& info) { return std::string(engineLabel(info.param)); });

@@ -5,6 +5,7 @@
 #include "db/ledger/MultiRowInsert.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -298,6 +299,37 @@ bool accountExists(Connection& c, const QString& acid)
     return q.next();
 }
 
+AccountLineSeek accountLineSeek(Connection& c, const QString& column, const QString& acid)
+{
+    AccountLineSeek s;
+    s.acid = acid.trimmed();
+    if (s.acid.isEmpty())
+        return s;
+    SqlQuery q(c, QStringLiteral("SELECT child FROM ation_pz WHERE dataid = :a"));
+    q.bind(QStringLiteral("a"), s.acid).exec();
+    const std::optional<bool> leaf = q.next() ? std::optional<bool>(q.value(0).toInt() == 0) : std::nullopt;
+    if (leaf && *leaf) {
+        s.sql = QStringLiteral(" AND %1 = :acct").arg(column);
+        return s;
+    }
+    // The ids that begin with acid lie from it up to (not with) the id
+    // whose last character follows acid's.
+    s.end = s.acid;
+    s.end.back() = QChar(char16_t(s.end.back().unicode() + 1));
+    s.sql = leaf ? QStringLiteral(" AND %1 IN (SELECT dataid FROM ation_pz WHERE dataid >= :acct AND dataid < :acct_end)").arg(column)
+                 : QStringLiteral(" AND %1 >= :acct AND %1 < :acct_end").arg(column);
+    return s;
+}
+
+void AccountLineSeek::bind(SqlQuery& q) const
+{
+    if (sql.isEmpty())
+        return;
+    q.bind(QStringLiteral("acct"), acid);
+    if (!end.isEmpty())
+        q.bind(QStringLiteral("acct_end"), end);
+}
+
 Opening Balances::open(const QString& acid, const AuxFilter& f)
 {
     Opening o;
@@ -444,15 +476,13 @@ qint64 Balances::balEnd(const QString& acid, int n, Layers layers, const AuxFilt
 Measures Balances::lines(const QString& acid, const QString& d1, const QString& d2, Layers layers, const AuxFilter& f)
 {
     const FilterSql fs = auxFilterSql(f);
+    const AccountLineSeek account = accountLineSeek(m_c, QStringLiteral("acid"), acid);
     SqlQuery q(m_c,
-               QStringLiteral("SELECT %1 FROM Pz_sd WHERE substr(acid, 1, :n) = :a AND Date BETWEEN :d1 AND :d2 AND Year = :y AND %2")
+               QStringLiteral("SELECT %1 FROM Pz_sd WHERE Date BETWEEN :d1 AND :d2 AND Year = :y AND %2")
                        .arg(QLatin1StringView(kLineSums), layerCondition(QStringLiteral("State"), layers))
-                   + fs.sql);
-    q.bind(QStringLiteral("n"), int(acid.size()))
-        .bind(QStringLiteral("a"), acid)
-        .bind(QStringLiteral("d1"), d1)
-        .bind(QStringLiteral("d2"), d2)
-        .bind(QStringLiteral("y"), m_year);
+                   + account.sql + fs.sql);
+    q.bind(QStringLiteral("d1"), d1).bind(QStringLiteral("d2"), d2).bind(QStringLiteral("y"), m_year);
+    account.bind(q);
     fs.bind(q);
     q.exec();
     return q.next() ? measuresAt(q, 0) : Measures{};

@@ -11,7 +11,8 @@
 
 namespace ledra::db {
 class Connection;
-}
+class SqlQuery;
+} // namespace ledra::db
 
 namespace ledra::db::ledger {
 
@@ -118,6 +119,20 @@ struct AuxFilter {
 // and whether the chart has the account.
 bool debitAccount(Connection& c, const QString& acid);
 bool accountExists(Connection& c, const QString& acid);
+
+// The lines of D(a) as a condition on a line table's account column that
+// the account-first line index (Pz_sd_account: acid, Date) seeks, so that a
+// reader of a date range visits the account's lines of the range only, not
+// every line of the range nor every line of the account: a leaf by its id;
+// a parent by the chart's accounts under it, each one seek of the index;
+// an id the chart does not hold by the range of ids it begins (every id
+// from it up to the one after its last character); '' every account. sql starts with " AND "; binds :acct and :acct_end.
+struct AccountLineSeek {
+    QString sql;
+    QString acid, end;
+    void bind(SqlQuery& q) const;
+};
+AccountLineSeek accountLineSeek(Connection& c, const QString& column, const QString& acid);
 
 // The balance primitives every book, analysis and report value reads.
 // D(a) is the account a and every account below it.

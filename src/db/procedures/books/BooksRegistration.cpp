@@ -249,6 +249,7 @@ DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, c
                                                            {"dcid", items.dcid.trimmed()},
                                                            {"zcid", items.zcid.trimmed()},
                                                            {"McID", items.mcid.trimmed()}};
+    const AccountLineSeek account = accountLineSeek(c, QStringLiteral("l.acid"), acid);
     QString itemSql;
     for (const auto& [column, id] : itemColumns)
         if (!isAllAccounts(id))
@@ -264,12 +265,10 @@ DataPacket accountLines(Connection& c, const QString& acid, const QDate& from, c
                                     "LEFT JOIN department d ON d.dataid = l.proctid LEFT JOIN etion e ON e.dataid = l.zcid "
                                     "LEFT JOIN ction p ON p.dataid = l.dcid LEFT JOIN Mtion j ON j.dataid = l.McID "
                                     "LEFT JOIN jtion st ON st.dataid = l.jcid "
-                                    "WHERE l.Date BETWEEN :d1 AND :d2 AND substr(l.acid, 1, :n) = :a AND l.State IN ")
-                   + layerList(layers) + itemSql + QStringLiteral(" ORDER BY l.Date, h.TS_type, h.pz_no, l.dcode, l.LineNo"));
-    q.bind(QStringLiteral("d1"), dateText(from))
-        .bind(QStringLiteral("d2"), dateText(to))
-        .bind(QStringLiteral("n"), int(acid.size()))
-        .bind(QStringLiteral("a"), acid);
+                                    "WHERE l.Date BETWEEN :d1 AND :d2 AND l.State IN ")
+                   + layerList(layers) + account.sql + itemSql + QStringLiteral(" ORDER BY l.Date, h.TS_type, h.pz_no, l.dcode, l.LineNo"));
+    q.bind(QStringLiteral("d1"), dateText(from)).bind(QStringLiteral("d2"), dateText(to));
+    account.bind(q);
     for (const auto& [column, id] : itemColumns)
         if (!isAllAccounts(id))
             q.bind(QStringLiteral("n_%1").arg(QLatin1StringView(column)), int(id.size()))
@@ -714,18 +713,17 @@ void accountReconciliation(ProcedureCall& call)
     // Read before the lines' query runs: one open result per connection.
     const bool debitSide = debitAccount(c, acid);
     call.setValue(u"@direction", debitSide ? QStringLiteral("d") : QStringLiteral("c"));
+    const AccountLineSeek account = accountLineSeek(c, QStringLiteral("l.acid"), acid);
     const QString states = scope == 0 ? QStringLiteral("('P')") : scope == 1 ? QStringLiteral("('P', 'U')") : QStringLiteral("('U')");
     SqlQuery q(c,
                QStringLiteral("SELECT l.dcode, l.Date, COALESCE(t.cwpz_qm, ''), h.pz_no, l.MX_ZU, l.Notes, l.dj_jlid, l.red_Z, "
                               "l.JF_TTotal, l.DF_TTotal FROM Pz_sd l JOIN Pz_sd_lead h ON h.dcode = l.dcode "
                               "LEFT JOIN B_cwpz_lx t ON t.cwpzid = h.TS_type "
-                              "WHERE l.Date BETWEEN :d1 AND :d2 AND substr(l.acid, 1, :n) = :a AND l.State IN ")
-                   + states + QStringLiteral(" ORDER BY l.dcode, l.LineNo"));
-    q.bind(QStringLiteral("d1"), dateText(from))
-        .bind(QStringLiteral("d2"), dateText(to))
-        .bind(QStringLiteral("n"), int(acid.size()))
-        .bind(QStringLiteral("a"), acid)
-        .exec();
+                              "WHERE l.Date BETWEEN :d1 AND :d2 AND l.State IN ")
+                   + states + account.sql + QStringLiteral(" ORDER BY l.dcode, l.LineNo"));
+    q.bind(QStringLiteral("d1"), dateText(from)).bind(QStringLiteral("d2"), dateText(to));
+    account.bind(q);
+    q.exec();
     DataPacket out({intField("dCODE"), textField("DATE", 10), textField("cwpz_qm", 10), intField("NUMBER"), intField("MX_ZU"),
                     textField("Notes", 250), textField("table", 1), intField("dj_jlid"), textField("RED_Z", 1), decField("JF_TTOTAL", M),
                     decField("DF_TTOTAL", M), decField("TOTAL", M)});

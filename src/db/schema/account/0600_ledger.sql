@@ -118,14 +118,19 @@ CREATE TABLE Pz_sd (
 );
 
 -- By voucher, for loading one; by date, voucher and account for the
--- readers of a date range (whole periods are read from the balance rows,
--- so a range is at most the edges of two periods). The lines of a saved
--- voucher share its date and an id that mostly grows, so they land on one
--- page of the date index, where an account-first index cost each line a
--- page of its own; the account column lets a reader pass over the other
--- accounts' entries without visiting their lines.
+-- readers of a whole date range (the vouchers of a period; whole periods of
+-- an account are read from the balance rows); by account and date for the
+-- readers of one account's lines in a range (the detail ledger, the
+-- journals, the edges of a range cut by the periods), which seek the
+-- account, a leaf by its id and a parent by each account of the chart
+-- under it, so that they visit that account's lines of the range only,
+-- however many lines the other accounts and the other months hold. The
+-- lines of a saved voucher share its date and an id that mostly grows, so
+-- they land on one page of the date index; in the account index each line
+-- goes to its account's entries, about a page of its own.
 CREATE INDEX Pz_sd_voucher ON Pz_sd (dcode, LineNo);
 CREATE INDEX Pz_sd_date ON Pz_sd (Date, dcode, acid);
+CREATE INDEX Pz_sd_account ON Pz_sd (acid, Date);
 
 -- The custom items of the lines that carry any (dj_jlid is the line's).
 CREATE TABLE Pz_sdsup (

@@ -1,0 +1,203 @@
+// The server under load over time: N clients, each a thread with a session
+// of its own, against one real server (SQLite, WAL, synchronous FULL) for M
+// minutes. Each client posts 10-row purchases and sales in turn over 1,000
+// goods x 10 warehouses (each sale with a part received on it), and now and
+// then reads a goods' stock ("Suc_HQ_Curtotal", every 5th call), the
+// balances of every partner ("Suc_ysyf_lb", every 10th) and reverses its
+// last sale (every 20th). Printed per minute: the bills posted and each
+// call's median time; reported: the bills of the last minute against the
+// first (a book that grows should not slow the calls down).
+//
+//   bench_soak [--clients=8] [--minutes=2] [benchmark flags]
+//   bench_soak --clients=50 --minutes=10
+//   bench_soak --clients=2 --seconds=10 (a trial of the harness: one row)
+#include "protocol/client/ServerConnection.h"
+#include "server/BillPackets.h"
+#include "server/ServerSession.h"
+#include "support/BenchServer.h"
+#include "support/TenRowBills.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ledra;
+
+namespace {
+
+int g_clients = 8;
+int g_minutes = 2;
+int g_seconds = 0; // a run this short instead (a trial of the harness), when set
+
+enum class Call { Bill, Stock, PartnerBalances, RedReversal };
+const char* callName(Call c)
+{
+    switch (c) {
+    case Call::Bill:
+        return "bill";
+    case Call::Stock:
+        return "stock";
+    case Call::PartnerBalances:
+        return "Suc_ysyf_lb";
+    case Call::RedReversal:
+        return "red reversal";
+    }
+    return "";
+}
+constexpr Call kCalls[] = {Call::Bill, Call::Stock, Call::PartnerBalances, Call::RedReversal};
+
+struct Timing {
+    int minute;
+    Call call;
+    double ms;
+    bool ok;
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One client's calls until the end; its timings go to `out`.
+void client(test::ServerProcess& server, std::mutex& loggingIn, int seed, std::chrono::steady_clock::time_point start,
+            std::chrono::steady_clock::time_point end, std::vector<Timing>& out)
+{
+    std::unique_ptr<ServerConnection> c;
+    {
+        const std::lock_guard lock(loggingIn);
+        c = bench::loggedInManager(server);
+    }
+    std::mt19937 random{unsigned(seed)};
+    int lastSale = 0;
+    for (int i = 0;; ++i) {
+        const auto before = std::chrono::steady_clock::now();
+        if (before >= end)
+            break;
+        Call kind = Call::Bill;
+        bool ok = true;
+        if (i % 20 == 19 && lastSale > 0) {
+            kind = Call::RedReversal;
+            const QVariant owner = test::ownerData(QVariant(), {},
+                                                   QVariantList{lastSale, 0, QStringLiteral("0000000001"), QStringLiteral("2026-03-20")});
+            ok = c->call(u"ProcessBill", {5, false, owner, QVariant()}).result.toInt() > 0;
+            lastSale = 0;
+        } else if (i % 10 == 9) {
+            kind = Call::PartnerBalances;
+            test::openProc(*c, QStringLiteral("Suc_ysyf_lb"),
+                           test::pairs({{QStringLiteral("@szdcid"), QStringLiteral("00000")},
+                                        {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
+                                        {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                                        {QStringLiteral("@cMode"), QStringLiteral("C")},
+                                        {QStringLiteral("@IsClient"), 1}}));
+        } else if (i % 5 == 4) {
+            kind = Call::Stock;
+            test::execProc(*c, QStringLiteral("Suc_HQ_Curtotal;1"),
+                           test::pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
+                                        {QStringLiteral("@szscid"), bench::goodsId(int(random() % bench::kGoods))},
+                                        {QStringLiteral("@szccid"), bench::storeId(int(random() % bench::kStores))},
+                                        {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}}));
+        } else {
+            const bool purchase = i % 2 == 0;
+            const int dcode = c->call(u"ProcessBill", {0, false, bench::tenRowBill(purchase, random, true), QVariant()}).result.toInt();
+            ok = dcode > 0;
+            if (ok && !purchase)
+                lastSale = dcode;
+        }
+        const auto after = std::chrono::steady_clock::now();
+        out.push_back({int(std::chrono::duration_cast<std::chrono::minutes>(before - start).count()), kind,
+                       std::chrono::duration<double, std::milli>(after - before).count(), ok});
+    }
+}
+
+void BM_Soak(benchmark::State& state)
+{
+    test::ServerProcess& server = bench::benchServer(bench::fillBenchBooks);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + (g_seconds > 0 ? std::chrono::seconds(g_seconds) : std::chrono::seconds(std::chrono::minutes(g_minutes)));
+        std::mutex loggingIn;
+        std::vector<std::vector<Timing>> timings(static_cast<size_t>(g_clients));
+        std::vector<std::thread> threads;
+        for (int k = 0; k < g_clients; ++k)
+            threads.emplace_back([&, k] { client(server, loggingIn, 100 + k, start, end, timings[size_t(k)]); });
+        for (std::thread& t : threads)
+            t.join();
+
+        std::map<int, std::map<Call, std::vector<double>>> byMinute;
+        std::map<int, int> bills, refused;
+        for (const auto& list : timings)
+            for (const Timing& t : list) {
+                if (g_seconds == 0 && t.minute >= g_minutes)
+                    continue; // a call begun in the last instant
+                byMinute[t.minute][t.call].push_back(t.ms);
+                if (t.call == Call::Bill && t.ok)
+                    ++bills[t.minute];
+                if (!t.ok)
+                    ++refused[t.minute];
+            }
+        if (g_seconds > 0)
+            std::printf("\n%d clients, %d seconds: the bills posted and each call's median (ms)\n", g_clients, g_seconds);
+        else
+            std::printf("\n%d clients, %d minutes: per minute the bills posted and each call's median (ms)\n", g_clients, g_minutes);
+        std::printf("%6s %8s %8s", "minute", "bills", "refused");
+        for (Call c : kCalls)
+            std::printf(" %14s", callName(c));
+        std::printf("\n");
+        for (const auto& [minute, calls] : byMinute) {
+            std::printf("%6d %8d %8d", minute + 1, bills[minute], refused[minute]);
+            for (Call c : kCalls) {
+                const auto it = calls.find(c);
+                std::printf(" %14.2f", it == calls.end() ? 0.0 : median(it->second));
+            }
+            std::printf("\n");
+        }
+        const double first = bills.empty() ? 0 : bills.begin()->second, last = bills.empty() ? 0 : bills.rbegin()->second;
+        state.counters["first_minute_bills"] = first;
+        state.counters["last_minute_bills"] = last;
+        state.counters["last_to_first"] = first > 0 ? last / first : 0;
+        int total = 0;
+        for (const auto& [minute, n] : bills)
+            total += n;
+        state.counters["bills"] = total;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Our own flags first, the rest to the benchmark library.
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--clients=", 10) == 0)
+            g_clients = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--minutes=", 10) == 0)
+            g_minutes = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--seconds=", 10) == 0)
+            g_seconds = std::max(1, std::atoi(argv[i] + 10));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    QCoreApplication app(restCount, rest.data());
+    benchmark::RegisterBenchmark("BM_Soak", BM_Soak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::stopBenchServer();
+    return 0;
+}
