@@ -18,83 +18,10 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <atomic>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace ledra::db {
-
-// The commits of the process's connections to one database file, newest
-// last: who made each and the goods it touched (everything: none named).
-struct CommitLog {
-    struct Entry {
-        qint64 seq = 0;
-        qint64 by = 0; // the connection's log id
-        bool everything = true;
-        QStringList goods;
-    };
-    static constexpr size_t kKept = 4096; // a stamp older than these sees everything changed
-
-    static qint64 newConnectionId()
-    {
-        static std::atomic<qint64> last{0};
-        return ++last;
-    }
-
-    std::mutex mutex;
-    qint64 next = 1;
-    std::deque<Entry> entries;
-
-    static std::shared_ptr<CommitLog> of(const QString& file)
-    {
-        static std::mutex logsMutex;
-        static std::map<QString, std::weak_ptr<CommitLog>> logs;
-        const std::lock_guard lock(logsMutex);
-        std::weak_ptr<CommitLog>& slot = logs[file];
-        std::shared_ptr<CommitLog> log = slot.lock();
-        if (!log) {
-            log = std::make_shared<CommitLog>();
-            slot = log;
-        }
-        return log;
-    }
-    qint64 logged()
-    {
-        const std::lock_guard lock(mutex);
-        return next - 1;
-    }
-    void add(Entry e)
-    {
-        const std::lock_guard lock(mutex);
-        e.seq = next++;
-        entries.push_back(std::move(e));
-        if (entries.size() > kKept)
-            entries.pop_front();
-    }
-};
-
-// Called by SQLite as each commit of the connection is made (0: go on).
-struct CommitLogHook {
-    static int onCommit(void* connection)
-    {
-        auto* c = static_cast<Connection*>(connection);
-        CommitLog::Entry e;
-        e.by = c->m_logId;
-        const qint64 changed = c->changesMade() - c->m_changesAtBegin;
-        if (c->m_level > 0 && changed == 0)
-            return 0; // a write transaction that changed no row
-        // Narrowed only when every row the transaction changed was named.
-        if (c->m_level > 0 && c->m_changesOfGoods > 0 && changed == c->m_changesOfGoods) {
-            e.everything = false;
-            e.goods = c->m_goodsTouched;
-        }
-        c->m_commitLog->add(std::move(e));
-        return 0;
-    }
-};
 
 PGconn* postgresHandleOf(QSqlDatabase& db)
 {
@@ -177,54 +104,9 @@ bool Connection::hasReturning() const
 
 sqlite3* Connection::sqliteHandle()
 {
-    if (!m_sqlite && kind() == EngineKind::Sqlite) {
+    if (!m_sqlite && kind() == EngineKind::Sqlite)
         m_sqlite = sqliteHandleOf(m_db);
-        if (m_sqlite) {
-            m_commitLog = CommitLog::of(m_physical);
-            m_logId = CommitLog::newConnectionId();
-            sqlite3_commit_hook(m_sqlite, &CommitLogHook::onCommit, this);
-        }
-    }
     return m_sqlite;
-}
-
-qint64 Connection::changesMade()
-{
-    sqlite3* h = sqliteHandle();
-    return h ? sqlite3_total_changes64(h) : 0;
-}
-
-void Connection::touchedGoodsOnly(qint64 changesBefore, const QStringList& goods)
-{
-    if (m_level == 0 || !sqliteHandle())
-        return;
-    m_changesOfGoods += changesMade() - changesBefore;
-    m_goodsTouched += goods;
-}
-
-bool Connection::othersTouchedGoodsOnly(const DataStamp& since, const std::function<void(const QString&)>& touched)
-{
-    if (!sqliteHandle() || m_level == 0 || !m_writeTransaction)
-        return false;
-    const std::lock_guard lock(m_commitLog->mutex);
-    const std::deque<CommitLog::Entry>& entries = m_commitLog->entries;
-    if (entries.empty() || entries.front().seq > since.logged + 1)
-        return false; // the log no longer reaches back to the stamp
-    bool any = false;
-    for (auto it = entries.rbegin(); it != entries.rend() && it->seq > since.logged; ++it) {
-        if (it->by == m_logId)
-            continue;
-        if (it->everything)
-            return false;
-        any = true;
-    }
-    if (!any)
-        return false;
-    for (auto it = entries.rbegin(); it != entries.rend() && it->seq > since.logged; ++it)
-        if (it->by != m_logId)
-            for (const QString& g : it->goods)
-                touched(g);
-    return true;
 }
 
 qint64 Connection::lastInsertRowId()
@@ -409,10 +291,6 @@ int Connection::beginTransaction(TransactionMode mode)
             }
         }
         ++m_transactions;
-        m_writeTransaction = mode == TransactionMode::Write;
-        m_changesAtBegin = changesMade();
-        m_changesOfGoods = 0;
-        m_goodsTouched.clear();
     } else {
         execute(QStringLiteral("SAVEPOINT sp_level_%1").arg(m_level + 1));
     }
@@ -507,8 +385,6 @@ Connection::DataStamp Connection::dataStamp()
         s.transaction = m_level > 0 ? m_transactions : -(++m_transactions);
         return s;
     }
-    // The log first: the commits it holds are in the version read after it.
-    s.logged = m_commitLog->logged();
     s.others = SqlQuery(*this, QStringLiteral("PRAGMA data_version")).exec().scalar().toLongLong();
     s.own = sqlite3_total_changes64(h);
     return s;

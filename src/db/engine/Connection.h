@@ -18,7 +18,6 @@ namespace ledra::db {
 
 class Engine;
 class SqliteStatement;
-struct CommitLog;
 
 // One session's connection to one database ("master" or an account set).
 // Lives on the thread that opened it. Transactions nest: the first level is
@@ -80,38 +79,9 @@ public:
         qint64 own = 0;
         qint64 rollbacks = 0;
         qint64 transaction = 0;
-        qint64 logged = 0; // SQLite: the commits of the database's commit log made before the stamp (not compared)
-        bool operator==(const DataStamp& o) const
-        {
-            return others == o.others && own == o.own && rollbacks == o.rollbacks && transaction == o.transaction;
-        }
+        bool operator==(const DataStamp&) const = default;
     };
     DataStamp dataStamp();
-
-    // SQLite: the commit log of the database, so that a cache kept across
-    // calls may hold across the commits of other connections that did not
-    // touch what it holds. Every commit of the process's connections to the
-    // database goes into its log as it is made (SQLite's commit hook): as
-    // one that may have touched anything, unless every row its transaction
-    // changed was changed inside spans that named the goods whose rows they
-    // were (touchedGoodsOnly). Only commits of this process are logged, so
-    // the log assumes that the server is the only writer of its account sets
-    // while it runs; a change by other means with no commit of the process
-    // beside it still shows as one the log does not hold.
-    // The rows this connection changed so far (sqlite3_total_changes64; 0 elsewhere).
-    qint64 changesMade();
-    // The rows changed since changesBefore (changesMade() before them), in
-    // the current transaction, are those of these goods only: their stock,
-    // moves and prices and the bills and partner rows of their posting, no
-    // row of the goods records, settings or calendar.
-    void touchedGoodsOnly(qint64 changesBefore, const QStringList& goods);
-    // Inside this connection's write transaction (SQLite, which then holds
-    // the database: no other commit is under way): whether every commit of
-    // another connection since the stamp was logged as one of some goods
-    // only, each of their goods given to touched. False when any may have
-    // touched anything, when the log no longer reaches back to the stamp,
-    // or when it holds none (the database changed by other means).
-    bool othersTouchedGoodsOnly(const DataStamp& since, const std::function<void(const QString&)>& touched);
 
     int transactionLevel() const { return m_level; }
     // Returns the new nesting level. A Read level refuses every write until
@@ -192,15 +162,6 @@ private:
     QList<std::pair<QString, std::function<void(Connection&)>>> m_atClose;
     std::shared_ptr<void> m_writerTurn; // of the first-level write transaction (SQLite)
     sqlite3* m_sqlite = nullptr;
-    // The commit log (SQLite): the database's, and what this connection's
-    // transaction told of its rows (touchedGoodsOnly).
-    friend struct CommitLogHook;
-    std::shared_ptr<CommitLog> m_commitLog;
-    qint64 m_logId = 0; // this connection's in the log (an address may be a later connection's)
-    qint64 m_changesAtBegin = 0;
-    qint64 m_changesOfGoods = 0;
-    QStringList m_goodsTouched;
-    bool m_writeTransaction = false;
 };
 
 // Runs fn inside a transaction level of the connection: committed when fn

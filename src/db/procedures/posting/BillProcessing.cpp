@@ -234,7 +234,6 @@ private:
             throw BillPacketError(QStringLiteral("单据数据包不正确：缺少表头。"));
         if (p.rows.isEmpty())
             return refusal(kNoRows);
-        const qint64 changesBefore = m_c.changesMade(); // the bill's rows from here on
         BillHead h = p.head;
         if (h.billstyle == 0)
             h.billstyle = p.info.billstyle;
@@ -321,7 +320,7 @@ private:
             return m_lastRefusal;
         if (p.info.dcode > 0 && p.info.dcode != dcode)
             m_store.markDraftPosted(p.info.dcode, dcode);
-        m_store.keepReadsForNextCall(changesBefore); // the rows just written are the posting's own
+        m_store.keepReadsForNextCall(); // the rows just written are the posting's own
         return refusal(int(dcode));
     }
 

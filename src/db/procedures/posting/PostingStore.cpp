@@ -249,38 +249,13 @@ KeptPostingReads& KeptPostingReads::of(Connection& c)
     const Connection::DataStamp now = c.dataStamp();
     // Only SQLite's stamp tells this connection's own writes: elsewhere a
     // session's transaction may change a goods between two of its bills.
-    if (c.kind() != EngineKind::Sqlite || !k.m_stamp || (*k.m_stamp != now && !k.holdAcrossOthers(c, now))) {
+    if (c.kind() != EngineKind::Sqlite || !k.m_stamp || *k.m_stamp != now) {
         k.m_settings.clear();
         k.m_goods = std::make_shared<Goods>(); // a posting under way keeps the ones it holds
         k.m_stock = std::make_shared<KeptStock>();
         k.m_stamp = now;
     }
     return k;
-}
-
-bool KeptPostingReads::holdAcrossOthers(Connection& c, const Connection::DataStamp& now)
-{
-    const Connection::DataStamp& was = *m_stamp;
-    if (was.own != now.own || was.rollbacks != now.rollbacks || was.transaction != now.transaction)
-        return false;
-    QSet<QString> touched;
-    if (!c.othersTouchedGoodsOnly(was, [&](const QString& scid) { touched.insert(scid); }))
-        return false;
-    // The stock rows kept are those of goods in the goods read.
-    bool held = false;
-    for (const QString& scid : std::as_const(touched))
-        held = held || m_goods->contains(scid) || m_stock->pools.contains(scid) || m_stock->layerPools.contains(scid);
-    if (held) {
-        for (const QString& scid : std::as_const(touched)) {
-            m_goods->remove(scid);
-            m_stock->pools.remove(scid);
-            m_stock->layerPools.remove(scid);
-        }
-        m_stock->warehouses.removeIf([&](decltype(m_stock->warehouses)::iterator it) { return touched.contains(it.key().scid); });
-        m_stock->layersInStore.removeIf([&](decltype(m_stock->layersInStore)::iterator it) { return touched.contains(it.key().first); });
-    }
-    m_stamp = now;
-    return true;
 }
 
 void KeptPostingReads::settle(Connection& c, std::shared_ptr<Goods> goods, std::shared_ptr<KeptStock> stock)
@@ -335,10 +310,8 @@ PostingSettings PostingStore::settingsOn(const QString& date, int& period, const
     return a.settings;
 }
 
-void PostingStore::keepReadsForNextCall(qint64 changesBefore)
+void PostingStore::keepReadsForNextCall()
 {
-    if (!m_stockForgotten)
-        m_c.touchedGoodsOnly(changesBefore, m_goodsAskedFor);
     KeptPostingReads::settle(m_c, m_goods, (m_keepStock || m_keepLayers) && !m_stockForgotten ? m_keptStock : nullptr);
 }
 
@@ -533,9 +506,6 @@ void PostingStore::loadGoods(const QStringList& scids)
 {
     QHash<QString, GoodsInfo>& known = goodsRead();
     QStringList wanted; // each once: a goods asked for is in the goods read from here on
-    for (const QString& scid : scids)
-        if (!scid.isEmpty())
-            m_goodsAskedFor.append(scid);
     for (const QString& scid : scids)
         if (!scid.isEmpty() && !known.contains(scid)) {
             known.insert(scid, GoodsInfo{}); // missing unless read below

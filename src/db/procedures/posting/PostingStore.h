@@ -155,10 +155,6 @@ public:
     // stock: the kept stock the posting held, or none when it may have
     // written stock rows that the kept stock does not show.
     static void settle(Connection& c, std::shared_ptr<Goods> goods, std::shared_ptr<KeptStock> stock);
-    // The other sessions' commits since the stamp were postings of some
-    // goods only (Connection::othersTouchedGoodsOnly): what is kept of
-    // those goods goes, the rest holds, and the stamp is now's.
-    bool holdAcrossOthers(Connection& c, const Connection::DataStamp& now);
     const Settings* findSettings(const QString& key) const;
     void keepSettings(const QString& key, Settings answer);
     // The kept goods read; a posting that is given it writes into it.
@@ -188,11 +184,8 @@ public:
     // kept for partnerUsable and storeUsable.
     PostingSettings settingsOn(const QString& date, int& period, const BillLookupKeys& keys, BillLookups& found);
     // After a new bill's own writes: its settings and goods reads are kept
-    // for the session's next calls (KeptPostingReads), and the rows changed
-    // since changesBefore (Connection::changesMade before the bill) are told
-    // to the commit log as those of the bill's goods, so that the other
-    // sessions' kept reads of other goods hold across its commit.
-    void keepReadsForNextCall(qint64 changesBefore);
+    // for the session's next calls (KeptPostingReads).
+    void keepReadsForNextCall();
     // The trade period of a date (the period calendar, else the calendar
     // months of "CurrentYear"); 0 when the date lies outside the year.
     int periodOf(const QString& date, const PostingSettings& s);
@@ -342,7 +335,6 @@ private:
     bool m_keepStock = false;                           // keepStock()
     bool m_keepLayers = false;                          // keepLayers()
     bool m_stockForgotten = false;                      // forgetKeptStock()
-    QStringList m_goodsAskedFor;                        // every goods loadGoods was asked for
     QHash<QString, bool> m_storeUsable;
     std::optional<std::pair<QString, bool>> m_partnerRead; // the partner settingsOn read, and whether it is usable
     QHash<QString, qint64> m_poolIds;
