@@ -303,23 +303,32 @@ TEST(WGridLayout, SavedLayoutComesBackForTheSameDefinitions)
     EXPECT_EQ(changed.ViewText(0, 1), u"商品全名");
 }
 
-TEST(WGridLayout, GridsWithoutNameShareOneSlotAndShortListsFallBack)
+// A saved layout of fewer visible columns than the definitions gives the
+// definitions' order back with the widths read; a grid without a name has
+// no slot: it neither saves nor takes another unnamed grid's layout.
+TEST(WGridLayout, ShortListsFallBackAndGridsWithoutNameKeepNoLayout)
 {
-    WGridFixture a;
     const QStringList defs{u"行号"_qs, u"商品全名"_qs, u"数量"_qs};
-    a.show(defs);
-    std::vector<WColumnSetupRow> rows = a.grid.ColumnSetupRows();
-    rows[2].visible = false;
-    a.grid.ApplyColumnSetup(rows);
-    a.grid.ColumnWidthChanged(1, 91);
-    ASSERT_TRUE(a.grid.SaveLayout());
+    for (const QString& name : {u"frmBill.MainGrid"_qs, QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        WGridFixture a;
+        a.grid.SetNoteFileName(name);
+        a.show(defs);
+        const int defaultWidth = a.grid.ColumnWidth(1);
+        std::vector<WColumnSetupRow> rows = a.grid.ColumnSetupRows();
+        rows[2].visible = false;
+        a.grid.ApplyColumnSetup(rows);
+        a.grid.ColumnWidthChanged(1, defaultWidth + 13);
+        ASSERT_TRUE(a.grid.SaveLayout());
 
-    GeneralWGridModel b;
-    b.SetLayoutFile(a.dir.file(u"xtconfig.dat"_qs));
-    b.FieldListAll() = defs;
-    b.ApplyFieldList();
-    EXPECT_EQ(b.VisibleOrder().size(), 3) << "two visible columns give the definitions' order back";
-    EXPECT_EQ(b.ColumnWidth(1), 91) << "the widths read stay";
+        GeneralWGridModel b;
+        b.SetLayoutFile(a.dir.file(u"xtconfig.dat"_qs));
+        b.SetNoteFileName(name);
+        b.FieldListAll() = defs;
+        b.ApplyFieldList();
+        EXPECT_EQ(b.VisibleOrder().size(), 3) << "two visible columns give the definitions' order back";
+        EXPECT_EQ(b.ColumnWidth(1), name.isEmpty() ? defaultWidth : defaultWidth + 13) << "the widths read stay, when saved";
+    }
 }
 
 TEST(WGridTotals, ColumnTotalsReadEveryTextAsTheNumberRoutinesDo)
