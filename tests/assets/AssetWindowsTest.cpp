@@ -39,6 +39,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -49,6 +50,8 @@
 #include <QtCore/QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace ledra;
 using namespace ledra::test;
@@ -350,6 +353,28 @@ TEST_P(AssetDepreciation, BaseListsThroughTheirWindow)
                            QStringLiteral("固定资产基础资料(使用状况)|固定资产使用状况|-")}))
         << "no state: no body row";
     EXPECT_EQ(printed, 3);
+
+    // Each list keeps its column widths in the local store, the picker none.
+    {
+        test::AutocolTable autocol(1);
+        {
+            assets::TfrmFixBasic categories(dm(), u'C');
+            categories.grid->setColumnWidth(1, 233);
+            categories.reject();
+            assets::TfrmFixBasic picker(dm(), u'C', true, 0);
+            picker.grid->setColumnWidth(1, 99);
+            picker.reject();
+        }
+        assets::TfrmFixBasic again(dm(), u'C');
+        EXPECT_EQ(again.grid->columnWidth(1), 233) << "restored from record 501";
+        assets::TfrmFixBasic modes(dm(), u'A');
+        EXPECT_NE(modes.grid->columnWidth(1), 233) << "record 502 is the modes' own";
+        // About fifteen rows to the grid's height.
+        again.resize(500, 420);
+        again.show();
+        QApplication::processEvents();
+        EXPECT_EQ(again.grid->verticalHeader()->defaultSectionSize(), int(std::floor(again.grid->height() * 0.0658914728682)));
+    }
 
     // The picker: 选中 instead of 打印, the filter's rows, the record handed back.
     assets::TfrmFixBasic decreases(dm(), u'A', true, 1);

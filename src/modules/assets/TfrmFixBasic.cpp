@@ -1,10 +1,13 @@
 #include "modules/assets/TfrmFixBasic.h"
 
+#include "common/format/FileRoutines.h"
 #include "controls/edits/PickOnTyping.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/AssetPrint.h"
+#include "session/services/SharedLookups.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
 
 #include <QtWidgets/QFormLayout>
@@ -15,6 +18,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ledra::assets {
 
@@ -168,6 +174,36 @@ TfrmFixBasic::TfrmFixBasic(client::TdmClient& dm, QChar kind, bool picker, int f
     fill();
     if (!m_list.records().isEmpty())
         grid->setCurrentCell(0, 0);
+    storeWidths(u"R");
+    grid->installEventFilter(this);
+}
+
+void TfrmFixBasic::storeWidths(QStringView mode)
+{
+    const QChar k = m_list.kind().toUpper();
+    const int record = k == u'C' ? 501 : k == u'A' ? 502 : k == u'U' ? 503 : 0;
+    // A workstation without the store keeps the default widths, silently.
+    if (m_picker || record == 0 || !QFileInfo::exists(GetDataDir() + QStringLiteral("/autocol.dbf")))
+        return;
+    forms::StoreGridColWidths({[this] { return grid->columnCount() - 1; }, [this](int c) { return grid->columnWidth(c); },
+                               [this](int c, int w) { grid->setColumnWidth(c, w); }},
+                              record, mode);
+}
+
+// About fifteen rows to the grid's height, whatever the window's size.
+bool TfrmFixBasic::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == grid && e->type() == QEvent::Resize) {
+        grid->verticalHeader()->setMinimumSectionSize(1);
+        grid->verticalHeader()->setDefaultSectionSize(std::max(1, int(std::floor(grid->height() * 0.0658914728682))));
+    }
+    return TfrmDialogParent::eventFilter(watched, e);
+}
+
+void TfrmFixBasic::done(int result)
+{
+    storeWidths(u"W");
+    TfrmDialogParent::done(result);
 }
 
 bool TfrmFixBasic::onRecord() const

@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QKeyEvent;
+class QEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -74,8 +75,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The list's column widths in the local store ('R' read, 'W' written):
+    // record 501 the categories, 502 the addition and decrease modes, 503
+    // the usage states; the picker and the asset list keep none.
+    void storeWidths(QStringView mode);
     // The edit dialog until the record is stored or the user cancels.
     bool edit(FixBaseList::Record record, int row);
     bool onRecord() const;
