@@ -117,6 +117,10 @@ TEST_P(CustomItemsTest, ItemsAreRenamedAndAccountsMarkTheItemsTheyUse)
 
     // The server keeps the marks of detail accounts only, 30 of 0 and 1.
     CustomItems store(dm());
+    // An item's name is needed on the server too: empty, blank or not sent.
+    for (const QVariant& name : {QVariant(u""_qs), QVariant(u"  "_qs), QVariant()})
+        EXPECT_EQ(dm().ExecProc(u"PZ_zdyxm_XG"_qs, {u"@ItemNo"_qs, u"@ItemName"_qs, u"@NotNeed"_qs}, {1, name, u"FALSE"_qs}), -1);
+    EXPECT_EQ(sqlValue(u"SELECT ItemName FROM Pz_zdyationxm WHERE ItemId = 1"_qs).toString(), u"合同号"_qs);
     EXPECT_FALSE(store.storeSelection(u"0000100001"_qs, QString(30, u'0')));
     EXPECT_FALSE(store.storeSelection(u"000010000100001"_qs, u"12"_qs));
     EXPECT_EQ(sqlValue(u"SELECT CUSSECT FROM ation_pz WHERE aCode = '100101'"_qs).toString(), QString(27, u'0') + u"101"_qs);

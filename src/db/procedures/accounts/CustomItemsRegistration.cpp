@@ -15,13 +15,15 @@ using param::text;
 constexpr int kCustomItemsRight = 3041; // 科目自定义项
 
 // "PZ_zdyxm_XG": item "@ItemNo" (1..16) takes the name "@ItemName" (at
-// most 30 characters) and the must-fill mark "@NotNeed"; -1 refused.
+// most 30 characters, not empty) and the must-fill mark "@NotNeed"; -1
+// refused.
 void storeItem(ProcedureCall& call)
 {
     const qint64 item = call.integer(u"@ItemNo");
     const QString name = call.text(u"@ItemName").trimmed();
     const QString flag = call.text(u"@NotNeed").trimmed().toUpper();
-    if (item < 1 || item > 16 || name.size() > 30) {
+    // A name is needed (the window's own rule): none, or none sent, is refused.
+    if (item < 1 || item > 16 || name.isEmpty() || name.size() > 30) {
         call.setReturnValue(-1);
         return;
     }
