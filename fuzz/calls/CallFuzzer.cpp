@@ -262,7 +262,10 @@ void CallFuzzer::collectDemoIds()
 
 void CallFuzzer::openMainSession()
 {
+    QString why = QStringLiteral("no connection");
     for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(1000); // a loaded machine's server may need a moment
         if (!m_session.open(m_server->port()))
             continue;
         m_session.call(QStringLiteral("ConnectDB"), {QStringLiteral("call-fuzz"), QStringLiteral("127.0.0.1")}, kAnswerTimeoutMs);
@@ -270,13 +273,16 @@ void CallFuzzer::openMainSession()
         const auto r = m_session.call(QStringLiteral("Login"), {kManager, kManagerPassword}, kAnswerTimeoutMs);
         if (r.outcome == RawSession::Outcome::Answered && r.answer.result == QVariant(true))
             return;
+        why = r.outcome == RawSession::Outcome::Hung ? QStringLiteral("no answer")
+            : r.answer.error.isEmpty()               ? r.answer.result.toString()
+                                                     : r.answer.error;
         // A fuzzed call changed the manager's password or log-in: set it back.
         db::SqlQuery(*m_db, QStringLiteral("UPDATE B_ZYqx SET PassHash = :h WHERE zcid = :z"))
             .bind(QStringLiteral("h"), db::hashPassword(kManagerPassword, 1000))
             .bind(QStringLiteral("z"), kManager)
             .exec();
     }
-    throw std::runtime_error("the fuzzer's session could not log in again");
+    throw std::runtime_error("the fuzzer's session could not log in again: " + why.toStdString());
 }
 
 QString CallFuzzer::demoId()
