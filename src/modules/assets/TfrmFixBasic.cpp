@@ -1,13 +1,11 @@
 #include "modules/assets/TfrmFixBasic.h"
 
-#include "common/format/FileRoutines.h"
 #include "controls/edits/PickOnTyping.h"
 #include "modules/accounts/TfrmAtypeSelect.h"
 #include "modules/assets/AssetMessages.h"
 #include "modules/assets/AssetPrint.h"
 #include "session/services/SharedLookups.h"
 
-#include <QtCore/QFileInfo>
 #include <QtGui/QKeyEvent>
 
 #include <QtWidgets/QFormLayout>
@@ -182,12 +180,11 @@ void TfrmFixBasic::storeWidths(QStringView mode)
 {
     const QChar k = m_list.kind().toUpper();
     const int record = k == u'C' ? 501 : k == u'A' ? 502 : k == u'U' ? 503 : 0;
-    // A workstation without the store keeps the default widths, silently.
-    if (m_picker || record == 0 || !QFileInfo::exists(GetDataDir() + QStringLiteral("/autocol.dbf")))
+    if (m_picker || record == 0)
         return;
-    forms::StoreGridColWidths({[this] { return grid->columnCount() - 1; }, [this](int c) { return grid->columnWidth(c); },
-                               [this](int c, int w) { grid->setColumnWidth(c, w); }},
-                              record, mode);
+    forms::StoreGridColWidthsWhereKept({[this] { return grid->columnCount() - 1; }, [this](int c) { return grid->columnWidth(c); },
+                                        [this](int c, int w) { grid->setColumnWidth(c, w); }},
+                                       record, mode);
 }
 
 // About fifteen rows to the grid's height, whatever the window's size.

@@ -1,6 +1,5 @@
 #include "modules/books/TBalanceTableForm.h"
 
-#include "common/format/FileRoutines.h"
 #include "common/format/NumberFormat.h"
 #include "common/numeric/Decimal.h"
 #include "forms/help/Help.h"
@@ -12,7 +11,6 @@
 
 #include <QtGui/QBrush>
 #include <QtGui/QColor>
-#include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
@@ -98,11 +96,9 @@ TBalanceTableForm::TBalanceTableForm(client::TdmClient& dm, QWidget* parent)
 // keeps the default widths without a message on every opening.
 void TBalanceTableForm::storeWidths(QStringView mode)
 {
-    if (!QFileInfo::exists(GetDataDir() + QStringLiteral("/autocol.dbf")))
-        return;
-    forms::StoreGridColWidths({[] { return 8; }, [this](int c) { return MainGrid->columnWidth(c); },
-                               [this](int c, int w) { MainGrid->setColumnWidth(c, w); }},
-                              kWidthsRecord, mode);
+    forms::StoreGridColWidthsWhereKept({[] { return 8; }, [this](int c) { return MainGrid->columnWidth(c); },
+                                        [this](int c, int w) { MainGrid->setColumnWidth(c, w); }},
+                                       kWidthsRecord, mode);
 }
 
 // The heading cells span the columns below them; scrolled sideways, the

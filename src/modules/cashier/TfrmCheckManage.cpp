@@ -1,6 +1,5 @@
 #include "modules/cashier/TfrmCheckManage.h"
 
-#include "common/format/FileRoutines.h"
 #include "common/format/NumberFormat.h"
 #include "forms/help/Help.h"
 #include "forms/print/FormPrint.h"
@@ -12,7 +11,6 @@
 #include "session/messages/Messages.h"
 #include "session/services/SharedLookups.h"
 
-#include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QComboBox>
@@ -438,11 +436,10 @@ bool TFrm_checkmanage::print(QChar choice, const QString& outputFile)
 
 void TFrm_checkmanage::storeWidths(QStringView mode)
 {
-    if (!QFileInfo::exists(GetDataDir() + QStringLiteral("/autocol.dbf")))
-        return;
-    forms::StoreGridColWidths({[this] { return SupGrids1->columnCount() - 2; }, [this](int c) { return SupGrids1->columnWidth(c); },
-                               [this](int c, int w) { SupGrids1->setColumnWidth(c, w); }},
-                              kWidthsRecord, mode);
+    forms::StoreGridColWidthsWhereKept({[this] { return SupGrids1->columnCount() - 2; },
+                                        [this](int c) { return SupGrids1->columnWidth(c); },
+                                        [this](int c, int w) { SupGrids1->setColumnWidth(c, w); }},
+                                       kWidthsRecord, mode);
 }
 
 void TFrm_checkmanage::closeEvent(QCloseEvent* e)

@@ -1,6 +1,5 @@
 #include "modules/periods/TCheckEAForm.h"
 
-#include "common/format/FileRoutines.h"
 #include "forms/help/Help.h"
 #include "forms/print/FormPrint.h"
 #include "modules/books/AccountBooks.h"
@@ -8,7 +7,6 @@
 #include "session/services/SharedLookups.h"
 #include "session/TdmClient.h"
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QAction>
@@ -135,11 +133,10 @@ TCheckEAForm::TCheckEAForm(client::TdmClient& dm, QWidget* parent)
 // keeps the default widths without a message on every opening.
 void TCheckEAForm::storeWidths(QStringView mode)
 {
-    if (!QFileInfo::exists(GetDataDir() + QStringLiteral("/autocol.dbf")))
-        return;
-    forms::StoreGridColWidths({[this] { return Main_Grid->columnCount() - 1; }, [this](int c) { return Main_Grid->columnWidth(c); },
-                               [this](int c, int w) { Main_Grid->setColumnWidth(c, w); }},
-                              kWidthsRecord, mode);
+    forms::StoreGridColWidthsWhereKept({[this] { return Main_Grid->columnCount() - 1; },
+                                        [this](int c) { return Main_Grid->columnWidth(c); },
+                                        [this](int c, int w) { Main_Grid->setColumnWidth(c, w); }},
+                                       kWidthsRecord, mode);
 }
 
 void TCheckEAForm::closeEvent(QCloseEvent* event)

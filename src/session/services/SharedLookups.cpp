@@ -14,6 +14,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 
 #include <algorithm>
@@ -233,6 +234,12 @@ bool OpenLocalTable(DATABASEFILE& table, QChar letter, int retryMs, const std::f
         return false;
     ShowMsg(QStringLiteral("系统忙，请稍后重试！"), error, msgKindFromNumber(1), ok);
     return true;
+}
+
+void StoreGridColWidthsWhereKept(const GridColumnWidths& grid, int recordNumber, QStringView mode)
+{
+    if (QFileInfo::exists(GetDataDir() + QStringLiteral("/autocol.dbf")))
+        StoreGridColWidths(grid, recordNumber, mode);
 }
 
 void StoreGridColWidths(const GridColumnWidths& grid, int recordNumber, QStringView mode)

@@ -92,5 +92,8 @@ struct GridColumnWidths {
 // their first 30 fields 30. Failures change nothing and show nothing but
 // a missing or busy table's message.
 void StoreGridColWidths(const GridColumnWidths& grid, int recordNumber, QStringView mode);
+// The same where this workstation keeps the store: a window on one without
+// it keeps its default widths, without a message on every opening.
+void StoreGridColWidthsWhereKept(const GridColumnWidths& grid, int recordNumber, QStringView mode);
 
 } // namespace ledra::forms
