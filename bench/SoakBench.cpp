@@ -4,9 +4,13 @@
 // goods x 10 warehouses (each sale with a part received on it), and now and
 // then reads a goods' stock ("Suc_HQ_Curtotal", every 5th call), the
 // balances of every partner ("Suc_ysyf_lb", every 10th) and reverses its
-// last sale (every 20th). Printed per minute: the bills posted and each
+// last sale (every 20th). The run is the year 2026 as the clerks live it:
+// the business date moves on from 1 January to 31 December as the run
+// goes, every call dated on the day it falls on (all the year's trade
+// periods are open), and the partner balances asked for the month so far.
+// Printed per minute: the first business date, the bills posted and each
 // call's median time; reported: the bills of the last minute against the
-// first (a book that grows should not slow the calls down).
+// first (a book whose history grows should not slow the calls down).
 //
 //   bench_soak [--clients=8] [--minutes=2] [benchmark flags]
 //   bench_soak --clients=50 --minutes=10
@@ -18,6 +22,7 @@
 #include "support/TenRowBills.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +69,22 @@ struct Timing {
     bool ok;
 };
 
+// The business date of a moment of the run: the run's share of the year
+// gone by, as a day of 2026.
+QDate businessDate(std::chrono::steady_clock::time_point at, std::chrono::steady_clock::time_point start,
+                   std::chrono::steady_clock::time_point end)
+{
+    const QDate first(2026, 1, 1);
+    const int days = int(first.daysTo(QDate(2026, 12, 31))) + 1;
+    const double share = std::chrono::duration<double>(at - start) / std::chrono::duration<double>(end - start);
+    return first.addDays(std::clamp(qint64(share * days), qint64(0), qint64(days - 1)));
+}
+
+QString isoDate(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -87,20 +108,21 @@ void client(test::ServerProcess& server, std::mutex& loggingIn, int seed, std::c
         const auto before = std::chrono::steady_clock::now();
         if (before >= end)
             break;
+        const QDate day = businessDate(before, start, end);
+        const QString today = isoDate(day);
         Call kind = Call::Bill;
         bool ok = true;
         if (i % 20 == 19 && lastSale > 0) {
             kind = Call::RedReversal;
-            const QVariant owner = test::ownerData(QVariant(), {},
-                                                   QVariantList{lastSale, 0, QStringLiteral("0000000001"), QStringLiteral("2026-03-20")});
+            const QVariant owner = test::ownerData(QVariant(), {}, QVariantList{lastSale, 0, QStringLiteral("0000000001"), today});
             ok = c->call(u"ProcessBill", {5, false, owner, QVariant()}).result.toInt() > 0;
             lastSale = 0;
         } else if (i % 10 == 9) {
             kind = Call::PartnerBalances;
             test::openProc(*c, QStringLiteral("Suc_ysyf_lb"),
                            test::pairs({{QStringLiteral("@szdcid"), QStringLiteral("00000")},
-                                        {QStringLiteral("@szBeginDate"), QStringLiteral("2026-03-01")},
-                                        {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")},
+                                        {QStringLiteral("@szBeginDate"), isoDate(QDate(day.year(), day.month(), 1))},
+                                        {QStringLiteral("@szEndDate"), today},
                                         {QStringLiteral("@cMode"), QStringLiteral("C")},
                                         {QStringLiteral("@IsClient"), 1}}));
         } else if (i % 5 == 4) {
@@ -109,10 +131,11 @@ void client(test::ServerProcess& server, std::mutex& loggingIn, int seed, std::c
                            test::pairs({{QStringLiteral("@szselect"), QStringLiteral("gtion")},
                                         {QStringLiteral("@szscid"), bench::goodsId(int(random() % bench::kGoods))},
                                         {QStringLiteral("@szccid"), bench::storeId(int(random() % bench::kStores))},
-                                        {QStringLiteral("@szEndDate"), QStringLiteral("2026-03-31")}}));
+                                        {QStringLiteral("@szEndDate"), today}}));
         } else {
             const bool purchase = i % 2 == 0;
-            const int dcode = c->call(u"ProcessBill", {0, false, bench::tenRowBill(purchase, random, true), QVariant()}).result.toInt();
+            const int dcode =
+                c->call(u"ProcessBill", {0, false, bench::tenRowBill(purchase, random, true, QString(), today), QVariant()}).result.toInt();
             ok = dcode > 0;
             if (ok && !purchase)
                 lastSale = dcode;
@@ -153,12 +176,14 @@ void BM_Soak(benchmark::State& state)
             std::printf("\n%d clients, %d seconds: the bills posted and each call's median (ms)\n", g_clients, g_seconds);
         else
             std::printf("\n%d clients, %d minutes: per minute the bills posted and each call's median (ms)\n", g_clients, g_minutes);
-        std::printf("%6s %8s %8s", "minute", "bills", "refused");
+        std::printf("%6s %10s %8s %8s", "minute", "from", "bills", "refused");
         for (Call c : kCalls)
             std::printf(" %14s", callName(c));
         std::printf("\n");
         for (const auto& [minute, calls] : byMinute) {
-            std::printf("%6d %8d %8d", minute + 1, bills[minute], refused[minute]);
+            const auto minuteStart = start + std::chrono::minutes(minute);
+            std::printf("%6d %10s %8d %8d", minute + 1, qPrintable(isoDate(businessDate(minuteStart, start, end))), bills[minute],
+                        refused[minute]);
             for (Call c : kCalls) {
                 const auto it = calls.find(c);
                 std::printf(" %14.2f", it == calls.end() ? 0.0 : median(it->second));
