@@ -8,9 +8,13 @@
 // the business date moves on from 1 January to 31 December as the run
 // goes, every call dated on the day it falls on (all the year's trade
 // periods are open), and the partner balances asked for the month so far.
-// Printed per minute: the first business date, the bills posted and each
-// call's median time; reported: the bills of the last minute against the
-// first (a book whose history grows should not slow the calls down).
+// Printed per minute: the first business date, the bills posted, each
+// call's median time, the server's processor time a bill (all its work
+// over the minute's bills: what the machine's other load and the disk do
+// to the times leaves it nearly alone) and the size of the account set's
+// files at the minute's end; reported: the bills of the last minute
+// against the first (a book whose history grows should not slow the
+// calls down). The clients log in before the first minute.
 //
 //   bench_soak [--clients=8] [--minutes=2] [benchmark flags]
 //   bench_soak --clients=50 --minutes=10
@@ -23,6 +27,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -30,12 +36,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace ledra;
 
@@ -85,6 +94,31 @@ QString isoDate(const QDate& d)
     return d.toString(Qt::ISODate);
 }
 
+// The processor time the process has used so far, in ms (0 where it
+// cannot be read).
+double processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's closing parenthesis: state is the
+    // first, user and system time the 12th and 13th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The size of the server's account set files (database and log), in MB.
+double filesMb(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+        bytes += f.size();
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -93,15 +127,23 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// One client's calls until the end; its timings go to `out`.
-void client(test::ServerProcess& server, std::mutex& loggingIn, int seed, std::chrono::steady_clock::time_point start,
-            std::chrono::steady_clock::time_point end, std::vector<Timing>& out)
+// The run's moments, set once every client has logged in.
+struct RunClock {
+    std::latch loggedIn{g_clients}, go{1};
+    std::chrono::steady_clock::time_point start, end;
+};
+
+// One client's calls from the start to the end; its timings go to `out`.
+void client(test::ServerProcess& server, std::mutex& loggingIn, int seed, RunClock& clock, std::vector<Timing>& out)
 {
     std::unique_ptr<ServerConnection> c;
     {
         const std::lock_guard lock(loggingIn);
         c = bench::loggedInManager(server);
     }
+    clock.loggedIn.count_down();
+    clock.go.wait();
+    const auto start = clock.start, end = clock.end;
     std::mt19937 random{unsigned(seed)};
     int lastSale = 0;
     for (int i = 0;; ++i) {
@@ -149,16 +191,33 @@ void client(test::ServerProcess& server, std::mutex& loggingIn, int seed, std::c
 void BM_Soak(benchmark::State& state)
 {
     test::ServerProcess& server = bench::benchServer(bench::fillBenchBooks);
+    const QString databases = server.folder() + QStringLiteral("/databases");
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto end = start + (g_seconds > 0 ? std::chrono::seconds(g_seconds) : std::chrono::seconds(std::chrono::minutes(g_minutes)));
         std::mutex loggingIn;
+        RunClock clock;
         std::vector<std::vector<Timing>> timings(static_cast<size_t>(g_clients));
         std::vector<std::thread> threads;
         for (int k = 0; k < g_clients; ++k)
-            threads.emplace_back([&, k] { client(server, loggingIn, 100 + k, start, end, timings[size_t(k)]); });
+            threads.emplace_back([&, k] { client(server, loggingIn, 100 + k, clock, timings[size_t(k)]); });
+        clock.loggedIn.wait();
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + (g_seconds > 0 ? std::chrono::seconds(g_seconds) : std::chrono::seconds(std::chrono::minutes(g_minutes)));
+        clock.start = start;
+        clock.end = end;
+        clock.go.count_down();
+        // The server's processor time and the files at each minute's end.
+        std::vector<double> processor{processorMs(server.pid())}, files;
+        for (int minute = 1; start + std::chrono::minutes(minute) <= end; ++minute) {
+            std::this_thread::sleep_until(start + std::chrono::minutes(minute));
+            processor.push_back(processorMs(server.pid()));
+            files.push_back(filesMb(databases));
+        }
         for (std::thread& t : threads)
             t.join();
+        if (g_seconds > 0) {
+            processor.push_back(processorMs(server.pid()));
+            files.push_back(filesMb(databases));
+        }
 
         std::map<int, std::map<Call, std::vector<double>>> byMinute;
         std::map<int, int> bills, refused;
@@ -179,7 +238,8 @@ void BM_Soak(benchmark::State& state)
         std::printf("%6s %10s %8s %8s", "minute", "from", "bills", "refused");
         for (Call c : kCalls)
             std::printf(" %14s", callName(c));
-        std::printf("\n");
+        std::printf(" %14s %8s\n", "server ms/bill", "MB");
+        std::vector<double> processorPerBill;
         for (const auto& [minute, calls] : byMinute) {
             const auto minuteStart = start + std::chrono::minutes(minute);
             std::printf("%6d %10s %8d %8d", minute + 1, qPrintable(isoDate(businessDate(minuteStart, start, end))), bills[minute],
@@ -188,12 +248,19 @@ void BM_Soak(benchmark::State& state)
                 const auto it = calls.find(c);
                 std::printf(" %14.2f", it == calls.end() ? 0.0 : median(it->second));
             }
-            std::printf("\n");
+            const size_t m = size_t(minute);
+            const double cpu = m + 1 < processor.size() && bills[minute] > 0 ? (processor[m + 1] - processor[m]) / bills[minute] : 0;
+            processorPerBill.push_back(cpu);
+            std::printf(" %14.2f %8.0f\n", cpu, m < files.size() ? files[m] : 0.0);
         }
         const double first = bills.empty() ? 0 : bills.begin()->second, last = bills.empty() ? 0 : bills.rbegin()->second;
         state.counters["first_minute_bills"] = first;
         state.counters["last_minute_bills"] = last;
         state.counters["last_to_first"] = first > 0 ? last / first : 0;
+        // The server's processor time a bill, last minute against the first.
+        state.counters["server_ms_last_to_first"] = processorPerBill.empty() || processorPerBill.front() <= 0
+            ? 0
+            : processorPerBill.back() / processorPerBill.front();
         int total = 0;
         for (const auto& [minute, n] : bills)
             total += n;
