@@ -150,8 +150,9 @@ void StatementCheck::completeChart()
         const QString klass = QStringLiteral("0000") + m.code.left(1);
         if (!ids.count(klass)) {
             db.exec(QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
-                                   "VALUES (:p1, '00000', 1, 1, :p2, :p3, :p3, 'd')"),
-                    {klass, m.code.left(1), QStringLiteral("成本")});
+                                   "SELECT :p1, '00000', 1, 1, aCode, Name, Name, direction FROM ation_pz_template "
+                                   "WHERE TradeID = :p2 AND aCode = :p3"),
+                    {klass, kChartKind, m.code.left(1)});
             ids.insert(klass);
         }
         QString id;

@@ -63,7 +63,7 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     expectStatementsAgree(2027, 1);
     s.closeMonth(2027, 1);
     RecordProperty("statement lines that held nothing", statements.vacuousLines().join(u"; ").toStdString());
-    RecordProperty("accounts outside the balance sheet's lines", statements.accountsOutsideTheLines().join(u"; ").toStdString());
+    RecordProperty("accounts outside the statements' lines", statements.accountsOutsideTheLines().join(u"; ").toStdString());
     EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
     EXPECT_GT(s.counts().bills, 0);
     // Posted bills were changed, deleted and reversed in the year, the replay following.
