@@ -1236,8 +1236,11 @@ void YearScenario::carryProfitAndLoss()
     if (voucher <= 0)
         return;
     OwnVoucher own{{}, m_bookingMonth};
-    for (const auto& [account, side] : sides)
+    auto& carried = m_profitCarried[{m_bookYear, m_bookingMonth}];
+    for (const auto& [account, side] : sides) {
         own.lines.push_back({account, side.first, side.second});
+        carried[account] += side.first - side.second;
+    }
     m_handVouchers[voucher] = std::move(own);
 }
 
