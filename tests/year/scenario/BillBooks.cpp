@@ -170,6 +170,25 @@ std::optional<std::vector<FenLine>> estimateOrConsignedInVoucher(const ReplayBil
     return n.lines(sign);
 }
 
+// A fee allocated over a source bill's rows (160 a purchase's, 165 an
+// outsourced processing receipt's): each share on the goods' stock (of an
+// outsourced processing fee on the costing class's outsourcing account),
+// its tax on the input tax, against the fee supplier's payable.
+std::optional<std::vector<FenLine>> feeVoucher(const ReplayBill& b, int sign)
+{
+    const QString& onto = b.billstyle == 165 ? partnergoods::kOutsourcing : trade::kStock;
+    Net n;
+    for (const BookRow& r : b.rows) {
+        if (!r.account.isEmpty())
+            return std::nullopt; // a fee bill's rows are its shares
+        const std::int64_t agi = std::llabs(r.amount), hs = std::llabs(r.tax);
+        n.debit(onto, agi);
+        n.debit(trade::kInputTax, hs);
+        n.credit(trade::kPayable, agi + hs);
+    }
+    return n.lines(sign);
+}
+
 } // namespace
 
 bool booksItself(int billstyle)
@@ -177,9 +196,10 @@ bool booksItself(int billstyle)
     // Sales, retail sales and their returns; purchases, estimates and
     // their returns; receipts, payments and the adjustments; the issues and
     // receipts outside trade; the goods shipped and consigned out, their
-    // returns and settlements, the settlements of goods consigned in.
-    static const std::set<int> types{11,  12, 45,  13,  34,  161, 6,   4,   98, 66, 99, 9,  139, 141, 166,
-                                     168, 14, 126, 140, 162, 163, 167, 169, 23, 29, 24, 25, 30,  26,  28};
+    // returns and settlements, the settlements of goods consigned in; the
+    // fees allocated over a purchase or an outsourced processing receipt.
+    static const std::set<int> types{11, 12,  45,  13,  34,  161, 6,   4,  98, 66, 99, 9,  139, 141, 166, 168,
+                                     14, 126, 140, 162, 163, 167, 169, 23, 29, 24, 25, 30, 26,  28,  160, 165};
     return types.count(billstyle) > 0 || accountRowsBill(billstyle);
 }
 
@@ -236,6 +256,8 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
         return issueVoucher(b, movingAverage, sign);
     if (b.billstyle == 161 || b.billstyle == 28)
         return estimateOrConsignedInVoucher(b, sign);
+    if (b.billstyle == 160 || b.billstyle == 165)
+        return feeVoucher(b, sign);
     const bool sale = b.billstyle == 11 || b.billstyle == 45 || b.billstyle == 12 || b.billstyle == 13;
     const int f = b.billstyle == 45 || b.billstyle == 13 || b.billstyle == 6 ? -1 : 1; // a return books its type's lines the other way
     // Under the moving average the cost of sales and their returns waits

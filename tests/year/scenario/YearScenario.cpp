@@ -1087,6 +1087,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
                 return;
             if (p.billstyle == 165)
                 trial.setBooked(p.dcode, partnergoods::kOutsourcing, again.fee);
+            trial.setRows(p.dcode, bookRows(again.lines));
             test::SecondLine item{QString(), 0};
             item.total = double(again.fee) / double(kYuan);
             item.feeItem = 1;
@@ -1434,6 +1435,13 @@ std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, i
         return std::nullopt;
     const qint64 key = m_db->scalar(QStringLiteral("SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :p1"), {dcode}).toLongLong();
     const ReplayBill* b = m_replay.bill(key);
+    // An estimate's reversal as it turns into a purchase: the turn answers
+    // no code for it, so the replay keys it by its estimate's, turned over.
+    if (!b)
+        if (const qint64 estimate =
+                m_db->scalar(QStringLiteral("SELECT Sourcedcode FROM sd_lead WHERE dcode = :p1 AND Red_Z = 'T'"), {key}).toLongLong();
+            estimate > 0)
+            b = m_replay.bill(-estimate);
     if (!b)
         return std::nullopt;
     const ReplayBill* original = b->reverses != 0 ? m_replay.bill(b->reverses) : nullptr;

@@ -656,6 +656,7 @@ private:
     std::size_t latestFeeBill() const;
     struct FeeAgain {
         QVariantList rows;
+        QList<test::BillLine> lines; // the rows as sent
         std::vector<ReplayMove> moves;
         std::int64_t fee = 0, payable = 0;
         bool fewerTargets = false; // the last target row left out
