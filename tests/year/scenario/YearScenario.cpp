@@ -1414,6 +1414,13 @@ std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, i
 {
     if (const auto hand = m_handVouchers.find(dcode); hand != m_handVouchers.end())
         return hand->second;
+    // The payroll's and the assets' vouchers as their replays make them.
+    if (const std::optional<AreaVoucher> area = m_books->voucher(dcode)) {
+        OwnVoucher own{{}, area->period};
+        for (const auto& [account, sides] : area->sides)
+            own.lines.push_back({account, sides.first, sides.second});
+        return own;
+    }
     // The cost carry-forward of the month (under the moving average; under
     // layers the costs are on the bills' own vouchers).
     // It is the replay's when every bill of the period it carries is one the
