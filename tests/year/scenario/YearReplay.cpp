@@ -282,6 +282,9 @@ void YearReplay::closeYear()
     m_bills.clear();
     m_periodMoves.clear();
     m_yearOpenings = m_accounts;
+    for (const auto& [key, amount] : m_partnerPeriodMoves)
+        m_partnerYearOpenings[{std::get<0>(key), std::get<1>(key)}] += amount;
+    m_partnerPeriodMoves.clear();
     if (m_layers)
         m_layers->closeYear();
 }
@@ -445,6 +448,10 @@ void YearReplay::merge(const YearReplay& other)
         m_periodMoves[key] += amount;
     for (const auto& [account, amount] : other.m_yearOpenings)
         m_yearOpenings[account] += amount;
+    for (const auto& [key, amount] : other.m_partnerPeriodMoves)
+        m_partnerPeriodMoves[key] += amount;
+    for (const auto& [key, amount] : other.m_partnerYearOpenings)
+        m_partnerYearOpenings[key] += amount;
     for (const auto& [account, amount] : other.m_rounding)
         m_rounding[account] += amount;
     for (const auto& [account, bound] : other.m_roundingBound)

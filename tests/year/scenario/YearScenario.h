@@ -304,11 +304,13 @@ private:
     struct OwnVoucher {
         std::vector<FenLine> lines;
         int period = 0;
+        QString partner; // a bill's partner, on each of its voucher's lines
     };
     std::optional<OwnVoucher> ownVoucher(qint64 dcode, int source, const QString& kind);
     // tieRounding: what the voucher's rounding puts on the accounts goes to
     // the account ties (not for the replay's own vouchers, which hold theirs).
     void compareMonths(QStringList& out);
+    void comparePartnerBalances(QStringList& out);
     void checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines, bool tieRounding);
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
@@ -663,6 +665,7 @@ private:
     std::size_t latestFeeBill() const;
     struct FeeAgain {
         QVariantList rows;
+        QList<test::BillLine> lines; // the rows as sent
         std::vector<ReplayMove> moves;
         std::int64_t fee = 0, payable = 0;
         bool fewerTargets = false; // the last target row left out
