@@ -132,7 +132,9 @@ std::optional<std::vector<FenLine>> partnerGoodsVoucher(const ReplayBill& b, boo
 
 // An issue outside trade out of stock at cost to the cost of sales (no
 // bill of the year names a business purpose, whose account it would be);
-// a receipt the other way, from the cost difference. Under the moving
+// a receipt the other way, from the cost difference. Goods sent out for
+// processing 168, their return 169 and the processed goods' receipt 163
+// are on the costing class's outsourcing account instead. Under the moving
 // average the losses 9 and other issues 141 wait for the cost carry-forward.
 std::optional<std::vector<FenLine>> issueVoucher(const ReplayBill& b, bool movingAverage, int sign)
 {
@@ -145,7 +147,8 @@ std::optional<std::vector<FenLine>> issueVoucher(const ReplayBill& b, bool movin
         if (!costHere)
             return;
         const int f = issue ? 1 : -1;
-        n.debit(issue ? trade::kCostOfSales : trade::kCostDifference, f * cost);
+        const bool outsourced = b.billstyle == 163 || b.billstyle == 168 || b.billstyle == 169;
+        n.debit(outsourced ? partnergoods::kOutsourcing : issue ? trade::kCostOfSales : trade::kCostDifference, f * cost);
         n.credit(trade::kStock, f * cost);
     });
     if (!goodsOnly)

@@ -272,6 +272,7 @@ public:
     const KeptIssues& keptIssues() const { return m_keptIssues; }
 
 private:
+    static void bookOutsourcedCost(ReplayBill& bill);
     bool applyLayered(ReplayBill& bill);
     bool undoLayered(qint64 key);
     void bookPiece(const LayerPiece& p);
