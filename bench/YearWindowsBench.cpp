@@ -19,7 +19,7 @@
 // the year's size. Both sets thus hold a current period of the same size
 // and differ in the history behind it, with every balance, snapshot and
 // close as the server made them. Posting takes minutes (the larger set
-// about three quarters of an hour; the clerks post on three sessions at once),
+// about 55 minutes; the clerks post on three sessions at once),
 // so each set is kept in $TMPDIR/ledra-year-windows/ (by size and seed) and
 // copied in on later runs; LEDRA_WINDOWS_REBUILD=1 posts them anew, and
 // LEDRA_WINDOWS_SIZE scales both (1 by default; small for a quick look).
@@ -140,11 +140,6 @@ YearSet& yearSet(int times)
         std::unique_ptr<db::Engine> engine;
         auto db = openAccountSet(c, engine);
         db::SqlQuery(*db, QStringLiteral("VACUUM INTO '%1'").arg(QString(kept).replace(u'\'', QStringLiteral("''")))).exec();
-    }
-    {
-        std::unique_ptr<db::Engine> engine;
-        auto db = openAccountSet(c, engine);
-        db->execute(QStringLiteral("ANALYZE"));
     }
     c.logIn();
     client::LoginValues& login = c.dm->login();
