@@ -16,6 +16,7 @@
 #include "db/procedures/posting/PartnerLedger.h"
 #include "db/procedures/posting/PeriodClose.h"
 #include "db/procedures/system/SysValues.h"
+#include "support/SizeRatios.h"
 #include "support/TenRowBills.h"
 
 #include <benchmark/benchmark.h>
@@ -230,58 +231,12 @@ inline void dropHistoryBooks()
     history::built().clear();
 }
 
-// The console's report, then each call's time at both history sizes (runs
-// named "<call>/<rows>") and their ratio.
-class SizeRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // Each repetition's own run counts; the aggregates of repetitions
-        // (mean, median, spread) are no times.
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
-                const std::string& name = r.run_name.function_name;
-                const auto slash = name.rfind('/');
-                if (slash == std::string::npos)
-                    continue;
-                const std::string call = name.substr(0, slash);
-                if (std::find(m_calls.begin(), m_calls.end(), call) == m_calls.end())
-                    m_calls.push_back(call);
-                m_times[call][std::stoll(name.substr(slash + 1))].push_back(r.GetAdjustedRealTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const
-    {
-        std::printf("\n%-44s %14s %14s %8s\n", "call (median of the repetitions)", "100,000", "1,000,000", "ratio");
-        for (const std::string& call : m_calls) {
-            const auto& t = m_times.at(call);
-            const auto small = t.find(kHistorySizes[0]), large = t.find(kHistorySizes[1]);
-            if (small == t.end() || large == t.end())
-                continue;
-            const double a = median(small->second), b = median(large->second);
-            std::printf("%-44s %14.3f %14.3f %8.2f\n", call.c_str(), a, b, b / a);
-        }
-    }
-
-private:
-    static double median(std::vector<double> times)
-    {
-        std::sort(times.begin(), times.end());
-        const size_t n = times.size();
-        return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    }
-
-    std::vector<std::string> m_calls;
-    std::map<std::string, std::map<qint64, std::vector<double>>> m_times; // every repetition's time
-};
-
 // Runs the registered benchmarks with the ratio report, then drops the
 // history books (before the application's end, which their connections need).
 inline int runWithSizeRatios(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    SizeRatioReporter reporter;
+    SizeRatioReporter reporter(kHistorySizes[0], kHistorySizes[1], "100,000", "1,000,000");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include "session/AreaContext.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QScopeGuard>
 
 using namespace ledra;
@@ -126,6 +127,49 @@ TEST_P(BillFinderWindow, ThePeriodJournalListsThePostedBillsOfItsDates)
     EXPECT_GT(expected, 0);
     EXPECT_EQ(journal.GrdMain->Model().DataRowCount(), expected);
     EXPECT_EQ(journal.GrdMain->Model().ViewColumnOfKind(311), -1) << "the journal shows no quantity";
+}
+
+// The finder's date range against the headers read straight: a day, a
+// month, a range across two months, and ranges reaching before the first
+// or after the last period (where the server no longer narrows the read to
+// the range's periods): every posted bill of the range and no other.
+TEST_P(BillFinderWindow, ListsEveryPostedBillOfItsDateRange)
+{
+    const QDate first = QDate::fromString(sqlValue(QStringLiteral("SELECT MIN(Date) FROM sd_lead WHERE Draft = 2")).toString(),
+                                          Qt::ISODate);
+    const QDate last = QDate::fromString(sqlValue(QStringLiteral("SELECT MAX(Date) FROM sd_lead WHERE Draft = 2")).toString(), Qt::ISODate);
+    ASSERT_TRUE(first.isValid() && last.isValid());
+    const QDate month(first.year(), first.month(), 1);
+    struct Range {
+        const char* what;
+        QDate begin, end;
+    };
+    const Range ranges[] = {
+        {"the first posted day", first, first},
+        {"its month", month, month.addMonths(1).addDays(-1)},
+        {"across two months", month.addDays(14), month.addMonths(1).addDays(9)},
+        {"from a year before", first.addYears(-1), last},
+        {"to a year after", first, last.addYears(1)},
+        {"after the last posted day", last.addDays(1), last.addDays(40)},
+    };
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.what);
+        const QString begin = r.begin.toString(Qt::ISODate), end = r.end.toString(Qt::ISODate);
+        QSet<int> expected;
+        db::SqlQuery q(*demo->db, QStringLiteral("SELECT dcode FROM sd_lead WHERE Draft = 2 AND Date >= :b AND Date <= :e"));
+        q.bind(QStringLiteral("b"), begin).bind(QStringLiteral("e"), end).exec();
+        while (q.next())
+            expected.insert(q.value(0).toInt());
+        window->Conditions.set(btDateBegin, begin);
+        window->Conditions.set(btDateEnd, end);
+        ASSERT_GE(window->Query(), 0) << messages.all().toStdString();
+        findAll();
+        QSet<int> listed;
+        const auto& m = window->GrdMain->Model();
+        for (int row = 1; row <= m.DataRowCount(); ++row)
+            listed.insert(m.GetDataCell(kIdKind, row).toInt());
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 TEST(BillFinderRefusals, NameWhatTheServerNames)

@@ -249,6 +249,8 @@ public:
     // all, clerk after clerk); the hand vouchers and the month end stay
     // with the scenario's own session.
     void postBySessions(int clerks, int sessions);
+    // The size factor of the months run from now on (the options' at first).
+    void setSize(double size) { m_options.size = size; }
     // The wall-clock time of the months' bills and how many were posted.
     double businessSeconds() const;
     int businessBills() const;

@@ -1,16 +1,19 @@
 // The bill searches of the inventory queries: the draft list and the
 // any-condition bill finder ("Suc_billcx", mode "N" drafts, "Y" posted
 // bills) and the period journal ("Suc_JYLCcx"). They read the bill headers
-// through their indexes (type and date, partner and date, maker) and the
-// rows of the bills listed only; nothing is summed over the history.
+// through their indexes (type and date, partner and date, maker, the
+// periods of a date range) and the rows of the bills listed only; nothing
+// is summed over the history.
 #include "db/catalogue/Catalogues.h"
 #include "common/numeric/Decimal.h"
 #include "db/engine/Connection.h"
 #include "db/procedures/common/ProcedureHelpers.h"
 #include "db/procedures/posting/BoundQuery.h"
+#include "db/procedures/posting/PostingStore.h"
 #include "db/procedures/posting/ResultFields.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QStringList>
 
 namespace ledra::db {
 namespace {
@@ -63,6 +66,26 @@ Listed listedBy(const ProcedureCall& call)
     return call.integer(u"@lMode") == 2 ? Listed::Sources : Listed::Drafts;
 }
 
+// A posted bill carries the trade period of its date (0 for a date outside
+// the calendar): the periods a date range inside the calendar covers, and
+// 0, as an IN list, so that a month's bills are read through the period
+// index and cost the month, not the year behind it. Empty when the range
+// reaches outside the calendar (or is open): then every header is read.
+QString periodsOfDates(Connection& c, const QString& begin, const QString& end)
+{
+    if (begin.isEmpty() || end.isEmpty())
+        return {};
+    PostingStore store(c);
+    const PostingSettings settings = store.settings();
+    const int first = store.periodOf(begin, settings), last = store.periodOf(end, settings);
+    if (first <= 0 || last < first)
+        return {};
+    QStringList periods{QStringLiteral("0")};
+    for (int p = first; p <= last; ++p)
+        periods.append(QString::number(p));
+    return periods.join(u", ");
+}
+
 // The headers that match, with their names; the quantity of each listed
 // bill is the sum of its goods rows on the bill's own store.
 void searchBills(ProcedureCall& call, Listed listed)
@@ -75,7 +98,15 @@ void searchBills(ProcedureCall& call, Listed listed)
         "h.Red_Z, h.RED_ndx, COALESCE(b.wh_mc, ''), COALESCE(d.wh_mc, ''), h.dcode, h.ccid FROM sd_lead h "
         "LEFT JOIN Xb_billstyle s ON s.billstyle = h.billstyle LEFT JOIN ction b ON b.dataid = h.dcid "
         "LEFT JOIN etion e ON e.dataid = h.zcid LEFT JOIN etion z ON z.dataid = h.ZDR "
-        "LEFT JOIN department d ON d.dataid = h.proctid WHERE h.Draft = :state");
+        "LEFT JOIN department d ON d.dataid = h.proctid WHERE ");
+    const QString begin = dateOf(call, u"@szBeginDate"), end = dateOf(call, u"@szEndDate");
+    const QString periods = drafts ? QString() : periodsOfDates(c, begin, end);
+    if (periods.isEmpty()) {
+        sql += QStringLiteral("h.Draft = :state");
+    } else {
+        // The period index leads; the state's own holds every posted bill.
+        sql += QStringLiteral("+h.Draft = :state AND h.Period IN (%1)").arg(periods);
+    }
     if (listed == Listed::Sources)
         sql += QStringLiteral(" AND h.Red_Z = 'F' AND h.RED_ndx = 'F'");
     QHash<QString, QVariant> binds{{QStringLiteral("state"), drafts ? kDraft : kPosted}};
@@ -96,11 +127,11 @@ void searchBills(ProcedureCall& call, Listed listed)
         sql += QStringLiteral(" AND h.billstyle = :type");
         binds.insert(QStringLiteral("type"), type);
     }
-    if (const QString begin = dateOf(call, u"@szBeginDate"); !begin.isEmpty()) {
+    if (!begin.isEmpty()) {
         sql += QStringLiteral(" AND h.Date >= :begin");
         binds.insert(QStringLiteral("begin"), begin);
     }
-    if (const QString end = dateOf(call, u"@szEndDate"); !end.isEmpty()) {
+    if (!end.isEmpty()) {
         sql += QStringLiteral(" AND h.Date <= :end");
         binds.insert(QStringLiteral("end"), end);
     }
