@@ -114,9 +114,11 @@ int Clerk::anyBatchGoods()
 
 void Clerk::business(const QString& date)
 {
-    // The sessions' common goods: a bill of theirs beside 15 in 100 of the bills.
-    if (m_common && std::uniform_int_distribution<int>(0, 99)(m_commonRandom) < 15)
+    // The sessions' common goods: a bill of theirs for 12 in 100 of the bills.
+    if (m_common && std::uniform_int_distribution<int>(0, 99)(m_commonRandom) < 12) {
         commonBill(date);
+        return;
+    }
     // The warehouse's own stock: a warehouse bill beside 4 in 100 of the
     // bills, an edit of one beside 2 in 100, so that the mix keeps its draws.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_warehouseRandom); drawn < 6)
@@ -1652,8 +1654,10 @@ YearCounts YearScenario::runSessions(int sessions, int seconds, const QString& d
     CommonGoods common;
     for (int i = 0; i < kCommonGoods; ++i)
         if (m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM gtion WHERE dataid = :p1"), {CommonGoods::goods(i)}).toInt() == 0)
-            m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name, cbsf) VALUES (:p1, '0000100001', 3, :p2, :p3)"),
-                       {CommonGoods::goods(i), QStringLiteral("共用商品%1").arg(i + 1), m_options.costMode});
+            // As the first goods was set up (its class, its cost method).
+            m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name, cbsf, GoodsProp) "
+                                      "SELECT :p1, Pid, Lel, :p2, cbsf, GoodsProp FROM gtion WHERE dataid = :p3"),
+                       {CommonGoods::goods(i), QStringLiteral("共用商品%1").arg(i + 1), Clerk::goods(0)});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::vector<std::thread> threads;
     std::mutex logins;
