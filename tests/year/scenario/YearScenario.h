@@ -365,8 +365,8 @@ public:
     void setRowLookup(std::function<qint64(qint64 dcode, const QString& goods)> rowOf) { m_rowOf = std::move(rowOf); }
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
-    // From now on a bill of the sessions' common goods beside some of the
-    // bills of the mix, from a stream of its own (SessionYear.cpp).
+    // From now on a bill of the sessions' common goods instead of some of
+    // the bills of the mix, drawn from a stream of its own (SessionYear.cpp).
     void setCommonGoods(CommonGoods* common, int session);
 
     // A purchase 34; of batch goods with a batch on every row.
