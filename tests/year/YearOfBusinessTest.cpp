@@ -220,9 +220,21 @@ int soakSeconds()
 }
 
 // After a soak: no call failed, every read was right, the stock and
-// partners equal all the sessions' replays and the balance check is clean.
+// partners equal all the sessions' replays (the common goods' bills
+// costed in the server's posting order) and the balance check is clean.
 void expectSoakLostNothing(year::YearScenario& s, const year::YearCounts& counts)
 {
+    // The sessions met on the common goods: bills followed another
+    // session's on a goods, and the order they were posted in shows in the
+    // figures (a pair of them swapped costs otherwise), so a replay in
+    // another order than the server's goes red.
+    EXPECT_GT(counts.commonBills, 20);
+    EXPECT_GT(counts.commonMeetings, 0);
+    EXPECT_GT(counts.commonOrderSensitive, 0);
+    testing::Test::RecordProperty("common bills", counts.commonBills);
+    testing::Test::RecordProperty("common sales refused as short", counts.commonRefusals);
+    testing::Test::RecordProperty("common bills after another session's", counts.commonMeetings);
+    testing::Test::RecordProperty("common pairs whose order shows", counts.commonOrderSensitive);
     EXPECT_TRUE(s.faults().isEmpty()) << s.faults().size() << " faults:\n" << s.faults().mid(0, 30).join(u'\n').toStdString();
     const QStringList differences = s.compareStockAndPartners();
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " figures differ:\n" << differences.mid(0, 30).join(u'\n').toStdString();
@@ -262,9 +274,12 @@ TEST_P(YearOfBusiness, TwoServersOnOneDatabaseLoseNothing)
 }
 
 // Twenty sessions at once for a minute, each posting the year's mix of
-// bills on goods of its own and reading their book stock back: no call
-// fails, every read equals the session's own replay, the stock and
-// partners at the end equal all the sessions' replays together, and the
+// bills on goods of its own and reading their book stock back, and buying
+// and selling goods they all have in common from and to common partners:
+// no call fails (a common sale refused as short only where a race could
+// make it so), every read equals the session's own replay, the stock,
+// pools and partners at the end equal all the sessions' replays together
+// with the common bills replayed in the server's posting order, and the
 // month booked after them agrees account by account with the replay's books.
 TEST_P(YearOfBusiness, TwentySessionsForAMinuteLoseNothing)
 {

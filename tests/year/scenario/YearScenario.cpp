@@ -90,7 +90,7 @@ Clerk::Clerk(std::unique_ptr<ServerConnection>& connection, YearReplay& replay, 
 {
     m_openingIssueRandom.seed(seed + 113);
     std::mt19937 prices(seed);
-    for (int i = 0; i < YearScenario::kGoods; ++i)
+    for (int i = 0; i < YearScenario::kGoods + YearScenario::kCommonGoods; ++i)
         m_basePrice.push_back(std::uniform_int_distribution<std::int64_t>(100, 50000)(prices) * 100); // 1.00 .. 500.00
 }
 
@@ -123,6 +123,11 @@ int Clerk::anyBatchGoods()
 
 void Clerk::business(const QString& date)
 {
+    // The sessions' common goods: a bill of theirs for 12 in 100 of the bills.
+    if (m_common && std::uniform_int_distribution<int>(0, 99)(m_commonRandom) < 12) {
+        commonBill(date);
+        return;
+    }
     // The warehouse's own stock: a warehouse bill beside 4 in 100 of the
     // bills, an edit of one beside 2 in 100, so that the mix keeps its draws.
     if (const int drawn = std::uniform_int_distribution<int>(0, 99)(m_warehouseRandom); drawn < 6)
@@ -430,14 +435,15 @@ QVariant Clerk::numberedHead(int billstyle, const QString& date, const QString& 
 }
 
 int Clerk::postBill(int billstyle, const QString& date, const QString& partner, const QList<BillLine>& lines, const QString& store2,
-                    const QList<test::SecondLine>& second)
+                    const QList<test::SecondLine>& second, int allowedRefusal)
 {
     QVariantList rows;
     // Under specific identification the rows out of a store name their layers.
     const QList<BillLine> sent = nameTheirLayers(billstyle, lines);
     for (const BillLine& l : sent)
         rows.append(test::rowPacket(billstyle, date, partner, l));
-    const int dcode = postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2, second);
+    const int dcode = postRows(billstyle, date, partner, rows, lines.isEmpty() ? QString() : lines.first().store, store2, second,
+                               allowedRefusal);
     if (!m_namedLayers.empty()) {
         m_namedLayersOf = dcode;
         m_namedLines = sent;
@@ -446,7 +452,7 @@ int Clerk::postBill(int billstyle, const QString& date, const QString& partner, 
 }
 
 int Clerk::postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
-                    const QString& store2, const QList<test::SecondLine>& second)
+                    const QString& store2, const QList<test::SecondLine>& second, int allowedRefusal)
 {
     const QString number = QStringLiteral("Y%1-%2").arg(m_firstGoods).arg(++m_billNumber);
     m_lastNumber = number;
@@ -487,9 +493,9 @@ int Clerk::postRows(int billstyle, const QString& date, const QString& partner, 
     case CallOutcome::Answered:
         break;
     }
-    if (dcode <= 0)
+    if (dcode <= 0 && (allowedRefusal == 0 || dcode != allowedRefusal))
         fault(QStringLiteral("bill %1 of %2 (%3 rows) refused: %4").arg(billstyle).arg(date).arg(rows.size()).arg(dcode));
-    else
+    else if (dcode > 0)
         ++m_counts.bills;
     return dcode;
 }
@@ -905,11 +911,8 @@ void Clerk::moneyBill(int billstyle, const QString& date)
 }
 
 // The bill into the replay, and kept for a change, delete or reversal later.
-void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& posted)
+ReplayBill Clerk::described(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& lines) const
 {
-    // Under specific identification the rows as sent, naming their layers.
-    followNamedLayers(bill);
-    const QList<BillLine>& lines = bill.key == m_namedLayersOf && !m_namedLayers.empty() ? m_namedLines : posted;
     // (The bills of account rows come with theirs.)
     bill.side = billstyle == 11 || billstyle == 45 || billstyle == 24 || billstyle == 26               ? 'R'
         : billstyle == 34 || billstyle == 6 || billstyle == 28 || billstyle == 160 || billstyle == 165 ? 'P'
@@ -917,6 +920,15 @@ void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QL
     bill.billstyle = billstyle;
     bill.period = QDate::fromString(date, Qt::ISODate).month();
     bill.rows = bookRows(lines);
+    return bill;
+}
+
+void Clerk::record(ReplayBill bill, int billstyle, const QString& date, const QList<BillLine>& posted)
+{
+    // Under specific identification the rows as sent, naming their layers.
+    followNamedLayers(bill);
+    const QList<BillLine>& lines = bill.key == m_namedLayersOf && !m_namedLayers.empty() ? m_namedLines : posted;
+    bill = described(std::move(bill), billstyle, date, lines);
     if (!m_replay.post(bill)) {
         fault(QStringLiteral("bill %1 (%2) of %3: the replay finds the stock short").arg(bill.key).arg(billstyle).arg(date));
         return;
@@ -1667,6 +1679,14 @@ YearCounts YearScenario::runSessions(int sessions, int seconds, const QString& d
     };
     std::vector<Session> results(static_cast<size_t>(sessions));
     const int goodsEach = kGoods / sessions;
+    // The goods bought and sold by every session beside its own, after the clerks' goods in the base data.
+    CommonGoods common;
+    for (int i = 0; i < kCommonGoods; ++i)
+        if (m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM gtion WHERE dataid = :p1"), {CommonGoods::goods(i)}).toInt() == 0)
+            // As the first goods was set up (its class, its cost method).
+            m_db->exec(QStringLiteral("INSERT INTO gtion (dataid, Pid, Lel, Name, cbsf, GoodsProp) "
+                                      "SELECT :p1, Pid, Lel, :p2, cbsf, GoodsProp FROM gtion WHERE dataid = :p3"),
+                       {CommonGoods::goods(i), QStringLiteral("共用商品%1").arg(i + 1), Clerk::goods(0)});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::vector<std::thread> threads;
     std::mutex logins;
@@ -1681,6 +1701,7 @@ YearCounts YearScenario::runSessions(int sessions, int seconds, const QString& d
                     c = test::openSession(m_second && k % 2 == 1 ? *m_second : server(), test::kManager);
                 }
                 Clerk clerk(c, mine.replay, mine.counts, mine.faults, m_options.seed + unsigned(k) + 1, k * goodsEach, goodsEach);
+                clerk.setCommonGoods(&common, k);
                 std::mt19937 random(m_options.seed + 1000 + unsigned(k));
                 while (std::chrono::steady_clock::now() < deadline && mine.counts.calls < maxCallsEach) {
                     if (m_second && std::uniform_int_distribution<int>(0, 9)(random) == 0) {
@@ -1774,12 +1795,18 @@ YearCounts YearScenario::runSessions(int sessions, int seconds, const QString& d
     for (std::thread& t : threads)
         t.join();
     YearCounts total;
+    // The common goods' bills costed in the server's posting order.
+    YearReplay commonReplay;
+    postInServerOrder(common, commonReplay, total);
+    m_replay.merge(commonReplay);
     QSet<QString> numbers;
     for (const Session& mine : results) {
         m_replay.merge(mine.replay);
         m_faults.append(mine.faults);
         total.bills += mine.counts.bills;
         total.calls += mine.counts.calls;
+        total.commonBills += mine.counts.commonBills;
+        total.commonRefusals += mine.counts.commonRefusals;
         total.reads += mine.reads;
         total.numbers += int(mine.numbers.size());
         if (load)
@@ -1793,6 +1820,8 @@ YearCounts YearScenario::runSessions(int sessions, int seconds, const QString& d
     }
     m_counts.bills += total.bills;
     m_counts.calls += total.calls;
+    m_counts.commonBills += total.commonBills;
+    m_counts.commonRefusals += total.commonRefusals;
     return total;
 }
 

@@ -173,6 +173,11 @@ struct YearCounts {
     // naming the retail row they take back, and the retail bills' edits.
     int retailOddments = 0, retailReturnsOfRows = 0;
     int retailChanges = 0, retailDeletes = 0, retailReversals = 0;
+    // The sessions' common goods (SessionYear.h): their bills posted, the
+    // sales the server refused as the stock ran short in a race, the bills
+    // that followed another session's on a goods in the posting order, and
+    // the pairs of them whose swap changes the figures.
+    int commonBills = 0, commonRefusals = 0, commonMeetings = 0, commonOrderSensitive = 0;
 };
 
 // What the server process holds: resident memory and open files.
@@ -198,11 +203,13 @@ ServerUse serverUse(qint64 pid);
 
 class Clerk;
 class BooksBeside;
+class CommonGoods;
 struct ClerkSessions;
 
 class YearScenario {
 public:
     static constexpr int kGoods = 300;
+    static constexpr int kCommonGoods = 8; // after the clerks' goods, for the sessions at once (SessionYear.h)
     static constexpr int kStores = 5;
     static constexpr int kSuppliers = 20;
     static constexpr int kCustomers = 40;
@@ -315,6 +322,10 @@ private:
     void comparePartnerBalances(QStringList& out);
     void checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines, bool tieRounding);
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
+    // The common goods' bills of the sessions into `replay` in the
+    // server's posting order, read back (SessionYear.cpp); what they
+    // count goes to `counts` too.
+    void postInServerOrder(CommonGoods& common, YearReplay& replay, YearCounts& counts);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
              ServerConnection* session = nullptr);
     int tryCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, ServerConnection& session, QString& error);
@@ -367,6 +378,9 @@ public:
     void setRowLookup(std::function<qint64(qint64 dcode, const QString& goods)> rowOf) { m_rowOf = std::move(rowOf); }
     // One bill of a kind drawn from the year's mix.
     void business(const QString& date);
+    // From now on a bill of the sessions' common goods instead of some of
+    // the bills of the mix, drawn from a stream of its own (SessionYear.cpp).
+    void setCommonGoods(CommonGoods* common, int session);
 
     // A purchase 34; of batch goods with a batch on every row.
     void purchase(const QString& date, bool batchGoods = false);
@@ -507,10 +521,11 @@ public:
     static const QString kShippedStore, kConsignedOutStore;
 
 private:
+    // allowedRefusal: an answer that is no fault (the caller judges it).
     int postBill(int billstyle, const QString& date, const QString& partner, const QList<test::BillLine>& lines, const QString& store2 = {},
-                 const QList<test::SecondLine>& second = {});
+                 const QList<test::SecondLine>& second = {}, int allowedRefusal = 0);
     int postRows(int billstyle, const QString& date, const QString& partner, const QVariantList& rows, const QString& headStore,
-                 const QString& store2 = {}, const QList<test::SecondLine>& second = {});
+                 const QString& store2 = {}, const QList<test::SecondLine>& second = {}, int allowedRefusal = 0);
     static QVariant numberedHead(int billstyle, const QString& date, const QString& partner, const QString& store, const QString& store2,
                                  const QString& number);
     int anyGoods();
@@ -536,6 +551,13 @@ private:
     std::int64_t partOnTheBill(QList<test::BillLine>& lines, std::int64_t taxIncluded, int chanceInTen);
     void fault(const QString& text) { m_faults.append(text); }
     void record(ReplayBill bill, int billstyle, const QString& date, const QList<test::BillLine>& lines);
+    // The bill with its type, period, side and rows for its voucher, as record() posts it.
+    ReplayBill described(ReplayBill bill, int billstyle, const QString& date, const QList<test::BillLine>& lines) const;
+    // A purchase or sale of the common goods (SessionYear.cpp).
+    void commonBill(const QString& date);
+    CommonGoods* m_common = nullptr;
+    int m_session = 0;
+    std::mt19937 m_commonRandom;
 
     // A posted bill as the clerk sent it, for a change, delete or reversal.
     struct PostedBill {
