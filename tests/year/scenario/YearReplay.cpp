@@ -22,6 +22,15 @@ std::int64_t mulDivRounded(std::int64_t a, std::int64_t b, std::int64_t c)
     return std::int64_t(q);
 }
 
+namespace {
+// The figures kept before a move put back, the latest change first.
+template <class Map, class Kept> void putBack(Map& map, const Kept& kept)
+{
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        it->second ? void(map[it->first] = *it->second) : void(map.erase(it->first));
+}
+} // namespace
+
 std::int64_t percentOf(std::int64_t a, int percent)
 {
     return mulDivRounded(a, percent, 100);
@@ -30,14 +39,17 @@ std::int64_t percentOf(std::int64_t a, int percent)
 void YearReplay::move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch)
 {
     if (!batch.isEmpty()) {
+        keepBefore(m_batches, {goods, store, batch}, &Undo::batches);
         StockFigure& b = m_batches[{goods, store, batch}];
         b.qty += qty;
         b.value += value;
     }
+    keepBefore(m_stores, {goods, store}, &Undo::stores);
     StockFigure& s = m_stores[{goods, store}];
     s.qty += qty;
     s.value += value;
     if (pool) {
+        keepBefore(m_pools, goods, &Undo::pools);
         StockFigure& p = m_pools[goods];
         p.qty += qty;
         p.value += value;
@@ -52,10 +64,12 @@ bool YearReplay::holds(const QString& goods, const QString& store) const
 
 void YearReplay::movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value, const QString& batch)
 {
+    keepBefore(m_positions, key, &Undo::positions);
     StockFigure& f = m_positions[key];
     f.qty += qty;
     f.value += value;
     if (!batch.isEmpty()) {
+        keepBefore(m_batchPositions, batchPositionKey(key, batch), &Undo::batchPositions);
         StockFigure& b = m_batchPositions[batchPositionKey(key, batch)];
         b.qty += qty;
         b.value += value;
@@ -81,8 +95,8 @@ bool YearReplay::apply(ReplayBill& bill)
     bool ok = true;
     bill.costs.clear();
     if (bill.reverses != 0) {
-        const auto original = find(bill.reverses);
-        if (original == m_bills.end())
+        const ReplayBill* original = this->bill(bill.reverses);
+        if (!original)
             return false;
         for (std::size_t i = 0; i < original->moves.size(); ++i) {
             const ReplayMove& m = original->moves[i];
@@ -135,14 +149,16 @@ bool YearReplay::apply(ReplayBill& bill)
         switch (m.kind) {
         case ReplayMove::Kind::In:
             // A value move (a fee's share) needs stock in its store (of its batch, if it names one).
+            if (!m.batch.isEmpty())
+                keepBefore(m_batches, {m.goods, m.store, m.batch}, &Undo::batches);
             ok = ok
                 && (m.qty > 0
                     || (store(m.goods, m.store).qty > 0 && (m.batch.isEmpty() || m_batches[{m.goods, m.store, m.batch}].qty > 0)));
             cost = m.amount;
             // A return of an issue row (sourceBill's move sourceMove) comes in at the unit cost that row went out at now.
             if (m.sourceBill != 0) {
-                const auto source = find(m.sourceBill);
-                ok = ok && source != m_bills.end() && m.sourceMove < source->costs.size();
+                const ReplayBill* source = this->bill(m.sourceBill);
+                ok = ok && source && m.sourceMove < source->costs.size();
                 if (ok)
                     cost = mulDivRounded(m.qty, LayerReplay::unitCostOf(source->costs[m.sourceMove], source->moves[m.sourceMove].qty),
                                          10000);
@@ -200,37 +216,26 @@ bool YearReplay::apply(ReplayBill& bill)
 
 bool YearReplay::post(ReplayBill bill)
 {
-    // The figures the bill moves, kept to be put back when it does not hold.
-    const ReplayBill* original = bill.reverses != 0 ? this->bill(bill.reverses) : nullptr;
-    if (bill.reverses != 0 && !original)
+    if (bill.reverses != 0 && !this->bill(bill.reverses))
         return false;
-    std::map<QString, std::optional<StockFigure>> pools;
-    std::map<std::pair<QString, QString>, std::optional<StockFigure>> stores;
-    for (const ReplayMove& m : original ? original->moves : bill.moves) {
-        for (const QString& s : {m.store, m.to}) {
-            const auto it = m_stores.find({m.goods, s});
-            stores.emplace(std::pair{m.goods, s}, it == m_stores.end() ? std::nullopt : std::optional(it->second));
-        }
-        const auto it = m_pools.find(m.goods);
-        pools.emplace(m.goods, it == m_pools.end() ? std::nullopt : std::optional(it->second));
-    }
-    const auto positions = m_positions;
-    const auto batches = m_batches;
-    const auto batchPositions = m_batchPositions;
-    const auto serials = m_serials;
-    if (!apply(bill)) {
-        m_positions = positions;
-        m_batches = batches;
-        m_batchPositions = batchPositions;
-        m_serials = serials;
-        for (const auto& [goods, figure] : pools)
-            figure ? void(m_pools[goods] = *figure) : void(m_pools.erase(goods));
-        for (const auto& [key, figure] : stores)
-            figure ? void(m_stores[key] = *figure) : void(m_stores.erase(key));
+    // The figures the bill moves are kept as it moves them, to be put back
+    // when it does not hold.
+    m_undo.emplace();
+    const bool ok = apply(bill);
+    Undo undo = std::move(*m_undo);
+    m_undo.reset();
+    if (!ok) {
+        putBack(m_pools, undo.pools);
+        putBack(m_stores, undo.stores);
+        putBack(m_batches, undo.batches);
+        putBack(m_positions, undo.positions);
+        putBack(m_batchPositions, undo.batchPositions);
+        putBack(m_serials, undo.serials);
         return false;
     }
     bookSides(bill, 1);
     m_bills.push_back(std::move(bill));
+    keepCheckpoint();
     return true;
 }
 
@@ -248,15 +253,55 @@ void YearReplay::bookSides(const ReplayBill& bill, int sign)
         m_consignedIn[bill.partner] += sign * bill.consignedIn;
 }
 
-std::vector<ReplayBill>::iterator YearReplay::find(qint64 key)
+ReplayBills::iterator YearReplay::find(qint64 key)
 {
-    return std::find_if(m_bills.begin(), m_bills.end(), [key](const ReplayBill& b) { return b.key == key; });
+    return m_bills.mutableAt(m_bills.indexOf(key));
 }
 
 const ReplayBill* YearReplay::bill(qint64 key) const
 {
-    const auto it = std::find_if(m_bills.begin(), m_bills.end(), [key](const ReplayBill& b) { return b.key == key; });
-    return it == m_bills.end() ? nullptr : &*it;
+    const std::size_t at = m_bills.indexOf(key);
+    return at == m_bills.size() ? nullptr : &m_bills.at(at);
+}
+
+void YearReplay::keepCheckpoint()
+{
+    if (m_layers || m_bills.size() % kCheckpointBills != 0)
+        return;
+    m_checkpoints.emplace_back(m_bills.size(),
+                               std::make_shared<const Stock>(
+                                   Stock{m_pools, m_stores, m_batches, m_positions, m_batchPositions, m_serials}));
+    // Three: the latest lies at least 2 × kCheckpointBills before the last bill's successor.
+    if (m_checkpoints.size() > 3)
+        m_checkpoints.erase(m_checkpoints.begin());
+}
+
+bool YearReplay::replayFrom(std::size_t from)
+{
+    while (!m_checkpoints.empty() && m_checkpoints.back().first > from)
+        m_checkpoints.pop_back();
+    std::size_t first = 0;
+    if (m_checkpoints.empty()) {
+        m_pools = m_openingPools;
+        m_stores = m_openingStores;
+        m_positions = m_openingPositions;
+        m_batches = m_openingBatches;
+        m_batchPositions = m_openingBatchPositions;
+        m_serials = m_openingSerials;
+    } else {
+        const Stock& kept = *m_checkpoints.back().second;
+        first = m_checkpoints.back().first;
+        m_pools = kept.pools;
+        m_stores = kept.stores;
+        m_positions = kept.positions;
+        m_batches = kept.batches;
+        m_batchPositions = kept.batchPositions;
+        m_serials = kept.serials;
+    }
+    bool ok = true;
+    for (std::size_t i = first; i < m_bills.size(); ++i)
+        ok = apply(m_bills.own(i)) && ok;
+    return ok;
 }
 
 void YearReplay::closeYear()
@@ -280,25 +325,11 @@ void YearReplay::closeYear()
     m_openingBatchPositions = m_batchPositions;
     m_openingSerials = m_serials;
     m_bills.clear();
+    m_checkpoints.clear();
     m_periodMoves.clear();
     m_yearOpenings = m_accounts;
     if (m_layers)
         m_layers->closeYear();
-}
-
-// Every bill costed again in posting order, from the year's openings.
-bool YearReplay::replayAll()
-{
-    m_pools = m_openingPools;
-    m_stores = m_openingStores;
-    m_positions = m_openingPositions;
-    m_batches = m_openingBatches;
-    m_batchPositions = m_openingBatchPositions;
-    m_serials = m_openingSerials;
-    bool ok = true;
-    for (ReplayBill& b : m_bills)
-        ok = apply(b) && ok;
-    return ok;
 }
 
 bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable)
@@ -319,7 +350,7 @@ bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t 
     it->moves = std::move(moves);
     it->receivable = receivable;
     it->payable = payable;
-    if (!noStock && !(m_layers ? trial.applyLayered(*it) : trial.replayAll()))
+    if (!noStock && !(m_layers ? trial.applyLayered(*it) : trial.replayFrom(it.index())))
         return false;
     *this = std::move(trial);
     return true;
@@ -346,8 +377,9 @@ bool YearReplay::remove(qint64 key)
     if (m_layers && !trial.undoLayered(key))
         return false;
     trial.bookSides(*it, -1);
+    const std::size_t at = it.index();
     trial.m_bills.erase(it);
-    if (!m_layers && !trial.replayAll())
+    if (!m_layers && !trial.replayFrom(at))
         return false;
     *this = std::move(trial);
     return true;
@@ -449,7 +481,8 @@ void YearReplay::merge(const YearReplay& other)
         m_rounding[account] += amount;
     for (const auto& [account, bound] : other.m_roundingBound)
         m_roundingBound[account] += bound;
-    m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
+    m_bills.append(other.m_bills);
+    m_checkpoints.clear(); // the stock now holds the other's bills too
     m_warehouse.merge(other.m_warehouse);
     m_keptIssues.insert(other.m_keptIssues.begin(), other.m_keptIssues.end());
 }

@@ -271,6 +271,8 @@ public:
     const QStringList& faults() const { return m_faults; }
     const YearCounts& counts() const { return m_counts; }
     const YearReplay& replay() const { return m_replay; }
+    // The serving Vorn_server's process id (its CPU is read from /proc).
+    qint64 serverPid() { return server().pid(); }
     QStringList booksBesideFigures() const; // the cashier's, payroll's and assets' own figures
     int kills() const { return m_kills ? m_kills->done : 0; }
     int monthEndKills() const { return m_kills ? m_kills->monthEnd : 0; }
