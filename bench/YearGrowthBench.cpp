@@ -1,7 +1,7 @@
 // How the checked year of business grows with its size: the year of the
 // year test (every month checked against the replay, the balance check and
 // `ledger`) run at a tenth and at LEDRA_YEAR_GROWTH_SIZE (1 unless set) in
-// one run, the CPU split by process (this program, which is the harness and
+// one run (the tenth before and after), the CPU split by process (this program, which is the harness and
 // its replay; the Vorn_server; the `ledger` runs) and by step of the month,
 // and each figure's ratio large / tenth beside the ratio of the bills. A
 // difference or a fault stops the benchmark with an error.
@@ -120,12 +120,21 @@ void BM_YearGrowth(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const YearCpu tenth = checkedYear(engine, 0.1);
+        // The tenth before and after the large year, its figures the mean of
+        // the two: the machine's speed drifts while the large year runs.
+        YearCpu tenth = checkedYear(engine, 0.1);
         const YearCpu large = checkedYear(engine, largeSize());
-        if (!tenth.faults.isEmpty() || !large.faults.isEmpty()) {
-            state.SkipWithError(("faults: " + (tenth.faults + large.faults).mid(0, 5).join(u"; ")).toStdString().c_str());
+        const YearCpu again = checkedYear(engine, 0.1);
+        if (!tenth.faults.isEmpty() || !large.faults.isEmpty() || !again.faults.isEmpty()) {
+            state.SkipWithError(("faults: " + (tenth.faults + large.faults + again.faults).mid(0, 5).join(u"; ")).toStdString().c_str());
             break;
         }
+        const auto mean = [](const Cpu& a, const Cpu& b) {
+            return Cpu{(a.harness + b.harness) / 2, (a.ledger + b.ledger) / 2, (a.server + b.server) / 2};
+        };
+        tenth.total = mean(tenth.total, again.total);
+        for (auto& [name, cpu] : tenth.bySteps)
+            cpu = mean(cpu, again.bySteps.at(name));
         const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         const auto counters = [&](const std::string& prefix, const Cpu& t, const Cpu& l) {
             state.counters[prefix + "harness_s"] = l.harness;

@@ -314,7 +314,7 @@ void YearReplay::closeYear()
     std::map<QString, std::int64_t> offBooks{{QString(), offBooksValue({})}};
     for (const ReplayBill& b : m_bills)
         for (const ReplayMove& m : b.moves)
-            if (!m.to.isEmpty())
+            if (!m.to.isEmpty() && !offBooks.count(m.to)) // once a store: each sum reads every bill
                 offBooks.emplace(m.to, offBooksValue(m.to));
     for (const auto& [store, value] : m_openingOffBooks)
         offBooks.emplace(store, value);
@@ -334,23 +334,50 @@ void YearReplay::closeYear()
 
 bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable)
 {
+    if (m_layers)
+        return changeLayered(key, std::move(moves), receivable, payable);
+    const std::size_t at = m_bills.indexOf(key);
+    if (at == m_bills.size() || m_bills.at(at).reverses != 0 || !serialsGoBack(m_bills.at(at)))
+        return false;
+    const ReplayBill before = m_bills.at(at);
+    const auto edit = [&](std::vector<ReplayMove> to, std::int64_t r, std::int64_t p) {
+        ReplayBill& b = m_bills.own(at);
+        auto& sides = m_partners[b.partner];
+        sides.first += r - b.receivable;
+        sides.second += p - b.payable;
+        b.moves = std::move(to);
+        b.receivable = r;
+        b.payable = p;
+    };
+    // A bill without stock moves before and after (a receipt, a bill of
+    // account rows) leaves the stock as it is: nothing to cost again.
+    const bool noStock = before.moves.empty() && moves.empty();
+    edit(std::move(moves), receivable, payable);
+    if (noStock || replayFrom(at))
+        return true;
+    // Some bill does not hold: the bill as it was, costed again as it stood.
+    edit(before.moves, before.receivable, before.payable);
+    replayFrom(at);
+    return false;
+}
+
+bool YearReplay::changeLayered(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable)
+{
     YearReplay trial = *this;
     const auto it = trial.find(key);
     if (it == trial.m_bills.end() || it->reverses != 0 || !serialsGoBack(*it))
         return false;
-    // On layers the bill's old moves come off their own layers first.
-    if (m_layers && !trial.undoLayered(key))
+    // The bill's old moves come off their own layers first.
+    if (!trial.undoLayered(key))
         return false;
     auto& sides = trial.m_partners[it->partner];
     sides.first += receivable - it->receivable;
     sides.second += payable - it->payable;
-    // A bill without stock moves before and after (a receipt, a bill of
-    // account rows) leaves the stock as it is: nothing to cost again.
     const bool noStock = it->moves.empty() && moves.empty();
     it->moves = std::move(moves);
     it->receivable = receivable;
     it->payable = payable;
-    if (!noStock && !(m_layers ? trial.applyLayered(*it) : trial.replayFrom(it.index())))
+    if (!noStock && !trial.applyLayered(*it))
         return false;
     *this = std::move(trial);
     return true;
@@ -370,19 +397,27 @@ void YearReplay::setBooked(qint64 key, const QString& account, std::int64_t amou
 
 bool YearReplay::remove(qint64 key)
 {
-    YearReplay trial = *this;
-    const auto it = trial.find(key);
-    if (it == trial.m_bills.end())
+    const std::size_t at = m_bills.indexOf(key);
+    if (at == m_bills.size())
         return false;
-    if (m_layers && !trial.undoLayered(key))
-        return false;
-    trial.bookSides(*it, -1);
-    const std::size_t at = it.index();
-    trial.m_bills.erase(it);
-    if (!m_layers && !trial.replayFrom(at))
-        return false;
-    *this = std::move(trial);
-    return true;
+    if (m_layers) {
+        YearReplay trial = *this;
+        if (!trial.undoLayered(key))
+            return false;
+        trial.bookSides(trial.m_bills.at(at), -1);
+        trial.m_bills.take(at);
+        *this = std::move(trial);
+        return true;
+    }
+    bookSides(m_bills.at(at), -1);
+    std::shared_ptr<ReplayBill> gone = m_bills.take(at);
+    if (replayFrom(at))
+        return true;
+    // Some bill does not hold without it: back in its place, costed again as it stood.
+    bookSides(*gone, 1);
+    m_bills.put(at, std::move(gone));
+    replayFrom(at);
+    return false;
 }
 
 bool YearReplay::reverse(qint64 key, qint64 red, int period)
@@ -483,7 +518,7 @@ void YearReplay::merge(const YearReplay& other)
         m_roundingBound[account] += bound;
     m_bills.append(other.m_bills);
     m_checkpoints.clear(); // the stock now holds the other's bills too
-    m_warehouse.merge(other.m_warehouse);
+    warehouse().merge(other.warehouse());
     m_keptIssues.insert(other.m_keptIssues.begin(), other.m_keptIssues.end());
 }
 

@@ -225,10 +225,18 @@ public:
         m_keys.insert(m_keys.end(), other.m_keys.begin(), other.m_keys.end());
         m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
     }
-    void erase(iterator it)
+    // Takes the bill at i out of the order, and puts one back at i.
+    std::shared_ptr<ReplayBill> take(std::size_t i)
     {
-        m_keys.erase(m_keys.begin() + std::ptrdiff_t(it.index()));
-        m_bills.erase(m_bills.begin() + std::ptrdiff_t(it.index()));
+        std::shared_ptr<ReplayBill> bill = std::move(m_bills[i]);
+        m_keys.erase(m_keys.begin() + std::ptrdiff_t(i));
+        m_bills.erase(m_bills.begin() + std::ptrdiff_t(i));
+        return bill;
+    }
+    void put(std::size_t i, std::shared_ptr<ReplayBill> bill)
+    {
+        m_keys.insert(m_keys.begin() + std::ptrdiff_t(i), bill->key);
+        m_bills.insert(m_bills.begin() + std::ptrdiff_t(i), std::move(bill));
     }
     void clear()
     {
@@ -358,8 +366,13 @@ public:
     // The warehouse's own stock (the warehouse bills 46-49, quantities only,
     // apart from the book stock); no bill of the book stock moves it, so it
     // is kept as the bills go.
-    WarehouseReplay& warehouse() { return m_warehouse; }
-    const WarehouseReplay& warehouse() const { return m_warehouse; }
+    WarehouseReplay& warehouse()
+    {
+        if (m_warehouse.use_count() > 1)
+            m_warehouse = std::make_shared<WarehouseReplay>(*m_warehouse);
+        return *m_warehouse;
+    }
+    const WarehouseReplay& warehouse() const { return *m_warehouse; }
 
     // The opening production issues 170 / 171 kept (never posted, moving
     // nothing): the clerk's, by code; drafts stay across the year close.
@@ -368,6 +381,7 @@ public:
 
 private:
     bool applyLayered(ReplayBill& bill);
+    bool changeLayered(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable);
     bool undoLayered(qint64 key);
     void bookPiece(const LayerPiece& p);
     std::optional<LayerReplay> m_layers;
@@ -455,7 +469,9 @@ private:
     std::map<std::pair<QString, int>, std::int64_t> m_periodMoves;
     std::map<QString, std::int64_t> m_yearOpenings;
     std::map<QString, std::int64_t> m_rounding, m_roundingBound;
-    WarehouseReplay m_warehouse;
+    // Shared with the replay's copies (the trials of the edits, which do
+    // not change it) until one of them changes it.
+    std::shared_ptr<WarehouseReplay> m_warehouse = std::make_shared<WarehouseReplay>();
     KeptIssues m_keptIssues;
 };
 
