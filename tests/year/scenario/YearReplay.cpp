@@ -235,7 +235,7 @@ bool YearReplay::post(ReplayBill bill)
     }
     bookSides(bill, 1);
     m_bills.push_back(std::move(bill));
-    keepCheckpoint();
+    keepCheckpoint(m_bills.size());
     return true;
 }
 
@@ -264,11 +264,11 @@ const ReplayBill* YearReplay::bill(qint64 key) const
     return at == m_bills.size() ? nullptr : &m_bills.at(at);
 }
 
-void YearReplay::keepCheckpoint()
+void YearReplay::keepCheckpoint(std::size_t before)
 {
-    if (m_layers || m_bills.size() % kCheckpointBills != 0)
+    if (m_layers || before % kCheckpointBills != 0)
         return;
-    m_checkpoints.emplace_back(m_bills.size(),
+    m_checkpoints.emplace_back(before,
                                std::make_shared<const Stock>(
                                    Stock{m_pools, m_stores, m_batches, m_positions, m_batchPositions, m_serials}));
     // Three: the latest lies at least 2 × kCheckpointBills before the last bill's successor.
@@ -299,8 +299,12 @@ bool YearReplay::replayFrom(std::size_t from)
         m_serials = kept.serials;
     }
     bool ok = true;
-    for (std::size_t i = first; i < m_bills.size(); ++i)
+    for (std::size_t i = first; i < m_bills.size(); ++i) {
+        // The stock before the bill kept anew where it was kept before the edit.
+        if (i > first)
+            keepCheckpoint(i);
         ok = apply(m_bills.own(i)) && ok;
+    }
     return ok;
 }
 

@@ -421,7 +421,8 @@ private:
         std::map<SerialKey, QString> serials;
     };
     static constexpr std::size_t kCheckpointBills = 128;
-    void keepCheckpoint();
+    // The stock as it stands kept as the one before bill `before` (every kCheckpointBills).
+    void keepCheckpoint(std::size_t before);
     // Every bill from the latest checkpoint at or before `from` costed again;
     // the checkpoints after `from` go (they no longer hold).
     bool replayFrom(std::size_t from);
