@@ -77,12 +77,14 @@ inline std::unique_ptr<BenchBooks> openBenchBooks()
 
 // A purchase or a sale of 10 random goods in one random warehouse; a sale
 // with 20.00 received on it when `received` (its own settlement row); the
-// supplier's or the customer's unless another partner is named.
-inline QVariant tenRowBill(bool purchase, std::mt19937& random, bool received, const QString& otherPartner = QString())
+// supplier's or the customer's unless another partner is named; dated
+// 2026-03-10 unless another date is given.
+inline QVariant tenRowBill(bool purchase, std::mt19937& random, bool received, const QString& otherPartner = QString(),
+                           const QString& billDate = QString())
 {
     const int style = purchase ? 34 : 11;
     const QString partner = !otherPartner.isEmpty() ? otherPartner : purchase ? kSupplier : kCustomer;
-    const QString date = QStringLiteral("2026-03-10");
+    const QString date = billDate.isEmpty() ? QStringLiteral("2026-03-10") : billDate;
     const QString store = storeId(int(random() % kStores));
     QVariantList rows;
     for (int i = 0; i < 10; ++i) {

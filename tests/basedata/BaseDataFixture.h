@@ -17,9 +17,18 @@
 // server's back, and a way to act on a modal dialog once it is up.
 namespace ledra::test {
 
+// The handlers of `whenModal` still waiting for their dialog. A test ends
+// them, so that one whose dialog never came cannot act on the next test's.
+inline QObject& pendingModalHandlers()
+{
+    static QObject holder;
+    return holder;
+}
+
 class BaseDataTest : public testing::Test {
 protected:
     void SetUp() override { client = &loggedInClient(TestEngine::Sqlite); }
+    void TearDown() override { qDeleteAll(pendingModalHandlers().findChildren<QTimer*>(Qt::FindDirectChildrenOnly)); }
     client::TdmClient& dm() { return *client->dm; }
     void sql(const QString& statement) { runOnAccountSet(*client, statement); }
     // The first value of the first row of a query on the account set; null
@@ -40,10 +49,11 @@ protected:
 // Runs `act` on the first modal widget of type T once it is shown (checked
 // every 10 ms, for at most 5 s), then the caller's modal call returns. A
 // dialog that `act` left open is closed 5 s later as a failure, so that a
-// broken close never hangs the program.
+// broken close never hangs the program. A handler whose dialog has not come
+// when the test ends is dropped.
 template <typename T> void whenModal(std::function<void(T&)> act)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&pendingModalHandlers());
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {

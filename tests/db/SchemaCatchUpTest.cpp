@@ -18,7 +18,8 @@ namespace {
 
 // The schema as the database itself describes it, read with the engines'
 // own catalogues (not the catch-up's code): table -> sorted column names,
-// and the index names.
+// and the indexes, each as its name and the engine's own text of it (white
+// space in runs of one: SQLite keeps the statement's text).
 struct SchemaShape {
     QMap<QString, QStringList> columns;
     QStringList indexes;
@@ -54,10 +55,14 @@ SchemaShape shapeOf(Connection& c)
                      .arg(table)
                : QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
     }
-    shape.indexes = firstColumn(c,
-                                pg ? QStringLiteral(
-                                    "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname NOT LIKE '%_pkey'")
-                                   : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'"));
+    SqlQuery indexes(c,
+                     pg ? QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() "
+                                         "AND indexname NOT LIKE '%_pkey'")
+                        : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'"));
+    indexes.exec();
+    while (indexes.next())
+        shape.indexes.append(indexes.text(0).toLower() + u' ' + indexes.text(1).simplified());
+    shape.indexes.sort();
     return shape;
 }
 
@@ -118,8 +123,14 @@ protected:
     std::unique_ptr<Connection> open() { return m_set->engine().connect(m_set->name()); }
     // What an account set made before the last few tables, columns, indexes
     // and catalogue rows looks like; the set has no record of its scripts.
+    // It also still has an index the scripts no longer make and an index
+    // under an older condition (an IN list, which no reader states).
     void makeOld(Connection& c)
     {
+        for (const char* sql :
+             {"CREATE INDEX kc_mx_order ON kc_mx (scid, PostSeq)", "DROP INDEX dly_unmoved",
+              "CREATE INDEX dly_unmoved ON dly (scid, ccid) WHERE scid <> '' AND (qty = 0 OR billstyle IN (46, 47, 48, 49))"})
+            c.execute(QString::fromLatin1(sql));
         for (const char* sql : {"DROP TABLE sys_schema", "DROP TABLE Sale_Gifts", "ALTER TABLE ction DROP COLUMN TTJS",
                                 "ALTER TABLE B_fuclb DROP COLUMN Help", "DROP INDEX B_fuclb_caption",
                                 "DELETE FROM B_Mesglb WHERE mesgno IN (SELECT mesgno FROM B_Mesglb ORDER BY mesgno DESC LIMIT 20)",
@@ -233,7 +244,8 @@ TEST_P(SchemaCatchUpTest, ACurrentSetIsLeftAsItIs)
         contents[table] = rowsDigest(*c, table);
     const SchemaCatchUpReport report = catchUpSchema(*c); // every script statement is understood
     EXPECT_FALSE(report.changedAnything()) << report.tablesMade.join(u',').toStdString() << report.columnsAdded.join(u',').toStdString()
-                                           << report.catalogueRowsAdded << '/' << report.catalogueRowsRefreshed;
+                                           << report.indexesRemade.join(u',').toStdString() << report.catalogueRowsAdded << '/'
+                                           << report.catalogueRowsRefreshed;
     EXPECT_EQ(shapeOf(*c), before);
     for (auto it = contents.cbegin(); it != contents.cend(); ++it)
         EXPECT_EQ(rowsDigest(*c, it.key()), it.value()) << it.key().toStdString();

@@ -19,7 +19,8 @@ Decimal qty(qint64 units)
     return Decimal(units * 100000000, Decimal::kQuantityScale);
 }
 
-const GoodsAccounts kClass{QStringLiteral("1405"), QStringLiteral("6001"), QStringLiteral("6401"), QStringLiteral("6402")};
+const GoodsAccounts kClass{QStringLiteral("1405"), QStringLiteral("6001"), QStringLiteral("6401"), QStringLiteral("6402"),
+                           QStringLiteral("1408")};
 
 QString key(int no)
 {
@@ -151,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"loss_mode0", 9, 0, false, {goodsRow(-1, 0, 0, 40)}, {}},
         Case{"gift_out_mode0", 139, 0, false, {goodsRow(-1, 0, 0, 40)}, {{"6401", 40, 0}, {"1405", 0, 40}}},
         Case{"gain_mode0", 14, 0, false, {goodsRow(1, 0, 0, 40)}, {{"6402", 0, 40}, {"1405", 40, 0}}},
+        // Goods out for processing stay on the outsourcing account until they
+        // come back, processed (163) or unused (169); production does not.
+        Case{"outsourced_issue", 168, 0, false, {goodsRow(-1, 0, 0, 40)}, {{"1408", 40, 0}, {"1405", 0, 40}}},
+        Case{"outsourced_return", 169, 0, false, {goodsRow(1, 0, 0, 15)}, {{"1408", 0, 15}, {"1405", 15, 0}}},
+        Case{"outsourced_receipt", 163, 3, false, {goodsRow(1, 0, 0, 60)}, {{"1408", 0, 60}, {"1405", 60, 0}}},
+        Case{"production_issue", 166, 0, false, {goodsRow(-1, 0, 0, 40)}, {{"6401", 40, 0}, {"1405", 0, 40}}},
+        Case{"production_receipt", 162, 0, false, {goodsRow(1, 0, 0, 40)}, {{"6402", 0, 40}, {"1405", 40, 0}}},
         Case{"receipt", 4, 0, false, {moneyRow(500)}, {{"1001", 500, 0}, {"1122", 0, 500}}},
         Case{"payment", 66, 0, false, {moneyRow(500)}, {{"2202", 500, 0}, {"1001", 0, 500}}},
         Case{"transfer_mode0", 17, 0, false, {goodsRow(-1, 0, 0, 40)}, {}}),

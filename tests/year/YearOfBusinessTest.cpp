@@ -6,6 +6,7 @@
 #include "KindsOfTheYear.h"
 #include "MonthCheck.h"
 #include "PricedTransfersOfTheYear.h"
+#include "StatementCheck.h"
 #include "scenario/YearScenario.h"
 
 #include "support/TempDir.h"
@@ -38,10 +39,19 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     TempDir dir;
     year::YearScenario s({GetParam(), sizeFactor(), 20261, dir.path() + QStringLiteral("/year.ledger")});
     s.setUp();
+    // The balance sheet, income statement and cash-flow statement of every month end.
+    year::StatementCheck statements(s);
+    statements.prepare();
+    const auto expectStatementsAgree = [&](int y, int month) {
+        const QStringList differences = statements.monthEnd(y, month);
+        EXPECT_TRUE(differences.isEmpty()) << y << "-" << month << ": " << differences.size() << " statement figures differ:\n"
+                                           << differences.mid(0, 30).join(u'\n').toStdString();
+    };
     for (int month = 1; month <= 12; ++month) {
         s.runMonth(2026, month);
         const QString name = QStringLiteral("2026-%1").arg(month);
         expectMonthAgrees(s, name);
+        expectStatementsAgree(2026, month);
         if (HasFailure())
             return; // the first month that differs is the one to read
         s.closeMonth(2026, month);
@@ -50,7 +60,10 @@ TEST_P(YearOfBusiness, EveryMonthAgreesToTheCentWithTheReplay)
     // January of the next year on the carried openings.
     s.runMonth(2027, 1);
     expectMonthAgrees(s, QStringLiteral("2027-1"));
+    expectStatementsAgree(2027, 1);
     s.closeMonth(2027, 1);
+    RecordProperty("statement lines that held nothing", statements.vacuousLines().join(u"; ").toStdString());
+    RecordProperty("accounts outside the statements' lines", statements.accountsOutsideTheLines().join(u"; ").toStdString());
     EXPECT_TRUE(s.faults().isEmpty()) << s.faults().join(u'\n').toStdString();
     EXPECT_GT(s.counts().bills, 0);
     // Posted bills were changed, deleted and reversed in the year, the replay following.

@@ -127,6 +127,7 @@ TEST_P(YearOfBusinessUnderLayers, EveryMonthAgreesLayerByLayerWithTheReplay)
     const year::YearCounts& c = s.counts();
     for (const auto& [name, value] : {std::pair{"bills", c.bills},
                                       {"vouchers", c.vouchers},
+                                      {"vouchers booked from the bills", c.vouchersFromBills},
                                       {"calls", c.calls},
                                       {"changes", c.changes},
                                       {"deletes", c.deletes},

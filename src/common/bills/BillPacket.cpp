@@ -4,6 +4,7 @@
 
 #include <QtCore/QDate>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -219,10 +220,23 @@ private:
     }
 
     // A packet's numbers are bounded by what the field's scale holds (a
-    // quantity of scale 8 below 9.2e10), and by 9e13 at most.
+    // quantity of scale 8 below 9.2e10), and by 9e13 at most. The bounds of
+    // the scales a field can have are worked out once (some 170 numbers a
+    // bill of ten rows: a pow() each cost a bill about 1 % of its posting).
+    static double rangeOfScale(int scale)
+    {
+        static const std::array<double, Decimal::kMaxScale + 1> bounds = [] {
+            std::array<double, Decimal::kMaxScale + 1> b{};
+            for (int s = 0; s <= Decimal::kMaxScale; ++s)
+                b[std::size_t(s)] = std::min(9.0e13, 9.2e18 / std::pow(10.0, s));
+            return b;
+        }();
+        return scale >= 0 && scale <= Decimal::kMaxScale ? bounds[std::size_t(scale)] : std::min(9.0e13, 9.2e18 / std::pow(10.0, scale));
+    }
+
     void checkRange(int i, Name name, double d, int scale) const
     {
-        if (!std::isfinite(d) || std::abs(d) > std::min(9.0e13, 9.2e18 / std::pow(10.0, scale)))
+        if (!std::isfinite(d) || std::abs(d) > rangeOfScale(scale))
             fail(i, name, QStringLiteral("超出范围"));
     }
 

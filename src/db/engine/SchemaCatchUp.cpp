@@ -137,14 +137,15 @@ QStringList keyOf(Connection& reference, const QString& table)
 
 // ---- the scripts, statement by statement ---------------------------------
 
-enum class StatementKind { Table, AddColumn, Index, View, Sequence, Rows };
+enum class StatementKind { Table, AddColumn, Index, DropIndex, View, Sequence, Rows };
 
 struct ScriptStatement {
     QString script;
     QString sql;
     StatementKind kind;
     QString table; // Table, AddColumn, Index, Rows: the table it is about
-    QString name;  // AddColumn: the column; View: the view
+    QString name;  // AddColumn: the column; Index, DropIndex: the index; View: the view
+    QString given; // Index: the statement as the script gives it (without IF NOT EXISTS)
 };
 
 QString unquoted(QString name)
@@ -166,12 +167,14 @@ ScriptStatement classify(const QString& script, const QString& sql)
     static const QRegularExpression index(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?") + ident
                                               + QStringLiteral("\\s+ON\\s+") + ident,
                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropIndex(QStringLiteral("^DROP\\s+INDEX\\s+IF\\s+EXISTS\\s+") + ident + QStringLiteral("\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression view(QStringLiteral("^CREATE\\s+VIEW\\s+") + ident, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sequence(QStringLiteral("^CREATE\\s+SEQUENCE\\s+IF\\s+NOT\\s+EXISTS\\s"),
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression rows(QStringLiteral("^(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+") + ident,
                                          QRegularExpression::CaseInsensitiveOption);
-    ScriptStatement s{script, sql, StatementKind::Rows, {}, {}};
+    ScriptStatement s{script, sql, StatementKind::Rows, {}, {}, {}};
     QRegularExpressionMatch m;
     if ((m = table.match(sql)).hasMatch()) {
         s.kind = StatementKind::Table;
@@ -183,11 +186,16 @@ ScriptStatement classify(const QString& script, const QString& sql)
     } else if ((m = index.match(sql)).hasMatch()) {
         s.kind = StatementKind::Index;
         s.table = unquoted(m.captured(2));
+        s.name = unquoted(m.captured(1));
+        s.given = sql;
         if (!sql.contains(QRegularExpression(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS"),
                                              QRegularExpression::CaseInsensitiveOption)))
             s.sql.replace(QRegularExpression(QStringLiteral("^(CREATE\\s+(?:UNIQUE\\s+)?INDEX)\\s+"),
                                              QRegularExpression::CaseInsensitiveOption),
                           QStringLiteral("\\1 IF NOT EXISTS "));
+    } else if ((m = dropIndex.match(sql)).hasMatch()) {
+        s.kind = StatementKind::DropIndex;
+        s.name = unquoted(m.captured(1));
     } else if ((m = view.match(sql)).hasMatch()) {
         s.kind = StatementKind::View;
         s.name = unquoted(m.captured(1));
@@ -260,6 +268,89 @@ void addColumn(Connection& c, const QString& table, const QString& column, const
             QStringLiteral("the key column %1.%2 cannot be added to an existing table: it needs an upgrade step").arg(table, column));
     c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, definition));
     report.columnsAdded.append(table + u'.' + column);
+}
+
+// ---- an index's definition ------------------------------------------------
+
+// An index made by an older script under the same name keeps its older
+// definition through "CREATE INDEX IF NOT EXISTS": a changed partial
+// condition that the readers now state would leave them without their
+// index, a dropped column in it would still be written by every insert.
+// The catch-up compares the set's definition with the script's and makes
+// the index anew where they differ.
+
+// A CREATE INDEX with its white space in runs of one and its head as SQLite
+// keeps it (no IF NOT EXISTS): SQLite keeps the text of the statement that
+// made the index.
+QString sqliteIndexText(const QString& sql)
+{
+    static const QRegularExpression head(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString out = sql.simplified();
+    const QRegularExpressionMatch m = head.match(out);
+    if (m.hasMatch())
+        out.replace(0, m.capturedLength(),
+                    m.captured(1).isEmpty() ? QStringLiteral("CREATE INDEX ") : QStringLiteral("CREATE UNIQUE INDEX "));
+    if (out.endsWith(u';'))
+        out.chop(1);
+    return out.trimmed();
+}
+
+// PostgreSQL keeps its own rendering of an index: what follows the table's
+// name ("USING btree (...) WHERE ...") and whether it is unique.
+QString postgresIndexShape(const QString& indexdef)
+{
+    const qsizetype using_ = indexdef.indexOf(QStringLiteral(" USING "));
+    const bool unique = indexdef.startsWith(QStringLiteral("CREATE UNIQUE"), Qt::CaseInsensitive);
+    return (unique ? QStringLiteral("UNIQUE") : QString()) + (using_ < 0 ? indexdef : indexdef.mid(using_));
+}
+
+// The set's own definition of the index, empty where it has none.
+QString storedIndexDefinition(Connection& c, const QString& index)
+{
+    const QString sql = c.kind() == EngineKind::Postgres
+        ? QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND indexname = lower(:n)")
+        : QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(:n)");
+    SqlQuery q(c, sql);
+    q.bind(QStringLiteral("n"), index).exec();
+    return q.next() ? q.text(0) : QString();
+}
+
+// Whether the set holds the script's index under an older definition.
+// PostgreSQL renders the script's statement on an empty copy of the table
+// (a temporary table, gone at the end of the catch-up's transaction), so
+// that both definitions are compared in its own words.
+bool indexDefinitionDiffers(Connection& c, const ScriptStatement& s, QSet<QString>& probeTables)
+{
+    const QString stored = storedIndexDefinition(c, s.name);
+    if (stored.isEmpty())
+        return false;
+    if (c.kind() != EngineKind::Postgres)
+        return sqliteIndexText(stored) != sqliteIndexText(s.given);
+    const QString probe = QStringLiteral("ledra_index_probe_") + s.table.toLower();
+    if (!probeTables.contains(probe)) {
+        c.execute(QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2) ON COMMIT DROP").arg(probe, s.table));
+        probeTables.insert(probe);
+    }
+    static const QRegularExpression head(
+        QStringLiteral(
+            "^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?[A-Za-z_][A-Za-z0-9_]*\"?\\s+ON\\s+\"?[A-Za-z_][A-Za-z0-9_]*\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString probeSql = s.given;
+    const QRegularExpressionMatch m = head.match(probeSql);
+    if (!m.hasMatch())
+        return false;
+    probeSql.replace(0, m.capturedLength(), QStringLiteral("CREATE %1INDEX ledra_index_probe ON %2").arg(m.captured(1), probe));
+    c.execute(probeSql);
+    const QString rendered =
+        SqlQuery(c,
+                 QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = (SELECT nspname FROM pg_namespace WHERE oid = "
+                                "pg_my_temp_schema()) AND indexname = 'ledra_index_probe'"))
+            .exec()
+            .scalar()
+            .toString();
+    c.execute(QStringLiteral("DROP INDEX pg_temp.ledra_index_probe"));
+    return postgresIndexShape(stored) != postgresIndexShape(rendered);
 }
 
 // ---- the catalogue rows ---------------------------------------------------
@@ -525,7 +616,8 @@ SchemaCatchUpReport catchUpSchema(Connection& c)
     inTransaction(c, [&] {
         if (c.hasAdvisoryLocks())
             c.advisoryLockExclusive(kSchemaCatchUpLockKey);
-        QSet<QString> madeNow; // lower-case names of the tables this run made
+        QSet<QString> madeNow;     // lower-case names of the tables this run made
+        QSet<QString> probeTables; // PostgreSQL: the empty copies the index definitions are rendered on
         QHash<QString, QStringList> columnCache;
         const auto columns = [&](const QString& table) -> QStringList& {
             auto it = columnCache.find(table.toLower());
@@ -559,6 +651,18 @@ SchemaCatchUpReport catchUpSchema(Connection& c)
                     }
                     break;
                 case StatementKind::Index:
+                    if (indexDefinitionDiffers(c, s, probeTables)) {
+                        c.execute(QStringLiteral("DROP INDEX %1").arg(s.name));
+                        report.indexesRemade.append(s.name);
+                    }
+                    c.execute(s.sql);
+                    break;
+                case StatementKind::DropIndex:
+                    if (!storedIndexDefinition(c, s.name).isEmpty()) {
+                        c.execute(s.sql);
+                        report.indexesDropped.append(s.name);
+                    }
+                    break;
                 case StatementKind::Sequence:
                     c.execute(s.sql);
                     break;
@@ -614,7 +718,8 @@ void catchUpSchemaIfBehind(Connection& c)
             return;
         const SchemaCatchUpReport report = catchUpSchema(c);
         qCInfo(lcSchema).noquote() << "account set" << c.databaseName() << "brought up to the program's schema:" << report.tablesMade.size()
-                                   << "tables made," << report.columnsAdded.size() << "columns added," << report.catalogueRowsAdded
+                                   << "tables made," << report.columnsAdded.size() << "columns added," << report.indexesRemade.size()
+                                   << "indexes made anew," << report.indexesDropped.size() << "dropped," << report.catalogueRowsAdded
                                    << "catalogue rows added," << report.catalogueRowsRefreshed << "refreshed,"
                                    << report.catalogueRowsRemoved << "removed";
     } catch (const std::exception& e) {

@@ -16,25 +16,31 @@ class Connection;
 // changes, all in one transaction:
 // - a table the set lacks is made with its indexes and its own seed rows;
 // - a column of a script's CREATE TABLE or ADD COLUMN the table lacks is added;
-// - every index of the scripts is made where missing, every view made anew;
+// - every index of the scripts is made where missing, and made anew where
+//   the set holds it under another definition (an older script's columns or
+//   condition); an index a script drops ("DROP INDEX IF EXISTS", for the
+//   indexes the scripts no longer make) goes; every view is made anew;
 // - the rows of the program's catalogue tables (messages, texts, menus,
 //   button types, options, bill types and layouts, ...) that the set lacks
 //   are added from a fresh copy of the scripts; the tables the program alone
 //   writes (messages, texts, menus) also get their changed rows, and the
 //   built-in bill layouts and bill types theirs where the set's row is still
 //   a version some build seeded (a row the user changed stays);
-// It never drops, renames or retypes anything and never touches a user's
-// own rows: such a change needs an upgrade step of its own.
+// Apart from those indexes it never drops, renames or retypes anything and
+// never touches a user's own rows: such a change needs an upgrade step of
+// its own.
 struct SchemaCatchUpReport {
     QStringList tablesMade;
-    QStringList columnsAdded; // "table.column"
+    QStringList columnsAdded;   // "table.column"
+    QStringList indexesRemade;  // held under an older definition
+    QStringList indexesDropped; // no longer made by the scripts
     int catalogueRowsAdded = 0;
     int catalogueRowsRefreshed = 0;
     int catalogueRowsRemoved = 0; // seeded rows the scripts seed no more
     bool changedAnything() const
     {
-        return !tablesMade.isEmpty() || !columnsAdded.isEmpty() || catalogueRowsAdded > 0 || catalogueRowsRefreshed > 0
-            || catalogueRowsRemoved > 0;
+        return !tablesMade.isEmpty() || !columnsAdded.isEmpty() || !indexesRemade.isEmpty() || !indexesDropped.isEmpty()
+            || catalogueRowsAdded > 0 || catalogueRowsRefreshed > 0 || catalogueRowsRemoved > 0;
     }
 };
 

@@ -38,6 +38,12 @@ inline std::int64_t moneyUnitsOf(const QVariant& v)
 // A voucher's lines summed per account: (debit, credit) in money units.
 using VoucherSides = std::map<QString, std::pair<std::int64_t, std::int64_t>>;
 VoucherSides voucherSides(test::AccountSetDb& db, qint64 dcode);
+// A voucher an area made, as its replay makes it from the area's inputs:
+// its lines per account and the accounting period it is of.
+struct AreaVoucher {
+    VoucherSides sides;
+    int period = 0;
+};
 
 // The system's own texts (item, account and base-record names) as written here.
 inline QString u8(const char* text)

@@ -142,16 +142,63 @@ qint64 AssetClerk::assetVoucher(const char* kind, const QString& date, int perio
     const AreaCallOutcome outcome = areaCall(
         m_h, QStringLiteral("asset voucher %1").arg(QString::fromLatin1(kind)), true, send, [&] { return (found = newest()) > before; },
         context, reserved);
-    if (outcome == AreaCallOutcome::Kept)
-        return found;
     if (outcome == AreaCallOutcome::Failed)
         return 0;
-    if (r.result.toInt() <= 0)
+    const qint64 made = outcome == AreaCallOutcome::Kept ? found : r.result.toInt();
+    if (made <= 0) {
         fault(QStringLiteral("%1 answered %2 (%3)")
                   .arg(context)
                   .arg(r.result.toInt())
                   .arg(test::packetValue(r.args.at(2), QStringLiteral("@ErrorMessage")).toString()));
-    return r.result.toInt();
+        return made;
+    }
+    keepVoucher(made, *kind, QDate::fromString(QString(date).replace(u'/', u'-'), Qt::ISODate).month(), total, second);
+    return made;
+}
+
+// The books' voucher of an asset voucher as the replay makes it from the
+// event's amounts: an addition Dr the initial value / Cr the accumulated
+// depreciation it comes with and the addition mode's account (the bank)
+// the rest; a decrease Dr the accumulated depreciation and the disposal
+// the net value / Cr the initial value; a change of value Dr the initial
+// value / Cr the bank; an impairment Dr the impairment loss / Cr the
+// provision; a run Dr the depreciation account / Cr the accumulated
+// depreciation. Lines of nothing stay out.
+void AssetClerk::keepVoucher(qint64 assetVoucher, char kind, int period, std::int64_t total, std::int64_t second)
+{
+    VoucherSides sides;
+    auto add = [&](const QString& acid, std::int64_t debit, std::int64_t credit) {
+        if (debit != 0 || credit != 0) {
+            sides[acid].first += debit;
+            sides[acid].second += credit;
+        }
+    };
+    switch (kind) {
+    case 'A':
+        add(kAssets, total, 0);
+        add(kAccumulated, 0, second);
+        add(m_bank, 0, total - second);
+        break;
+    case 'D':
+        add(kAccumulated, second, 0);
+        add(kDisposal, total - second, 0);
+        add(kAssets, 0, total);
+        break;
+    case 'C':
+        add(kAssets, total, 0);
+        add(m_bank, 0, total);
+        break;
+    case 'V':
+        add(kImpairmentLoss, total, 0);
+        add(kProvision, 0, total);
+        break;
+    default: // 'Z'
+        add(m_depreciationAccount, total, 0);
+        add(kAccumulated, 0, total);
+        break;
+    }
+    if (const qint64 voucher = financeVoucher(assetVoucher); voucher > 0)
+        m_vouchers[voucher] = {sides, period};
 }
 
 void AssetClerk::month(int year, int month, CashierClerk& cashier)

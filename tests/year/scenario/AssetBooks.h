@@ -65,6 +65,8 @@ public:
     void month(int year, int month, CashierClerk& cashier);
     void compare(const std::map<QString, std::int64_t>& accounts, QStringList& out);
     const std::vector<ReplayAsset>& assets() const { return m_assets; }
+    // The books' vouchers of the asset vouchers made, by code, as the replay makes them.
+    const std::map<qint64, AreaVoucher>& vouchers() const { return m_vouchers; }
 
 private:
     qint64 assetVoucher(const char* kind, const QString& date, int period, std::int64_t total, std::int64_t second, int mode,
@@ -72,6 +74,7 @@ private:
     void buy(int year, int month, CashierClerk& cashier);
     // The saved voucher of the books an asset voucher went into ("Pz_FGdcode" 2).
     qint64 financeVoucher(qint64 assetVoucher);
+    void keepVoucher(qint64 assetVoucher, char kind, int period, std::int64_t total, std::int64_t second);
     // The month's run; the assets of the workload method with the month's
     // work entered first (`moreWork` units more than drawn, for a run made again).
     void depreciate(int year, int month, int moreWork = 0);
@@ -106,6 +109,7 @@ private:
     int m_category = 0, m_bought = 0, m_inUse = 0, m_scrapped = 0;
     std::vector<ReplayAsset> m_assets;
     int m_year = 0;
+    std::map<qint64, AreaVoucher> m_vouchers;
     qint64 m_run = 0;             // the last run's asset voucher
     std::int64_t m_runAmount = 0; // what it depreciated
     QString m_runMonth;           // its month

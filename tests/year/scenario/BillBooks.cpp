@@ -73,6 +73,19 @@ std::size_t goodsRowsOf(const ReplayBill& b)
     return std::size_t(std::count_if(b.rows.begin(), b.rows.end(), [](const BookRow& r) { return r.account.isEmpty(); }));
 }
 
+// Each row of a bill of goods rows alone with the cost the replay gave its
+// move (as a figure out or in); false, at once, at a row of an account.
+template <class F> bool eachGoodsRow(const ReplayBill& b, F f)
+{
+    std::size_t move = 0;
+    for (const BookRow& r : b.rows) {
+        if (!r.account.isEmpty())
+            return false;
+        f(r, std::llabs(b.costs[move++]));
+    }
+    return true;
+}
+
 // Goods shipped (23, back 29, sold there 24) and consigned out (25, 30, 26):
 // out of stock into the goods with the customers at cost, and sold from
 // there as a sale is. Under the moving average the consignment's cost
@@ -119,7 +132,9 @@ std::optional<std::vector<FenLine>> partnerGoodsVoucher(const ReplayBill& b, boo
 
 // An issue outside trade out of stock at cost to the cost of sales (no
 // bill of the year names a business purpose, whose account it would be);
-// a receipt the other way, from the cost difference. Under the moving
+// a receipt the other way, from the cost difference. Goods sent out for
+// processing 168, their return 169 and the processed goods' receipt 163
+// are on the costing class's outsourcing account instead. Under the moving
 // average the losses 9 and other issues 141 wait for the cost carry-forward.
 std::optional<std::vector<FenLine>> issueVoucher(const ReplayBill& b, bool movingAverage, int sign)
 {
@@ -128,17 +143,16 @@ std::optional<std::vector<FenLine>> issueVoucher(const ReplayBill& b, bool movin
     if (goodsRowsOf(b) != b.moves.size() || b.costs.size() != b.moves.size())
         return std::nullopt;
     Net n;
-    std::size_t move = 0;
-    for (const BookRow& r : b.rows) {
-        if (!r.account.isEmpty())
-            return std::nullopt; // no money on these bills
-        const std::int64_t cost = std::llabs(b.costs[move++]);
+    const bool goodsOnly = eachGoodsRow(b, [&](const BookRow&, std::int64_t cost) {
         if (!costHere)
-            continue;
+            return;
         const int f = issue ? 1 : -1;
-        n.debit(issue ? trade::kCostOfSales : trade::kCostDifference, f * cost);
+        const bool outsourced = b.billstyle == 163 || b.billstyle == 168 || b.billstyle == 169;
+        n.debit(outsourced ? partnergoods::kOutsourcing : issue ? trade::kCostOfSales : trade::kCostDifference, f * cost);
         n.credit(trade::kStock, f * cost);
-    }
+    });
+    if (!goodsOnly)
+        return std::nullopt; // no money on these bills
     return n.lines(sign);
 }
 
@@ -170,6 +184,44 @@ std::optional<std::vector<FenLine>> estimateOrConsignedInVoucher(const ReplayBil
     return n.lines(sign);
 }
 
+// A fee allocated over a source bill's rows (160 a purchase's, 165 an
+// outsourced processing receipt's): each share on the goods' stock (of an
+// outsourced processing fee on the costing class's outsourcing account),
+// its tax on the input tax, against the fee supplier's payable.
+std::optional<std::vector<FenLine>> feeVoucher(const ReplayBill& b, int sign)
+{
+    const QString& onto = b.billstyle == 165 ? partnergoods::kOutsourcing : trade::kStock;
+    Net n;
+    for (const BookRow& r : b.rows) {
+        if (!r.account.isEmpty())
+            return std::nullopt; // a fee bill's rows are its shares
+        const std::int64_t agi = std::llabs(r.amount), hs = std::llabs(r.tax);
+        n.debit(onto, agi);
+        n.debit(trade::kInputTax, hs);
+        n.credit(trade::kPayable, agi + hs);
+    }
+    return n.lines(sign);
+}
+
+// A transfer at price (21): under cost layers its row's total comes into
+// the store it goes to in place of the cost that left, so the stock takes
+// the difference against the cost account (of the goods' costing class);
+// under the moving average the goods arrive at their cost and it books nothing.
+std::optional<std::vector<FenLine>> pricedTransferVoucher(const ReplayBill& b, bool movingAverage, int sign)
+{
+    Net n;
+    const bool goodsOnly = eachGoodsRow(b, [&](const BookRow& r, std::int64_t cost) {
+        if (movingAverage || r.amount == 0)
+            return; // a row without a price arrives at its cost
+        const std::int64_t difference = std::llabs(r.amount) - cost;
+        n.debit(trade::kStock, difference);
+        n.credit(trade::kCostOfSales, difference);
+    });
+    if (!goodsOnly)
+        return std::nullopt; // no money on a transfer
+    return n.lines(sign);
+}
+
 } // namespace
 
 bool booksItself(int billstyle)
@@ -177,9 +229,11 @@ bool booksItself(int billstyle)
     // Sales, retail sales and their returns; purchases, estimates and
     // their returns; receipts, payments and the adjustments; the issues and
     // receipts outside trade; the goods shipped and consigned out, their
-    // returns and settlements, the settlements of goods consigned in.
-    static const std::set<int> types{11,  12, 45,  13,  34,  161, 6,   4,   98, 66, 99, 9,  139, 141, 166,
-                                     168, 14, 126, 140, 162, 163, 167, 169, 23, 29, 24, 25, 30,  26,  28};
+    // returns and settlements, the settlements of goods consigned in; the
+    // fees allocated over a purchase or an outsourced processing receipt;
+    // the transfers at price.
+    static const std::set<int> types{11,  12,  45,  13,  34,  161, 6,  4,  98, 66, 99, 9,  139, 141, 166, 168, 14,
+                                     126, 140, 162, 163, 167, 169, 23, 29, 24, 25, 30, 26, 28,  160, 165, 21};
     return types.count(billstyle) > 0 || accountRowsBill(billstyle);
 }
 
@@ -236,6 +290,10 @@ std::optional<std::vector<FenLine>> billVoucher(const ReplayBill& bill, const Re
         return issueVoucher(b, movingAverage, sign);
     if (b.billstyle == 161 || b.billstyle == 28)
         return estimateOrConsignedInVoucher(b, sign);
+    if (b.billstyle == 160 || b.billstyle == 165)
+        return feeVoucher(b, sign);
+    if (b.billstyle == 21)
+        return pricedTransferVoucher(b, movingAverage, sign);
     const bool sale = b.billstyle == 11 || b.billstyle == 45 || b.billstyle == 12 || b.billstyle == 13;
     const int f = b.billstyle == 45 || b.billstyle == 13 || b.billstyle == 6 ? -1 : 1; // a return books its type's lines the other way
     // Under the moving average the cost of sales and their returns waits

@@ -43,6 +43,14 @@ void BooksBeside::month(int year, int month, int bills)
     m_cashier.closeDays(first.addMonths(1).addDays(-1).toString(Qt::ISODate));
 }
 
+std::optional<AreaVoucher> BooksBeside::voucher(qint64 dcode) const
+{
+    for (const std::map<qint64, AreaVoucher>* made : {&m_payroll.vouchers(), &m_assets.vouchers()})
+        if (const auto it = made->find(dcode); it != made->end())
+            return it->second;
+    return std::nullopt;
+}
+
 void BooksBeside::compare(const YearReplay& replay, QStringList& out)
 {
     if (m_year == 0)

@@ -10,6 +10,7 @@
 #include "ProfitCarry.h"
 
 #include <memory>
+#include <optional>
 
 namespace ledra::year {
 
@@ -37,6 +38,11 @@ public:
     QStringList figures() const;
     // The voucher made (0 none) and its lines as the balances make them.
     std::pair<qint64, VoucherSides> carryProfitAndLoss(const std::map<QString, std::int64_t>& accounts) { return m_profit.carry(accounts); }
+
+    // A voucher the areas made from their own inputs (the payroll's
+    // accruals and pay-outs, the asset vouchers), as their replays make it;
+    // nothing for another.
+    std::optional<AreaVoucher> voucher(qint64 dcode) const;
 
 private:
     CashierClerk m_cashier;

@@ -15,6 +15,7 @@ struct JournalLine {
     QString account;
     std::int64_t debit = 0; // money units (0.0001)
     std::int64_t credit = 0;
+    QString partner; // the line's partner ('' none)
 };
 
 class LedgerJournal {

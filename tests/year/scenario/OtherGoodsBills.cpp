@@ -224,7 +224,7 @@ bool Clerk::turnEstimate(const HeldEstimate& e, const QString& date)
     m_lastNumber = number;
     record({purchase, e.moves, e.partner, 0, e.amount}, 34, date, e.lines);
     // The reversal's own code is not answered: the replay keys it apart from every bill's.
-    if (!m_replay.reverse(e.dcode, -qint64(e.dcode))) {
+    if (!m_replay.reverse(e.dcode, -qint64(e.dcode), QDate::fromString(date, Qt::ISODate).month())) {
         fault(QStringLiteral("estimate %1: the replay cannot take it back").arg(e.dcode));
         return false;
     }

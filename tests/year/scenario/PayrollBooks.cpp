@@ -393,6 +393,11 @@ void PayrollClerk::month(int year, int month, CashierClerk& cashier, const QStri
                             QStringLiteral("the pay-out of %1").arg(m_firstDay.left(7)), kPaidMarker);
     if (m_payment > 0)
         cashier.enter(1, bank, m_lastDay, 0, net, kAccruedWages, m_payment);
+    // The month's two vouchers as the replay makes them, for the books.
+    const auto [accrual, payment] = vouchersOfMonth();
+    for (const auto& [dcode, sides] : {std::pair{m_accrual, accrual}, {m_payment, payment}})
+        if (dcode > 0)
+            m_vouchers[dcode] = {sides, month};
     for (const PayRow& row : m_rows) {
         m_taxes += row.tax;
         m_insurances += row.insurance;
@@ -436,16 +441,12 @@ void PayrollClerk::comparePaySheet(int period, const QString& when, QStringList&
     }
 }
 
-void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStringList& out)
+// The month's vouchers as the replay makes them from the pay rows: the
+// accrual Dr cost / Cr accrued wages the gross pay, Dr accrued wages / Cr
+// each withholding's account the deductions; the pay-out Dr accrued wages /
+// Cr the bank the net pay.
+std::pair<VoucherSides, VoucherSides> PayrollClerk::vouchersOfMonth() const
 {
-    if (m_period == 0)
-        return;
-    out.append(m_beforeAccrual);
-    comparePaySheet(m_period, QStringLiteral("accrued"), out);
-
-    // The vouchers' lines summed per account and side against the replay's:
-    // the accrual Dr cost / Cr accrued wages the gross pay, Dr accrued wages /
-    // Cr each withholding's account the deductions; the pay-out Dr accrued wages / Cr the bank.
     std::int64_t gross = 0, insurance = 0, tax = 0, net = 0;
     for (const PayRow& row : m_rows) {
         gross += row.gross();
@@ -461,9 +462,21 @@ void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStr
     for (const auto& [acid, debit] : m_costLines)
         accrual[acid] = {debit, 0};
     const Sides payment{{kAccruedWages, {net, 0}}, {CashierClerk::kBank, {0, net}}};
+    return {accrual, payment};
+}
+
+void PayrollClerk::compare(const std::map<QString, std::int64_t>& accounts, QStringList& out)
+{
+    if (m_period == 0)
+        return;
+    out.append(m_beforeAccrual);
+    comparePaySheet(m_period, QStringLiteral("accrued"), out);
+
+    // The vouchers' lines summed per account and side against the replay's.
+    const auto [accrual, payment] = vouchersOfMonth();
     for (const auto& [what, dcode, expected] :
          {std::tuple{QStringLiteral("accrual"), m_accrual, accrual}, {QStringLiteral("pay-out"), m_payment, payment}}) {
-        const Sides got = voucherSides(m_h.db, dcode);
+        const VoucherSides got = voucherSides(m_h.db, dcode);
         if (got != expected)
             for (const auto& [acid, sides] : expected) {
                 const auto it = got.find(acid);

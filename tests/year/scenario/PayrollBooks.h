@@ -56,6 +56,8 @@ public:
     // The tax and insurance withheld since the start, and the last month's rows.
     std::pair<std::int64_t, std::int64_t> withheld() const { return {m_taxes, m_insurances}; }
     const std::vector<PayRow>& lastRows() const { return m_rows; }
+    // The accruals and pay-outs made, by voucher code, as the replay makes them.
+    const std::map<qint64, AreaVoucher>& vouchers() const { return m_vouchers; }
 
     static QString employee(int i);
 
@@ -81,6 +83,8 @@ private:
     std::map<int, std::int64_t> pieceWorkByTemplate(const QString& date);
     bool saveTemplateLine(char mode, TemplateLine& line);
     void comparePaySheet(int period, const QString& when, QStringList& out);
+    // The last month's accrual and pay-out as the replay makes them.
+    std::pair<VoucherSides, VoucherSides> vouchersOfMonth() const;
     static constexpr int kAllocatedMarker = -400, kPaidMarker = -300; // the rows the accrual and the pay-out write
     // `prepare` stages what the call takes from the session before each attempt.
     qint64 voucherCall(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context, int marker,
@@ -122,6 +126,7 @@ private:
     QString m_allocationMode;                    // the month's
     QStringList m_beforeAccrual;                 // what the open month's pay sheet differed in
     std::int64_t m_taxes = 0, m_insurances = 0;  // withheld since the start, as the accounts hold them
+    std::map<qint64, AreaVoucher> m_vouchers;
 };
 
 } // namespace ledra::year

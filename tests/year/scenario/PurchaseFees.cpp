@@ -231,6 +231,7 @@ Clerk::FeeAgain Clerk::feeAgain(const PostedBill& p, bool fewerTargets) const
         l.total = double(shares[i]) / 10000.0;
         l.taxAmount = double(tax) / 10000.0;
         again.rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
+        again.lines.append(l);
         again.moves.push_back({ReplayMove::Kind::In, l.goods, l.store, {}, 0, shares[i]});
         // Under cost layers each share goes on the layer its target row brought in, as before.
         if (const ReplayBill* before = m_replay.bill(p.dcode); before && i < before->moves.size()) {
@@ -288,6 +289,7 @@ Clerk::FeeAgain Clerk::feeOver(const PostedBill& p, qint64 source, const std::ve
         const FeeTarget& t = targets[i];
         const BillLine l = feeLine(t, shares[i]);
         again.rows.append(test::rowPacket(p.billstyle, p.date, p.partner, l));
+        again.lines.append(l);
         again.moves.push_back(feeShare(source, t.goods, t.store, shares[i], t.batch));
         again.payable += shares[i] + std::llround(l.taxAmount * 10000.0);
     }

@@ -1,5 +1,7 @@
 #include "YearReplay.h"
 
+#include "PartnerGoods.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -233,10 +235,25 @@ bool YearReplay::post(ReplayBill bill)
         putBack(m_serials, undo.serials);
         return false;
     }
+    bookOutsourcedCost(bill);
     bookSides(bill, 1);
     m_bills.push_back(std::move(bill));
     keepCheckpoint(m_bills.size());
     return true;
+}
+
+// The goods out for processing 168 and back 169 / 163 move their cost
+// onto and off the costing class's outsourcing account, which the month
+// check ties to what the bills booked on it.
+void YearReplay::bookOutsourcedCost(ReplayBill& bill)
+{
+    const int sign = bill.billstyle == 168 ? 1 : bill.billstyle == 163 || bill.billstyle == 169 ? -1 : 0;
+    if (sign == 0)
+        return;
+    std::int64_t cost = 0;
+    for (const std::int64_t c : bill.costs)
+        cost += c;
+    bill.booked[partnergoods::kOutsourcing] = sign * cost;
 }
 
 void YearReplay::bookSides(const ReplayBill& bill, int sign)
@@ -303,7 +320,9 @@ bool YearReplay::replayFrom(std::size_t from)
         // The stock before the bill kept anew where it was kept before the edit.
         if (i > first)
             keepCheckpoint(i);
-        ok = apply(m_bills.own(i)) && ok;
+        ReplayBill& b = m_bills.own(i);
+        ok = apply(b) && ok;
+        bookOutsourcedCost(b);
     }
     return ok;
 }
@@ -332,6 +351,9 @@ void YearReplay::closeYear()
     m_checkpoints.clear();
     m_periodMoves.clear();
     m_yearOpenings = m_accounts;
+    for (const auto& [key, amount] : m_partnerPeriodMoves)
+        m_partnerYearOpenings[{std::get<0>(key), std::get<1>(key)}] += amount;
+    m_partnerPeriodMoves.clear();
     if (m_layers)
         m_layers->closeYear();
 }
@@ -516,6 +538,10 @@ void YearReplay::merge(const YearReplay& other)
         m_periodMoves[key] += amount;
     for (const auto& [account, amount] : other.m_yearOpenings)
         m_yearOpenings[account] += amount;
+    for (const auto& [key, amount] : other.m_partnerPeriodMoves)
+        m_partnerPeriodMoves[key] += amount;
+    for (const auto& [key, amount] : other.m_partnerYearOpenings)
+        m_partnerYearOpenings[key] += amount;
     for (const auto& [account, amount] : other.m_rounding)
         m_rounding[account] += amount;
     for (const auto& [account, bound] : other.m_roundingBound)

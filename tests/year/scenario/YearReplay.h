@@ -282,12 +282,20 @@ public:
     std::map<qint64, std::int64_t> openItems(const QString& partner) const;
 
     // A posted voucher line (debit and credit in money units) of the
-    // accounting period `period` of the current year.
-    void postLine(const QString& account, std::int64_t debit, std::int64_t credit, int period)
+    // accounting period `period` of the current year; `partner` the line's
+    // partner ('' none), kept per account as the auxiliary books keep it.
+    void postLine(const QString& account, std::int64_t debit, std::int64_t credit, int period, const QString& partner = {})
     {
         m_accounts[account] += debit - credit;
         m_periodMoves[{account, period}] += debit - credit;
+        if (!partner.isEmpty())
+            m_partnerPeriodMoves[{account, partner, period}] += debit - credit;
     }
+    // The current year's debit less credit per (account, partner, period),
+    // and each (account, partner)'s balance when the year began.
+    using PartnerPeriodKey = std::tuple<QString, QString, int>;
+    const std::map<PartnerPeriodKey, std::int64_t>& partnerPeriodMoves() const { return m_partnerPeriodMoves; }
+    const std::map<std::pair<QString, QString>, std::int64_t>& partnerYearOpenings() const { return m_partnerYearOpenings; }
     // The current year's debit less credit per (account, period), and each
     // account's balance when the year began.
     const std::map<std::pair<QString, int>, std::int64_t>& periodMoves() const { return m_periodMoves; }
@@ -300,6 +308,8 @@ public:
         m_accounts = other.m_accounts;
         m_periodMoves = other.m_periodMoves;
         m_yearOpenings = other.m_yearOpenings;
+        m_partnerPeriodMoves = other.m_partnerPeriodMoves;
+        m_partnerYearOpenings = other.m_partnerYearOpenings;
         m_rounding = other.m_rounding;
         m_roundingBound = other.m_roundingBound;
     }
@@ -380,6 +390,7 @@ public:
     const KeptIssues& keptIssues() const { return m_keptIssues; }
 
 private:
+    static void bookOutsourcedCost(ReplayBill& bill);
     bool applyLayered(ReplayBill& bill);
     bool changeLayered(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable);
     bool undoLayered(qint64 key);
@@ -469,6 +480,8 @@ private:
     std::map<QString, std::int64_t> m_accounts;
     std::map<std::pair<QString, int>, std::int64_t> m_periodMoves;
     std::map<QString, std::int64_t> m_yearOpenings;
+    std::map<PartnerPeriodKey, std::int64_t> m_partnerPeriodMoves;
+    std::map<std::pair<QString, QString>, std::int64_t> m_partnerYearOpenings;
     std::map<QString, std::int64_t> m_rounding, m_roundingBound;
     // Shared with the replay's copies (the trials of the edits, which do
     // not change it) until one of them changes it.

@@ -52,6 +52,15 @@ QString monthEnd(int year, int month)
     return QDate(year, month, 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
 }
 
+// The accounts the books keep per partner (receivables per customer,
+// payables per supplier) and the auxiliary books' analysis code of each.
+struct PartnerAccount {
+    const QString& account;
+    const char* flag;
+    const char* analysis;
+};
+const PartnerAccount kPartnerAccounts[] = {{test::trade::kReceivable, "JC_KH", "CAFX"}, {test::trade::kPayable, "JC_DW", "SAFX"}};
+
 } // namespace
 
 YearScenario::YearScenario(YearOptions options)
@@ -243,6 +252,8 @@ void YearScenario::setUp()
                    {QStringLiteral("00000001%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(i),
                     QStringLiteral("职员%1").arg(i)});
     test::trade::setUpTradeAccounts(*m_db);
+    for (const PartnerAccount& a : kPartnerAccounts)
+        m_db->exec(QStringLiteral("UPDATE ation_pz SET %1 = 1 WHERE dataid = :p1").arg(QLatin1StringView(a.flag)), {a.account});
     // Beside the trade accounts: an expense account and the year's profit.
     const QString insertAccount = QStringLiteral("INSERT INTO ation_pz (dataid, pid, lel, child, aCode, wh_mc, Name, direction) "
                                                  "VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p6, :p7)");
@@ -1076,6 +1087,7 @@ void Clerk::edit(const QString& date, bool changeOfTrackedGoods, bool ofFee, boo
                 return;
             if (p.billstyle == 165)
                 trial.setBooked(p.dcode, partnergoods::kOutsourcing, again.fee);
+            trial.setRows(p.dcode, bookRows(again.lines));
             test::SecondLine item{QString(), 0};
             item.total = double(again.fee) / double(kYuan);
             item.feeItem = 1;
@@ -1236,8 +1248,11 @@ void YearScenario::carryProfitAndLoss()
     if (voucher <= 0)
         return;
     OwnVoucher own{{}, m_bookingMonth};
-    for (const auto& [account, side] : sides)
+    auto& carried = m_profitCarried[{m_bookYear, m_bookingMonth}];
+    for (const auto& [account, side] : sides) {
         own.lines.push_back({account, side.first, side.second});
+        carried[account] += side.first - side.second;
+    }
     m_handVouchers[voucher] = std::move(own);
 }
 
@@ -1352,11 +1367,11 @@ void YearScenario::readPostedLines(int year)
     }
     for (const Head& h : unseen) {
         QList<JournalLine> lines;
-        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT acid, JF_TTotal, DF_TTotal FROM Pz_sd WHERE dcode = :p1 ORDER BY LineNo"));
+        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT acid, JF_TTotal, DF_TTotal, dcid FROM Pz_sd WHERE dcode = :p1 ORDER BY LineNo"));
         q.bind(QStringLiteral("p1"), h.dcode);
         q.exec();
         while (q.next())
-            lines.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong()});
+            lines.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toString()});
         if (lines.isEmpty())
             continue;
         // A bill's voucher the replay books itself from the bill: its
@@ -1369,7 +1384,7 @@ void YearScenario::readPostedLines(int year)
             period = own->period;
             booked.clear();
             for (const FenLine& l : inFen(own->lines))
-                booked.append({l.account, l.debit, l.credit});
+                booked.append({l.account, l.debit, l.credit, own->partner});
             std::map<QString, std::int64_t> rounding;
             for (const JournalLine& l : booked)
                 rounding[l.account] += l.debit - l.credit;
@@ -1380,7 +1395,7 @@ void YearScenario::readPostedLines(int year)
             ++m_counts.vouchersFromBills;
         }
         for (const JournalLine& l : booked)
-            m_replay.postLine(l.account, l.debit, l.credit, period);
+            m_replay.postLine(l.account, l.debit, l.credit, period, l.partner);
         checkVoucherInFen(h.dcode, h.source, h.kind, lines, !own);
         m_journal->addVoucher(h.date, h.dcode, booked);
         m_seenVouchers.insert(h.dcode);
@@ -1401,6 +1416,13 @@ std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, i
 {
     if (const auto hand = m_handVouchers.find(dcode); hand != m_handVouchers.end())
         return hand->second;
+    // The payroll's and the assets' vouchers as their replays make them.
+    if (const std::optional<AreaVoucher> area = m_books->voucher(dcode)) {
+        OwnVoucher own{{}, area->period};
+        for (const auto& [account, sides] : area->sides)
+            own.lines.push_back({account, sides.first, sides.second});
+        return own;
+    }
     // The cost carry-forward of the month (under the moving average; under
     // layers the costs are on the bills' own vouchers).
     // It is the replay's when every bill of the period it carries is one the
@@ -1423,6 +1445,13 @@ std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, i
     const qint64 key =
         m_db->scalar(QStringLiteral("SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :p1 AND Fdcode <> 0"), {dcode}).toLongLong();
     const ReplayBill* b = m_replay.bill(key);
+    // An estimate's reversal as it turns into a purchase: the turn answers
+    // no code for it, so the replay keys it by its estimate's, turned over.
+    if (!b)
+        if (const qint64 estimate =
+                m_db->scalar(QStringLiteral("SELECT Sourcedcode FROM sd_lead WHERE dcode = :p1 AND Red_Z = 'T'"), {key}).toLongLong();
+            estimate > 0)
+            b = m_replay.bill(-estimate);
     if (!b)
         return std::nullopt;
     const ReplayBill* original = b->reverses != 0 ? m_replay.bill(b->reverses) : nullptr;
@@ -1433,7 +1462,7 @@ std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, i
         fault(QStringLiteral("the replay cannot book bill %1 (%2) of voucher %3").arg(key).arg(b->billstyle).arg(dcode));
         return std::nullopt;
     }
-    return OwnVoucher{std::move(*lines), b->period};
+    return OwnVoucher{std::move(*lines), b->period, b->partner};
 }
 
 void YearScenario::checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines, bool tieRounding)
@@ -2067,9 +2096,96 @@ void YearScenario::compareMonths(QStringList& out)
                 QStringLiteral("balance of account/period"), out);
 }
 
+// Every partner's balance on the accounts kept per partner, per month: the
+// period's movement and the balance at its end, the replay's journal (its
+// own vouchers' lines on their bill's partner, the server's lines on
+// theirs) against the auxiliary books' analysis per item ("PZ_XAtypeFX"
+// over each period: opening, debit, credit, closing), read through the
+// server as the auxiliary books window reads it.
+void YearScenario::comparePartnerBalances(QStringList& out)
+{
+    // The partners as the item table lists them, the leaves only (an item
+    // takes in those under it); a list of items at a time.
+    QStringList leaves;
+    {
+        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT dataid FROM ction ORDER BY dataid"));
+        q.exec();
+        while (q.next()) {
+            const QString id = q.value(0).toString().trimmed();
+            if (id == u"00000")
+                continue; // the root: every item
+            if (!leaves.isEmpty() && id.startsWith(leaves.back()))
+                leaves.removeLast();
+            leaves.append(id);
+        }
+    }
+    constexpr qsizetype kItemsACall = 200;
+    int last = 0;
+    for (const auto& [key, amount] : serverPeriodMoves(*m_db, m_bookYear))
+        last = std::max(last, key.second);
+    for (const auto& [key, amount] : m_replay.periodMoves())
+        last = std::max(last, key.second);
+    std::map<QString, std::int64_t> serverMoves, serverBalances, replayMoves, replayBalances;
+    std::map<std::pair<QString, QString>, std::int64_t> running;
+    for (const PartnerAccount& a : kPartnerAccounts)
+        for (const auto& [key, amount] : m_replay.partnerYearOpenings())
+            if (key.first == a.account)
+                running[key] += amount;
+    for (int period = 1; period <= last; ++period) {
+        const QString from = QDate(m_bookYear, period, 1).toString(Qt::ISODate), to = monthEnd(m_bookYear, period);
+        for (const PartnerAccount& a : kPartnerAccounts) {
+            for (qsizetype first = 0; first < leaves.size(); first += kItemsACall) {
+                QStringList quoted;
+                for (const QString& id : leaves.mid(first, kItemsACall))
+                    quoted.append(u'\'' + id + u'\'');
+                ++m_counts.calls;
+                try {
+                    const DataPacket rows = test::openProc(*m_c, QStringLiteral("PZ_XAtypeFX"),
+                                                           test::pairs({{QStringLiteral("@prm_Code"), QString::fromLatin1(a.analysis)},
+                                                                        {QStringLiteral("@prm_Account"), 0},
+                                                                        {QStringLiteral("@prm_Level"), int(a.account.size() / 5)},
+                                                                        {QStringLiteral("@prm_SDate"), from},
+                                                                        {QStringLiteral("@prm_EDate"), to},
+                                                                        {QStringLiteral("@Prm_AtypeSQL"), quoted.join(u',')}}));
+                    const int account = rows.fieldIndex(QStringLiteral("dataid")), item = rows.fieldIndex(QStringLiteral("itemid"));
+                    auto units = [&](qsizetype r, const char* field) {
+                        return rows.value(r, rows.fieldIndex(QString::fromLatin1(field))).value<Decimal>().unitsAt(Decimal::kMoneyScale);
+                    };
+                    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+                        if (rows.value(r, account).toString() != a.account)
+                            continue;
+                        const QString key = QStringLiteral("%1/%2/%3").arg(a.account, rows.value(r, item).toString()).arg(period);
+                        if (const std::int64_t moved = units(r, "debit") - units(r, "credit"); moved != 0)
+                            serverMoves[key] = moved;
+                        if (const std::int64_t closing = units(r, "closing"); closing != 0)
+                            serverBalances[key] = closing;
+                    }
+                } catch (const std::exception& e) {
+                    fault(QStringLiteral("the auxiliary balances of %1 in period %2 failed: %3")
+                              .arg(a.account)
+                              .arg(period)
+                              .arg(QString::fromUtf8(e.what())));
+                }
+            }
+            for (const auto& [key, amount] : m_replay.partnerPeriodMoves())
+                if (std::get<0>(key) == a.account && std::get<2>(key) == period) {
+                    running[{std::get<0>(key), std::get<1>(key)}] += amount;
+                    if (amount != 0)
+                        replayMoves[QStringLiteral("%1/%2/%3").arg(a.account, std::get<1>(key)).arg(period)] = amount;
+                }
+        }
+        for (const auto& [key, balance] : running)
+            if (balance != 0)
+                replayBalances[QStringLiteral("%1/%2/%3").arg(key.first, key.second).arg(period)] = balance;
+    }
+    compareMaps(replayMoves, serverMoves, QStringLiteral("movement of account/partner/period"), out);
+    compareMaps(replayBalances, serverBalances, QStringLiteral("balance of account/partner/period"), out);
+}
+
 void YearScenario::compareBooks(QStringList& out)
 {
     compareMonths(out);
+    comparePartnerBalances(out);
 
     // The trial balance from the voucher stream against the server's.
     compareMaps(withoutZeros(m_replay.accounts()), serverBalances(*m_db, m_bookYear), QStringLiteral("account"), out);

@@ -274,6 +274,14 @@ public:
     // The serving Vorn_server's process id (its CPU is read from /proc).
     qint64 serverPid() { return server().pid(); }
     QStringList booksBesideFigures() const; // the cashier's, payroll's and assets' own figures
+    // The manager's session of the month ends and the account set: the
+    // statements' check allots the cash flows and computes the reports
+    // through them (the session is replaced when a kill run restarts).
+    ServerConnection& session() { return *m_c; }
+    test::AccountSetDb& accountSet() { return *m_db; }
+    // What each month's profit carry-forward put on the accounts (debit
+    // less credit), by (year, month), as the replay's balances made it.
+    const std::map<std::pair<int, int>, std::map<QString, std::int64_t>>& profitCarried() const { return m_profitCarried; }
     int kills() const { return m_kills ? m_kills->done : 0; }
     int monthEndKills() const { return m_kills ? m_kills->monthEnd : 0; }
     // The kills that fell per kind of call (none without a kill plan).
@@ -298,11 +306,13 @@ private:
     struct OwnVoucher {
         std::vector<FenLine> lines;
         int period = 0;
+        QString partner; // a bill's partner, on each of its voucher's lines
     };
     std::optional<OwnVoucher> ownVoucher(qint64 dcode, int source, const QString& kind);
     // tieRounding: what the voucher's rounding puts on the accounts goes to
     // the account ties (not for the replay's own vouchers, which hold theirs).
     void compareMonths(QStringList& out);
+    void comparePartnerBalances(QStringList& out);
     void checkVoucherInFen(qint64 dcode, int source, const QString& kind, const QList<JournalLine>& lines, bool tieRounding);
     YearCounts runSessions(int sessions, int seconds, const QString& date, int maxCallsEach, LoadFigures* load);
     int call(const QString& procedure, const QList<std::pair<QString, QVariant>>& inputs, const QString& context,
@@ -337,6 +347,7 @@ private:
     // The hand vouchers saved and the profit carry-forwards made, by code:
     // their lines as entered, as the replay's balances make them.
     std::map<qint64, OwnVoucher> m_handVouchers;
+    std::map<std::pair<int, int>, std::map<QString, std::int64_t>> m_profitCarried;
     int m_bookingMonth = 0; // the month bookMonth books
     int m_bookYear = 2026;  // the books' current year
     YearCounts m_counts;
@@ -656,6 +667,7 @@ private:
     std::size_t latestFeeBill() const;
     struct FeeAgain {
         QVariantList rows;
+        QList<test::BillLine> lines; // the rows as sent
         std::vector<ReplayMove> moves;
         std::int64_t fee = 0, payable = 0;
         bool fewerTargets = false; // the last target row left out

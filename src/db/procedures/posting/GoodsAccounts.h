@@ -11,7 +11,7 @@ struct GoodsAccounts {
     QString income;      // Iacid
     QString cost;        // Oacid: cost of sales, the counter account of issues
     QString difference;  // Cacid: cost differences, the counter account of receipts
-    QString outsourcing; // Wacid: goods out for processing (the fees of 165)
+    QString outsourcing; // Wacid: goods out for processing (163, 165, 168, 169)
 };
 
 } // namespace ledra::db

@@ -167,6 +167,15 @@ std::pair<Kind, int> kindOf(int billstyle)
     }
 }
 
+// Goods sent out for processing (168), brought back unused (169) and the
+// processed goods received (163): their cost stays on the costing class's
+// outsourcing account while the goods are away, as the fees of 165 do,
+// rather than passing through the cost of sales and the cost difference.
+bool outsourcedProcessing(int billstyle)
+{
+    return billstyle == 163 || billstyle == 168 || billstyle == 169;
+}
+
 // Shipments, consignment and fees: the goods row's lines, and a money row
 // paid or received on a settlement (not the footer row of 24 / 26 on the
 // receivable, `settlementFooterRow`, which moves no balance). Returns 29 / 30 post their
@@ -318,7 +327,10 @@ QList<QueueLine> queueLines(const QueueBill& bill, int costMode, const AccountsO
                 break;
             case Kind::Issue:
                 if (costHere) {
-                    const QString counter = !bill.purposeAccount.isEmpty() ? bill.purposeAccount : f > 0 ? g.cost : g.difference;
+                    const QString counter = !bill.purposeAccount.isEmpty()                 ? bill.purposeAccount
+                        : outsourcedProcessing(bill.billstyle) && !g.outsourcing.isEmpty() ? g.outsourcing
+                        : f > 0                                                            ? g.cost
+                                                                                           : g.difference;
                     n.debit(counter, bySign(a.cost));
                     n.credit(g.stock, bySign(a.cost));
                 }
