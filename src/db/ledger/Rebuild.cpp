@@ -311,7 +311,8 @@ QStringList voucherInvariantFaults(Connection& c)
          "SELECT h.dcode FROM Pz_sd_lead h WHERE h.RED_Z = 'T' AND NOT EXISTS (SELECT 1 FROM Pz_sd_lead o WHERE o.dcode = h.RedSrcdcode "
          "AND o.RED_ndx = 'T')"},
         {"taken queue entry without its merge row",
-         "SELECT e.qdcode FROM pz_qsd_lead e WHERE (e.Taken = 1) <> EXISTS (SELECT 1 FROM Pz_PzHb m WHERE m.qdcode = e.qdcode)"},
+         // The merge rows' entries as one list (no index leads from an entry to its merge row).
+         "SELECT e.qdcode FROM pz_qsd_lead e WHERE (e.Taken = 1) <> (e.qdcode IN (SELECT m.qdcode FROM Pz_PzHb m))"},
     };
     QStringList faults;
     for (const auto& [what, sql] : rules) {

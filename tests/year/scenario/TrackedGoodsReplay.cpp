@@ -78,6 +78,7 @@ bool YearReplay::moveSerials(const QString& goods, const QStringList& serials, c
             ok = false;
             continue;
         }
+        keepBefore(m_serials, {goods, serial}, &Undo::serials);
         if (to.isEmpty())
             m_serials.erase(it);
         else

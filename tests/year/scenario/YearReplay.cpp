@@ -24,6 +24,15 @@ std::int64_t mulDivRounded(std::int64_t a, std::int64_t b, std::int64_t c)
     return std::int64_t(q);
 }
 
+namespace {
+// The figures kept before a move put back, the latest change first.
+template <class Map, class Kept> void putBack(Map& map, const Kept& kept)
+{
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        it->second ? void(map[it->first] = *it->second) : void(map.erase(it->first));
+}
+} // namespace
+
 std::int64_t percentOf(std::int64_t a, int percent)
 {
     return mulDivRounded(a, percent, 100);
@@ -32,14 +41,17 @@ std::int64_t percentOf(std::int64_t a, int percent)
 void YearReplay::move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch)
 {
     if (!batch.isEmpty()) {
+        keepBefore(m_batches, {goods, store, batch}, &Undo::batches);
         StockFigure& b = m_batches[{goods, store, batch}];
         b.qty += qty;
         b.value += value;
     }
+    keepBefore(m_stores, {goods, store}, &Undo::stores);
     StockFigure& s = m_stores[{goods, store}];
     s.qty += qty;
     s.value += value;
     if (pool) {
+        keepBefore(m_pools, goods, &Undo::pools);
         StockFigure& p = m_pools[goods];
         p.qty += qty;
         p.value += value;
@@ -54,10 +66,12 @@ bool YearReplay::holds(const QString& goods, const QString& store) const
 
 void YearReplay::movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value, const QString& batch)
 {
+    keepBefore(m_positions, key, &Undo::positions);
     StockFigure& f = m_positions[key];
     f.qty += qty;
     f.value += value;
     if (!batch.isEmpty()) {
+        keepBefore(m_batchPositions, batchPositionKey(key, batch), &Undo::batchPositions);
         StockFigure& b = m_batchPositions[batchPositionKey(key, batch)];
         b.qty += qty;
         b.value += value;
@@ -83,8 +97,8 @@ bool YearReplay::apply(ReplayBill& bill)
     bool ok = true;
     bill.costs.clear();
     if (bill.reverses != 0) {
-        const auto original = find(bill.reverses);
-        if (original == m_bills.end())
+        const ReplayBill* original = this->bill(bill.reverses);
+        if (!original)
             return false;
         for (std::size_t i = 0; i < original->moves.size(); ++i) {
             const ReplayMove& m = original->moves[i];
@@ -137,14 +151,16 @@ bool YearReplay::apply(ReplayBill& bill)
         switch (m.kind) {
         case ReplayMove::Kind::In:
             // A value move (a fee's share) needs stock in its store (of its batch, if it names one).
+            if (!m.batch.isEmpty())
+                keepBefore(m_batches, {m.goods, m.store, m.batch}, &Undo::batches);
             ok = ok
                 && (m.qty > 0
                     || (store(m.goods, m.store).qty > 0 && (m.batch.isEmpty() || m_batches[{m.goods, m.store, m.batch}].qty > 0)));
             cost = m.amount;
             // A return of an issue row (sourceBill's move sourceMove) comes in at the unit cost that row went out at now.
             if (m.sourceBill != 0) {
-                const auto source = find(m.sourceBill);
-                ok = ok && source != m_bills.end() && m.sourceMove < source->costs.size();
+                const ReplayBill* source = this->bill(m.sourceBill);
+                ok = ok && source && m.sourceMove < source->costs.size();
                 if (ok)
                     cost = mulDivRounded(m.qty, LayerReplay::unitCostOf(source->costs[m.sourceMove], source->moves[m.sourceMove].qty),
                                          10000);
@@ -202,38 +218,27 @@ bool YearReplay::apply(ReplayBill& bill)
 
 bool YearReplay::post(ReplayBill bill)
 {
-    // The figures the bill moves, kept to be put back when it does not hold.
-    const ReplayBill* original = bill.reverses != 0 ? this->bill(bill.reverses) : nullptr;
-    if (bill.reverses != 0 && !original)
+    if (bill.reverses != 0 && !this->bill(bill.reverses))
         return false;
-    std::map<QString, std::optional<StockFigure>> pools;
-    std::map<std::pair<QString, QString>, std::optional<StockFigure>> stores;
-    for (const ReplayMove& m : original ? original->moves : bill.moves) {
-        for (const QString& s : {m.store, m.to}) {
-            const auto it = m_stores.find({m.goods, s});
-            stores.emplace(std::pair{m.goods, s}, it == m_stores.end() ? std::nullopt : std::optional(it->second));
-        }
-        const auto it = m_pools.find(m.goods);
-        pools.emplace(m.goods, it == m_pools.end() ? std::nullopt : std::optional(it->second));
-    }
-    const auto positions = m_positions;
-    const auto batches = m_batches;
-    const auto batchPositions = m_batchPositions;
-    const auto serials = m_serials;
-    if (!apply(bill)) {
-        m_positions = positions;
-        m_batches = batches;
-        m_batchPositions = batchPositions;
-        m_serials = serials;
-        for (const auto& [goods, figure] : pools)
-            figure ? void(m_pools[goods] = *figure) : void(m_pools.erase(goods));
-        for (const auto& [key, figure] : stores)
-            figure ? void(m_stores[key] = *figure) : void(m_stores.erase(key));
+    // The figures the bill moves are kept as it moves them, to be put back
+    // when it does not hold.
+    m_undo.emplace();
+    const bool ok = apply(bill);
+    Undo undo = std::move(*m_undo);
+    m_undo.reset();
+    if (!ok) {
+        putBack(m_pools, undo.pools);
+        putBack(m_stores, undo.stores);
+        putBack(m_batches, undo.batches);
+        putBack(m_positions, undo.positions);
+        putBack(m_batchPositions, undo.batchPositions);
+        putBack(m_serials, undo.serials);
         return false;
     }
     bookOutsourcedCost(bill);
     bookSides(bill, 1);
     m_bills.push_back(std::move(bill));
+    keepCheckpoint(m_bills.size());
     return true;
 }
 
@@ -265,15 +270,61 @@ void YearReplay::bookSides(const ReplayBill& bill, int sign)
         m_consignedIn[bill.partner] += sign * bill.consignedIn;
 }
 
-std::vector<ReplayBill>::iterator YearReplay::find(qint64 key)
+ReplayBills::iterator YearReplay::find(qint64 key)
 {
-    return std::find_if(m_bills.begin(), m_bills.end(), [key](const ReplayBill& b) { return b.key == key; });
+    return m_bills.mutableAt(m_bills.indexOf(key));
 }
 
 const ReplayBill* YearReplay::bill(qint64 key) const
 {
-    const auto it = std::find_if(m_bills.begin(), m_bills.end(), [key](const ReplayBill& b) { return b.key == key; });
-    return it == m_bills.end() ? nullptr : &*it;
+    const std::size_t at = m_bills.indexOf(key);
+    return at == m_bills.size() ? nullptr : &m_bills.at(at);
+}
+
+void YearReplay::keepCheckpoint(std::size_t before)
+{
+    if (m_layers || before % kCheckpointBills != 0)
+        return;
+    m_checkpoints.emplace_back(before,
+                               std::make_shared<const Stock>(
+                                   Stock{m_pools, m_stores, m_batches, m_positions, m_batchPositions, m_serials}));
+    // Three: the latest lies at least 2 × kCheckpointBills before the last bill's successor.
+    if (m_checkpoints.size() > 3)
+        m_checkpoints.erase(m_checkpoints.begin());
+}
+
+bool YearReplay::replayFrom(std::size_t from)
+{
+    while (!m_checkpoints.empty() && m_checkpoints.back().first > from)
+        m_checkpoints.pop_back();
+    std::size_t first = 0;
+    if (m_checkpoints.empty()) {
+        m_pools = m_openingPools;
+        m_stores = m_openingStores;
+        m_positions = m_openingPositions;
+        m_batches = m_openingBatches;
+        m_batchPositions = m_openingBatchPositions;
+        m_serials = m_openingSerials;
+    } else {
+        const Stock& kept = *m_checkpoints.back().second;
+        first = m_checkpoints.back().first;
+        m_pools = kept.pools;
+        m_stores = kept.stores;
+        m_positions = kept.positions;
+        m_batches = kept.batches;
+        m_batchPositions = kept.batchPositions;
+        m_serials = kept.serials;
+    }
+    bool ok = true;
+    for (std::size_t i = first; i < m_bills.size(); ++i) {
+        // The stock before the bill kept anew where it was kept before the edit.
+        if (i > first)
+            keepCheckpoint(i);
+        ReplayBill& b = m_bills.own(i);
+        ok = apply(b) && ok;
+        bookOutsourcedCost(b);
+    }
+    return ok;
 }
 
 void YearReplay::closeYear()
@@ -286,7 +337,7 @@ void YearReplay::closeYear()
     std::map<QString, std::int64_t> offBooks{{QString(), offBooksValue({})}};
     for (const ReplayBill& b : m_bills)
         for (const ReplayMove& m : b.moves)
-            if (!m.to.isEmpty())
+            if (!m.to.isEmpty() && !offBooks.count(m.to)) // once a store: each sum reads every bill
                 offBooks.emplace(m.to, offBooksValue(m.to));
     for (const auto& [store, value] : m_openingOffBooks)
         offBooks.emplace(store, value);
@@ -297,6 +348,7 @@ void YearReplay::closeYear()
     m_openingBatchPositions = m_batchPositions;
     m_openingSerials = m_serials;
     m_bills.clear();
+    m_checkpoints.clear();
     m_periodMoves.clear();
     m_yearOpenings = m_accounts;
     for (const auto& [key, amount] : m_partnerPeriodMoves)
@@ -306,42 +358,52 @@ void YearReplay::closeYear()
         m_layers->closeYear();
 }
 
-// Every bill costed again in posting order, from the year's openings.
-bool YearReplay::replayAll()
+bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable)
 {
-    m_pools = m_openingPools;
-    m_stores = m_openingStores;
-    m_positions = m_openingPositions;
-    m_batches = m_openingBatches;
-    m_batchPositions = m_openingBatchPositions;
-    m_serials = m_openingSerials;
-    bool ok = true;
-    for (ReplayBill& b : m_bills) {
-        ok = apply(b) && ok;
-        bookOutsourcedCost(b);
-    }
-    return ok;
+    if (m_layers)
+        return changeLayered(key, std::move(moves), receivable, payable);
+    const std::size_t at = m_bills.indexOf(key);
+    if (at == m_bills.size() || m_bills.at(at).reverses != 0 || !serialsGoBack(m_bills.at(at)))
+        return false;
+    const ReplayBill before = m_bills.at(at);
+    const auto edit = [&](std::vector<ReplayMove> to, std::int64_t r, std::int64_t p) {
+        ReplayBill& b = m_bills.own(at);
+        auto& sides = m_partners[b.partner];
+        sides.first += r - b.receivable;
+        sides.second += p - b.payable;
+        b.moves = std::move(to);
+        b.receivable = r;
+        b.payable = p;
+    };
+    // A bill without stock moves before and after (a receipt, a bill of
+    // account rows) leaves the stock as it is: nothing to cost again.
+    const bool noStock = before.moves.empty() && moves.empty();
+    edit(std::move(moves), receivable, payable);
+    if (noStock || replayFrom(at))
+        return true;
+    // Some bill does not hold: the bill as it was, costed again as it stood.
+    edit(before.moves, before.receivable, before.payable);
+    replayFrom(at);
+    return false;
 }
 
-bool YearReplay::change(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable)
+bool YearReplay::changeLayered(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable)
 {
     YearReplay trial = *this;
     const auto it = trial.find(key);
     if (it == trial.m_bills.end() || it->reverses != 0 || !serialsGoBack(*it))
         return false;
-    // On layers the bill's old moves come off their own layers first.
-    if (m_layers && !trial.undoLayered(key))
+    // The bill's old moves come off their own layers first.
+    if (!trial.undoLayered(key))
         return false;
     auto& sides = trial.m_partners[it->partner];
     sides.first += receivable - it->receivable;
     sides.second += payable - it->payable;
-    // A bill without stock moves before and after (a receipt, a bill of
-    // account rows) leaves the stock as it is: nothing to cost again.
     const bool noStock = it->moves.empty() && moves.empty();
     it->moves = std::move(moves);
     it->receivable = receivable;
     it->payable = payable;
-    if (!noStock && !(m_layers ? trial.applyLayered(*it) : trial.replayAll()))
+    if (!noStock && !trial.applyLayered(*it))
         return false;
     *this = std::move(trial);
     return true;
@@ -361,18 +423,27 @@ void YearReplay::setBooked(qint64 key, const QString& account, std::int64_t amou
 
 bool YearReplay::remove(qint64 key)
 {
-    YearReplay trial = *this;
-    const auto it = trial.find(key);
-    if (it == trial.m_bills.end())
+    const std::size_t at = m_bills.indexOf(key);
+    if (at == m_bills.size())
         return false;
-    if (m_layers && !trial.undoLayered(key))
-        return false;
-    trial.bookSides(*it, -1);
-    trial.m_bills.erase(it);
-    if (!m_layers && !trial.replayAll())
-        return false;
-    *this = std::move(trial);
-    return true;
+    if (m_layers) {
+        YearReplay trial = *this;
+        if (!trial.undoLayered(key))
+            return false;
+        trial.bookSides(trial.m_bills.at(at), -1);
+        trial.m_bills.take(at);
+        *this = std::move(trial);
+        return true;
+    }
+    bookSides(m_bills.at(at), -1);
+    std::shared_ptr<ReplayBill> gone = m_bills.take(at);
+    if (replayFrom(at))
+        return true;
+    // Some bill does not hold without it: back in its place, costed again as it stood.
+    bookSides(*gone, 1);
+    m_bills.put(at, std::move(gone));
+    replayFrom(at);
+    return false;
 }
 
 bool YearReplay::reverse(qint64 key, qint64 red, int period)
@@ -475,8 +546,9 @@ void YearReplay::merge(const YearReplay& other)
         m_rounding[account] += amount;
     for (const auto& [account, bound] : other.m_roundingBound)
         m_roundingBound[account] += bound;
-    m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
-    m_warehouse.merge(other.m_warehouse);
+    m_bills.append(other.m_bills);
+    m_checkpoints.clear(); // the stock now holds the other's bills too
+    warehouse().merge(other.warehouse());
     m_keptIssues.insert(other.m_keptIssues.begin(), other.m_keptIssues.end());
 }
 

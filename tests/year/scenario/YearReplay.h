@@ -9,8 +9,9 @@
 // units of 0.0001, quantities in whole units.
 //
 // The stock is a replay of the bills in posting order: a bill changed in
-// place, deleted or reversed makes the replay cost every bill again from
-// the first one, as the books re-cost the later bills.
+// place, deleted or reversed makes the replay cost every later bill again,
+// as the books re-cost the later bills (from a kept stock before the bill:
+// the same figures as from the first one).
 #include "LayerReplay.h"
 #include "OpeningIssues.h"
 #include "WarehouseReplay.h"
@@ -18,10 +19,14 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -136,6 +141,114 @@ struct ReplayBill {
     std::int64_t open() const { return (side == 'R' ? receivable : side == 'P' ? payable : 0) - settled; }
 };
 
+// The replay's bills in posting order. A copy of the replay (the trial of
+// an edit) shares the bills with the one it was copied from until either
+// changes one of them: a copy costs a pointer a bill, not the bills, so
+// that the year's trials do not grow with the square of its size. A bill
+// reached through a mutable iterator is its own copy from then on.
+class ReplayBills {
+public:
+    template <bool Const> class Iterator {
+    public:
+        using List = std::conditional_t<Const, const ReplayBills, ReplayBills>;
+        using Bill = std::conditional_t<Const, const ReplayBill, ReplayBill>;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ReplayBill;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Bill*;
+        using reference = Bill&;
+        Iterator() = default;
+        Iterator(List* list, std::size_t at)
+            : m_list(list)
+            , m_at(at)
+        {
+        }
+        reference operator*() const
+        {
+            if constexpr (Const)
+                return m_list->at(m_at);
+            else
+                return m_list->own(m_at);
+        }
+        pointer operator->() const { return &**this; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++m_at;
+            return before;
+        }
+        template <bool C> bool operator==(const Iterator<C>& other) const { return m_at == other.index(); }
+        std::size_t index() const { return m_at; }
+
+    private:
+        List* m_list = nullptr;
+        std::size_t m_at = 0;
+    };
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+
+    // Reading goes through the const iterators (a range-for over the bills
+    // copies none); at() and own() are the one way to a bill to change.
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    std::size_t size() const { return m_bills.size(); }
+    const ReplayBill& at(std::size_t i) const { return *m_bills[i]; }
+    // The bill at i, copied first when another replay shares it.
+    ReplayBill& own(std::size_t i)
+    {
+        if (m_bills[i].use_count() > 1)
+            m_bills[i] = std::make_shared<ReplayBill>(*m_bills[i]);
+        return *m_bills[i];
+    }
+    iterator mutableAt(std::size_t i) { return {this, i}; }
+    // The first bill of that code (size() when none).
+    std::size_t indexOf(qint64 key) const
+    {
+        for (std::size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i] == key)
+                return i;
+        return size();
+    }
+    void push_back(ReplayBill bill)
+    {
+        m_keys.push_back(bill.key);
+        m_bills.push_back(std::make_shared<ReplayBill>(std::move(bill)));
+    }
+    // Shares the other list's bills at the end of this one.
+    void append(const ReplayBills& other)
+    {
+        m_keys.insert(m_keys.end(), other.m_keys.begin(), other.m_keys.end());
+        m_bills.insert(m_bills.end(), other.m_bills.begin(), other.m_bills.end());
+    }
+    // Takes the bill at i out of the order, and puts one back at i.
+    std::shared_ptr<ReplayBill> take(std::size_t i)
+    {
+        std::shared_ptr<ReplayBill> bill = std::move(m_bills[i]);
+        m_keys.erase(m_keys.begin() + std::ptrdiff_t(i));
+        m_bills.erase(m_bills.begin() + std::ptrdiff_t(i));
+        return bill;
+    }
+    void put(std::size_t i, std::shared_ptr<ReplayBill> bill)
+    {
+        m_keys.insert(m_keys.begin() + std::ptrdiff_t(i), bill->key);
+        m_bills.insert(m_bills.begin() + std::ptrdiff_t(i), std::move(bill));
+    }
+    void clear()
+    {
+        m_keys.clear();
+        m_bills.clear();
+    }
+
+private:
+    std::vector<std::shared_ptr<ReplayBill>> m_bills;
+    std::vector<qint64> m_keys; // the bills' codes, to find one without reading the bills
+};
+
 class YearReplay {
 public:
     // The bill at the end of the posting order. False when the stock would
@@ -155,7 +268,7 @@ public:
     void setRows(qint64 key, std::vector<BookRow> rows);
     const ReplayBill* bill(qint64 key) const;
     // The year's bills in posting order.
-    const std::vector<ReplayBill>& bills() const { return m_bills; }
+    const ReplayBills& bills() const { return m_bills; }
     // The year closed: its bills go (the books take the stock and the
     // partners' balances as the new year's openings, without the bills),
     // and the stock they made is where a replay of the new year starts.
@@ -263,8 +376,13 @@ public:
     // The warehouse's own stock (the warehouse bills 46-49, quantities only,
     // apart from the book stock); no bill of the book stock moves it, so it
     // is kept as the bills go.
-    WarehouseReplay& warehouse() { return m_warehouse; }
-    const WarehouseReplay& warehouse() const { return m_warehouse; }
+    WarehouseReplay& warehouse()
+    {
+        if (m_warehouse.use_count() > 1)
+            m_warehouse = std::make_shared<WarehouseReplay>(*m_warehouse);
+        return *m_warehouse;
+    }
+    const WarehouseReplay& warehouse() const { return *m_warehouse; }
 
     // The opening production issues 170 / 171 kept (never posted, moving
     // nothing): the clerk's, by code; drafts stay across the year close.
@@ -274,6 +392,7 @@ public:
 private:
     static void bookOutsourcedCost(ReplayBill& bill);
     bool applyLayered(ReplayBill& bill);
+    bool changeLayered(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable);
     bool undoLayered(qint64 key);
     void bookPiece(const LayerPiece& p);
     std::optional<LayerReplay> m_layers;
@@ -292,7 +411,6 @@ private:
     bool moveSerialsOf(const std::vector<ReplayMove>& moves, bool back);
 
     bool apply(ReplayBill& bill);
-    bool replayAll();
     void move(const QString& goods, const QString& store, std::int64_t qty, std::int64_t value, bool pool, const QString& batch = {});
     bool holds(const QString& goods, const QString& store) const;
     bool positionHolds(const PositionKey& key, const QString& batch = {}) const;
@@ -302,9 +420,46 @@ private:
     static std::pair<QString, QString> serialWay(const ReplayMove& m, bool reversed);
     void movePosition(const PositionKey& key, std::int64_t qty, std::int64_t value, const QString& batch = {});
     void bookSides(const ReplayBill& bill, int sign);
-    std::vector<ReplayBill>::iterator find(qint64 key);
+    ReplayBills::iterator find(qint64 key);
+    // The stock as it stood before a bill of the order (its index), kept
+    // every kCheckpointBills bills: a change or delete costs the bills again
+    // from the latest one before the bill it edits, not from the first.
+    struct Stock {
+        std::map<QString, StockFigure> pools;
+        std::map<std::pair<QString, QString>, StockFigure> stores;
+        std::map<BatchKey, StockFigure> batches;
+        std::map<PositionKey, StockFigure> positions, batchPositions;
+        std::map<SerialKey, QString> serials;
+    };
+    static constexpr std::size_t kCheckpointBills = 128;
+    // The stock as it stands kept as the one before bill `before` (every kCheckpointBills).
+    void keepCheckpoint(std::size_t before);
+    // Every bill from the latest checkpoint at or before `from` costed again;
+    // the checkpoints after `from` go (they no longer hold).
+    bool replayFrom(std::size_t from);
 
-    std::vector<ReplayBill> m_bills; // in posting order
+    // What apply changed of the stock while a bill is posted, each key's
+    // figure before (none: not there), to put back when the bill does not hold.
+    template <class Key, class Value> using Kept = std::vector<std::pair<Key, std::optional<Value>>>;
+    struct Undo {
+        Kept<QString, StockFigure> pools;
+        Kept<std::pair<QString, QString>, StockFigure> stores;
+        Kept<BatchKey, StockFigure> batches;
+        Kept<PositionKey, StockFigure> positions, batchPositions;
+        Kept<SerialKey, QString> serials;
+    };
+    std::optional<Undo> m_undo;
+    template <class Map>
+    void keepBefore(const Map& map, const typename Map::key_type& key, Kept<typename Map::key_type, typename Map::mapped_type> Undo::*kept)
+    {
+        if (!m_undo)
+            return;
+        const auto it = map.find(key);
+        ((*m_undo).*kept).emplace_back(key, it == map.end() ? std::nullopt : std::optional(it->second));
+    }
+
+    ReplayBills m_bills; // in posting order
+    std::vector<std::pair<std::size_t, std::shared_ptr<const Stock>>> m_checkpoints;
     std::map<QString, StockFigure> m_openingPools;
     std::map<std::pair<QString, QString>, StockFigure> m_openingStores;
     std::map<QString, StockFigure> m_pools;
@@ -328,7 +483,9 @@ private:
     std::map<PartnerPeriodKey, std::int64_t> m_partnerPeriodMoves;
     std::map<std::pair<QString, QString>, std::int64_t> m_partnerYearOpenings;
     std::map<QString, std::int64_t> m_rounding, m_roundingBound;
-    WarehouseReplay m_warehouse;
+    // Shared with the replay's copies (the trials of the edits, which do
+    // not change it) until one of them changes it.
+    std::shared_ptr<WarehouseReplay> m_warehouse = std::make_shared<WarehouseReplay>();
     KeptIssues m_keptIssues;
 };
 

@@ -1356,29 +1356,42 @@ void YearScenario::auditAndPost()
 }
 
 // The posted voucher lines not seen before: into the replay and the journal.
+// The year's posted headers are read every time (a voucher may be posted
+// after later ones), the lines of the unseen ones only.
 void YearScenario::readPostedLines(int year)
 {
-    db::SqlQuery
-        q(m_db->c(),
-          QStringLiteral(
-              "SELECT h.dcode, h.Date, l.acid, l.JF_TTotal, l.DF_TTotal, h.MS_zt, h.SrcKind, l.dcid FROM Pz_sd_lead h "
-              "JOIN Pz_sd l ON l.dcode = h.dcode WHERE h.Year = :p1 AND h.Draft = 2 AND h.accte <> '' ORDER BY h.dcode, l.LineNo"));
-    q.bind(QStringLiteral("p1"), year);
-    q.exec();
-    qint64 current = -1;
-    QString date;
-    int source = 0;
-    QString kind;
-    QList<JournalLine> lines;
-    auto flush = [&] {
-        if (current < 0 || lines.isEmpty())
-            return;
+    struct Head {
+        qint64 dcode = 0;
+        QString date;
+        int source = 0;
+        QString kind;
+    };
+    QList<Head> unseen;
+    {
+        db::SqlQuery q(m_db->c(),
+                       QStringLiteral("SELECT dcode, Date, MS_zt, SrcKind FROM Pz_sd_lead WHERE Year = :p1 AND Draft = 2 "
+                                      "AND accte <> '' ORDER BY dcode"));
+        q.bind(QStringLiteral("p1"), year);
+        q.exec();
+        while (q.next())
+            if (!m_seenVouchers.contains(q.value(0).toLongLong()))
+                unseen.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toString().trimmed()});
+    }
+    for (const Head& h : unseen) {
+        QList<JournalLine> lines;
+        db::SqlQuery q(m_db->c(), QStringLiteral("SELECT acid, JF_TTotal, DF_TTotal, dcid FROM Pz_sd WHERE dcode = :p1 ORDER BY LineNo"));
+        q.bind(QStringLiteral("p1"), h.dcode);
+        q.exec();
+        while (q.next())
+            lines.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toString()});
+        if (lines.isEmpty())
+            continue;
         // A bill's voucher the replay books itself from the bill: its
         // lines, in the bill's own period, go into the books and the
         // journal in place of the server's.
-        int period = QDate::fromString(date, Qt::ISODate).month();
+        int period = QDate::fromString(h.date, Qt::ISODate).month();
         QList<JournalLine> booked = lines;
-        const std::optional<OwnVoucher> own = ownVoucher(current, source, kind);
+        const std::optional<OwnVoucher> own = ownVoucher(h.dcode, h.source, h.kind);
         if (own) {
             period = own->period;
             booked.clear();
@@ -1395,25 +1408,11 @@ void YearScenario::readPostedLines(int year)
         }
         for (const JournalLine& l : booked)
             m_replay.postLine(l.account, l.debit, l.credit, period, l.partner);
-        checkVoucherInFen(current, source, kind, lines, !own);
-        m_journal->addVoucher(date, current, booked);
-        m_seenVouchers.insert(current);
+        checkVoucherInFen(h.dcode, h.source, h.kind, lines, !own);
+        m_journal->addVoucher(h.date, h.dcode, booked);
+        m_seenVouchers.insert(h.dcode);
         ++m_counts.vouchers;
-        lines.clear();
-    };
-    while (q.next()) {
-        const qint64 dcode = q.value(0).toLongLong();
-        if (dcode != current) {
-            flush();
-            current = dcode;
-            date = q.value(1).toString();
-            source = q.value(5).toInt();
-            kind = q.value(6).toString().trimmed();
-        }
-        if (!m_seenVouchers.contains(dcode))
-            lines.append({q.value(2).toString(), q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(7).toString()});
     }
-    flush();
 }
 
 // The books make their vouchers in whole fen from figures of four places
@@ -1455,7 +1454,8 @@ std::optional<YearScenario::OwnVoucher> YearScenario::ownVoucher(qint64 dcode, i
     }
     if (source != 1 || kind == u"K")
         return std::nullopt;
-    const qint64 key = m_db->scalar(QStringLiteral("SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :p1"), {dcode}).toLongLong();
+    const qint64 key =
+        m_db->scalar(QStringLiteral("SELECT Origindcode FROM pz_qsd_lead WHERE Fdcode = :p1 AND Fdcode <> 0"), {dcode}).toLongLong();
     const ReplayBill* b = m_replay.bill(key);
     // An estimate's reversal as it turns into a purchase: the turn answers
     // no code for it, so the replay keys it by its estimate's, turned over.
@@ -1503,7 +1503,7 @@ void YearScenario::checkVoucherInFen(qint64 dcode, int source, const QString& ki
         return;
     db::SqlQuery q(m_db->c(),
                    QStringLiteral("SELECT q.acid, q.JF_Ttotal, q.DF_Ttotal FROM pz_qsd q JOIN pz_qsd_lead e ON e.qdcode = q.qdcode "
-                                  "WHERE e.Fdcode = :p1 ORDER BY e.qdcode, q.LineNo"));
+                                  "WHERE e.Fdcode = :p1 AND e.Fdcode <> 0 ORDER BY e.qdcode, q.LineNo"));
     q.bind(QStringLiteral("p1"), dcode);
     q.exec();
     // Each entry line on the side of its net (a reversal's negative lines turn over).

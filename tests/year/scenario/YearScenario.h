@@ -280,6 +280,8 @@ public:
     const QStringList& faults() const { return m_faults; }
     const YearCounts& counts() const { return m_counts; }
     const YearReplay& replay() const { return m_replay; }
+    // The serving Vorn_server's process id (its CPU is read from /proc).
+    qint64 serverPid() { return server().pid(); }
     QStringList booksBesideFigures() const; // the cashier's, payroll's and assets' own figures
     // The manager's session of the month ends and the account set: the
     // statements' check allots the cash flows and computes the reports

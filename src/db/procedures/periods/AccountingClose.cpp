@@ -63,7 +63,9 @@ QString missingTradeVouchersSql()
                "LEFT JOIN Xb_billstyle b ON b.billstyle = h.billstyle "
                "WHERE h.Period = :period AND h.MS_zt = 1 AND h.deled = 0 AND (l.JF_Ttotal <> 0 OR l.DF_Ttotal <> 0) AND ")
         + ledger::preparedEntryRoundsToAFenSql()
-        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Pz_sd_lead v WHERE v.Origindcode = h.Origindcode AND v.MS_zt = 1) "
+        // An entry always names its origin (never 0): so said, the voucher index by origin serves.
+        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Pz_sd_lead v WHERE v.Origindcode = h.Origindcode AND v.Origindcode <> 0 "
+                         "AND v.MS_zt = 1) "
                          "AND NOT EXISTS (SELECT 1 FROM Pz_PzHb m WHERE m.Origindcode = h.Origindcode AND m.MS_zt = 1) "
                          "ORDER BY h.Date, h.qdcode, l.LineNo");
 }

@@ -57,10 +57,11 @@ void loadOpeningStock(Connection& c, StockBook& book, const QSet<QString>& goods
 void BillReplay::run(qint64 fromSeq, const Refused& refused)
 {
     // The originals of reversals that lie before fromSeq, read before the
-    // one pass over the bills (no statement runs while it reads).
+    // one pass over the bills (no statement runs while it reads). "+h.Draft"
+    // as below: the reversals from fromSeq on by the posting order's index.
     BoundQuery originals(m_c,
                          QStringLiteral("SELECT DISTINCT o.dcode FROM sd_lead h JOIN sd_lead o ON o.dcode = h.Sourcedcode "
-                                        "WHERE h.Draft = 2 AND h.Red_Z = 'T' AND h.PostSeq >= :from AND o.PostSeq < :before"));
+                                        "WHERE +h.Draft = 2 AND h.Red_Z = 'T' AND h.PostSeq >= :from AND o.PostSeq < :before"));
     originals.bind(QStringLiteral("from"), fromSeq).bind(QStringLiteral("before"), fromSeq).exec();
     QList<qint64> early;
     while (originals.next())
@@ -388,7 +389,8 @@ RecostOutcome recostForward(Connection& c, const QStringList& goods, qint64 from
         recosted.add(dcode);
     recosted.flush();
     // Their prepared-voucher entries follow where they hold the cost.
-    BoundQuery queued(c, QStringLiteral("SELECT dcode, billstyle FROM sd_lead WHERE Draft = 2 AND PostSeq >= :from AND VchState <> 2"));
+    // "+Draft": by the posting order's index, not every posted bill.
+    BoundQuery queued(c, QStringLiteral("SELECT dcode, billstyle FROM sd_lead WHERE +Draft = 2 AND PostSeq >= :from AND VchState <> 2"));
     queued.bind(QStringLiteral("from"), fromSeq).exec();
     QList<qint64> requeue;
     while (queued.next())

@@ -64,15 +64,16 @@ void settlementStored(ProcedureCall& call)
 // OpenAmount): each bill's amount on its side and what is still open of it
 // after its settlements, in the item's sense (a sale and a purchase
 // positive, their returns negative), as openAmount computes it for one
-// bill. `where` narrows the ledger rows (w.dcid, w.Side).
+// bill. `where` narrows the ledger rows (w.dcid, w.Side). The settlements
+// are summed per item by their index: a join to the sums of every
+// settlement would read them all, however few items the partner has.
 QString openItems(const QString& where)
 {
-    return QStringLiteral("(SELECT w.dcode, w.Side, w.Amount, "
-                          "CASE w.Side WHEN 'P' THEN w.Amount + COALESCE(m.t, 0) ELSE w.Amount - COALESCE(m.t, 0) END AS OpenAmount "
+    return QStringLiteral("(SELECT w.dcode, w.Side, w.Amount, w.Amount + CASE w.Side WHEN 'P' THEN 1 ELSE -1 END * "
+                          "COALESCE((SELECT SUM(m.total) FROM Mflow_Gather m WHERE m.dcode = w.dcode "
+                          "AND m.nType = CASE w.Side WHEN 'P' THEN 2 ELSE 1 END), 0) AS OpenAmount "
                           "FROM (SELECT dcode, Side, SUM(Amount) AS Amount FROM wl_mx w WHERE Kind = 'B' AND Side IN ('R', 'P') AND %1 "
-                          "GROUP BY dcode, Side) w "
-                          "LEFT JOIN (SELECT dcode, nType, SUM(total) AS t FROM Mflow_Gather GROUP BY dcode, nType) m "
-                          "ON m.dcode = w.dcode AND m.nType = CASE w.Side WHEN 'P' THEN 2 ELSE 1 END) o")
+                          "GROUP BY dcode, Side) w) o")
         .arg(where);
 }
 
