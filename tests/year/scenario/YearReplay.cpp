@@ -405,6 +405,7 @@ bool YearReplay::changeLayered(qint64 key, std::vector<ReplayMove> moves, std::i
     it->payable = payable;
     if (!noStock && !trial.applyLayered(*it))
         return false;
+    bookOutsourcedCost(*it);
     *this = std::move(trial);
     return true;
 }
