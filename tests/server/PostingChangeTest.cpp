@@ -160,6 +160,32 @@ TEST_P(PostingChange, AReversalTakesTheLastPricesFromTheLatestLiveRowByPostingOr
     EXPECT_EQ(price("SELECT xsprice FROM Price WHERE scid = :p1 AND dcid = :p2", kX, kC1), 10 * kQty);
 }
 
+// A reversal reads a partner's last price back from that partner's own rows
+// however deep in the goods' history they lie (beyond the newest moves the
+// refresh walks first), and a partner new to the goods is left with none.
+TEST_P(PostingChange, AReversalFindsThePartnersLastPriceBehindOtherPartnersPurchases)
+{
+    const QString early = QStringLiteral("0000100003"), fresh = QStringLiteral("0000100004");
+    for (const QString& p : {early, fresh})
+        db->exec(QStringLiteral("INSERT INTO ction (dataid, Pid, Lel, Name) VALUES (:p1, '00001', 2, :p2)"), {p, p.right(1)});
+    auto cbprice = [&](const QString& partner) {
+        return db->scalar(QStringLiteral("SELECT cbprice FROM Price WHERE scid = :p1 AND dcid = :p2"), {kP, partner}).toLongLong();
+    };
+    ASSERT_GT(post(34, early, {{kP, 1, 4}}), 0);
+    for (int i = 0; i < 45; ++i)
+        ASSERT_GT(buy(kP, 1, 5), 0);
+    const int again = post(34, early, {{kP, 1, 6}});
+    ASSERT_GT(again, 0);
+    ASSERT_EQ(cbprice(early), 6 * kQty);
+    ASSERT_GT(reverse(again), 0);
+    EXPECT_EQ(cbprice(early), 4 * kQty) << "its purchase behind the other supplier's 45";
+    const int once = post(34, fresh, {{kP, 1, 8}});
+    ASSERT_GT(once, 0);
+    ASSERT_GT(reverse(once), 0);
+    EXPECT_EQ(cbprice(fresh), 0) << "no live purchase of the goods from it";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT zjPrice FROM gtion WHERE dataid = :p1"), {kP}).toLongLong(), 5 * kQty);
+}
+
 // A long history is rewritten in several grouped statements (the last one
 // padded): every later sale takes the new price once, its lock counter
 // moves by exactly one, and a bill whose cost stays as it was is left alone.

@@ -1368,10 +1368,20 @@ std::optional<LatestPriceRow> latestPriceRow(Connection& c, const QString& scid,
                              "(gm.PostSeq = :p2 AND gm.dj_jlid >= :j) AND %2 ORDER BY gm.PostSeq DESC, gm.dj_jlid DESC LIMIT %3")
                              .arg(priceSettingMove(QStringLiteral("gm"), purchase));
     const QString liveRow = QStringLiteral("d.billstyle IN (%1) AND +h.Draft = 2 AND d.red_Z = 'F' AND d.RED_ndx = 'F'").arg(styles);
+    // A partner not among the newest groups: its own rows of the goods,
+    // through the index of a partner's rows by goods (few for a partner the
+    // goods' history hardly knows, none beyond the reversed bill for a new
+    // one), each joined to its move by its bill, the rows first.
+    const QString partnersRows =
+        QStringLiteral("SELECT d.dcid, d.price, d.agiprice, d.agi, gm.PostSeq, gm.dj_jlid FROM dly d CROSS JOIN kc_mx gm JOIN sd_lead h "
+                       "ON h.dcode = d.dcode WHERE d.dcid = :d AND d.dcid <> '' AND d.scid = :s AND gm.dcode = d.dcode AND gm.dj_jlid = "
+                       "d.dj_jlid AND %1 AND gm.PostSeq <= :p AND NOT (gm.PostSeq = :p2 AND gm.dj_jlid >= :j) "
+                       "AND %2 ORDER BY gm.PostSeq DESC, gm.dj_jlid DESC LIMIT 1")
+            .arg(priceSettingMove(QStringLiteral("gm"), purchase), liveRow);
     qint64 belowSeq = std::numeric_limits<qint64>::max(), belowRow = std::numeric_limits<qint64>::max();
     for (const int group : {8, 32, 0}) {
-        const bool last = group == 0 || !dcid; // the partner's row by the statement, or any live row
-        BoundQuery q(c, walk.arg(last && dcid ? liveRow + QStringLiteral(" AND d.dcid = :d") : liveRow).arg(last ? 1 : group));
+        const bool last = group == 0 || !dcid; // the partner's row by its own rows, or any live row
+        BoundQuery q(c, last && dcid ? partnersRows : walk.arg(liveRow).arg(last ? 1 : group));
         q.bind(QStringLiteral("s"), scid)
             .bind(QStringLiteral("p"), belowSeq)
             .bind(QStringLiteral("p2"), belowSeq)

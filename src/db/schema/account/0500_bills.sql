@@ -197,10 +197,12 @@ CREATE INDEX dly_unmoved ON dly (scid, ccid) WHERE scid <> '' AND (qty = 0 OR bi
 -- stay out of the index (its readers state "acid <> ''").
 CREATE INDEX dly_account ON dly (acid, dcid) WHERE acid <> '';
 -- The partner, employee and department a row names, for the check that a
--- record is in use before it goes (a row may name others than its bill).
--- Stores need none: a row that moves stock leaves its store in sckgoods,
--- the rows that move none are in dly_unmoved.
-CREATE INDEX dly_partner ON dly (dcid) WHERE dcid <> '';
+-- record is in use before it goes (a row may name others than its bill),
+-- and a partner's rows of a goods (its last price read back after a
+-- reversal, delete or change, without the goods' whole history). Stores
+-- need none: a row that moves stock leaves its store in sckgoods, the rows
+-- that move none are in dly_unmoved.
+CREATE INDEX dly_partner ON dly (dcid, scid) WHERE dcid <> '';
 CREATE INDEX dly_employee ON dly (zcid) WHERE zcid <> '';
 CREATE INDEX dly_department ON dly (proctid) WHERE proctid <> '';
 
