@@ -223,15 +223,16 @@ private:
     // quantity of scale 8 below 9.2e10), and by 9e13 at most. The bounds of
     // the scales a field can have are worked out once (some 170 numbers a
     // bill of ten rows: a pow() each cost a bill about 1 % of its posting).
+    static double boundOfScale(int scale) { return std::min(9.0e13, 9.2e18 / std::pow(10.0, scale)); }
     static double rangeOfScale(int scale)
     {
         static const std::array<double, Decimal::kMaxScale + 1> bounds = [] {
             std::array<double, Decimal::kMaxScale + 1> b{};
             for (int s = 0; s <= Decimal::kMaxScale; ++s)
-                b[std::size_t(s)] = std::min(9.0e13, 9.2e18 / std::pow(10.0, s));
+                b[std::size_t(s)] = boundOfScale(s);
             return b;
         }();
-        return scale >= 0 && scale <= Decimal::kMaxScale ? bounds[std::size_t(scale)] : std::min(9.0e13, 9.2e18 / std::pow(10.0, scale));
+        return scale >= 0 && scale <= Decimal::kMaxScale ? bounds[std::size_t(scale)] : boundOfScale(scale);
     }
 
     void checkRange(int i, Name name, double d, int scale) const

@@ -147,8 +147,10 @@ std::optional<std::vector<FenLine>> issueVoucher(const ReplayBill& b, bool movin
         if (!costHere)
             return;
         const int f = issue ? 1 : -1;
-        const bool outsourced = b.billstyle == 163 || b.billstyle == 168 || b.billstyle == 169;
-        n.debit(outsourced ? partnergoods::kOutsourcing : issue ? trade::kCostOfSales : trade::kCostDifference, f * cost);
+        n.debit(outsourcedProcessing(b.billstyle) ? partnergoods::kOutsourcing
+                    : issue                       ? trade::kCostOfSales
+                                                  : trade::kCostDifference,
+                f * cost);
         n.credit(trade::kStock, f * cost);
     });
     if (!goodsOnly)

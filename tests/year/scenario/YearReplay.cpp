@@ -9,6 +9,27 @@
 
 namespace ledra::year {
 
+namespace {
+// The goods out for processing 168 and back 169 / 163 move their cost, as
+// the replay gave it, onto and off the costing class's outsourcing account.
+std::int64_t outsourcedCost(const ReplayBill& b)
+{
+    if (!outsourcedProcessing(b.billstyle))
+        return 0;
+    std::int64_t cost = 0;
+    for (const std::int64_t c : b.costs)
+        cost += c;
+    return b.billstyle == 168 ? cost : -cost;
+}
+
+// What a bill booked on an account the month check ties to it.
+std::int64_t bookedBy(const ReplayBill& b, const QString& account)
+{
+    const auto it = b.booked.find(account);
+    return (it == b.booked.end() ? 0 : it->second) + (account == partnergoods::kOutsourcing ? outsourcedCost(b) : 0);
+}
+} // namespace
+
 std::int64_t mulDivRounded(std::int64_t a, std::int64_t b, std::int64_t c)
 {
     if (c == 0)
@@ -235,25 +256,10 @@ bool YearReplay::post(ReplayBill bill)
         putBack(m_serials, undo.serials);
         return false;
     }
-    bookOutsourcedCost(bill);
     bookSides(bill, 1);
     m_bills.push_back(std::move(bill));
     keepCheckpoint(m_bills.size());
     return true;
-}
-
-// The goods out for processing 168 and back 169 / 163 move their cost
-// onto and off the costing class's outsourcing account, which the month
-// check ties to what the bills booked on it.
-void YearReplay::bookOutsourcedCost(ReplayBill& bill)
-{
-    const int sign = bill.billstyle == 168 ? 1 : bill.billstyle == 163 || bill.billstyle == 169 ? -1 : 0;
-    if (sign == 0)
-        return;
-    std::int64_t cost = 0;
-    for (const std::int64_t c : bill.costs)
-        cost += c;
-    bill.booked[partnergoods::kOutsourcing] = sign * cost;
 }
 
 void YearReplay::bookSides(const ReplayBill& bill, int sign)
@@ -322,7 +328,6 @@ bool YearReplay::replayFrom(std::size_t from)
             keepCheckpoint(i);
         ReplayBill& b = m_bills.own(i);
         ok = apply(b) && ok;
-        bookOutsourcedCost(b);
     }
     return ok;
 }
@@ -342,9 +347,11 @@ void YearReplay::closeYear()
     for (const auto& [store, value] : m_openingOffBooks)
         offBooks.emplace(store, value);
     m_openingOffBooks = std::move(offBooks);
-    for (const ReplayBill& b : m_bills)
+    for (const ReplayBill& b : m_bills) {
         for (const auto& [account, amount] : b.booked)
             m_openingBooked[account] += amount;
+        m_openingBooked[partnergoods::kOutsourcing] += outsourcedCost(b);
+    }
     m_openingBatchPositions = m_batchPositions;
     m_openingSerials = m_serials;
     m_bills.clear();
@@ -405,7 +412,6 @@ bool YearReplay::changeLayered(qint64 key, std::vector<ReplayMove> moves, std::i
     it->payable = payable;
     if (!noStock && !trial.applyLayered(*it))
         return false;
-    bookOutsourcedCost(*it);
     *this = std::move(trial);
     return true;
 }
@@ -658,8 +664,7 @@ std::int64_t YearReplay::booked(const QString& account) const
     const auto opening = m_openingBooked.find(account);
     std::int64_t sum = opening == m_openingBooked.end() ? 0 : opening->second;
     for (const ReplayBill& b : m_bills)
-        if (const auto it = b.booked.find(account); it != b.booked.end())
-            sum += it->second;
+        sum += bookedBy(b, account);
     return sum;
 }
 

@@ -104,6 +104,13 @@ struct BookRow {
     bool operator==(const BookRow&) const = default;
 };
 
+// Goods sent out for processing (168), back unused (169) and received
+// processed (163): their cost is booked on the outsourcing account.
+inline bool outsourcedProcessing(int billstyle)
+{
+    return billstyle == 163 || billstyle == 168 || billstyle == 169;
+}
+
 // A posted bill: its moves (a reversal's are its original's, negated at
 // the cost they had) and what it moved on its partner.
 struct ReplayBill {
@@ -390,7 +397,6 @@ public:
     const KeptIssues& keptIssues() const { return m_keptIssues; }
 
 private:
-    static void bookOutsourcedCost(ReplayBill& bill);
     bool applyLayered(ReplayBill& bill);
     bool changeLayered(qint64 key, std::vector<ReplayMove> moves, std::int64_t receivable, std::int64_t payable);
     bool undoLayered(qint64 key);
